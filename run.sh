@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts the editor.
+#   ./run.sh [document]
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$(nproc)"
+if [ ! -x build/skemio ]; then
+  echo "The editor itself is not built yet: the libraries and their tests are (run ./test.sh)." >&2
+  exit 1
+fi
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "Skemio needs a display to run. ./test.sh runs every test without one, under a virtual display." >&2
+  exit 1
+fi
+export GDK_BACKEND="${GDK_BACKEND:-x11}"
+exec build/skemio "$@"

@@ -1,0 +1,46 @@
+// Test main for programs that need the toolkit: starts a real wxApp on the
+// (virtual) display, runs the tests on the UI thread, then shuts the toolkit down.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/image.h>
+#include <cstdio>
+#include "locale_check.h"
+
+namespace {
+class TestApp : public wxApp {
+public:
+    bool OnInit() override
+    {
+        wxInitAllImageHandlers();
+        return true;
+    }
+    // Toolkit assertion reports would open dialogs; turn them into test failures instead.
+    void OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond, const wxChar* msg) override
+    {
+        ADD_FAILURE() << "wx assertion: " << wxString(cond) << " " << wxString(msg) << " at " << wxString(file) << ":" << line
+                      << " in " << wxString(func);
+    }
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    // gtest_discover_tests lists tests without a display; only start the toolkit to run them.
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+    wxApp::SetInstance(new TestApp);
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+        std::fprintf(stderr, "cannot start the toolkit: is there a display? (./test.sh provides a virtual one)\n");
+        return 1;
+    }
+    if (!numbersPrintWithADot()) {
+        std::fprintf(stderr, "numbers do not print with a dot: something changed the C locale\n");
+        return 1;
+    }
+    const int result = RUN_ALL_TESTS();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return result;
+}

@@ -1,0 +1,13 @@
+#include <gtest/gtest.h>
+#include <cstdio>
+#include "locale_check.h"
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (!numbersPrintWithADot()) {
+        std::fprintf(stderr, "numbers do not print with a dot: the C locale is not in force\n");
+        return 1;
+    }
+    return RUN_ALL_TESTS();
+}
