@@ -79,7 +79,8 @@ TEST(StringBasic, SelfAssignmentAndOwnBufferChangeNothing)
 {
     stringw s(L"same");
     const wchar_t* before = s.c_str();
-    s = s;
+    const stringw& alias = s;
+    s = alias;
     s = s.c_str();
     EXPECT_EQ(s.c_str(), before);
     EXPECT_STREQ(s.c_str(), L"same");
