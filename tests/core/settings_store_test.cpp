@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <climits>
+#include <random>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -269,4 +271,27 @@ TEST_F(SettingsTest, KeysThatLeaveTheSettingsFolderAreRefused)
     EXPECT_TRUE(os::registryKeyToFilePath(nullptr, true).empty());
     // Folders above the key's own are not created.
     EXPECT_TRUE(os::registryKeyToFilePath(L"Software\\A\\B\\C", true).empty());
+}
+
+TEST(SettingsFile, UnitsBeyondUnicodeKeepOneOrder)
+{
+    // A damaged file may hold any 32-bit unit; the order must stay total so
+    // that every name is found and the file reads back as written.
+    std::mt19937 random(7);
+    std::vector<core::stringw> names;
+    os::SRegistryKey key;
+    for (int i = 0; i < 200; ++i) {
+        wchar_t name[3] = {static_cast<wchar_t>(random() | 1), static_cast<wchar_t>(random() % 3 ? 0 : random() | 1), 0};
+        names.push_back(core::stringw(name));
+        key.set(names.back(), core::stringw(L"v"));
+    }
+    for (const core::stringw& name : names)
+        EXPECT_NE(key.find(name.c_str()), nullptr);
+
+    const std::string file = os::encodeRegistryFile(key);
+    os::SRegistryKey again;
+    os::decodeRegistryFile(file.data(), file.size(), again);
+    ASSERT_EQ(again.Values.size(), key.Values.size());
+    for (u32 i = 0; i < key.Values.size(); ++i)
+        EXPECT_TRUE(again.Values[i].Name == key.Values[i].Name) << i;
 }
