@@ -148,9 +148,7 @@ public:
     static void setHost(IUndoHost* host);
     static IUndoHost* getHost();
 
-    // Milliseconds for step times and merging; tests put in a fake clock.
-    using Clock = kel::u32 (*)();
-    static void setClock(Clock clock);
+    // Milliseconds of the step clock (kel::os::Timer, which tests can replace).
     static kel::u32 now();
 
     ~UndoManager();
