@@ -7,6 +7,7 @@
 #include "core/dynarray.h"
 #include "core/position2d.h"
 #include "core/rect.h"
+#include "render/WebImageWxWidgets.h"
 #include "render/WebRendererWxWidgets.h"
 
 namespace dctest {
@@ -45,7 +46,7 @@ protected:
     }
     void TearDown() override { renderer.endDraw(); }
 
-    wxImage snapshot() { return renderer.getRenderBitmap()->ConvertToImage(); }
+    wxImage snapshot() { return renderer.copyRenderBitmap().ConvertToImage(); }
     Rgb pixel(int x, int y)
     {
         const wxImage image = snapshot();
