@@ -15,7 +15,12 @@ public:
     IReferenceCounted(const IReferenceCounted&) : IReferenceCounted() {}
     IReferenceCounted& operator=(const IReferenceCounted&) { return *this; }
 
-    void grab() const { ++referenceCounter; }
+    // Takes one more reference and gives the object back.
+    const IReferenceCounted* grab() const
+    {
+        ++referenceCounter;
+        return this;
+    }
 
     // Gives one reference back; deletes the object when none is left and then returns true.
     bool drop() const

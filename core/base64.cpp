@@ -1,0 +1,88 @@
+#include "core/base64.h"
+
+namespace kel {
+namespace core {
+namespace {
+
+constexpr char kAlphabet[65] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// Position of a character of the alphabet (the caller has checked it belongs).
+u32 sextet(u8 c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    return c == '+' ? 62 : 63;
+}
+
+} // namespace
+
+bool isBase64Char(u8 c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+}
+
+std::string base64Encode(const void* bytes, s32 count)
+{
+    std::string text;
+    if (!bytes || count <= 0)
+        return text;
+    const u8* in = static_cast<const u8*>(bytes);
+    const std::size_t n = static_cast<std::size_t>(count);
+    text.reserve((n + 2) / 3 * 4);
+    std::size_t i = 0;
+    for (; i + 3 <= n; i += 3) {
+        const u32 group = (u32(in[i]) << 16) | (u32(in[i + 1]) << 8) | in[i + 2];
+        text.push_back(kAlphabet[(group >> 18) & 0x3F]);
+        text.push_back(kAlphabet[(group >> 12) & 0x3F]);
+        text.push_back(kAlphabet[(group >> 6) & 0x3F]);
+        text.push_back(kAlphabet[group & 0x3F]);
+    }
+    const std::size_t remaining = n - i;
+    if (remaining) {
+        const u32 group = (u32(in[i]) << 16) | (remaining == 2 ? u32(in[i + 1]) << 8 : 0);
+        text.push_back(kAlphabet[(group >> 18) & 0x3F]);
+        text.push_back(kAlphabet[(group >> 12) & 0x3F]);
+        text.push_back(remaining == 2 ? kAlphabet[(group >> 6) & 0x3F] : '=');
+        text.push_back('=');
+    }
+    return text;
+}
+
+std::string base64Decode(const char* text, std::size_t length)
+{
+    std::string bytes;
+    if (!text)
+        return bytes;
+    bytes.reserve(length / 4 * 3 + 2);
+    u32 group[4] = {0, 0, 0, 0};
+    int k = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const u8 c = static_cast<u8>(text[i]);
+        if (!isBase64Char(c))
+            break; // "=" is not in the alphabet either
+        group[k++] = sextet(c);
+        if (k == 4) {
+            bytes.push_back(static_cast<char>((group[0] << 2) + (group[1] >> 4)));
+            bytes.push_back(static_cast<char>(((group[1] & 0x0F) << 4) + (group[2] >> 2)));
+            bytes.push_back(static_cast<char>(((group[2] & 0x03) << 6) + group[3]));
+            k = 0;
+        }
+    }
+    if (k > 1) {
+        for (int j = k; j < 4; ++j)
+            group[j] = 0;
+        bytes.push_back(static_cast<char>((group[0] << 2) + (group[1] >> 4)));
+        if (k == 3)
+            bytes.push_back(static_cast<char>(((group[1] & 0x0F) << 4) + (group[2] >> 2)));
+    }
+    return bytes;
+}
+
+std::string base64Decode(const std::string& text) { return base64Decode(text.data(), text.size()); }
+
+} // namespace core
+} // namespace kel
