@@ -5,6 +5,12 @@
 #include "core/dynarray.h"
 #include "texts/uiTexts.h"
 
+namespace kel {
+namespace io {
+class IKelXMLReader;
+}
+} // namespace kel
+
 class LanguageLoader {
 public:
     // Applies the translation file of a two-letter code over the built-in English
@@ -15,3 +21,6 @@ public:
     // The rows of the text table in their fixed order.
     static void registerTexts(kel::core::dynarray<STextRow>& rows);
 };
+
+// Applies every entry a reader delivers, in document order, as load does for a file.
+void applyTranslation(kel::io::IKelXMLReader& reader);
