@@ -4,6 +4,7 @@
 #include "temp_folder.h"
 #include "texts/languageLoader.h"
 #include "texts/loadedTranslation.h"
+#include "texts/preferences.h"
 #include "texts/uiTexts.h"
 
 #include <sys/stat.h>
@@ -192,5 +193,24 @@ TEST(LanguageFiles, GermanFileIsCompleteAndReplacesEveryText)
     EXPECT_STREQ(sAppRegistryPath, L"Software\\Orvanta\\Skemio");
     EXPECT_STREQ(translatePropertyName("BackgroundColor"), L"Hintergrundfarbe");
     EXPECT_STREQ(untranslatePropertyName(L"Gr\u00F6\u00DFe"), "Size");
+    unloadTranslation();
+}
+
+TEST(StartupLanguage, StoredChoiceFirstThenTheSystemLanguage)
+{
+    TempFolder config;
+    ScopedEnv configHome("XDG_CONFIG_HOME", config.path().c_str());
+    ScopedEnv home("HOME", config.path().c_str());
+    ScopedEnv resources("SKEMIO_RESOURCES", sourceResources().c_str());
+    ScopedEnv all("LC_ALL", "de_DE.UTF-8");
+    ScopedEnv language("LANGUAGE", "de_DE");
+
+    loadStartupLanguage(); // nothing stored: the system language
+    EXPECT_STREQ(sMenuEditAddFolder, L"Ordner hinzuf\u00FCgen");
+    unloadTranslation();
+
+    setLanguageSetting(L" en ");
+    loadStartupLanguage(); // the stored choice wins over the system
+    EXPECT_STREQ(sMenuEditAddFolder, L"Add Folder");
     unloadTranslation();
 }
