@@ -214,3 +214,33 @@ TEST(StartupLanguage, StoredChoiceFirstThenTheSystemLanguage)
     EXPECT_STREQ(sMenuEditAddFolder, L"Add Folder");
     unloadTranslation();
 }
+
+// The options dialog lists a language by a plain search of the file's first 1024 bytes
+// for lang=", name=" and oname=" (in that order of first occurrence).
+TEST(LanguageFiles, HeadersNameTheLanguageWithinTheFirstKilobyte)
+{
+    struct Case {
+        const char* file;
+        const char* lang;
+        const char* name;
+        const char* oname;
+    };
+    const Case cases[] = {{"skemio_language_en.xml", "en", "English", "English"},
+                          {"skemio_language_de.xml", "de", "Deutsch", "German"}};
+    for (const Case& c : cases) {
+        std::ifstream in(sourceResources() + "/language/" + c.file, std::ios::binary);
+        std::string head(1024, '\0');
+        in.read(&head[0], 1024);
+        head.resize(static_cast<size_t>(in.gcount()));
+        auto value = [&](const std::string& attribute) {
+            size_t at = head.find(attribute + "=\"");
+            if (at == std::string::npos)
+                return std::string("<missing>");
+            at += attribute.size() + 2;
+            return head.substr(at, head.find('"', at) - at);
+        };
+        EXPECT_EQ(value("lang"), c.lang) << c.file;
+        EXPECT_EQ(value("name"), c.name) << c.file;
+        EXPECT_EQ(value("oname"), c.oname) << c.file;
+    }
+}
