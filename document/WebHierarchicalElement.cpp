@@ -30,9 +30,14 @@ void WebHierarchicalElement::releaseDetached(std::vector<WebHierarchicalElement*
 
 WebHierarchicalElement::WebHierarchicalElement(WebHierarchicalElement* parentElement, UndoManager* undo)
 {
-    if (parentElement)
+    // The id is drawn against the parent's tree before this element joins
+    // it, which gives the same id and spares the index an entry for id 0.
+    if (parentElement) {
+        elementId = drawUniqueId(parentElement->getRoot(), elementId);
         parentElement->addChild(this, undo);
-    assignUniqueId();
+    } else {
+        assignUniqueIdIn(this);
+    }
 }
 
 WebHierarchicalElement::~WebHierarchicalElement()
@@ -59,11 +64,10 @@ void WebHierarchicalElement::setId(kel::s32 id)
     changeId(id);
 }
 
-void WebHierarchicalElement::changeId(kel::s32 id)
+void WebHierarchicalElement::changeIdIn(WebHierarchicalElement* root, kel::s32 id)
 {
     if (id == elementId)
         return;
-    WebHierarchicalElement* root = getRoot();
     if (root->idIndex)
         root->idIndex->remove(this);
     elementId = id;
@@ -73,20 +77,23 @@ void WebHierarchicalElement::changeId(kel::s32 id)
 
 ElementIdIndex* WebHierarchicalElement::getTreeIdIndex()
 {
-    WebHierarchicalElement* root = getRoot();
-    if (!root->idIndex) {
-        root->idIndex = new ElementIdIndex;
-        root->idIndex->addSubtree(root);
-    }
-    return root->idIndex;
+    return getRoot()->getOwnIdIndex();
 }
 
-bool WebHierarchicalElement::isIdTaken(kel::s32 id)
+ElementIdIndex* WebHierarchicalElement::getOwnIdIndex()
 {
-    WebHierarchicalElement* root = getRoot();
+    if (!idIndex) {
+        idIndex = new ElementIdIndex;
+        idIndex->addSubtree(this);
+    }
+    return idIndex;
+}
+
+bool WebHierarchicalElement::isIdTaken(WebHierarchicalElement* root, kel::s32 id)
+{
     if (root->children.empty())
         return root->elementId == id;
-    return root->getTreeIdIndex()->contains(id);
+    return root->getOwnIdIndex()->contains(id);
 }
 
 void WebHierarchicalElement::linkChild(WebHierarchicalElement* child, ChildList::iterator after, bool atFront)
@@ -116,7 +123,7 @@ void WebHierarchicalElement::unlinkChild(WebHierarchicalElement* child)
 
 void WebHierarchicalElement::addChild(WebHierarchicalElement* child, UndoManager* undo)
 {
-    if (!child || child == this || isDescendantOf(child))
+    if (!child || child == this || wouldBeCycle(child))
         return;
     child->grab();
     child->removeFromParent(undo);
@@ -128,7 +135,7 @@ void WebHierarchicalElement::addChild(WebHierarchicalElement* child, UndoManager
 
 void WebHierarchicalElement::insertChild(WebHierarchicalElement* child, kel::s32 index, UndoManager* undo)
 {
-    if (!child || child == this || isDescendantOf(child))
+    if (!child || child == this || wouldBeCycle(child))
         return;
     child->grab();
     child->removeFromParent(undo);
@@ -207,7 +214,7 @@ void WebHierarchicalElement::setParent(WebHierarchicalElement* newParent, UndoMa
 {
     if (parent == newParent)
         return;
-    if (newParent && (newParent == this || newParent->isDescendantOf(this)))
+    if (newParent && (newParent == this || newParent->wouldBeCycle(this)))
         return;
     grab();
     removeFromParent(undo);
@@ -229,6 +236,12 @@ kel::s32 WebHierarchicalElement::getChildIndex(const WebHierarchicalElement* chi
 bool WebHierarchicalElement::hasChild(const WebHierarchicalElement* child) const
 {
     return getChildIndex(child) >= 0;
+}
+
+bool WebHierarchicalElement::wouldBeCycle(const WebHierarchicalElement* child) const
+{
+    // A leaf is nobody's ancestor: new elements skip the walk up.
+    return !child->children.empty() && isDescendantOf(child);
 }
 
 bool WebHierarchicalElement::isDescendantOf(const WebHierarchicalElement* element) const

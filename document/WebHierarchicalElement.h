@@ -188,17 +188,26 @@ public:
 private:
     friend class ElementIdIndex;
 
+    // Whether adding child here would put an element below itself.
+    bool wouldBeCycle(const WebHierarchicalElement* child) const;
     static void releaseDetached(std::vector<WebHierarchicalElement*>& pending);
-    // Sets the id and keeps the tree's id index in step.
-    void changeId(kel::s32 id);
+    // Sets the id and keeps the index of the tree under root in step.
+    void changeId(kel::s32 id) { changeIdIn(getRoot(), id); }
+    void changeIdIn(WebHierarchicalElement* root, kel::s32 id);
+    void assignUniqueIdIn(WebHierarchicalElement* root);
+    // A random id of at least 101 free in the tree under root, or current
+    // when every try fails.
+    static kel::s32 drawUniqueId(WebHierarchicalElement* root, kel::s32 current);
     // Links child into the list at pos (null: front) and into this tree.
     void linkChild(WebHierarchicalElement* child, ChildList::iterator after, bool atFront);
     // Takes child's subtree out of this tree's id index; clears its parent.
     void unlinkChild(WebHierarchicalElement* child);
     // The index of the tree this element belongs to, built on first use.
     ElementIdIndex* getTreeIdIndex();
-    // Whether some element of this tree carries id.
-    bool isIdTaken(kel::s32 id);
+    // This root's index, built by one walk on first use.
+    ElementIdIndex* getOwnIdIndex();
+    // Whether some element of the tree under root carries id.
+    static bool isIdTaken(WebHierarchicalElement* root, kel::s32 id);
 
     kel::s32 elementId = 0;
     WebHierarchicalElement* parent = nullptr;
