@@ -62,8 +62,9 @@ void BM_LayoutPage(benchmark::State& state)
         benchmark::DoNotOptimize(page->getPageExtent());
     }
     state.counters["nodes"] = count;
-    state.counters["ns_per_node"] = benchmark::Counter(
-        static_cast<double>(count) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // Time per node (shown with an SI prefix, "45n" is 45 ns).
+    state.counters["per_node"] = benchmark::Counter(
+        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     page->drop();
 }
 BENCHMARK(BM_LayoutPage)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
