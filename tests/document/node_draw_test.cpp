@@ -230,6 +230,17 @@ TEST_F(NodeDrawTest, ChildrenAreDrawnInOrderWhetherVisibleOrNot)
     EXPECT_EQ(renderer.calls[1].color, SColor(255, 2, 0, 0));
 }
 
+TEST_F(NodeDrawTest, IntersectsRectAsksTheRendererAboutTheLayoutRectangle)
+{
+    place(100, 100, 50, 50);
+    EXPECT_TRUE(node->intersectsRect(&renderer));
+    renderer.setScroll(200, 0);
+    EXPECT_FALSE(node->intersectsRect(&renderer));
+    renderer.setScroll(150, 150);
+    EXPECT_TRUE(node->intersectsRect(&renderer));
+    EXPECT_FALSE(node->intersectsRect(nullptr));
+}
+
 TEST_F(NodeDrawTest, BackgroundImageIsHeldAndReplaced)
 {
     TestImage* first = new TestImage(L"a.png", 5, 5);
