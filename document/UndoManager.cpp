@@ -160,9 +160,12 @@ void UndoManager::SUndoPartData::apply(bool redo)
     case PART_FLOAT:
         *static_cast<kel::f32*>(target) = redo ? newValue.f : oldValue.f;
         break;
-    case PART_INT:
-        *static_cast<kel::s32*>(target) = redo ? newValue.i : oldValue.i;
+    case PART_INT: {
+        // The field may be any 32-bit plain type (u32, a colour, an enumeration).
+        const kel::s32 value = redo ? newValue.i : oldValue.i;
+        std::memcpy(target, &value, sizeof value);
         break;
+    }
     case PART_BOOL:
         *static_cast<bool*>(target) = redo ? newValue.b : oldValue.b;
         break;
