@@ -146,7 +146,8 @@ TEST(UtfIconv, WellFormedTextAgreesExactly)
             EXPECT_EQ(bytesOf(our16), utf16.output) << ::testing::PrintToString(text);
 
             std::vector<u16> units(utf16.output.size() / 2);
-            std::memcpy(units.data(), utf16.output.data(), utf16.output.size());
+            if (!units.empty())
+                std::memcpy(units.data(), utf16.output.data(), utf16.output.size());
             EXPECT_EQ(ours16to32(units, flags, &result, &consumed), text);
             EXPECT_EQ(result, EUTF_OK);
         }
