@@ -168,6 +168,24 @@ void BM_UndoStepRecord(benchmark::State& state)
 }
 BENCHMARK(BM_UndoStepRecord)->Unit(benchmark::kMillisecond);
 
+// What the two attribute sets per node cost by themselves (filled and
+// freed), the floor under the time to record a step.
+void BM_SnapshotSetsOnly(benchmark::State& state)
+{
+    LargeSelection selection;
+    for (auto _ : state) {
+        for (BenchElement* node : selection.nodes) {
+            for (int image = 0; image < 2; ++image) {
+                kel::io::IAttributes* set = kel::io::createAttributes();
+                node->serializeAttributes(set, nullptr);
+                set->drop();
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * SELECTION);
+}
+BENCHMARK(BM_SnapshotSetsOnly)->Unit(benchmark::kMillisecond);
+
 void BM_UndoStepUndoRedo(benchmark::State& state)
 {
     LargeSelection selection;

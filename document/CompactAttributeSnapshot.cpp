@@ -1,4 +1,5 @@
 #include "document/CompactAttributeSnapshot.h"
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -61,6 +62,14 @@ private:
     std::vector<LiteralList> literalLists;
     std::unordered_map<std::wstring, u32> literalIds;
 };
+
+// Elements of one class write the same names in the same order: the ids of
+// the previous pack are tried first, which spares hashing every name.
+std::vector<u32>& lastNameIds()
+{
+    static std::vector<u32> ids;
+    return ids;
+}
 
 SharedTexts& shared()
 {
@@ -148,17 +157,27 @@ kel::video::SColorf getColorf(Reader& r)
 bool CompactAttributeSnapshot::pack(kel::io::IAttributes* set)
 {
     bytes.clear();
+    packed = false;
     if (!set)
         return false;
-    std::vector<u8> out;
-    out.reserve(set->getAttributeCount() * 12);
+    // Packed into a buffer kept for the run, then copied at its exact size.
+    static std::vector<u8> out;
+    out.clear();
     Writer w(out);
     const s32 count = static_cast<s32>(set->getAttributeCount());
+    std::vector<u32>& recent = lastNameIds();
     for (s32 i = 0; i < count; ++i) {
         const s32 type = set->getAttributeTypeAt(i);
         const char* name = set->getAttributeName(i);
+        if (!name)
+            name = "";
+        const std::size_t slot = static_cast<std::size_t>(i);
+        if (slot >= recent.size())
+            recent.resize(slot + 1, UINT32_MAX);
+        if (recent[slot] == UINT32_MAX || std::strcmp(shared().name(recent[slot]), name) != 0)
+            recent[slot] = shared().nameId(name);
         w.put<u8>(static_cast<u8>(type));
-        w.put<u32>(shared().nameId(name ? name : ""));
+        w.put<u32>(recent[slot]);
         switch (type) {
         case kel::io::EAT_INT:
             w.put<s32>(set->getIntAt(i));
@@ -201,11 +220,12 @@ bool CompactAttributeSnapshot::pack(kel::io::IAttributes* set)
             break;
         }
         default:
+            bytes.clear();
             return false;
         }
     }
-    out.shrink_to_fit();
-    bytes.swap(out);
+    bytes.assign(out.begin(), out.end());
+    packed = true;
     return true;
 }
 

@@ -20,9 +20,11 @@ public:
     // A new set with the same attributes in the same order, values, types
     // and names; the caller holds its reference.
     kel::io::IAttributes* unpack() const;
-    bool empty() const { return bytes.empty(); }
+    // Whether pack succeeded (an empty set packs to no bytes).
+    bool isPacked() const { return packed; }
     std::size_t byteSize() const { return bytes.capacity(); }
 
 private:
     std::vector<kel::u8> bytes;
+    bool packed = false;
 };

@@ -84,8 +84,8 @@ void UndoManager::SUndoPartData::release()
     dropIf(unpackedAfter);
     unpackedBefore = nullptr;
     unpackedAfter = nullptr;
-    packedBefore.reset();
-    packedAfter.reset();
+    packedBefore = CompactAttributeSnapshot();
+    packedAfter = CompactAttributeSnapshot();
     element = nullptr;
     parent = nullptr;
     before = nullptr;
@@ -101,25 +101,25 @@ kel::io::IAttributes* UndoManager::SUndoPartData::takeSnapshot(bool afterImage) 
         set->grab();
         return set;
     }
-    const CompactAttributeSnapshot* packed = afterImage ? packedAfter.get() : packedBefore.get();
-    return packed ? packed->unpack() : nullptr;
+    const CompactAttributeSnapshot& packed = afterImage ? packedAfter : packedBefore;
+    return packed.isPacked() ? packed.unpack() : nullptr;
 }
 
 kel::io::IAttributes* UndoManager::SUndoPartData::getBeforeAttributes() const
 {
-    if (before || !packedBefore)
+    if (before || !packedBefore.isPacked())
         return before;
     if (!unpackedBefore)
-        unpackedBefore = packedBefore->unpack();
+        unpackedBefore = packedBefore.unpack();
     return unpackedBefore;
 }
 
 kel::io::IAttributes* UndoManager::SUndoPartData::getAfterAttributes() const
 {
-    if (after || !packedAfter)
+    if (after || !packedAfter.isPacked())
         return after;
     if (!unpackedAfter)
-        unpackedAfter = packedAfter->unpack();
+        unpackedAfter = packedAfter.unpack();
     return unpackedAfter;
 }
 
@@ -160,9 +160,12 @@ void UndoManager::SUndoPartData::apply(bool redo)
     case PART_FLOAT:
         *static_cast<kel::f32*>(target) = redo ? newValue.f : oldValue.f;
         break;
-    case PART_INT:
-        *static_cast<kel::s32*>(target) = redo ? newValue.i : oldValue.i;
+    case PART_INT: {
+        // The field may be any 32-bit plain type (u32, a colour, an enumeration).
+        const kel::s32 value = redo ? newValue.i : oldValue.i;
+        std::memcpy(target, &value, sizeof value);
         break;
+    }
     case PART_BOOL:
         *static_cast<bool*>(target) = redo ? newValue.b : oldValue.b;
         break;
@@ -331,13 +334,10 @@ void UndoManager::recordAttributeChange(WebHierarchicalElement* element, kel::io
         return;
     // A large selection records thousands of snapshots in one step: keep
     // them packed when every value can be packed exactly.
-    std::unique_ptr<CompactAttributeSnapshot> packedBefore(new CompactAttributeSnapshot);
-    std::unique_ptr<CompactAttributeSnapshot> packedAfter(new CompactAttributeSnapshot);
-    if (before && after && packedBefore->pack(before) && packedAfter->pack(after)) {
-        part->packedBefore = std::move(packedBefore);
-        part->packedAfter = std::move(packedAfter);
+    if (before && after && part->packedBefore.pack(before) && part->packedAfter.pack(after))
         return;
-    }
+    part->packedBefore = CompactAttributeSnapshot();
+    part->packedAfter = CompactAttributeSnapshot();
     grabIf(before);
     grabIf(after);
     part->before = before;

@@ -18,6 +18,7 @@
 #include <cstring>
 #include "core/kelString.h"
 #include "core/kelTypes.h"
+#include "document/CompactAttributeSnapshot.h"
 
 namespace kel {
 namespace io {
@@ -27,7 +28,6 @@ class IAttributes;
 
 class WebHierarchicalElement;
 class IUndoHost;
-class CompactAttributeSnapshot;
 
 class UndoManager {
 public:
@@ -103,8 +103,8 @@ public:
         kel::io::IAttributes* before = nullptr;
         kel::io::IAttributes* after = nullptr;
         // The packed form replaces the two sets whenever they can be packed.
-        std::unique_ptr<CompactAttributeSnapshot> packedBefore;
-        std::unique_ptr<CompactAttributeSnapshot> packedAfter;
+        CompactAttributeSnapshot packedBefore;
+        CompactAttributeSnapshot packedAfter;
         // Sets unpacked for getBeforeAttributes / getAfterAttributes.
         mutable kel::io::IAttributes* unpackedBefore = nullptr;
         mutable kel::io::IAttributes* unpackedAfter = nullptr;

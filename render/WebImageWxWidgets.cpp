@@ -39,14 +39,14 @@ struct ProbeResult {
     int height = -1;
 };
 
-// The header announces the size; asking the loader for a 1x1 result keeps it from
-// allocating the full picture while it reads on.
+// The header announces the size; asking the loader for an empty result makes it stop
+// there, before it allocates (or scales) the full picture.
 void onSizePrepared(GdkPixbufLoader* loader, int width, int height, gpointer data)
 {
     ProbeResult* result = static_cast<ProbeResult*>(data);
     result->width = width;
     result->height = height;
-    gdk_pixbuf_loader_set_size(loader, 1, 1);
+    gdk_pixbuf_loader_set_size(loader, 0, 0);
 }
 
 // Reads from fd until the image header tells its size; false when the format is unknown
