@@ -56,8 +56,8 @@ bool WebDocumentNode::endTextEditing() { return false; }
 bool WebDocumentNode::placeCaretAt(s32, s32) { return false; }
 WebTextAttributesChangeAccess* WebDocumentNode::getTextAttributesChangeAccess() { return nullptr; }
 bool WebDocumentNode::isDirectlyClickable() const { return false; }
-bool WebDocumentNode::hitTestResizeBorder(s32, s32, s32*, s32*, s32*, s32*, s32*) { return false; }
-bool WebDocumentNode::dragResizeBorder(s32, s32, s32, s32*) { return false; }
+bool WebDocumentNode::hitTestResizeBorder(s32, s32, s32*, bool*, bool*, core::rect<s32>*, s32*) { return false; }
+bool WebDocumentNode::dragResizeBorder(s32, s32, s32, UndoManager*) { return false; }
 bool WebDocumentNode::showsEditorFrame(bool) const { return true; }
 bool WebDocumentNode::isHitTestable() const { return !redirectsSelection(); }
 bool WebDocumentNode::keepsAspectRatio() const { return false; }
@@ -72,7 +72,7 @@ bool WebDocumentNode::containsPoint(s32 x, s32 y)
 bool WebDocumentNode::acceptsDraggedNode(WebDocumentNode*) { return true; }
 bool WebDocumentNode::isReorderedByDragging() const { return false; }
 void WebDocumentNode::dropAt(s32, s32, UndoManager*) {}
-void WebDocumentNode::findDropSlot(s32, s32, s32*, s32*) {}
+void WebDocumentNode::findDropSlot(s32, s32, core::position2d<s32>*, core::position2d<s32>*) {}
 
 bool WebDocumentNode::intersectsRect(WebRenderer* renderer)
 {
