@@ -6,6 +6,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
+#include <wx/graphics.h>
 #include <wx/region.h>
 #include <wx/renderer.h>
 #include "core/kelMath.h"
@@ -67,6 +68,12 @@ bool WebRendererWxWidgets::beginDraw(wxDC* passDC, const dimension2d<s32>& size,
     scrollY = passScrollY;
     viewSize = size;
     ownsDC = false;
+    // This renderer draws aliased, as device contexts do; smooth geometry is the
+    // graphics-context renderer's. On GTK the context is cairo underneath, whose
+    // anti-aliased fills cost about three times as much.
+    if (passDC)
+        if (wxGraphicsContext* gc = passDC->GetGraphicsContext())
+            gc->SetAntialiasMode(wxANTIALIAS_NONE);
     return WebRenderer::beginDraw(passDC, size, passZoom, passExtraScale, passScrollX, passScrollY, page, editedNode,
                                   selected, flags);
 }
