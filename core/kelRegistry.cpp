@@ -24,6 +24,20 @@ core::linkedlist<SRegistryKey>& registryKeyStack()
     return stack;
 }
 
+// Code unit by code unit as unsigned values, a prefix first: a total order
+// even for units beyond Unicode that a damaged file may hold.
+bool nameBefore(const core::string<wchar_t>& a, const core::string<wchar_t>& b)
+{
+    const u32 common = a.size() < b.size() ? a.size() : b.size();
+    for (u32 i = 0; i < common; ++i) {
+        const u32 x = static_cast<u32>(a[i]);
+        const u32 y = static_cast<u32>(b[i]);
+        if (x != y)
+            return x < y;
+    }
+    return a.size() < b.size();
+}
+
 // First index whose name is not below name.
 u32 lowerBound(const core::dynarray<SRegistryValue>& values, const core::string<wchar_t>& name)
 {
@@ -31,7 +45,7 @@ u32 lowerBound(const core::dynarray<SRegistryValue>& values, const core::string<
     u32 high = values.size();
     while (low < high) {
         const u32 middle = low + (high - low) / 2;
-        if (values[middle].Name < name)
+        if (nameBefore(values[middle].Name, name))
             low = middle + 1;
         else
             high = middle;

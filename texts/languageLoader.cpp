@@ -1,8 +1,11 @@
 #include "texts/languageLoader.h"
 
 #include "core/IKelXMLReader.h"
+#include "core/kelStringUtils.h"
 #include "core/osFolders.h"
+#include "texts/languageDetection.h"
 #include "texts/loadedTranslation.h"
+#include "texts/preferences.h"
 
 #include <cstdio>
 #include <cstring>
@@ -54,4 +57,11 @@ void LanguageLoader::load(const char* code)
         delete reader;
     }
     std::fclose(file);
+}
+
+void loadStartupLanguage()
+{
+    const kel::core::stringc stored = kel::core::wideToUTF8(getLanguageSetting());
+    LanguageLoader loader;
+    loader.load(stored.empty() ? detectSystemLanguageCode() : stored.c_str());
 }

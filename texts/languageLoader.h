@@ -22,5 +22,9 @@ public:
     static void registerTexts(kel::core::dynarray<STextRow>& rows);
 };
 
+// The start-up choice: the "Language" preference, or the system language when it is
+// empty; then load. Runs before the first window is built.
+void loadStartupLanguage();
+
 // Applies every entry a reader delivers, in document order, as load does for a file.
 void applyTranslation(kel::io::IKelXMLReader& reader);

@@ -86,9 +86,19 @@ void setLastSaveFilePath(const kel::core::stringw& folder)
     writeSetting(L"LastSaveFilePath", folder);
 }
 
+void setLastSaveFilePath(const wchar_t* folder)
+{
+    setLastSaveFilePath(kel::core::stringw(folder));
+}
+
 void setLastSaveFilePath(const char* utf8Folder)
 {
-    setLastSaveFilePath(kel::core::UTF8ToWide(kel::core::stringc(utf8Folder)));
+    setLastSaveFilePath(kel::core::stringc(utf8Folder));
+}
+
+void setLastSaveFilePath(const kel::core::stringc& utf8Folder)
+{
+    setLastSaveFilePath(kel::core::UTF8ToWide(utf8Folder));
 }
 
 kel::core::stringw getUpdateCheckLastDate()

@@ -16,7 +16,10 @@ void setLanguageSetting(const kel::core::stringw& text);
 // "LastSaveFilePath": the folder of the last opened or saved document.
 kel::core::stringw getLastSaveFilePath();
 void setLastSaveFilePath(const kel::core::stringw& folder);
+void setLastSaveFilePath(const wchar_t* folder);
+// Narrow folders are UTF-8 (as the file dialogs and the C library give them).
 void setLastSaveFilePath(const char* utf8Folder);
+void setLastSaveFilePath(const kel::core::stringc& utf8Folder);
 
 // "UpdateCheckLastDate": "day month year" of the last update check.
 kel::core::stringw getUpdateCheckLastDate();

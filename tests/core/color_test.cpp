@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <limits>
+#include <type_traits>
 #include "core/SColor.h"
 
 using namespace kel;
@@ -66,3 +67,5 @@ TEST(SColorf, ConversionConstantAndWrapping)
     EXPECT_EQ(half, SColorf(0.0f, 0.125f, 0.25f, 0.5f));
     EXPECT_EQ(half + half * 1.0f, SColorf(0.0f, 0.25f, 0.5f, 1.0f));
 }
+
+static_assert(std::is_trivially_copyable<SColor>::value, "arrays of colours use setUsed");

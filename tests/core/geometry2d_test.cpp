@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <type_traits>
 #include "core/dimension2d.h"
 #include "core/line2d.h"
 #include "core/position2d.h"
@@ -174,3 +175,10 @@ TEST(Line2d, ClosestPoint)
     const line2d<f32> point(2.0f, 3.0f, 2.0f, 3.0f);
     EXPECT_EQ(point.getClosestPoint(position2d<f32>(7.0f, 7.0f)), position2d<f32>(2.0f, 3.0f));
 }
+
+// Arrays of these use setUsed, which only plain element types allow.
+static_assert(std::is_trivially_copyable<position2d<f32>>::value, "plain point");
+static_assert(std::is_trivially_copyable<position2d<s32>>::value, "plain point");
+static_assert(std::is_trivially_copyable<dimension2d<s32>>::value, "plain size");
+static_assert(std::is_trivially_copyable<rect<s32>>::value, "plain rectangle");
+static_assert(std::is_trivially_copyable<line2d<f32>>::value, "plain segment");

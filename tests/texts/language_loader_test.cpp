@@ -4,6 +4,7 @@
 #include "temp_folder.h"
 #include "texts/languageLoader.h"
 #include "texts/loadedTranslation.h"
+#include "texts/preferences.h"
 #include "texts/uiTexts.h"
 
 #include <sys/stat.h>
@@ -193,4 +194,53 @@ TEST(LanguageFiles, GermanFileIsCompleteAndReplacesEveryText)
     EXPECT_STREQ(translatePropertyName("BackgroundColor"), L"Hintergrundfarbe");
     EXPECT_STREQ(untranslatePropertyName(L"Gr\u00F6\u00DFe"), "Size");
     unloadTranslation();
+}
+
+TEST(StartupLanguage, StoredChoiceFirstThenTheSystemLanguage)
+{
+    TempFolder config;
+    ScopedEnv configHome("XDG_CONFIG_HOME", config.path().c_str());
+    ScopedEnv home("HOME", config.path().c_str());
+    ScopedEnv resources("SKEMIO_RESOURCES", sourceResources().c_str());
+    ScopedEnv all("LC_ALL", "de_DE.UTF-8");
+    ScopedEnv language("LANGUAGE", "de_DE");
+
+    loadStartupLanguage(); // nothing stored: the system language
+    EXPECT_STREQ(sMenuEditAddFolder, L"Ordner hinzuf\u00FCgen");
+    unloadTranslation();
+
+    setLanguageSetting(L" en ");
+    loadStartupLanguage(); // the stored choice wins over the system
+    EXPECT_STREQ(sMenuEditAddFolder, L"Add Folder");
+    unloadTranslation();
+}
+
+// The options dialog lists a language by a plain search of the file's first 1024 bytes
+// for lang=", name=" and oname=" (in that order of first occurrence).
+TEST(LanguageFiles, HeadersNameTheLanguageWithinTheFirstKilobyte)
+{
+    struct Case {
+        const char* file;
+        const char* lang;
+        const char* name;
+        const char* oname;
+    };
+    const Case cases[] = {{"skemio_language_en.xml", "en", "English", "English"},
+                          {"skemio_language_de.xml", "de", "Deutsch", "German"}};
+    for (const Case& c : cases) {
+        std::ifstream in(sourceResources() + "/language/" + c.file, std::ios::binary);
+        std::string head(1024, '\0');
+        in.read(&head[0], 1024);
+        head.resize(static_cast<size_t>(in.gcount()));
+        auto value = [&](const std::string& attribute) {
+            size_t at = head.find(attribute + "=\"");
+            if (at == std::string::npos)
+                return std::string("<missing>");
+            at += attribute.size() + 2;
+            return head.substr(at, head.find('"', at) - at);
+        };
+        EXPECT_EQ(value("lang"), c.lang) << c.file;
+        EXPECT_EQ(value("name"), c.name) << c.file;
+        EXPECT_EQ(value("oname"), c.oname) << c.file;
+    }
 }

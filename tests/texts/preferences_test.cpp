@@ -83,6 +83,8 @@ TEST_F(PreferencesTest, LongPathsComeBackWhole)
 
     setLastSaveFilePath("/home/j\xC3\xBCrgen/Dokumente"); // the narrow form is UTF-8
     EXPECT_TRUE(getLastSaveFilePath() == stringw(L"/home/j\u00FCrgen/Dokumente"));
+    setLastSaveFilePath(kel::core::stringc("/tmp/\xE2\x82\xAC"));
+    EXPECT_TRUE(getLastSaveFilePath() == stringw(L"/tmp/\u20AC"));
 }
 
 TEST_F(PreferencesTest, RecentFilesStopAtTheFirstMissingOrBlankEntry)
