@@ -195,6 +195,9 @@ private:
     void changeId(kel::s32 id) { changeIdIn(getRoot(), id); }
     void changeIdIn(WebHierarchicalElement* root, kel::s32 id);
     void assignUniqueIdIn(WebHierarchicalElement* root);
+    // A random id of at least 101 free in the tree under root, or current
+    // when every try fails.
+    static kel::s32 drawUniqueId(WebHierarchicalElement* root, kel::s32 current);
     // Links child into the list at pos (null: front) and into this tree.
     void linkChild(WebHierarchicalElement* child, ChildList::iterator after, bool atFront);
     // Takes child's subtree out of this tree's id index; clears its parent.

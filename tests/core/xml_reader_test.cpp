@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/CXMLReader.h"
+#include "core/CXMLReaderCallBacks.h"
 #include "temp_folder.h"
 #include "xml_test_support.h"
 
@@ -251,4 +252,19 @@ TEST(XmlReader, MutatedInputAlwaysEnds)
         }
         delete reader;
     }
+}
+
+TEST(XmlReader, ReadsFromAnyByteSource)
+{
+    const char text[] = "<a b='c'/>";
+    char* block = new char[sizeof(text) - 1];
+    std::memcpy(block, text, sizeof(text) - 1); // no terminator: the source's size bounds the text
+    IKelXMLReader* reader = createXMLReader(new CMemoryReadCallBack(block, static_cast<int>(sizeof(text) - 1)), true);
+    EXPECT_EQ(describeNodes(reader), "1 a b=c /\n");
+    delete reader;
+
+    char* unterminated = new char[3]{'<', 'a', '>'};
+    reader = createXMLReaderFromMemory(unterminated, 3);
+    EXPECT_EQ(describeNodes(reader), "1 a\n");
+    delete reader;
 }
