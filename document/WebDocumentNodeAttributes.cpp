@@ -17,10 +17,9 @@ enum EForm { FORM_MEMORY, FORM_PERSISTENT, FORM_WINDOW };
 
 EForm formOf(const AttributeOptions* options)
 {
-    const u32 flags = options ? options->flags : 0u;
-    if (flags & 1u)
+    if (isPersistentForm(options))
         return FORM_PERSISTENT;
-    if (flags & 2u)
+    if (isPropertyWindowForm(options))
         return FORM_WINDOW;
     return FORM_MEMORY;
 }
