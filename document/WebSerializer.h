@@ -14,6 +14,7 @@
 #include "core/kelString.h"
 #include "core/kelTypes.h"
 #include "core/vector3d.h"
+#include "document/DocumentWriteFlags.h"
 
 namespace kel {
 namespace io {
@@ -31,10 +32,6 @@ constexpr kel::s32 DOCUMENT_CHUNK_ATTRIBUTES = 4;
 constexpr kel::s32 DOCUMENT_CHUNK_EMBEDDED_FILES = 5;
 constexpr kel::s32 DOCUMENT_CHUNK_EMBEDDED_FILE = 6;
 constexpr kel::s32 DOCUMENT_CHUNK_END = 7;
-
-// Writer flags of WebDocument::writeElements and the save entry points.
-constexpr kel::u32 DOCUMENT_WRITE_REMEMBER_PATH = 1;
-constexpr kel::u32 DOCUMENT_WRITE_EMBEDDED_FILES = 2;
 
 // Flags of an embedded-file record.
 constexpr kel::s32 EMBEDDED_FILE_IMAGE = 1;
