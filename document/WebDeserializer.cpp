@@ -194,45 +194,51 @@ void WebDeserializer::readStringUnits(std::vector<u16>& units)
             seekForward(getLimit());
         return;
     }
-    std::vector<u8> bytes(static_cast<std::size_t>(available) * 2);
-    readBytes(bytes.data(), static_cast<u32>(bytes.size()));
+    scratchBytes.resize(static_cast<std::size_t>(available) * 2);
+    readBytes(scratchBytes.data(), static_cast<u32>(scratchBytes.size()));
     units.resize(available);
     for (u32 i = 0; i < available; ++i)
-        units[i] = static_cast<u16>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+        units[i] = static_cast<u16>(scratchBytes[2 * i] | (scratchBytes[2 * i + 1] << 8));
     if (needed > left)
         seekForward(getLimit());
 }
 
+bool WebDeserializer::readStringToScratch()
+{
+    readStringUnits(scratchUnits);
+    if (scratchUnits.empty())
+        return false;
+    // Each UTF-16 unit gives at most one UTF-32 unit.
+    scratchWide.resize(scratchUnits.size() + 1);
+    const u16* source = scratchUnits.data();
+    wchar_t* target = scratchWide.data();
+    core::convertUTF16toUTF32(source, scratchUnits.data() + scratchUnits.size(), target,
+                              scratchWide.data() + scratchUnits.size(), core::EUTF_LENIENT);
+    const std::size_t produced = static_cast<std::size_t>(target - scratchWide.data());
+    scratchWide[produced] = 0;
+    return produced > 0;
+}
+
 void WebDeserializer::readString(core::string<wchar_t>& out)
 {
-    std::vector<u16> units;
-    readStringUnits(units);
-    if (units.empty())
-        return;
-    std::vector<wchar_t> wide(units.size() + 1);
-    const u16* source = units.data();
-    wchar_t* target = wide.data();
-    core::convertUTF16toUTF32(source, units.data() + units.size(), target, wide.data() + units.size(),
-                              core::EUTF_LENIENT);
-    const std::size_t produced = static_cast<std::size_t>(target - wide.data());
-    if (produced == 0)
-        return;
-    wide[produced] = 0;
     // The text ends at its first zero unit.
-    out = wide.data();
+    if (readStringToScratch())
+        out = scratchWide.data();
 }
 
 void WebDeserializer::readString(core::string<char>& out)
 {
-    core::string<wchar_t> wide;
-    readString(wide);
-    if (wide.empty())
+    if (!readStringToScratch())
         return;
-    std::vector<char> narrow(wide.size() + 1);
-    for (u32 i = 0; i < wide.size(); ++i)
-        narrow[i] = static_cast<char>(static_cast<u32>(wide[i]) & 0xFF);
-    narrow[wide.size()] = 0;
-    out = narrow.data();
+    // Each unit cut to its low byte, up to the first zero unit.
+    std::size_t length = 0;
+    while (scratchWide[length])
+        ++length;
+    scratchBytes.resize(length + 1);
+    for (std::size_t i = 0; i < length; ++i)
+        scratchBytes[i] = static_cast<u8>(static_cast<u32>(scratchWide[i]) & 0xFF);
+    scratchBytes[length] = 0;
+    out = reinterpret_cast<const char*>(scratchBytes.data());
 }
 
 bool WebDeserializer::readHeader(s32& version)

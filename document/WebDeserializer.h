@@ -89,6 +89,8 @@ private:
     void readElementChunk(WebHierarchicalElement* parent);
     void readAttributeChunk(WebHierarchicalElement* parent);
     void readStringUnits(std::vector<kel::u16>& units);
+    // Converts the next string into scratchWide; false when it gives no unit.
+    bool readStringToScratch();
 
     kel::io::IReadFile* file;
     kel::s32 lastChunkLength = 0;
@@ -100,4 +102,8 @@ private:
     // Set when the file refused a seek: the reading loops then end.
     bool stuck = false;
     bool sawEndChunk = false;
+    // Reused by every string read.
+    std::vector<kel::u8> scratchBytes;
+    std::vector<kel::u16> scratchUnits;
+    std::vector<wchar_t> scratchWide;
 };

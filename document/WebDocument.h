@@ -7,6 +7,7 @@
 #include "core/dynarray.h"
 #include "core/kelString.h"
 #include "core/kelTypes.h"
+#include "document/DocumentWriteFlags.h"
 #include "document/WebHierarchicalElement.h"
 
 namespace kel {

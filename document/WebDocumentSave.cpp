@@ -99,7 +99,7 @@ bool writeStream(io::IWriteFile* file, u32 flags, const List& elements, bool ski
     serializer->writeInt(0);
     serializer->endChunk(DOCUMENT_CHUNK_END);
 
-    const bool ok = !serializer->hasFailed() && !file->hasError();
+    const bool ok = serializer->finish() && !file->hasError();
     serializer->drop();
     return ok;
 }

@@ -42,23 +42,52 @@ std::size_t WebSerializer::NameHash::operator()(const stringw& name) const
     return hash;
 }
 
+namespace {
+
+// Size of the pieces handed to the file.
+constexpr std::size_t kBufferSize = 256 * 1024;
+
+} // namespace
+
 WebSerializer::WebSerializer(io::IWriteFile* writeFile) : file(writeFile)
 {
-    if (file)
+    if (file) {
         file->grab();
-    else
+        bufferStart = file->getPos();
+    } else {
         failed = true;
+    }
+    buffer.resize(kBufferSize);
 }
 
 WebSerializer::~WebSerializer()
 {
+    finish();
+    if (scratchAttributes)
+        scratchAttributes->drop();
     if (file)
         file->drop();
 }
 
+bool WebSerializer::finish()
+{
+    flush();
+    return !failed;
+}
+
+void WebSerializer::flush()
+{
+    if (bufferUsed == 0)
+        return;
+    if (!failed && file->write(buffer.data(), bufferUsed) != static_cast<s32>(bufferUsed))
+        failed = true;
+    bufferStart += bufferUsed;
+    bufferUsed = 0;
+}
+
 s64 WebSerializer::getPos() const
 {
-    return file ? static_cast<s64>(file->getPos()) : 0;
+    return bufferStart + bufferUsed;
 }
 
 void WebSerializer::writeBytes(const void* data, u32 size)
@@ -75,8 +104,17 @@ void WebSerializer::writeBytes(const void* data, u32 size)
         tooLarge = true;
         return;
     }
-    if (file->write(data, size) != static_cast<s32>(size))
-        failed = true;
+    const u8* bytes = static_cast<const u8*>(data);
+    if (bufferUsed + size > kBufferSize)
+        flush();
+    if (size >= kBufferSize) {
+        if (!failed && file->write(bytes, size) != static_cast<s32>(size))
+            failed = true;
+        bufferStart += size;
+        return;
+    }
+    std::memcpy(buffer.data() + bufferUsed, bytes, size);
+    bufferUsed += size;
 }
 
 void WebSerializer::writeHeader()
@@ -130,6 +168,23 @@ void WebSerializer::writeVector3d(f32 x, f32 y, f32 z)
     writeFloat(z);
 }
 
+void WebSerializer::writeUnits(const u16* units, u32 count)
+{
+    writeInt(static_cast<s32>(count));
+    if (count == 0)
+        return;
+    if (failed)
+        return;
+    // Little-endian units in place, without a second copy.
+    std::vector<u8>& bytes = scratchBytes;
+    bytes.resize(static_cast<std::size_t>(count) * 2);
+    for (u32 i = 0; i < count; ++i) {
+        bytes[2 * i] = static_cast<u8>(units[i]);
+        bytes[2 * i + 1] = static_cast<u8>(units[i] >> 8);
+    }
+    writeBytes(bytes.data(), static_cast<u32>(bytes.size()));
+}
+
 void WebSerializer::writeString(const wchar_t* text)
 {
     u32 length = 0;
@@ -141,33 +196,23 @@ void WebSerializer::writeString(const wchar_t* text)
         return;
     }
     // Each UTF-32 unit gives at most two UTF-16 units.
-    std::vector<u16> units(static_cast<std::size_t>(length) * 2);
+    scratchUnits.resize(static_cast<std::size_t>(length) * 2);
     const wchar_t* source = text;
-    u16* target = units.data();
-    core::convertUTF32toUTF16(source, text + length, target, units.data() + units.size(), core::EUTF_LENIENT);
-    const u32 count = static_cast<u32>(target - units.data());
-    writeInt(static_cast<s32>(count));
-    std::vector<u8> bytes(static_cast<std::size_t>(count) * 2);
-    for (u32 i = 0; i < count; ++i) {
-        bytes[2 * i] = static_cast<u8>(units[i]);
-        bytes[2 * i + 1] = static_cast<u8>(units[i] >> 8);
-    }
-    writeBytes(bytes.data(), static_cast<u32>(bytes.size()));
+    u16* target = scratchUnits.data();
+    core::convertUTF32toUTF16(source, text + length, target, scratchUnits.data() + scratchUnits.size(),
+                              core::EUTF_LENIENT);
+    writeUnits(scratchUnits.data(), static_cast<u32>(target - scratchUnits.data()));
 }
 
 void WebSerializer::writeString(const char* text)
 {
-    if (!text || !*text) {
-        writeInt(0);
-        return;
-    }
-    // Byte by byte, without reading the bytes as UTF-8.
-    const std::size_t length = std::strlen(text);
-    std::vector<wchar_t> wide(length + 1);
+    // Widened byte by byte, without reading the bytes as UTF-8: every byte is
+    // one unit below U+0100.
+    const std::size_t length = text ? std::strlen(text) : 0;
+    scratchUnits.resize(length);
     for (std::size_t i = 0; i < length; ++i)
-        wide[i] = static_cast<wchar_t>(static_cast<unsigned char>(text[i]));
-    wide[length] = 0;
-    writeString(wide.data());
+        scratchUnits[i] = static_cast<unsigned char>(text[i]);
+    writeUnits(scratchUnits.data(), static_cast<u32>(length));
 }
 
 void WebSerializer::beginChunk(s32 id)
@@ -188,13 +233,19 @@ bool WebSerializer::seekTo(s64 position)
 
 void WebSerializer::patchInt(s64 at, s32 value)
 {
-    if (failed)
-        return;
-    const s64 end = getPos();
-    if (!seekTo(at))
+    if (failed || at < 0 || at + 4 > getPos())
         return;
     u8 bytes[4];
     storeU32(bytes, static_cast<u32>(value));
+    if (at >= bufferStart) {
+        std::memcpy(buffer.data() + (at - bufferStart), bytes, 4);
+        return;
+    }
+    // Already handed to the file: overwrite it there.
+    flush();
+    const s64 end = getPos();
+    if (!seekTo(at))
+        return;
     if (file->write(bytes, 4) != 4)
         failed = true;
     seekTo(end);
@@ -217,14 +268,17 @@ void WebSerializer::writeElementChunkStart(WebHierarchicalElement* element)
     writeInt(element->getId());
 
     AttributeOptions options(ATTRIBUTE_OPTION_PERSISTENT);
-    io::IAttributes* attributes = io::createAttributes();
+    if (!scratchAttributes)
+        scratchAttributes = io::createAttributes();
+    io::IAttributes* attributes = scratchAttributes;
+    attributes->clear();
     element->serializeAttributes(attributes, &options);
     if (attributes->getAttributeCount() > 0) {
         beginChunk(DOCUMENT_CHUNK_ATTRIBUTES);
         writeAttributes(attributes);
         endChunk(DOCUMENT_CHUNK_ATTRIBUTES);
     }
-    attributes->drop();
+    attributes->clear();
 
     element->registerEmbeddedFiles(this, ATTRIBUTE_OPTION_PERSISTENT);
 }

@@ -14,6 +14,7 @@
 #include "core/kelString.h"
 #include "core/kelTypes.h"
 #include "core/vector3d.h"
+#include "document/DocumentWriteFlags.h"
 
 namespace kel {
 namespace io {
@@ -31,10 +32,6 @@ constexpr kel::s32 DOCUMENT_CHUNK_ATTRIBUTES = 4;
 constexpr kel::s32 DOCUMENT_CHUNK_EMBEDDED_FILES = 5;
 constexpr kel::s32 DOCUMENT_CHUNK_EMBEDDED_FILE = 6;
 constexpr kel::s32 DOCUMENT_CHUNK_END = 7;
-
-// Writer flags of WebDocument::writeElements and the save entry points.
-constexpr kel::u32 DOCUMENT_WRITE_REMEMBER_PATH = 1;
-constexpr kel::u32 DOCUMENT_WRITE_EMBEDDED_FILES = 2;
 
 // Flags of an embedded-file record.
 constexpr kel::s32 EMBEDDED_FILE_IMAGE = 1;
@@ -56,9 +53,14 @@ public:
         bool operator<(const SEmbeddedFileName& other) const { return sourcePath < other.sourcePath; }
     };
 
-    // Holds a reference on file while it lives.
+    // Holds a reference on file while it lives. Writes are gathered and
+    // handed to the file in large pieces; finish (or the destructor) hands
+    // over the rest.
     explicit WebSerializer(kel::io::IWriteFile* file);
     ~WebSerializer() override;
+
+    // Writes what is still gathered; false when anything failed.
+    bool finish();
 
     void writeHeader();
     void writeInt(kel::s32 value);
@@ -116,8 +118,18 @@ private:
 
     void writeElementChunkStart(WebHierarchicalElement* element);
     bool seekTo(kel::s64 position);
+    void flush();
+    void writeUnits(const kel::u16* units, kel::u32 count);
 
     kel::io::IWriteFile* file;
+    // Bytes not yet handed to the file, which start at bufferStart.
+    std::vector<kel::u8> buffer;
+    kel::u32 bufferUsed = 0;
+    kel::s64 bufferStart = 0;
+    // Reused for every element and string.
+    kel::io::IAttributes* scratchAttributes = nullptr;
+    std::vector<kel::u16> scratchUnits;
+    std::vector<kel::u8> scratchBytes;
     std::vector<SOpenChunk> openChunks;
     // Entries in the order they were registered; sorted once when asked for.
     kel::core::dynarray<SEmbeddedFileName> embeddedFiles;

@@ -80,6 +80,7 @@ TEST_F(ElementFactory, DocumentIgnoresParentAndUndo)
     EXPECT_TRUE(page->getChildren().empty());
     EXPECT_EQ(created->getReferenceCount(), 1);
     created->drop();
+    UndoManager::destroyInstance();
 
     // Containment rules are not asked: a text node goes below a folder, and
     // works without a parent too.
