@@ -143,22 +143,10 @@ void WebDocumentNode::setBorderWidth(s32 width, UndoManager* undo)
     BorderWidth = width;
 }
 
-namespace {
-
-// Stored geometry stays within a sane range so layout sums never overflow.
-s32 clampStored(s32 v, s32 low)
-{
-    if (v < low)
-        return low;
-    return v > WebDocumentNode::kMaxStoredCoordinate ? WebDocumentNode::kMaxStoredCoordinate : v;
-}
-
-} // namespace
-
 void WebDocumentNode::setPosition(s32 x, s32 y, UndoManager* undo)
 {
-    x = clampStored(x, -kMaxStoredCoordinate);
-    y = clampStored(y, -kMaxStoredCoordinate);
+    x = keepInStoredRange(x, -kMaxStoredCoordinate);
+    y = keepInStoredRange(y, -kMaxStoredCoordinate);
     if (Position.x == x && Position.y == y)
         return;
     io::IAttributes* snapshot = nullptr;
@@ -169,8 +157,8 @@ void WebDocumentNode::setPosition(s32 x, s32 y, UndoManager* undo)
 
 void WebDocumentNode::setSize(s32 width, s32 height, UndoManager* undo)
 {
-    width = clampStored(width, 0);
-    height = clampStored(height, 0);
+    width = keepInStoredRange(width, 0);
+    height = keepInStoredRange(height, 0);
     if (Size.width == width && Size.height == height)
         return;
     io::IAttributes* snapshot = nullptr;

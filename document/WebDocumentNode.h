@@ -37,6 +37,11 @@ public:
 
     // Stored geometry read from outside is kept inside this range so layout sums stay small.
     static constexpr kel::s32 kMaxStoredCoordinate = 10000000;
+    // v held to [low, kMaxStoredCoordinate]; low is -kMaxStoredCoordinate for positions, 0 for sizes.
+    static kel::s32 keepInStoredRange(kel::s32 v, kel::s32 low)
+    {
+        return v < low ? low : (v > kMaxStoredCoordinate ? kMaxStoredCoordinate : v);
+    }
 
     WebDocumentNode(WebHierarchicalElement* parent, UndoManager* undo);
     ~WebDocumentNode() override;

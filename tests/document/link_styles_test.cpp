@@ -183,3 +183,25 @@ TEST(Hyperlink, CloneCopiesTheLinkButNotTheId)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Hyperlink, NodeCarriesACloneOfTheLinkItIsGiven)
+{
+    WebHierarchicalElement* page = new WebHierarchicalElement(nullptr, nullptr);
+    WebHierarchicalElement* node = new WebHierarchicalElement(page, nullptr);
+    WebHyperlinkData link(nullptr, nullptr);
+    link.setURL(L"https://example.org/");
+    node->setHyperlink(&link, nullptr);
+    WebHyperlinkData* attached = node->getHyperlink();
+    ASSERT_NE(attached, nullptr);
+    EXPECT_NE(attached, &link);
+    EXPECT_TRUE(*attached == link);
+    EXPECT_EQ(attached->getParent(), node);
+    node->setHyperlink(nullptr, nullptr);
+    EXPECT_EQ(node->getHyperlink(), nullptr);
+    node->drop();
+    page->drop();
+}
+
+} // namespace

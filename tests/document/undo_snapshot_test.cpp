@@ -1,16 +1,19 @@
 // Packed undo snapshots must give back the very set they were made from.
 #include <gtest/gtest.h>
+#include <vector>
 #include "core/EAttributes.h"
 #include "core/IAttributes.h"
+#include "document/CSnapshotAttributes.h"
 #include "document/CompactAttributeSnapshot.h"
 
 namespace {
 
 const wchar_t* const SHAPES[] = {L"Rectangle", L"Ellipse", L"Star", nullptr};
 
-kel::io::IAttributes* makeFullSet()
+// Writes the same attributes into any set, with only the add operations a
+// snapshot set logs.
+void fill(kel::io::IAttributes* set)
 {
-    kel::io::IAttributes* set = kel::io::createAttributes();
     set->addInt("Id", 4711);
     set->addInt("Negative", -2147483647 - 1);
     set->addFloat("Roundness", 0.1f);
@@ -25,6 +28,14 @@ kel::io::IAttributes* makeFullSet()
     set->addEnum("ShapeType", L"Star", SHAPES);
     set->addEnum("Unlisted", L"none of them", SHAPES);
     set->addInt("Id", 5); // names may repeat
+    set->addEnum("ByIndex", 1, SHAPES);
+    set->addEnum("NullValue", static_cast<const wchar_t*>(nullptr), SHAPES);
+}
+
+kel::io::IAttributes* makeFullSet()
+{
+    kel::io::IAttributes* set = kel::io::createAttributes();
+    fill(set);
     return set;
 }
 
@@ -100,6 +111,50 @@ TEST(CompactSnapshot, RefusesKindsItCannotCarry)
     EXPECT_EQ(packed.byteSize(), 0u);
     EXPECT_FALSE(packed.pack(nullptr));
     set->drop();
+}
+
+TEST(SnapshotSet, LogOfAddsRebuildsTheSameSet)
+{
+    kel::io::IAttributes* plain = makeFullSet();
+    auto* snapshot = new kel::io::CSnapshotAttributes;
+    fill(snapshot);
+    std::vector<kel::u8> log;
+    ASSERT_TRUE(snapshot->copyLog(log));
+    CompactAttributeSnapshot packed;
+    packed.adopt(std::move(log));
+    kel::io::IAttributes* rebuilt = packed.unpack();
+    expectSameSets(plain, rebuilt);
+    // The set itself answers like a plain one as soon as it is read.
+    expectSameSets(plain, snapshot);
+    EXPECT_FALSE(snapshot->isLogOnly());
+    EXPECT_FALSE(snapshot->copyLog(log));
+    rebuilt->drop();
+    snapshot->drop();
+    plain->drop();
+}
+
+TEST(SnapshotSet, OtherOperationsTurnItIntoAPlainSetFirst)
+{
+    auto* snapshot = new kel::io::CSnapshotAttributes;
+    snapshot->addInt("A", 1);
+    snapshot->addStringW("B", L"two");
+    const unsigned char bytes[] = {7, 8};
+    snapshot->addBinary("C", bytes, 2); // not logged
+    snapshot->addInt("D", 4);
+    EXPECT_FALSE(snapshot->isLogOnly());
+    ASSERT_EQ(snapshot->getAttributeCount(), 4u);
+    EXPECT_STREQ(snapshot->getAttributeName(0), "A");
+    EXPECT_STREQ(snapshot->getAttributeName(2), "C");
+    EXPECT_EQ(snapshot->getInt("D"), 4);
+    EXPECT_TRUE(snapshot->getStringW("B") == L"two");
+
+    auto* read = new kel::io::CSnapshotAttributes;
+    read->addInt("A", 1);
+    EXPECT_TRUE(read->existsAttribute("A"));
+    read->setInt("A", 3);
+    EXPECT_EQ(read->getIntAt(0), 3);
+    read->drop();
+    snapshot->drop();
 }
 
 } // namespace
