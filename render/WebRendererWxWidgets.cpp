@@ -560,7 +560,8 @@ wxWindow* WebRendererWxWidgets::getMainWindow()
     if (registeredMainWindow)
         return registeredMainWindow;
     if (!helperWindow)
-        helperWindow = new wxFrame(nullptr, wxID_ANY, wxString());
+        helperWindow = new wxFrame(nullptr, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                                   wxFRAME_NO_TASKBAR | wxFRAME_TOOL_WINDOW);
     return helperWindow;
 }
 
