@@ -1,6 +1,7 @@
 // Passes, transforms and geometry of the device-context renderer.
 #include "render/WebRendererWxWidgets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <wx/dc.h>
 #include <wx/dcmemory.h>
@@ -100,6 +101,60 @@ void clipToWindow(const std::vector<wxPoint>& points, int left, int top, int rig
     out.clear();
     for (const P& p : current)
         out.push_back(wxPoint(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))));
+}
+
+// Adds the pixels whose centres lie inside the polygon (odd-even rule) as rectangles,
+// row by row within the view; rows that repeat the row above extend its rectangles.
+// False when no pixel of the view is inside.
+bool addPolygonSpans(wxGraphicsPath& path, const std::vector<wxPoint>& points, int viewWidth, int viewHeight)
+{
+    if (points.size() < 3)
+        return false;
+    int minY = points[0].y, maxY = points[0].y;
+    for (const wxPoint& p : points) {
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    const int firstRow = std::max(minY, 0), endRow = std::min(maxY, viewHeight);
+    std::vector<double> crossings;
+    std::vector<int> spans, runSpans;
+    int runStart = firstRow;
+    bool any = false;
+    auto flush = [&](int endY) {
+        for (size_t k = 0; k + 1 < runSpans.size(); k += 2) {
+            path.AddRectangle(runSpans[k], runStart, runSpans[k + 1] - runSpans[k], endY - runStart);
+            any = true;
+        }
+    };
+    const size_t count = points.size();
+    for (int y = firstRow; y < endRow; ++y) {
+        const double centre = y + 0.5;
+        crossings.clear();
+        for (size_t i = 0; i < count; ++i) {
+            const wxPoint& a = points[i];
+            const wxPoint& b = points[(i + 1) % count];
+            if ((a.y <= centre) != (b.y <= centre))
+                crossings.push_back(a.x + (centre - a.y) * (static_cast<double>(b.x) - a.x) /
+                                              (static_cast<double>(b.y) - a.y));
+        }
+        std::sort(crossings.begin(), crossings.end());
+        spans.clear();
+        for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
+            const double left = std::max(std::ceil(crossings[k] - 0.5), 0.0);
+            const double right = std::min(std::ceil(crossings[k + 1] - 0.5), static_cast<double>(viewWidth));
+            if (right > left) {
+                spans.push_back(static_cast<int>(left));
+                spans.push_back(static_cast<int>(right));
+            }
+        }
+        if (spans != runSpans) {
+            flush(y);
+            runSpans.swap(spans);
+            runStart = y;
+        }
+    }
+    flush(endRow);
+    return any;
 }
 
 } // namespace
@@ -402,22 +457,16 @@ void WebRendererWxWidgets::drawPolygon(const dynarray<position2d<f32>>& points, 
         const wxRect box(low.x, low.y, high.x - low.x, high.y - low.y);
         const wxColour first = toWxColour(*gradientColor), second = toWxColour(fill);
         if (wxGraphicsContext* gc = dc->GetGraphicsContext()) {
-            // The gradient of the bounding box, filled through the polygon itself: the
-            // same pixels as clipping to the polygon's region, without the mask of the
-            // whole surface a clip region costs the context on every fill.
-            clipToWindow(scratchPoints, -kRegionMargin, -kRegionMargin, viewSize.width + kRegionMargin,
-                         viewSize.height + kRegionMargin, clippedPoints);
-            if (clippedPoints.size() >= 3) {
-                wxGraphicsPath path = gc->CreatePath();
-                path.MoveToPoint(clippedPoints[0].x, clippedPoints[0].y);
-                for (size_t i = 1; i < clippedPoints.size(); ++i)
-                    path.AddLineToPoint(clippedPoints[i].x, clippedPoints[i].y);
-                path.CloseSubpath();
+            // The gradient of the bounding box over the polygon's pixels, given to the
+            // context as rectangles: it fills rectangles with a gradient quickly, where a
+            // clip region or a slanted path costs it a mask of the whole surface per fill.
+            wxGraphicsPath path = gc->CreatePath();
+            if (addPolygonSpans(path, scratchPoints, viewSize.width, viewSize.height)) {
                 gc->SetBrush(vertical ? gc->CreateLinearGradientBrush(box.x, box.y, box.x, box.y + box.height, first,
                                                                       second)
                                       : gc->CreateLinearGradientBrush(box.x, box.y, box.x + box.width, box.y, first,
                                                                       second));
-                gc->FillPath(path, wxODDEVEN_RULE);
+                gc->FillPath(path, wxWINDING_RULE);
                 gc->SetBrush(dc->GetBrush());
             }
         } else {

@@ -105,6 +105,35 @@ TEST_F(DcDrawing, PolygonGradientStaysInsideAnOuterClipAndThenEndsIt)
     EXPECT_EQ(pixel(150, 40), rgbOf(kGreen));
 }
 
+// A gradient polygon covers the same pixels as the plain polygon of its outline.
+TEST_F(DcDrawing, PolygonGradientCoversThePolygonsPixels)
+{
+    begin();
+    const SColor nearlyRed(255, 254, 0, 0);
+    const kel::core::dynarray<position2d<f32>> shapes[] = {
+        polygon({{20.3f, 10.7f}, {180.2f, 30.1f}, {60.6f, 140.4f}}),
+        polygon({{100.f, 5.f}, {130.f, 140.f}, {10.f, 50.f}, {190.f, 50.f}, {70.f, 140.f}}), // self-crossing star
+        polygon({{-50.f, -50.f}, {250.f, 20.f}, {120.f, 400.f}}),                                // past the view
+    };
+    for (const auto& shape : shapes) {
+        renderer.clearToColor(kWhite, nullptr);
+        renderer.drawPolygon(shape, true, kRed, 0, kBlack, false, false, 0, 0, nullptr, true, nullptr);
+        const wxImage plain = snapshot();
+        renderer.clearToColor(kWhite, nullptr);
+        renderer.drawPolygon(shape, true, kRed, 0, kBlack, false, false, 0, 0, &nearlyRed, true, nullptr);
+        const wxImage gradient = snapshot();
+        int differ = 0, covered = 0;
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const bool a = plain.GetGreen(x, y) == 0, b = gradient.GetGreen(x, y) == 0;
+                differ += a != b;
+                covered += a;
+            }
+        EXPECT_GT(covered, 1000);
+        EXPECT_EQ(differ, 0);
+    }
+}
+
 TEST_F(DcDrawing, HorizontalPolygonGradientRunsLeftToRight)
 {
     begin();
