@@ -458,8 +458,9 @@ void WebRendererWxWidgets::drawPolygon(const dynarray<position2d<f32>>& points, 
         const wxColour first = toWxColour(*gradientColor), second = toWxColour(fill);
         if (wxGraphicsContext* gc = dc->GetGraphicsContext()) {
             // The gradient of the bounding box over the polygon's pixels, given to the
-            // context as rectangles: it fills rectangles with a gradient quickly, where a
-            // clip region or a slanted path costs it a mask of the whole surface per fill.
+            // context as rectangles of pixel rows: exactly the pixels the plain polygon
+            // covers, work bounded by the view's rows however large the polygon, and no clip
+            // region (which the context turns into a mask of the whole surface per fill).
             wxGraphicsPath path = gc->CreatePath();
             if (addPolygonSpans(path, scratchPoints, viewSize.width, viewSize.height)) {
                 gc->SetBrush(vertical ? gc->CreateLinearGradientBrush(box.x, box.y, box.x, box.y + box.height, first,
