@@ -74,14 +74,18 @@ struct Item {
     kel::core::string<wchar_t> text;
 };
 
-std::vector<Item> makeScene(s32 count)
+constexpr int kKindCount = 6;
+const char* const kKindNames[kKindCount] = {"gradient-rect", "ellipse", "polygon", "gradient-polygon", "text", "image"};
+
+// count items; only of one kind when onlyKind is 0 or more.
+std::vector<Item> makeScene(s32 count, int onlyKind = -1)
 {
     Sequence random;
     std::vector<Item> items(static_cast<size_t>(count));
     const wchar_t* words[] = {L"Mind map topic", L"Quarterly plan", L"Note", L"Decision: ship it", L"Idea"};
     for (s32 i = 0; i < count; ++i) {
         Item& item = items[static_cast<size_t>(i)];
-        item.kind = static_cast<Kind>(i % 6);
+        item.kind = static_cast<Kind>(onlyKind >= 0 ? onlyKind : i % kKindCount);
         const s32 w = random.range(20, 140), h = random.range(16, 90);
         const s32 x = random.range(-20, kViewWidth), y = random.range(-20, kViewHeight);
         item.box = rect<s32>(x, y, x + w, y + h);
@@ -153,6 +157,8 @@ WebImage* makeImage()
     return new WebImageWxWidgets(picture, L"bench-picture", false, false);
 }
 
+// A page of state.range(0) mixed items, or of one kind of item when state.range(1) is 0 or
+// more (to see where a frame's time goes).
 void BM_DrawPage(benchmark::State& state, const RendererKind* kind)
 {
     if (!startToolkit()) {
@@ -161,7 +167,8 @@ void BM_DrawPage(benchmark::State& state, const RendererKind* kind)
     }
     std::unique_ptr<WebRenderer> renderer(kind->make());
     WebImage* image = makeImage();
-    std::vector<Item> items = makeScene(static_cast<s32>(state.range(0)));
+    std::vector<Item> items =
+        makeScene(static_cast<s32>(state.range(0)), static_cast<int>(state.range(1)));
     if (!renderer->beginDrawToBitmap(kViewWidth, kViewHeight, 0, 0, 0)) {
         state.SkipWithError("no bitmap pass");
         image->drop();
@@ -200,9 +207,14 @@ void BM_MeasureAlternatingSpans(benchmark::State& state, const RendererKind* kin
 const bool registered = [] {
     for (const RendererKind& kind : kRenderers) {
         benchmark::RegisterBenchmark((std::string("DrawPage/") + kind.name).c_str(), BM_DrawPage, &kind)
-            ->Arg(1000)
-            ->Arg(10000)
+            ->Args({1000, -1})
+            ->Args({10000, -1})
             ->Unit(benchmark::kMillisecond);
+        for (int k = 0; k < kKindCount; ++k)
+            benchmark::RegisterBenchmark((std::string("DrawOneKind/") + kind.name + "/" + kKindNames[k]).c_str(),
+                                         BM_DrawPage, &kind)
+                ->Args({1000, k})
+                ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("MeasureAlternatingSpans/") + kind.name).c_str(),
                                      BM_MeasureAlternatingSpans, &kind)
             ->Unit(benchmark::kMicrosecond);
