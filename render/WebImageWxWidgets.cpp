@@ -118,6 +118,36 @@ private:
 };
 
 
+// The BMP loader sizes its first buffer from header fields before it announces the picture's
+// size; a BMP whose header size is none of the known ones, or whose pixels would start past
+// the end of the file, is refused before the loader sees it.
+bool bmpHeaderSane(int fd, off_t fileSize)
+{
+    unsigned char header[18];
+    std::size_t got = 0;
+    while (got < sizeof header) {
+        const ssize_t n = ::read(fd, header + got, sizeof header - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    if (got < 2 || header[0] != 'B' || header[1] != 'M')
+        return true;
+    if (got < sizeof header)
+        return false;
+    auto le32 = [&header](int at) {
+        return static_cast<u32>(header[at]) | static_cast<u32>(header[at + 1]) << 8 | static_cast<u32>(header[at + 2]) << 16
+               | static_cast<u32>(header[at + 3]) << 24;
+    };
+    const u32 dataOffset = le32(10);
+    const u32 headerSize = le32(14);
+    const bool knownHeader = headerSize == 12 || headerSize == 16 || headerSize == 40 || headerSize == 52
+                             || headerSize == 56 || headerSize == 64 || headerSize == 108 || headerSize == 124;
+    return knownHeader && static_cast<u64>(dataOffset) <= static_cast<u64>(fileSize);
+}
+
 // The toolkit's GIF decoder makes every frame at the size its own descriptor states, which
 // need not match the screen size the header announces; so the frames are checked too,
 // together. False when they would pass the cap; a damaged file is left to the decoder.
@@ -429,7 +459,8 @@ bool WebImageWxWidgets::probeImageFile(const char* utf8Path, int& width, int& he
     if (fd < 0)
         return false;
     struct stat info;
-    const bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && probeImageSize(fd, width, height);
+    const bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && bmpHeaderSane(fd, info.st_size)
+                    && ::lseek(fd, 0, SEEK_SET) == 0 && probeImageSize(fd, width, height);
     ::close(fd);
     return ok;
 }
@@ -446,7 +477,8 @@ bool WebImageWxWidgets::readImageFile(const char* utf8Path, wxImage& out, u64 ma
     bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     if (ok) {
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        ok = gifFramesWithinCap(fd, maxPixels) && ::lseek(fd, 0, SEEK_SET) == 0 && decodeImage(fd, maxPixels, out);
+        ok = bmpHeaderSane(fd, info.st_size) && ::lseek(fd, 0, SEEK_SET) == 0 && gifFramesWithinCap(fd, maxPixels)
+             && ::lseek(fd, 0, SEEK_SET) == 0 && decodeImage(fd, maxPixels, out);
     }
     ::close(fd);
     return ok;

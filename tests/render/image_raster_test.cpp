@@ -159,6 +159,14 @@ TEST(RasterImage, SavesByExtensionAndReadsBackByContent)
     EXPECT_EQ(read.GetWidth(), 12);
     EXPECT_EQ(read.GetGreen(3, 3), 200);
 
+    // Other formats by content too: the small seed files of the image fuzz target.
+    ASSERT_TRUE(WebImageWxWidgets::readImageFile(SKEMIO_SOURCE_DIR "/tests/fuzz/corpus/image_file/red.bmp", read));
+    EXPECT_EQ(read.GetWidth(), 2);
+    EXPECT_EQ(read.GetRed(1, 1), 255);
+    EXPECT_EQ(read.GetBlue(1, 1), 0);
+    ASSERT_TRUE(WebImageWxWidgets::readImageFile(SKEMIO_SOURCE_DIR "/tests/fuzz/corpus/image_file/dot.gif", read));
+    EXPECT_EQ(read.GetWidth(), 1);
+
     // Transparency survives the round trip.
     wxImage withAlpha = solid(5, 5, 9, 8, 7);
     withAlpha.InitAlpha();
@@ -212,6 +220,14 @@ TEST(RasterImage, AHeaderAnnouncingTooManyPixelsIsRefusedUnread)
     ASSERT_TRUE(WebImageWxWidgets::probeImageFile(gif.c_str(), width, height));
     EXPECT_EQ(width * height, 10);
     EXPECT_FALSE(WebImageWxWidgets::readImageFile(gif.c_str(), read));
+    // A BMP whose header size field is nonsense never reaches a decoder.
+    const std::string bmp = folder.file("header.bmp");
+    std::vector<unsigned char> bmpBytes = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 0x28, 0xff, 0x01, 0};
+    bmpBytes.resize(70, 0);
+    writeBytes(bmp, bmpBytes);
+    EXPECT_FALSE(WebImageWxWidgets::probeImageFile(bmp.c_str(), width, height));
+    EXPECT_FALSE(WebImageWxWidgets::readImageFile(bmp.c_str(), read));
+
     // Under a caller's smaller cap an ordinary picture is refused as well.
     const std::string small = folder.file("small.png");
     ImagePtr image(new WebImageWxWidgets(solid(40, 30, 1, 2, 3), L"small.png", true, false));
