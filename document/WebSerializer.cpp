@@ -57,7 +57,6 @@ WebSerializer::WebSerializer(io::IWriteFile* writeFile) : file(writeFile)
     } else {
         failed = true;
     }
-    buffer.resize(kBufferSize);
 }
 
 WebSerializer::~WebSerializer()
@@ -105,7 +104,13 @@ void WebSerializer::writeBytes(const void* data, u32 size)
         return;
     }
     const u8* bytes = static_cast<const u8*>(data);
-    if (bufferUsed + size > kBufferSize)
+    if (bufferUsed + size > buffer.size() && buffer.size() < kBufferSize) {
+        // Grows with the stream, so a small clipboard copy stays small.
+        std::size_t grown = std::max<std::size_t>(4096, buffer.size() * 2);
+        grown = std::max<std::size_t>(grown, bufferUsed + size);
+        buffer.resize(std::min(grown, kBufferSize));
+    }
+    if (bufferUsed + size > buffer.size())
         flush();
     if (size >= kBufferSize) {
         if (!failed && file->write(bytes, size) != static_cast<s32>(size))
