@@ -2,6 +2,7 @@
 
 #include "core/IAttributes.h"
 #include "core/kelStringUtils.h"
+#include "document/ElementWalk.h"
 #include "document/UndoManager.h"
 #include "document/WebFolder.h"
 
@@ -119,7 +120,7 @@ void Diagram::deserializeAttributes(io::IAttributes* in, const AttributeOptions*
 {
     if (in) {
         const core::string<wchar_t> name = in->getStringW("Name");
-        const bool window = options && (options->flags & 2u) && !(options->flags & 1u);
+        const bool window = isPropertyWindowForm(options) && !isPersistentForm(options);
         // A clashing name typed into the property window is ignored.
         if (name != Name && (!window || isNameUnique(name.c_str(), true)))
             Name = name;
@@ -140,30 +141,6 @@ WebHierarchicalElement* Diagram::clone()
     return copy;
 }
 
-namespace {
-
-void growExtent(WebHierarchicalElement* element, Diagram* page, core::rect<s32>& extent,
-                core::rect<s32>& bounds, bool& valid)
-{
-    if (element->isType(ETI_NODE)) {
-        const core::rect<s32> r = static_cast<WebDocumentNode*>(element)->getLayoutRect();
-        extent.addInternalPoint(r.upperLeftCorner);
-        extent.addInternalPoint(r.lowerRightCorner);
-        if (element != page) {
-            if (!valid)
-                bounds = r;
-            else
-                bounds.addInternalRect(r);
-            valid = true;
-        }
-    }
-    core::linkedlist<WebHierarchicalElement*>& children = element->getChildren();
-    for (auto it = children.begin(); it != children.end(); ++it)
-        growExtent(*it, page, extent, bounds, valid);
-}
-
-} // namespace
-
 void Diagram::layoutPage(WebRenderer* renderer)
 {
     s32 pass = 0;
@@ -174,7 +151,21 @@ void Diagram::layoutPage(WebRenderer* renderer)
     PageExtent = core::rect<s32>(0, 0, 0, 0);
     NodesBounds = core::rect<s32>(0, 0, 0, 0);
     NodesBoundsValid = false;
-    growExtent(this, this, PageExtent, NodesBounds, NodesBoundsValid);
+    walkPreOrder(this, true, [this](WebHierarchicalElement* element) {
+        if (!element->isType(ETI_NODE))
+            return false;
+        const core::rect<s32> r = static_cast<WebDocumentNode*>(element)->getLayoutRect();
+        PageExtent.addInternalPoint(r.upperLeftCorner);
+        PageExtent.addInternalPoint(r.lowerRightCorner);
+        if (element != this) {
+            if (!NodesBoundsValid)
+                NodesBounds = r;
+            else
+                NodesBounds.addInternalRect(r);
+            NodesBoundsValid = true;
+        }
+        return false;
+    });
     if (PageExtent.getWidth() == 0)
         PageExtent.lowerRightCorner.x += 1;
     if (PageExtent.getHeight() == 0)

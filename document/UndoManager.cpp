@@ -3,6 +3,7 @@
 #include <cstring>
 #include "core/IAttributes.h"
 #include "core/kelTimer.h"
+#include "document/CSnapshotAttributes.h"
 #include "document/CompactAttributeSnapshot.h"
 #include "document/IUndoHost.h"
 #include "document/WebHierarchicalElement.h"
@@ -23,6 +24,20 @@ void dropIf(const kel::IReferenceCounted* object)
 {
     if (object)
         object->drop();
+}
+
+// A snapshot set that was only written to hands over its log; any other set
+// is packed from what it holds.
+bool packSnapshot(kel::io::IAttributes* set, CompactAttributeSnapshot& into)
+{
+    if (auto* snapshot = dynamic_cast<kel::io::CSnapshotAttributes*>(set)) {
+        std::vector<kel::u8> log;
+        if (snapshot->copyLog(log)) {
+            into.adopt(std::move(log));
+            return true;
+        }
+    }
+    return into.pack(set);
 }
 } // namespace
 
@@ -160,9 +175,12 @@ void UndoManager::SUndoPartData::apply(bool redo)
     case PART_FLOAT:
         *static_cast<kel::f32*>(target) = redo ? newValue.f : oldValue.f;
         break;
-    case PART_INT:
-        *static_cast<kel::s32*>(target) = redo ? newValue.i : oldValue.i;
+    case PART_INT: {
+        // The field may be any 32-bit plain type (u32, a colour, an enumeration).
+        const kel::s32 value = redo ? newValue.i : oldValue.i;
+        std::memcpy(target, &value, sizeof value);
         break;
+    }
     case PART_BOOL:
         *static_cast<bool*>(target) = redo ? newValue.b : oldValue.b;
         break;
@@ -331,7 +349,7 @@ void UndoManager::recordAttributeChange(WebHierarchicalElement* element, kel::io
         return;
     // A large selection records thousands of snapshots in one step: keep
     // them packed when every value can be packed exactly.
-    if (before && after && part->packedBefore.pack(before) && part->packedAfter.pack(after))
+    if (before && after && packSnapshot(before, part->packedBefore) && packSnapshot(after, part->packedAfter))
         return;
     part->packedBefore = CompactAttributeSnapshot();
     part->packedAfter = CompactAttributeSnapshot();

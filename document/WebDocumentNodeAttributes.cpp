@@ -3,6 +3,7 @@
 #include "document/WebDocumentNode.h"
 
 #include "core/IAttributes.h"
+#include "document/WebSerializer.h"
 #include "render/WebImage.h"
 #include "render/WebRenderer.h"
 #include "texts/labelLists.h"
@@ -16,10 +17,9 @@ enum EForm { FORM_MEMORY, FORM_PERSISTENT, FORM_WINDOW };
 
 EForm formOf(const AttributeOptions* options)
 {
-    const u32 flags = options ? options->flags : 0u;
-    if (flags & 1u)
+    if (isPersistentForm(options))
         return FORM_PERSISTENT;
-    if (flags & 2u)
+    if (isPropertyWindowForm(options))
         return FORM_WINDOW;
     return FORM_MEMORY;
 }
@@ -61,15 +61,6 @@ void readEnum(io::IAttributes* in, EForm form, const char* key, s32& field, cons
     } else {
         field = in->getInt(key);
     }
-}
-
-s32 clampCoordinate(s32 v, s32 low)
-{
-    if (v < low)
-        return low;
-    if (v > WebDocumentNode::kMaxStoredCoordinate)
-        return WebDocumentNode::kMaxStoredCoordinate;
-    return v;
 }
 
 } // namespace
@@ -159,9 +150,9 @@ void WebDocumentNode::deserializeAttributes(io::IAttributes* in, const Attribute
     if (hasPositionAndSize()) {
         const core::position2d<s32> p = in->getPosition("Position");
         const core::position2d<s32> s = in->getPosition("Size");
-        Position = core::position2d<s32>(clampCoordinate(p.x, -kMaxStoredCoordinate),
-                                         clampCoordinate(p.y, -kMaxStoredCoordinate));
-        Size = core::dimension2d<s32>(clampCoordinate(s.x, 0), clampCoordinate(s.y, 0));
+        Position = core::position2d<s32>(keepInStoredRange(p.x, -kMaxStoredCoordinate),
+                                         keepInStoredRange(p.y, -kMaxStoredCoordinate));
+        Size = core::dimension2d<s32>(keepInStoredRange(s.x, 0), keepInStoredRange(s.y, 0));
     }
 
     if (in->existsAttribute("AcceptsDraggedLayoutChildren"))
@@ -169,13 +160,8 @@ void WebDocumentNode::deserializeAttributes(io::IAttributes* in, const Attribute
 }
 
 // The document writer stores the held background image with the document.
-#if __has_include("document/WebSerializer.h")
-#include "document/WebSerializer.h"
 void WebDocumentNode::registerEmbeddedFiles(WebSerializer* serializer, u32)
 {
     if (serializer && BackgroundImagePtr)
         serializer->addEmbeddedImage(BackgroundImagePtr);
 }
-#else
-void WebDocumentNode::registerEmbeddedFiles(WebSerializer*, u32) {}
-#endif

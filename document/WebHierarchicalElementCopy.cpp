@@ -5,6 +5,7 @@
 #include "core/IAttributes.h"
 #include "core/kelRandomizer.h"
 #include "core/kelMap.h"
+#include "document/CSnapshotAttributes.h"
 #include "document/ElementWalk.h"
 #include "document/UndoManager.h"
 #include "document/WebHierarchicalElement.h"
@@ -178,7 +179,8 @@ void WebHierarchicalElement::beginAttributeChange(kel::io::IAttributes*& snapsho
 {
     if (!undo)
         return;
-    snapshot = kel::io::createAttributes();
+    // A snapshot set keeps only a compact log of what is written to it.
+    snapshot = new kel::io::CSnapshotAttributes;
     serializeAttributes(snapshot, nullptr);
 }
 
@@ -186,7 +188,7 @@ void WebHierarchicalElement::endAttributeChange(kel::io::IAttributes* snapshot, 
 {
     if (!undo)
         return;
-    kel::io::IAttributes* after = kel::io::createAttributes();
+    kel::io::IAttributes* after = new kel::io::CSnapshotAttributes;
     serializeAttributes(after, nullptr);
     if (snapshot)
         undo->recordAttributeChange(this, snapshot, after);

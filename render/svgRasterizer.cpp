@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cmath>
 #include <limits>
+#include "core/kelStringUtils.h"
 
 namespace kel {
 namespace video {
@@ -113,6 +114,11 @@ SvgDrawing* SvgDrawing::parseFile(const char* utf8Path)
     return fromBytes(std::move(bytes), utf8Path);
 }
 
+SvgDrawing* SvgDrawing::parseFile(const core::string<wchar_t>& path)
+{
+    return parseFile(core::wideToUTF8(path).c_str());
+}
+
 SvgDrawing* SvgDrawing::fromBytes(std::vector<u8>&& bytes, const char* basePath)
 {
     GInputStream* stream = g_memory_input_stream_new_from_data(bytes.data(), static_cast<gssize>(bytes.size()), nullptr);
@@ -185,6 +191,13 @@ bool SvgDrawing::rasterize(s32 rasterWidth, s32 rasterHeight, f32 scale, std::ve
                     const u32 a = pixel >> 24;
                     if (a == 0) {
                         dst[0] = dst[1] = dst[2] = dst[3] = 0;
+                        continue;
+                    }
+                    if (a == 255) {
+                        dst[0] = static_cast<u8>(pixel >> 16);
+                        dst[1] = static_cast<u8>(pixel >> 8);
+                        dst[2] = static_cast<u8>(pixel);
+                        dst[3] = 255;
                         continue;
                     }
                     dst[0] = unpremultiply((pixel >> 16) & 0xffu, a);

@@ -1,4 +1,5 @@
 // Undo and redo of tree changes and attribute snapshots.
+#include "core/EAttributes.h"
 #include "undo_test_support.h"
 
 using namespace treetest;
@@ -89,6 +90,35 @@ TEST_F(UndoTest, SnapshotRestoresAttributesIdIncluded)
     undo->redo();
     EXPECT_EQ(node->value, 2);
     EXPECT_EQ(page->findById(9999, false), node);
+}
+
+TEST_F(UndoTest, SnapshotOfKindsThatCannotBePackedKeepsTheSets)
+{
+    struct Blob : TestElement {
+        explicit Blob(WebHierarchicalElement* parent) : TestElement(ETI_IMAGE, parent) {}
+        void serializeAttributes(kel::io::IAttributes* out, const AttributeOptions* options) override
+        {
+            TestElement::serializeAttributes(out, options);
+            out->addBinary("Data", &value, sizeof value);
+        }
+    };
+    auto* node = new Blob(page);
+    node->value = 1;
+    {
+        UndoScope scope;
+        kel::io::IAttributes* before = nullptr;
+        node->beginAttributeChange(before, undo);
+        node->value = 2;
+        node->endAttributeChange(before, undo);
+    }
+    UndoManager::SUndoPartData& part = undo->getLastClosedStep()->getPart(0);
+    ASSERT_NE(part.getBeforeAttributes(), nullptr);
+    EXPECT_EQ(part.getBeforeAttributes()->getAttributeTypeAt(2), kel::io::EAT_BINARY);
+    undo->undo();
+    EXPECT_EQ(node->value, 1);
+    undo->redo();
+    EXPECT_EQ(node->value, 2);
+    node->drop();
 }
 
 TEST_F(UndoTest, SnapshotWithoutManagerTouchesNothing)
