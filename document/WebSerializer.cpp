@@ -214,10 +214,15 @@ void WebSerializer::writeString(const char* text)
     // Widened byte by byte, without reading the bytes as UTF-8: every byte is
     // one unit below U+0100.
     const std::size_t length = text ? std::strlen(text) : 0;
-    scratchUnits.resize(length);
-    for (std::size_t i = 0; i < length; ++i)
-        scratchUnits[i] = static_cast<unsigned char>(text[i]);
-    writeUnits(scratchUnits.data(), static_cast<u32>(length));
+    writeInt(static_cast<s32>(length));
+    if (length == 0 || failed)
+        return;
+    scratchBytes.resize(length * 2);
+    for (std::size_t i = 0; i < length; ++i) {
+        scratchBytes[2 * i] = static_cast<u8>(text[i]);
+        scratchBytes[2 * i + 1] = 0;
+    }
+    writeBytes(scratchBytes.data(), static_cast<u32>(scratchBytes.size()));
 }
 
 void WebSerializer::beginChunk(s32 id)
