@@ -1,6 +1,7 @@
 #pragma once
 // Growable array of values. Appending grows the storage to used * 2 + 1,
 // inserting grows it by exactly one place; both rules are relied upon.
+#include <cstring>
 #include <type_traits>
 #include "core/kelAllocator.h"
 #include "core/kelTypes.h"
@@ -45,10 +46,16 @@ public:
         data = count ? allocator.allocate(count) : nullptr;
         allocated = count;
         const u32 keep = used < count ? used : count;
-        for (u32 i = 0; i < keep; ++i)
-            allocator.construct(&data[i], static_cast<T&&>(old[i]));
-        for (u32 i = 0; i < used; ++i)
-            allocator.destruct(&old[i]);
+        if constexpr (std::is_trivially_copyable_v<T>) {
+            // Plain elements move as one block (byte buffers of memory files grow to megabytes).
+            if (keep)
+                std::memcpy(static_cast<void*>(data), static_cast<const void*>(old), keep * sizeof(T));
+        } else {
+            for (u32 i = 0; i < keep; ++i)
+                allocator.construct(&data[i], static_cast<T&&>(old[i]));
+            for (u32 i = 0; i < used; ++i)
+                allocator.destruct(&old[i]);
+        }
         if (allocated < used)
             used = allocated;
         if (old)

@@ -433,35 +433,30 @@ void UndoManager::applyStep(SUndoStep& step, bool redo)
 
 void UndoManager::undo()
 {
-    if (undoSteps.empty() || applying)
-        return;
-    applying = true;
-    std::unique_ptr<SUndoStep> step = std::move(undoSteps.back());
-    undoSteps.pop_back();
-    applyStep(*step, false);
-    if (host) {
-        host->ShowPageIfInDocument(step->pageBefore);
-        host->RestoreSelectedElement(step->selectedBefore);
-    }
-    redoSteps.push_back(std::move(step));
-    applying = false;
-    if (host)
-        host->UpdateTitleOnly();
+    replayLastStep(undoSteps, redoSteps, false);
 }
 
 void UndoManager::redo()
 {
-    if (redoSteps.empty() || applying)
+    replayLastStep(redoSteps, undoSteps, true);
+}
+
+// Takes the newest step of one list, applies it in the given direction, shows
+// the page and selection it left behind and moves it onto the other list.
+void UndoManager::replayLastStep(std::vector<std::unique_ptr<SUndoStep>>& from,
+                                 std::vector<std::unique_ptr<SUndoStep>>& to, bool redo)
+{
+    if (from.empty() || applying)
         return;
     applying = true;
-    std::unique_ptr<SUndoStep> step = std::move(redoSteps.back());
-    redoSteps.pop_back();
-    applyStep(*step, true);
+    std::unique_ptr<SUndoStep> step = std::move(from.back());
+    from.pop_back();
+    applyStep(*step, redo);
     if (host) {
-        host->ShowPageIfInDocument(step->pageAfter);
-        host->RestoreSelectedElement(step->selectedAfter);
+        host->ShowPageIfInDocument(redo ? step->pageAfter : step->pageBefore);
+        host->RestoreSelectedElement(redo ? step->selectedAfter : step->selectedBefore);
     }
-    undoSteps.push_back(std::move(step));
+    to.push_back(std::move(step));
     applying = false;
     if (host)
         host->UpdateTitleOnly();

@@ -236,6 +236,8 @@ private:
     SUndoPartData* appendPart(kel::s32 kind, WebHierarchicalElement* element);
     bool canRecord() const { return nesting >= 1 && !undoSteps.empty(); }
     void applyStep(SUndoStep& step, bool redo);
+    void replayLastStep(std::vector<std::unique_ptr<SUndoStep>>& from, std::vector<std::unique_ptr<SUndoStep>>& to,
+                        bool redo);
     static void freeSteps(std::vector<std::unique_ptr<SUndoStep>>& steps);
     // The two newest steps when they may be merged at all, else false.
     bool getMergePair(kel::s32 maxMs, SUndoStep*& previous, SUndoStep*& newest);

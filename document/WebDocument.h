@@ -103,6 +103,7 @@ public:
     bool saveToFile(const wchar_t* path, kel::u32 flags);
     bool saveToFile(const char* pathUtf8, kel::u32 flags);
     bool saveToFile(const stringw& path, kel::u32 flags) { return saveToFile(path.c_str(), flags); }
+    bool saveToFile(const kel::core::string<char>& pathUtf8, kel::u32 flags) { return saveToFile(pathUtf8.c_str(), flags); }
     bool saveElement(kel::io::IWriteFile* file, kel::u32 flags, WebHierarchicalElement* element,
                      bool skipElementItself);
 
@@ -111,6 +112,7 @@ public:
     kel::s32 loadFromFile(const wchar_t* path);
     kel::s32 loadFromFile(const char* pathUtf8);
     kel::s32 loadFromFile(const stringw& path) { return loadFromFile(path.c_str()); }
+    kel::s32 loadFromFile(const kel::core::string<char>& pathUtf8) { return loadFromFile(pathUtf8.c_str()); }
     kel::s32 load(kel::io::IReadFile* file);
 
     // Trims blanks, replaces every unit that is not an ASCII letter or digit by

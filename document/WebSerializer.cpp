@@ -57,7 +57,6 @@ WebSerializer::WebSerializer(io::IWriteFile* writeFile) : file(writeFile)
     } else {
         failed = true;
     }
-    buffer.resize(kBufferSize);
 }
 
 WebSerializer::~WebSerializer()
@@ -105,7 +104,13 @@ void WebSerializer::writeBytes(const void* data, u32 size)
         return;
     }
     const u8* bytes = static_cast<const u8*>(data);
-    if (bufferUsed + size > kBufferSize)
+    if (bufferUsed + size > buffer.size() && buffer.size() < kBufferSize) {
+        // Grows with the stream, so a small clipboard copy stays small.
+        std::size_t grown = std::max<std::size_t>(4096, buffer.size() * 2);
+        grown = std::max<std::size_t>(grown, bufferUsed + size);
+        buffer.resize(std::min(grown, kBufferSize));
+    }
+    if (bufferUsed + size > buffer.size())
         flush();
     if (size >= kBufferSize) {
         if (!failed && file->write(bytes, size) != static_cast<s32>(size))
@@ -209,10 +214,15 @@ void WebSerializer::writeString(const char* text)
     // Widened byte by byte, without reading the bytes as UTF-8: every byte is
     // one unit below U+0100.
     const std::size_t length = text ? std::strlen(text) : 0;
-    scratchUnits.resize(length);
-    for (std::size_t i = 0; i < length; ++i)
-        scratchUnits[i] = static_cast<unsigned char>(text[i]);
-    writeUnits(scratchUnits.data(), static_cast<u32>(length));
+    writeInt(static_cast<s32>(length));
+    if (length == 0 || failed)
+        return;
+    scratchBytes.resize(length * 2);
+    for (std::size_t i = 0; i < length; ++i) {
+        scratchBytes[2 * i] = static_cast<u8>(text[i]);
+        scratchBytes[2 * i + 1] = 0;
+    }
+    writeBytes(scratchBytes.data(), static_cast<u32>(scratchBytes.size()));
 }
 
 void WebSerializer::beginChunk(s32 id)

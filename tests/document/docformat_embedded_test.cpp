@@ -247,6 +247,33 @@ TEST_F(DocformatEmbedded, NonResolvingImagesAreExtractedAndFoundByTheirStoredNam
     other->drop();
 }
 
+TEST_F(DocformatEmbedded, OpeningAgainKeepsTheExtractedFile)
+{
+    const std::vector<unsigned char> stream = streamWith({L"/x/pic.png"}, record(L"/x/pic.png", "pixels"));
+    const std::string path = folder.file("again.skmd");
+    writeWholeFile(path, std::string(stream.begin(), stream.end()));
+    auto extractedInode = [&]() -> ino_t {
+        for (const std::string& sub : filesIn(extractionRoot()))
+            for (const std::string& f : filesIn(extractionRoot() + "/" + sub)) {
+                struct stat info;
+                if (stat((extractionRoot() + "/" + sub + "/" + f).c_str(), &info) == 0)
+                    return info.st_ino;
+            }
+        return 0;
+    };
+    WebDocument* first = new WebDocument();
+    ASSERT_EQ(first->loadFromFile(path.c_str()), DOCUMENT_LOAD_OK);
+    const ino_t before = extractedInode();
+    ASSERT_NE(before, 0u);
+    first->drop();
+    WebDocument* second = new WebDocument();
+    ASSERT_EQ(second->loadFromFile(path.c_str()), DOCUMENT_LOAD_OK);
+    // The same bytes are not written again (a replaced file would be a new one).
+    EXPECT_EQ(extractedInode(), before);
+    EXPECT_NE(imageNodes(second)[0]->image, nullptr);
+    second->drop();
+}
+
 TEST_F(DocformatEmbedded, RecordsThatGiveNothingToExtract)
 {
     struct Case {

@@ -276,4 +276,33 @@ TEST_F(DocformatStream, DeepTreesAreWrittenWithoutRecursionAndReadToTheLimit)
     back->drop();
 }
 
+TEST_F(DocformatStream, LargeDocumentRoundTripsExactly)
+{
+    // Several megabytes: chunk lengths are patched after their start has
+    // long been handed to the file.
+    WebDocument* d = new WebDocument();
+    Diagram* page = d->createPage(nullptr);
+    for (int i = 0; i < 3000; ++i) {
+        TestNode* node = static_cast<TestNode*>(createElement(ETI_TEXT, page, nullptr));
+        node->writeValues = true;
+        node->number = i;
+        node->text = std::wstring(600 + i % 50, static_cast<wchar_t>(L'a' + i % 26));
+        node->drop();
+    }
+    const std::vector<unsigned char> bytes = saveToBytes(d, DOCUMENT_WRITE_EMBEDDED_FILES);
+    EXPECT_GT(bytes.size(), 3000000u);
+    s32 result = 0;
+    WebDocument* back = loadBytes(bytes, &result);
+    EXPECT_EQ(result, DOCUMENT_LOAD_OK);
+    EXPECT_FALSE(back->isDamaged());
+    WebHierarchicalElement* backPage = *back->getChildren().begin();
+    ASSERT_EQ(backPage->getChildren().size(), 3000u);
+    TestNode* last = static_cast<TestNode*>(*backPage->getChildren().getLast());
+    EXPECT_EQ(last->number, 2999);
+    EXPECT_EQ(last->text, std::wstring(600 + 2999 % 50, static_cast<wchar_t>(L'a' + 2999 % 26)));
+    EXPECT_EQ(saveToBytes(back, DOCUMENT_WRITE_EMBEDDED_FILES), bytes);
+    back->drop();
+    d->drop();
+}
+
 } // namespace
