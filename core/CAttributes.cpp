@@ -1,0 +1,966 @@
+#include "core/CAttributes.h"
+
+#include <cstring>
+
+#include "core/CAttributeImpl.h"
+#include "core/CNumbersAttribute.h"
+
+namespace kel {
+namespace io {
+
+namespace {
+
+// Below this many values a scan of the name hashes beats keeping an index.
+const u32 IndexThreshold = 8;
+
+// FNV-1a over the name's bytes; also gives the length.
+u32 hashName(const char* name, u32& length)
+{
+    u32 h = 2166136261u;
+    const char* p = name;
+    for (; *p; ++p) {
+        h ^= static_cast<u8>(*p);
+        h *= 16777619u;
+    }
+    length = static_cast<u32>(p - name);
+    return h;
+}
+
+bool nameEquals(const IAttribute* a, const char* name, u32 length)
+{
+    return a->Name.size() == length && std::memcmp(a->Name.c_str(), name, length) == 0;
+}
+
+// Missing-name defaults that are not a plain constructor call.
+core::matrix4 identityMatrix()
+{
+    core::matrix4 m;
+    m.makeIdentity();
+    return m;
+}
+
+core::plane3d<f32> missingPlane()
+{
+    core::plane3d<f32> p;
+    p.normal = core::vector3d<f32>(0.0f, 1.0f, 0.0f);
+    p.d = 0.0f;
+    return p;
+}
+
+core::triangle3d<f32> missingTriangle()
+{
+    return core::triangle3d<f32>();
+}
+
+// Compares a narrow literal (bytes widened as unsigned values) with a wide value.
+bool literalEquals(const char* literal, const wchar_t* value)
+{
+    for (;; ++literal, ++value) {
+        const wchar_t c = static_cast<wchar_t>(static_cast<u8>(*literal));
+        if (c != *value)
+            return false;
+        if (c == 0)
+            return true;
+    }
+}
+
+bool literalEquals(const wchar_t* literal, const wchar_t* value)
+{
+    for (;; ++literal, ++value) {
+        if (*literal != *value)
+            return false;
+        if (*literal == 0)
+            return true;
+    }
+}
+
+template <typename T>
+s32 enumIndexIn(const IAttribute* a, const T* const* literals)
+{
+    if (!a || !literals)
+        return -1;
+    const wchar_t* value = a->getEnum();
+    if (!value)
+        return -1;
+    for (s32 i = 0; literals[i]; ++i) {
+        if (literalEquals(literals[i], value))
+            return i;
+    }
+    return -1;
+}
+
+void copyLiterals(const IAttribute* a, core::dynarray<core::string<wchar_t>>& out)
+{
+    if (!a || a->getType() != EAT_ENUM)
+        return;
+    if (const CEnumAttribute* e = dynamic_cast<const CEnumAttribute*>(a))
+        out = e->Literals;
+}
+
+template <typename T>
+void copyInto(const core::string<T>& text, T* target, u32 targetSize)
+{
+    if (!target || targetSize == 0)
+        return;
+    u32 n = text.size();
+    if (n > targetSize - 1)
+        n = targetSize - 1;
+    for (u32 i = 0; i < n; ++i)
+        target[i] = text[i];
+    target[n] = 0;
+}
+
+} // namespace
+
+IAttributes* createAttributes()
+{
+    return new CAttributes();
+}
+
+CAttributes::CAttributes() : IndexValid(false) {}
+
+CAttributes::~CAttributes()
+{
+    clear();
+}
+
+// ---- lookup
+
+IAttribute* CAttributes::at(s32 index) const
+{
+    if (index < 0 || static_cast<u32>(index) >= Attributes.size())
+        return nullptr;
+    return Attributes[static_cast<u32>(index)];
+}
+
+s32 CAttributes::lookupIndex(const char* name) const
+{
+    if (!name)
+        return -1;
+    u32 length = 0;
+    const u32 h = hashName(name, length);
+    const u32 count = Attributes.size();
+    if (count < IndexThreshold) {
+        for (u32 i = 0; i < count; ++i) {
+            if (NameHashes[i] == h && nameEquals(Attributes[i], name, length))
+                return static_cast<s32>(i);
+        }
+        return -1;
+    }
+    if (!IndexValid)
+        rebuildIndex();
+    const u32 mask = IndexSlots.size() - 1;
+    for (u32 slot = h & mask;; slot = (slot + 1) & mask) {
+        const s32 position = IndexSlots[slot];
+        if (position < 0)
+            return -1;
+        const u32 p = static_cast<u32>(position);
+        if (NameHashes[p] == h && nameEquals(Attributes[p], name, length))
+            return position;
+    }
+}
+
+IAttribute* CAttributes::lookup(const char* name) const
+{
+    const s32 i = lookupIndex(name);
+    return i < 0 ? nullptr : Attributes[static_cast<u32>(i)];
+}
+
+void CAttributes::rebuildIndex() const
+{
+    const u32 count = Attributes.size();
+    u32 slots = 16;
+    while (slots < count * 2)
+        slots *= 2;
+    IndexSlots.clear();
+    IndexSlots.reallocate(slots);
+    for (u32 i = 0; i < slots; ++i)
+        IndexSlots.pushBack(-1);
+    IndexValid = true;
+    for (u32 i = 0; i < count; ++i)
+        indexInsert(i);
+}
+
+// Adds a position unless an earlier one holds the same name (first match wins).
+void CAttributes::indexInsert(u32 position) const
+{
+    const u32 mask = IndexSlots.size() - 1;
+    const u32 h = NameHashes[position];
+    const IAttribute* a = Attributes[position];
+    for (u32 slot = h & mask;; slot = (slot + 1) & mask) {
+        const s32 held = IndexSlots[slot];
+        if (held < 0) {
+            IndexSlots[slot] = static_cast<s32>(position);
+            return;
+        }
+        const u32 p = static_cast<u32>(held);
+        if (NameHashes[p] == h && nameEquals(Attributes[p], a->Name.c_str(), a->Name.size()))
+            return;
+    }
+}
+
+void CAttributes::append(IAttribute* attribute)
+{
+    u32 length = 0;
+    Attributes.pushBack(attribute);
+    NameHashes.pushBack(hashName(attribute->Name.c_str(), length));
+    if (IndexValid) {
+        if (Attributes.size() * 2 > IndexSlots.size())
+            IndexValid = false;
+        else
+            indexInsert(Attributes.size() - 1);
+    }
+}
+
+void CAttributes::removeAt(u32 index)
+{
+    IAttribute* a = Attributes[index];
+    Attributes.erase(index);
+    NameHashes.erase(index);
+    IndexValid = false;
+    a->drop();
+}
+
+// ---- general
+
+u32 CAttributes::getAttributeCount() const
+{
+    return Attributes.size();
+}
+
+const char* CAttributes::getAttributeName(s32 index) const
+{
+    const IAttribute* a = at(index);
+    return a ? a->Name.c_str() : nullptr;
+}
+
+s32 CAttributes::getAttributeType(const char* name) const
+{
+    const IAttribute* a = lookup(name);
+    return a ? a->getType() : EAT_UNKNOWN;
+}
+
+s32 CAttributes::getAttributeTypeAt(s32 index) const
+{
+    const IAttribute* a = at(index);
+    return a ? a->getType() : EAT_UNKNOWN;
+}
+
+const wchar_t* CAttributes::getAttributeTypeString(const char* name) const
+{
+    const IAttribute* a = lookup(name);
+    return a ? a->getTypeString() : L"unknown";
+}
+
+const wchar_t* CAttributes::getAttributeTypeStringAt(s32 index) const
+{
+    const IAttribute* a = at(index);
+    return a ? a->getTypeString() : L"unknown";
+}
+
+bool CAttributes::existsAttribute(const char* name) const
+{
+    return lookupIndex(name) >= 0;
+}
+
+s32 CAttributes::findAttribute(const char* name) const
+{
+    return lookupIndex(name);
+}
+
+void CAttributes::clear()
+{
+    for (u32 i = 0; i < Attributes.size(); ++i)
+        Attributes[i]->drop();
+    Attributes.clear();
+    NameHashes.clear();
+    IndexSlots.clear();
+    IndexValid = false;
+}
+
+// ---- int
+
+void CAttributes::addInt(const char* name, s32 value)
+{
+    append(new CIntAttribute(name, value));
+}
+
+void CAttributes::setInt(const char* name, s32 value)
+{
+    setValue(name, &IAttribute::setInt, value, [&] { return new CIntAttribute(name, value); });
+}
+
+s32 CAttributes::getInt(const char* name) const
+{
+    return getValue(name, &IAttribute::getInt, 0);
+}
+
+s32 CAttributes::getIntAt(s32 index) const
+{
+    return getValueAt(index, &IAttribute::getInt, 0);
+}
+
+void CAttributes::setIntAt(s32 index, s32 value)
+{
+    setValueAt(index, &IAttribute::setInt, value);
+}
+
+// ---- float
+
+void CAttributes::addFloat(const char* name, f32 value)
+{
+    append(new CFloatAttribute(name, value));
+}
+
+void CAttributes::setFloat(const char* name, f32 value)
+{
+    setValue(name, &IAttribute::setFloat, value, [&] { return new CFloatAttribute(name, value); });
+}
+
+f32 CAttributes::getFloat(const char* name) const
+{
+    return getValue(name, &IAttribute::getFloat, 0.0f);
+}
+
+f32 CAttributes::getFloatAt(s32 index) const
+{
+    return getValueAt(index, &IAttribute::getFloat, 0.0f);
+}
+
+void CAttributes::setFloatAt(s32 index, f32 value)
+{
+    setValueAt(index, &IAttribute::setFloat, value);
+}
+
+// ---- narrow string
+
+void CAttributes::addString(const char* name, const char* value)
+{
+    append(new CStringAttribute(name, value));
+}
+
+void CAttributes::setString(const char* name, const char* value)
+{
+    if (!value) {
+        const s32 i = lookupIndex(name);
+        if (i >= 0)
+            removeAt(static_cast<u32>(i));
+        return;
+    }
+    setValue(name, &IAttribute::setString, value, [&] { return new CStringAttribute(name, value); });
+}
+
+IAttributes::stringc CAttributes::getString(const char* name) const
+{
+    return getValue(name, &IAttribute::getString, stringc());
+}
+
+void CAttributes::getStringInto(const char* name, char* target, u32 targetSize) const
+{
+    copyInto(getString(name), target, targetSize);
+}
+
+IAttributes::stringc CAttributes::getStringAt(s32 index) const
+{
+    return getValueAt(index, &IAttribute::getString, stringc());
+}
+
+void CAttributes::setStringAt(s32 index, const char* value)
+{
+    setValueAt(index, &IAttribute::setString, value);
+}
+
+// ---- wide string
+
+void CAttributes::addStringW(const char* name, const wchar_t* value)
+{
+    append(new CStringAttribute(name, value));
+}
+
+void CAttributes::setStringW(const char* name, const wchar_t* value)
+{
+    if (!value) {
+        const s32 i = lookupIndex(name);
+        if (i >= 0)
+            removeAt(static_cast<u32>(i));
+        return;
+    }
+    setValue(name, &IAttribute::setStringW, value, [&] { return new CStringAttribute(name, value); });
+}
+
+IAttributes::stringw CAttributes::getStringW(const char* name) const
+{
+    return getValue(name, &IAttribute::getStringW, stringw());
+}
+
+void CAttributes::getStringWInto(const char* name, wchar_t* target, u32 targetSize) const
+{
+    copyInto(getStringW(name), target, targetSize);
+}
+
+IAttributes::stringw CAttributes::getStringWAt(s32 index) const
+{
+    return getValueAt(index, &IAttribute::getStringW, stringw());
+}
+
+void CAttributes::setStringWAt(s32 index, const wchar_t* value)
+{
+    setValueAt(index, &IAttribute::setStringW, value);
+}
+
+// ---- binary
+
+void CAttributes::addBinary(const char* name, const void* data, s32 dataSize)
+{
+    append(new CBinaryAttribute(name, data, dataSize));
+}
+
+void CAttributes::setBinary(const char* name, const void* data, s32 dataSize)
+{
+    if (IAttribute* a = lookup(name))
+        a->setBinary(data, dataSize);
+    else
+        append(new CBinaryAttribute(name, data, dataSize));
+}
+
+void CAttributes::getBinary(const char* name, void* outData, s32 maxSize) const
+{
+    if (const IAttribute* a = lookup(name))
+        a->getBinary(outData, maxSize);
+}
+
+void CAttributes::getBinaryAt(s32 index, void* outData, s32 maxSize) const
+{
+    if (const IAttribute* a = at(index))
+        a->getBinary(outData, maxSize);
+}
+
+void CAttributes::setBinaryAt(s32 index, const void* data, s32 dataSize)
+{
+    if (IAttribute* a = at(index))
+        a->setBinary(data, dataSize);
+}
+
+// ---- list of wide strings
+
+void CAttributes::addStringWArray(const char* name, const stringw_list& value)
+{
+    append(new CStringWArrayAttribute(name, value));
+}
+
+void CAttributes::setStringWArray(const char* name, const stringw_list& value)
+{
+    setValue(name, &IAttribute::setStringWArray, value,
+             [&] { return new CStringWArrayAttribute(name, value); });
+}
+
+IAttributes::stringw_list CAttributes::getStringWArray(const char* name) const
+{
+    return getValue(name, &IAttribute::getStringWArray, stringw_list());
+}
+
+IAttributes::stringw_list CAttributes::getStringWArrayAt(s32 index) const
+{
+    return getValueAt(index, &IAttribute::getStringWArray, stringw_list());
+}
+
+void CAttributes::setStringWArrayAt(s32 index, const stringw_list& value)
+{
+    setValueAt(index, &IAttribute::setStringWArray, value);
+}
+
+// ---- bool
+
+void CAttributes::addBool(const char* name, bool value)
+{
+    append(new CBoolAttribute(name, value));
+}
+
+void CAttributes::setBool(const char* name, bool value)
+{
+    setValue(name, &IAttribute::setBool, value, [&] { return new CBoolAttribute(name, value); });
+}
+
+bool CAttributes::getBool(const char* name) const
+{
+    return getValue(name, &IAttribute::getBool, false);
+}
+
+bool CAttributes::getBoolAt(s32 index) const
+{
+    return getValueAt(index, &IAttribute::getBool, false);
+}
+
+void CAttributes::setBoolAt(s32 index, bool value)
+{
+    setValueAt(index, &IAttribute::setBool, value);
+}
+
+// ---- enumeration
+
+void CAttributes::addEnum(const char* name, s32 literalIndex, const wchar_t* const* literals)
+{
+    addEnum(name, L"", literals);
+    Attributes.getLast()->setInt(literalIndex);
+}
+
+void CAttributes::addEnum(const char* name, const char* value, const wchar_t* const* literals)
+{
+    const stringw wide(value);
+    addEnum(name, wide.c_str(), literals);
+}
+
+void CAttributes::addEnum(const char* name, const wchar_t* value, const wchar_t* const* literals)
+{
+    append(new CEnumAttribute(name, value, literals));
+}
+
+void CAttributes::addEnum(const char* name, const char* value, const char* const* literals)
+{
+    append(new CEnumAttribute(name, value, literals));
+}
+
+void CAttributes::addEnum(const char* name, s32 literalIndex, const char* const* literals)
+{
+    addEnum(name, "", literals);
+    Attributes.getLast()->setInt(literalIndex);
+}
+
+void CAttributes::setEnum(const char* name, const wchar_t* value, const wchar_t* const* literals)
+{
+    if (IAttribute* a = lookup(name))
+        a->setEnum(value, literals);
+    else
+        addEnum(name, value, literals);
+}
+
+const wchar_t* CAttributes::getEnum(const char* name) const
+{
+    const IAttribute* a = lookup(name);
+    return a ? a->getEnum() : nullptr;
+}
+
+s32 CAttributes::getEnumIndex(const char* name, const char* const* literals) const
+{
+    return enumIndexIn(lookup(name), literals);
+}
+
+s32 CAttributes::getEnumIndex(const char* name, const wchar_t* const* literals) const
+{
+    return enumIndexIn(lookup(name), literals);
+}
+
+s32 CAttributes::getEnumIndexAt(s32 index, const char* const* literals) const
+{
+    return enumIndexIn(at(index), literals);
+}
+
+const wchar_t* CAttributes::getEnumAt(s32 index) const
+{
+    const IAttribute* a = at(index);
+    return a ? a->getEnum() : nullptr;
+}
+
+void CAttributes::getEnumLiterals(const char* name, stringw_list& outLiterals) const
+{
+    copyLiterals(lookup(name), outLiterals);
+}
+
+void CAttributes::getEnumLiteralsAt(s32 index, stringw_list& outLiterals) const
+{
+    copyLiterals(at(index), outLiterals);
+}
+
+void CAttributes::setEnumAt(s32 index, const wchar_t* value, const wchar_t* const* literals)
+{
+    if (IAttribute* a = at(index))
+        a->setEnum(value, literals);
+}
+
+// ---- color
+
+void CAttributes::addColor(const char* name, video::SColor value)
+{
+    append(new CColorAttribute(name, video::SColorf(value)));
+}
+
+void CAttributes::setColor(const char* name, video::SColor value)
+{
+    setValue(name, &IAttribute::setColor, value,
+             [&] { return new CColorAttribute(name, video::SColorf(value)); });
+}
+
+video::SColor CAttributes::getColor(const char* name) const
+{
+    return getValue(name, &IAttribute::getColor, video::SColor(0u));
+}
+
+video::SColor CAttributes::getColorAt(s32 index) const
+{
+    return getValueAt(index, &IAttribute::getColor, video::SColor(0u));
+}
+
+void CAttributes::setColorAt(s32 index, video::SColor value)
+{
+    setValueAt(index, &IAttribute::setColor, value);
+}
+
+// ---- colorf
+
+void CAttributes::addColorf(const char* name, const video::SColorf& value)
+{
+    append(new CColorfAttribute(name, value));
+}
+
+void CAttributes::setColorf(const char* name, const video::SColorf& value)
+{
+    setValue(name, &IAttribute::setColorf, value, [&] { return new CColorfAttribute(name, value); });
+}
+
+video::SColorf CAttributes::getColorf(const char* name) const
+{
+    return getValue(name, &IAttribute::getColorf, video::SColorf(0.0f, 0.0f, 0.0f, 1.0f));
+}
+
+video::SColorf CAttributes::getColorfAt(s32 index) const
+{
+    return getValueAt(index, &IAttribute::getColorf, video::SColorf(0.0f, 0.0f, 0.0f, 1.0f));
+}
+
+void CAttributes::setColorfAt(s32 index, const video::SColorf& value)
+{
+    setValueAt(index, &IAttribute::setColorf, value);
+}
+
+// ---- vector3d
+
+void CAttributes::addVector3d(const char* name, const core::vector3d<f32>& value)
+{
+    append(new CVector3DAttribute(name, value));
+}
+
+void CAttributes::setVector3d(const char* name, const core::vector3d<f32>& value)
+{
+    setValue(name, &IAttribute::setVector3d, value, [&] { return new CVector3DAttribute(name, value); });
+}
+
+core::vector3d<f32> CAttributes::getVector3d(const char* name) const
+{
+    return getValue(name, &IAttribute::getVector3d, core::vector3d<f32>(0.0f, 0.0f, 0.0f));
+}
+
+core::vector3d<f32> CAttributes::getVector3dAt(s32 index) const
+{
+    return getValueAt(index, &IAttribute::getVector3d, core::vector3d<f32>(0.0f, 0.0f, 0.0f));
+}
+
+void CAttributes::setVector3dAt(s32 index, const core::vector3d<f32>& value)
+{
+    setValueAt(index, &IAttribute::setVector3d, value);
+}
+
+// ---- position
+
+void CAttributes::addPosition(const char* name, const core::position2d<s32>& value)
+{
+    append(new CPosition2DAttribute(name, value));
+}
+
+void CAttributes::setPosition(const char* name, const core::position2d<s32>& value)
+{
+    setValue(name, &IAttribute::setPosition, value, [&] { return new CPosition2DAttribute(name, value); });
+}
+
+core::position2d<s32> CAttributes::getPosition(const char* name) const
+{
+    return getValue(name, &IAttribute::getPosition, core::position2d<s32>(0, 0));
+}
+
+core::position2d<s32> CAttributes::getPositionAt(s32 index) const
+{
+    return getValueAt(index, &IAttribute::getPosition, core::position2d<s32>(0, 0));
+}
+
+void CAttributes::setPositionAt(s32 index, const core::position2d<s32>& value)
+{
+    setValueAt(index, &IAttribute::setPosition, value);
+}
+
+// ---- rect
+
+void CAttributes::addRect(const char* name, const core::rect<s32>& value)
+{
+    append(new CRectAttribute(name, value));
+}
+
+void CAttributes::setRect(const char* name, const core::rect<s32>& value)
+{
+    setValue(name, &IAttribute::setRect, value, [&] { return new CRectAttribute(name, value); });
+}
+
+core::rect<s32> CAttributes::getRect(const char* name) const
+{
+    return getValue(name, &IAttribute::getRect, core::rect<s32>(0, 0, 0, 0));
+}
+
+core::rect<s32> CAttributes::getRectAt(s32 index) const
+{
+    return getValueAt(index, &IAttribute::getRect, core::rect<s32>(0, 0, 0, 0));
+}
+
+void CAttributes::setRectAt(s32 index, const core::rect<s32>& value)
+{
+    setValueAt(index, &IAttribute::setRect, value);
+}
+
+// ---- matrix
+
+void CAttributes::addMatrix(const char* name, const core::matrix4& value)
+{
+    append(new CMatrixAttribute(name, value));
+}
+
+void CAttributes::setMatrix(const char* name, const core::matrix4& value)
+{
+    setValue(name, &IAttribute::setMatrix, value, [&] { return new CMatrixAttribute(name, value); });
+}
+
+core::matrix4 CAttributes::getMatrix(const char* name) const
+{
+    if (const IAttribute* a = lookup(name))
+        return a->getMatrix();
+    return identityMatrix();
+}
+
+core::matrix4 CAttributes::getMatrixAt(s32 index) const
+{
+    if (const IAttribute* a = at(index))
+        return a->getMatrix();
+    return identityMatrix();
+}
+
+void CAttributes::setMatrixAt(s32 index, const core::matrix4& value)
+{
+    setValueAt(index, &IAttribute::setMatrix, value);
+}
+
+// ---- quaternion
+
+void CAttributes::addQuaternion(const char* name, const core::quaternion& value)
+{
+    append(new CQuaternionAttribute(name, value));
+}
+
+void CAttributes::setQuaternion(const char* name, const core::quaternion& value)
+{
+    setValue(name, &IAttribute::setQuaternion, value, [&] { return new CQuaternionAttribute(name, value); });
+}
+
+core::quaternion CAttributes::getQuaternion(const char* name) const
+{
+    return getValue(name, &IAttribute::getQuaternion, core::quaternion(0.0f, 1.0f, 0.0f, 0.0f));
+}
+
+core::quaternion CAttributes::getQuaternionAt(s32 index) const
+{
+    return getValueAt(index, &IAttribute::getQuaternion, core::quaternion(0.0f, 1.0f, 0.0f, 0.0f));
+}
+
+void CAttributes::setQuaternionAt(s32 index, const core::quaternion& value)
+{
+    setValueAt(index, &IAttribute::setQuaternion, value);
+}
+
+// ---- box3d
+
+void CAttributes::addBox3d(const char* name, const core::aabbox3d<f32>& value)
+{
+    append(new CBBoxAttribute(name, value));
+}
+
+void CAttributes::setBox3d(const char* name, const core::aabbox3d<f32>& value)
+{
+    setValue(name, &IAttribute::setBox3d, value, [&] { return new CBBoxAttribute(name, value); });
+}
+
+core::aabbox3d<f32> CAttributes::getBox3d(const char* name) const
+{
+    return getValue(name, &IAttribute::getBox3d, core::aabbox3d<f32>(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f));
+}
+
+core::aabbox3d<f32> CAttributes::getBox3dAt(s32 index) const
+{
+    return getValueAt(index, &IAttribute::getBox3d, core::aabbox3d<f32>(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f));
+}
+
+void CAttributes::setBox3dAt(s32 index, const core::aabbox3d<f32>& value)
+{
+    setValueAt(index, &IAttribute::setBox3d, value);
+}
+
+// ---- plane
+
+void CAttributes::addPlane(const char* name, const core::plane3d<f32>& value)
+{
+    append(new CPlaneAttribute(name, value));
+}
+
+void CAttributes::setPlane(const char* name, const core::plane3d<f32>& value)
+{
+    setValue(name, &IAttribute::setPlane, value, [&] { return new CPlaneAttribute(name, value); });
+}
+
+core::plane3d<f32> CAttributes::getPlane(const char* name) const
+{
+    return getValue(name, &IAttribute::getPlane, missingPlane());
+}
+
+core::plane3d<f32> CAttributes::getPlaneAt(s32 index) const
+{
+    return getValueAt(index, &IAttribute::getPlane, missingPlane());
+}
+
+void CAttributes::setPlaneAt(s32 index, const core::plane3d<f32>& value)
+{
+    setValueAt(index, &IAttribute::setPlane, value);
+}
+
+// ---- triangle
+
+void CAttributes::addTriangle(const char* name, const core::triangle3d<f32>& value)
+{
+    append(new CTriangleAttribute(name, value));
+}
+
+void CAttributes::setTriangle(const char* name, const core::triangle3d<f32>& value)
+{
+    setValue(name, &IAttribute::setTriangle, value, [&] { return new CTriangleAttribute(name, value); });
+}
+
+core::triangle3d<f32> CAttributes::getTriangle(const char* name) const
+{
+    return getValue(name, &IAttribute::getTriangle, missingTriangle());
+}
+
+core::triangle3d<f32> CAttributes::getTriangleAt(s32 index) const
+{
+    return getValueAt(index, &IAttribute::getTriangle, missingTriangle());
+}
+
+void CAttributes::setTriangleAt(s32 index, const core::triangle3d<f32>& value)
+{
+    setValueAt(index, &IAttribute::setTriangle, value);
+}
+
+// ---- line2d
+
+void CAttributes::addLine2d(const char* name, const core::line2d<f32>& value)
+{
+    append(new CLine2dAttribute(name, value));
+}
+
+void CAttributes::setLine2d(const char* name, const core::line2d<f32>& value)
+{
+    setValue(name, &IAttribute::setLine2d, value, [&] { return new CLine2dAttribute(name, value); });
+}
+
+core::line2d<f32> CAttributes::getLine2d(const char* name) const
+{
+    return getValue(name, &IAttribute::getLine2d, core::line2d<f32>(0.0f, 0.0f, 0.0f, 0.0f));
+}
+
+core::line2d<f32> CAttributes::getLine2dAt(s32 index) const
+{
+    return getValueAt(index, &IAttribute::getLine2d, core::line2d<f32>(0.0f, 0.0f, 0.0f, 0.0f));
+}
+
+void CAttributes::setLine2dAt(s32 index, const core::line2d<f32>& value)
+{
+    setValueAt(index, &IAttribute::setLine2d, value);
+}
+
+// ---- line3d
+
+void CAttributes::addLine3d(const char* name, const core::line3d<f32>& value)
+{
+    append(new CLine3dAttribute(name, value));
+}
+
+void CAttributes::setLine3d(const char* name, const core::line3d<f32>& value)
+{
+    setValue(name, &IAttribute::setLine3d, value, [&] { return new CLine3dAttribute(name, value); });
+}
+
+core::line3d<f32> CAttributes::getLine3d(const char* name) const
+{
+    return getValue(name, &IAttribute::getLine3d, core::line3d<f32>(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f));
+}
+
+core::line3d<f32> CAttributes::getLine3dAt(s32 index) const
+{
+    return getValueAt(index, &IAttribute::getLine3d, core::line3d<f32>(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f));
+}
+
+void CAttributes::setLine3dAt(s32 index, const core::line3d<f32>& value)
+{
+    setValueAt(index, &IAttribute::setLine3d, value);
+}
+
+// ---- object: no value class holds one
+
+void CAttributes::addObject(const char* name, IReferenceCounted* object)
+{
+    (void)name;
+    (void)object;
+}
+
+void CAttributes::setObject(const char* name, IReferenceCounted* object)
+{
+    if (IAttribute* a = lookup(name))
+        a->setObject(object);
+}
+
+IReferenceCounted* CAttributes::getObject(const char* name) const
+{
+    return getValue(name, &IAttribute::getObject, nullptr);
+}
+
+IReferenceCounted* CAttributes::getObjectAt(s32 index) const
+{
+    return getValueAt(index, &IAttribute::getObject, nullptr);
+}
+
+void CAttributes::setObjectAt(s32 index, IReferenceCounted* object)
+{
+    setValueAt(index, &IAttribute::setObject, object);
+}
+
+// ---- user pointer
+
+void CAttributes::addUserPointer(const char* name, void* pointer)
+{
+    append(new CUserPointerAttribute(name, pointer));
+}
+
+void CAttributes::setUserPointer(const char* name, void* pointer)
+{
+    setValue(name, &IAttribute::setUserPointer, pointer, [&] { return new CUserPointerAttribute(name, pointer); });
+}
+
+void* CAttributes::getUserPointer(const char* name) const
+{
+    return getValue(name, &IAttribute::getUserPointer, nullptr);
+}
+
+void* CAttributes::getUserPointerAt(s32 index) const
+{
+    return getValueAt(index, &IAttribute::getUserPointer, nullptr);
+}
+
+void CAttributes::setUserPointerAt(s32 index, void* pointer)
+{
+    setValueAt(index, &IAttribute::setUserPointer, pointer);
+}
+
+} // namespace io
+} // namespace kel

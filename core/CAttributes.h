@@ -1,0 +1,237 @@
+#pragma once
+// The attribute set: an ordered list of owned attribute values.
+//
+// Readers ask for every key by name (often twice: exists, then get), so a
+// by-name scan per call would make reading an element quadratic in its key
+// count. The set therefore keeps a hash of every name and, once it holds
+// more than a few values, an open-addressing index from name to the first
+// position holding it. The index is only a cache of the list: it is
+// rebuilt lazily after removals and always answers the first match.
+#include "core/IAttributes.h"
+#include "core/IAttribute.h"
+
+namespace kel {
+namespace io {
+
+class CAttributes : public IAttributes {
+public:
+    CAttributes();
+    ~CAttributes() override;
+
+    CAttributes(const CAttributes&) = delete;
+    CAttributes& operator=(const CAttributes&) = delete;
+
+    u32 getAttributeCount() const override;
+    const char* getAttributeName(s32 index) const override;
+    s32 getAttributeType(const char* name) const override;
+    s32 getAttributeTypeAt(s32 index) const override;
+    const wchar_t* getAttributeTypeString(const char* name) const override;
+    const wchar_t* getAttributeTypeStringAt(s32 index) const override;
+    bool existsAttribute(const char* name) const override;
+    s32 findAttribute(const char* name) const override;
+    void clear() override;
+
+    void addInt(const char* name, s32 value) override;
+    void setInt(const char* name, s32 value) override;
+    s32 getInt(const char* name) const override;
+    s32 getIntAt(s32 index) const override;
+    void setIntAt(s32 index, s32 value) override;
+
+    void addFloat(const char* name, f32 value) override;
+    void setFloat(const char* name, f32 value) override;
+    f32 getFloat(const char* name) const override;
+    f32 getFloatAt(s32 index) const override;
+    void setFloatAt(s32 index, f32 value) override;
+
+    void addString(const char* name, const char* value) override;
+    void setString(const char* name, const char* value) override;
+    stringc getString(const char* name) const override;
+    void getStringInto(const char* name, char* target, u32 targetSize) const override;
+    stringc getStringAt(s32 index) const override;
+    void setStringAt(s32 index, const char* value) override;
+
+    void addStringW(const char* name, const wchar_t* value) override;
+    void setStringW(const char* name, const wchar_t* value) override;
+    stringw getStringW(const char* name) const override;
+    void getStringWInto(const char* name, wchar_t* target, u32 targetSize) const override;
+    stringw getStringWAt(s32 index) const override;
+    void setStringWAt(s32 index, const wchar_t* value) override;
+
+    void addBinary(const char* name, const void* data, s32 dataSize) override;
+    void setBinary(const char* name, const void* data, s32 dataSize) override;
+    void getBinary(const char* name, void* outData, s32 maxSize) const override;
+    void getBinaryAt(s32 index, void* outData, s32 maxSize) const override;
+    void setBinaryAt(s32 index, const void* data, s32 dataSize) override;
+
+    void addStringWArray(const char* name, const stringw_list& value) override;
+    void setStringWArray(const char* name, const stringw_list& value) override;
+    stringw_list getStringWArray(const char* name) const override;
+    stringw_list getStringWArrayAt(s32 index) const override;
+    void setStringWArrayAt(s32 index, const stringw_list& value) override;
+
+    void addBool(const char* name, bool value) override;
+    void setBool(const char* name, bool value) override;
+    bool getBool(const char* name) const override;
+    bool getBoolAt(s32 index) const override;
+    void setBoolAt(s32 index, bool value) override;
+
+    void addEnum(const char* name, s32 literalIndex, const wchar_t* const* literals) override;
+    void addEnum(const char* name, const char* value, const wchar_t* const* literals) override;
+    void addEnum(const char* name, const wchar_t* value, const wchar_t* const* literals) override;
+    void addEnum(const char* name, const char* value, const char* const* literals) override;
+    void addEnum(const char* name, s32 literalIndex, const char* const* literals) override;
+    void setEnum(const char* name, const wchar_t* value, const wchar_t* const* literals) override;
+    const wchar_t* getEnum(const char* name) const override;
+    s32 getEnumIndex(const char* name, const char* const* literals) const override;
+    s32 getEnumIndex(const char* name, const wchar_t* const* literals) const override;
+    s32 getEnumIndexAt(s32 index, const char* const* literals) const override;
+    const wchar_t* getEnumAt(s32 index) const override;
+    void getEnumLiterals(const char* name, stringw_list& outLiterals) const override;
+    void getEnumLiteralsAt(s32 index, stringw_list& outLiterals) const override;
+    void setEnumAt(s32 index, const wchar_t* value, const wchar_t* const* literals) override;
+
+    void addColor(const char* name, video::SColor value) override;
+    void setColor(const char* name, video::SColor value) override;
+    video::SColor getColor(const char* name) const override;
+    video::SColor getColorAt(s32 index) const override;
+    void setColorAt(s32 index, video::SColor value) override;
+
+    void addColorf(const char* name, const video::SColorf& value) override;
+    void setColorf(const char* name, const video::SColorf& value) override;
+    video::SColorf getColorf(const char* name) const override;
+    video::SColorf getColorfAt(s32 index) const override;
+    void setColorfAt(s32 index, const video::SColorf& value) override;
+
+    void addVector3d(const char* name, const core::vector3d<f32>& value) override;
+    void setVector3d(const char* name, const core::vector3d<f32>& value) override;
+    core::vector3d<f32> getVector3d(const char* name) const override;
+    core::vector3d<f32> getVector3dAt(s32 index) const override;
+    void setVector3dAt(s32 index, const core::vector3d<f32>& value) override;
+
+    void addPosition(const char* name, const core::position2d<s32>& value) override;
+    void setPosition(const char* name, const core::position2d<s32>& value) override;
+    core::position2d<s32> getPosition(const char* name) const override;
+    core::position2d<s32> getPositionAt(s32 index) const override;
+    void setPositionAt(s32 index, const core::position2d<s32>& value) override;
+
+    void addRect(const char* name, const core::rect<s32>& value) override;
+    void setRect(const char* name, const core::rect<s32>& value) override;
+    core::rect<s32> getRect(const char* name) const override;
+    core::rect<s32> getRectAt(s32 index) const override;
+    void setRectAt(s32 index, const core::rect<s32>& value) override;
+
+    void addMatrix(const char* name, const core::matrix4& value) override;
+    void setMatrix(const char* name, const core::matrix4& value) override;
+    core::matrix4 getMatrix(const char* name) const override;
+    core::matrix4 getMatrixAt(s32 index) const override;
+    void setMatrixAt(s32 index, const core::matrix4& value) override;
+
+    void addQuaternion(const char* name, const core::quaternion& value) override;
+    void setQuaternion(const char* name, const core::quaternion& value) override;
+    core::quaternion getQuaternion(const char* name) const override;
+    core::quaternion getQuaternionAt(s32 index) const override;
+    void setQuaternionAt(s32 index, const core::quaternion& value) override;
+
+    void addBox3d(const char* name, const core::aabbox3d<f32>& value) override;
+    void setBox3d(const char* name, const core::aabbox3d<f32>& value) override;
+    core::aabbox3d<f32> getBox3d(const char* name) const override;
+    core::aabbox3d<f32> getBox3dAt(s32 index) const override;
+    void setBox3dAt(s32 index, const core::aabbox3d<f32>& value) override;
+
+    void addPlane(const char* name, const core::plane3d<f32>& value) override;
+    void setPlane(const char* name, const core::plane3d<f32>& value) override;
+    core::plane3d<f32> getPlane(const char* name) const override;
+    core::plane3d<f32> getPlaneAt(s32 index) const override;
+    void setPlaneAt(s32 index, const core::plane3d<f32>& value) override;
+
+    void addTriangle(const char* name, const core::triangle3d<f32>& value) override;
+    void setTriangle(const char* name, const core::triangle3d<f32>& value) override;
+    core::triangle3d<f32> getTriangle(const char* name) const override;
+    core::triangle3d<f32> getTriangleAt(s32 index) const override;
+    void setTriangleAt(s32 index, const core::triangle3d<f32>& value) override;
+
+    void addLine2d(const char* name, const core::line2d<f32>& value) override;
+    void setLine2d(const char* name, const core::line2d<f32>& value) override;
+    core::line2d<f32> getLine2d(const char* name) const override;
+    core::line2d<f32> getLine2dAt(s32 index) const override;
+    void setLine2dAt(s32 index, const core::line2d<f32>& value) override;
+
+    void addLine3d(const char* name, const core::line3d<f32>& value) override;
+    void setLine3d(const char* name, const core::line3d<f32>& value) override;
+    core::line3d<f32> getLine3d(const char* name) const override;
+    core::line3d<f32> getLine3dAt(s32 index) const override;
+    void setLine3dAt(s32 index, const core::line3d<f32>& value) override;
+
+    void addObject(const char* name, IReferenceCounted* object) override;
+    void setObject(const char* name, IReferenceCounted* object) override;
+    IReferenceCounted* getObject(const char* name) const override;
+    IReferenceCounted* getObjectAt(s32 index) const override;
+    void setObjectAt(s32 index, IReferenceCounted* object) override;
+
+    void addUserPointer(const char* name, void* pointer) override;
+    void setUserPointer(const char* name, void* pointer) override;
+    void* getUserPointer(const char* name) const override;
+    void* getUserPointerAt(s32 index) const override;
+    void setUserPointerAt(s32 index, void* pointer) override;
+
+private:
+    template <typename T>
+    using Getter = T (IAttribute::*)() const;
+    template <typename A>
+    using Setter = void (IAttribute::*)(A);
+
+    // The attribute at a position, null when out of range.
+    IAttribute* at(s32 index) const;
+    // The first attribute of that name, null when missing or for a null name.
+    IAttribute* lookup(const char* name) const;
+    s32 lookupIndex(const char* name) const;
+    // Takes over the caller's reference.
+    void append(IAttribute* attribute);
+    void removeAt(u32 index);
+
+    // The shared shape of the value groups.
+    template <typename T>
+    struct Same {
+        using type = T;
+    };
+
+    template <typename T>
+    T getValue(const char* name, Getter<T> getter, const typename Same<T>::type& missing) const
+    {
+        const IAttribute* a = lookup(name);
+        return a ? (a->*getter)() : missing;
+    }
+    template <typename T>
+    T getValueAt(s32 index, Getter<T> getter, const typename Same<T>::type& missing) const
+    {
+        const IAttribute* a = at(index);
+        return a ? (a->*getter)() : missing;
+    }
+    template <typename A, typename V, typename Make>
+    void setValue(const char* name, Setter<A> setter, const V& value, Make make)
+    {
+        if (IAttribute* a = lookup(name))
+            (a->*setter)(value);
+        else
+            append(make());
+    }
+    template <typename A, typename V>
+    void setValueAt(s32 index, Setter<A> setter, const V& value)
+    {
+        if (IAttribute* a = at(index))
+            (a->*setter)(value);
+    }
+
+    void rebuildIndex() const;
+    void indexInsert(u32 position) const;
+
+    core::dynarray<IAttribute*> Attributes;
+    // Hash of the name at each position, parallel to Attributes.
+    core::dynarray<u32> NameHashes;
+    // Open-addressing table of positions (-1 empty); valid while IndexValid.
+    mutable core::dynarray<s32> IndexSlots;
+    mutable bool IndexValid;
+};
+
+} // namespace io
+} // namespace kel

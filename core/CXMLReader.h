@@ -1,0 +1,80 @@
+#pragma once
+// The XML reader. The whole input is read at creation, narrowed to 8 bits
+// when it carries a UTF-16 or UTF-32 mark, and parsed in place. Every scan
+// stops at the end of the text, so cut-off or malformed input ends the
+// document instead of reading past it.
+#include "core/IKelXMLReader.h"
+#include "core/dynarray.h"
+#include "core/kelString.h"
+
+namespace kel {
+namespace io {
+
+class CXMLReaderImpl : public IKelXMLReader {
+public:
+    struct SAttribute {
+        core::string<char> Name;
+        core::string<char> Value;
+    };
+
+    // Reads the source completely; it is deleted afterwards when asked to.
+    CXMLReaderImpl(IFileReadCallBack* source, bool deleteSource = true);
+    ~CXMLReaderImpl() override;
+    CXMLReaderImpl(const CXMLReaderImpl&) = delete;
+    CXMLReaderImpl& operator=(const CXMLReaderImpl&) = delete;
+
+    bool read() override;
+    s32 getNodeType() const override { return currentNodeType; }
+
+    int getAttributeCount() const override { return static_cast<int>(attributeCount); }
+    const char* getAttributeName(int index) const override;
+    const char* getAttributeValue(int index) const override;
+    const char* getAttributeValue(const char* name) const override;
+    const char* getAttributeValueOrEmpty(const char* name) const override;
+    int getAttributeValueAsInt(const char* name) const override;
+    int getAttributeValueAsInt(int index) const override;
+    float getAttributeValueAsFloat(const char* name) const override;
+    float getAttributeValueAsFloat(int index) const override;
+
+    const char* getNodeName() const override { return nodeName.c_str(); }
+    const char* getNodeData() const override { return nodeName.c_str(); }
+    bool isEmptyElement() const override { return isEmpty; }
+    s32 getSourceFormat() const override { return sourceFormat; }
+    s32 getParserFormat() const override { return parserFormat; }
+
+private:
+    void readInput(IFileReadCallBack* source);
+    void narrowUnits(const unsigned char* units, u32 unitCount, u32 unitSize, bool bigEndian);
+    bool setText(const char* begin, const char* end);
+    void parseOpeningElement();
+    void parseClosingElement();
+    void parseComment();
+    void parseCDATA();
+    void skipDefinition();
+    void clearAttributes();
+    void addAttribute(const char* nameBegin, const char* nameEnd, const char* valueBegin, const char* valueEnd);
+    const SAttribute* findAttribute(const char* name) const;
+    // Text with the five predefined entities replaced, in one pass.
+    void replaceSpecialCharacters(const char* begin, const char* end, core::string<char>& out);
+
+    char* textData = nullptr;
+    const char* cursor = nullptr;
+    const char* textBegin = nullptr;
+    u32 textSize = 0;
+    s32 currentNodeType = EXN_NONE;
+    s32 sourceFormat = ETF_ASCII;
+    s32 parserFormat = ETF_UTF8;
+    core::string<char> nodeName;
+    core::string<char> emptyString;
+    bool isEmpty = false;
+    core::dynarray<core::string<char>> specialCharacters;
+    // Slots are reused from element to element; attributeCount of them are current.
+    core::dynarray<SAttribute> attributes;
+    u32 attributeCount = 0;
+    // One past the last character: the first zero of the text.
+    const char* textEnd = nullptr;
+    core::dynarray<char> scratch;
+};
+
+} // namespace io
+} // namespace kel

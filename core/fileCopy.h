@@ -1,0 +1,21 @@
+#pragma once
+// Copying the whole content of a read file.
+#include "core/IReadFile.h"
+#include "core/IWriteFile.h"
+
+namespace kel {
+namespace io {
+
+// Copies from the current position in chunks of at most 1 MiB. False when
+// either file is null, a write fails, or the source ends before its size.
+bool copyReadFileToWriteFile(IReadFile* source, IWriteFile* target);
+
+// Replaces the file at path with the source's content. The old file stays
+// as it was unless the whole copy reached the disk.
+bool copyReadFileToPath(IReadFile* source, const wchar_t* path);
+
+} // namespace io
+} // namespace kel
+
+using kel::io::copyReadFileToPath;
+using kel::io::copyReadFileToWriteFile;

@@ -1,0 +1,206 @@
+#pragma once
+// Base of everything shown on a page: stored and laid-out geometry, background
+// and border, hit tests and the outline that connector lines attach to.
+// Draws only through WebRenderer; never touches the toolkit.
+#include "core/kelTypes.h"
+#include "core/kelString.h"
+#include "core/dynarray.h"
+#include "core/linkedlist.h"
+#include "core/position2d.h"
+#include "core/dimension2d.h"
+#include "core/rect.h"
+#include "core/SColor.h"
+#include "document/WebHierarchicalElement.h"
+
+class WebRenderer;
+class WebImage;
+class WebSerializer;
+class UndoManager;
+class WebTextAttributesChangeAccess;
+
+class WebDocumentNode : public WebHierarchicalElement {
+public:
+    // Position types. Docked and filling children take their place from the
+    // parent's free area; the others from the parent's layout rectangle.
+    enum EPositionType : kel::s32 {
+        POSITION_FREE = 0,
+        POSITION_CENTER_H = 1,
+        POSITION_CENTER_V = 2,
+        POSITION_CENTER = 3,
+        POSITION_FILL = 4,
+        POSITION_DOCK_LEFT = 5,
+        POSITION_DOCK_RIGHT = 6,
+        POSITION_DOCK_TOP = 7,
+        POSITION_DOCK_BOTTOM = 8,
+        POSITION_FLOW = 9
+    };
+
+    // Stored geometry read from outside is kept inside this range so layout sums stay small.
+    static constexpr kel::s32 kMaxStoredCoordinate = 10000000;
+
+    WebDocumentNode(WebHierarchicalElement* parent, UndoManager* undo);
+    ~WebDocumentNode() override;
+
+    ElementTypeId getType() const override;
+    bool isType(ElementTypeId type) const override;
+    void serializeAttributes(kel::io::IAttributes* out, const AttributeOptions* options) override;
+    void deserializeAttributes(kel::io::IAttributes* in, const AttributeOptions* options) override;
+    void registerEmbeddedFiles(WebSerializer* serializer, kel::u32 optionFlags) override;
+
+    // --- virtual hooks, in slot order ---
+    virtual void layout(WebRenderer* renderer, kel::s32* pass, WebDocumentNode* parent);
+    virtual void draw(WebRenderer* renderer);
+    virtual bool isVisible() const;
+    virtual void setVisible(bool visible);
+    virtual bool redirectsSelection() const;
+    virtual bool redirectsPropertyEditing() const;
+    virtual WebDocumentNode* getSelectionProxy();
+    virtual bool isResizable() const;
+    virtual void setPositionType(kel::s32 type);
+    virtual bool isFlowPositioned() const;
+    virtual bool isFillPositioned() const;
+    virtual bool isNotFlowPositioned() const;
+    virtual bool hasOwnContentArea() const;
+    virtual bool hasPositionAndSize() const;
+    virtual bool beginTextEditing(kel::s32 x, kel::s32 y);
+    virtual bool endTextEditing();
+    virtual bool placeCaretAt(kel::s32 x, kel::s32 y);
+    virtual WebTextAttributesChangeAccess* getTextAttributesChangeAccess();
+    virtual bool isDirectlyClickable() const;
+    virtual bool hitTestResizeBorder(kel::s32 x, kel::s32 y, kel::s32* a, kel::s32* b, kel::s32* c,
+                                     kel::s32* d, kel::s32* e);
+    virtual bool dragResizeBorder(kel::s32 a, kel::s32 b, kel::s32 c, kel::s32* d);
+    virtual bool showsEditorFrame(bool selected) const;
+    virtual bool intersectOutline(const kel::core::position2d<kel::s32>& from,
+                                  const kel::core::position2d<kel::s32>& to,
+                                  kel::core::position2d<kel::s32>& out);
+    virtual kel::core::position2d<kel::f32> attachPointOnOutline(kel::f32 fraction);
+    virtual kel::f32 getClosestOutlinePoint(const kel::core::position2d<kel::s32>& point,
+                                            kel::f32* distance,
+                                            kel::core::position2d<kel::f32>* closest);
+    virtual bool isHitTestable() const;
+    virtual bool keepsAspectRatio() const;
+    virtual bool containsPoint(kel::s32 x, kel::s32 y);
+    virtual bool acceptsDraggedNode(WebDocumentNode* node);
+    virtual bool isReorderedByDragging() const;
+    virtual void dropAt(kel::s32 x, kel::s32 y, UndoManager* undo);
+    virtual void findDropSlot(kel::s32 x, kel::s32 y, kel::s32* slot, kel::s32* position);
+    virtual bool intersectsRect(WebRenderer* renderer);
+    virtual void getOutline(kel::core::dynarray<kel::core::position2d<kel::f32>>& out);
+    virtual kel::core::dimension2d<kel::s32> getMinimumSize();
+    virtual void layoutSelf(WebRenderer* renderer, WebDocumentNode* parent);
+    virtual void layoutChildren(WebRenderer* renderer, kel::s32* pass);
+    virtual void drawChildren(WebRenderer* renderer);
+    virtual bool usesPlaceholderOutline() const;
+    virtual bool supportsBackground() const;
+    virtual bool supportsBorder() const;
+    virtual void drawBackgroundAndBorder(WebRenderer* renderer);
+    virtual void drawBackground(WebRenderer* renderer, const kel::core::rect<kel::s32>* area,
+                                bool noClip);
+    // The flag is accepted for callers that pass one; a border is never clipped.
+    virtual void drawBorder(WebRenderer* renderer, const kel::core::rect<kel::s32>* area,
+                            bool noClip = false);
+    virtual void drawBackgroundImage(WebRenderer* renderer, bool noClip);
+    // Area a gradient or image background covers: the layout rectangle (pages: their extent).
+    virtual kel::core::rect<kel::s32> getBackgroundArea() const;
+
+    // --- plain accessors ---
+    const kel::core::dimension2d<kel::s32>& getLayoutSize() const { return LayoutSize; }
+    const kel::core::position2d<kel::s32>& getLayoutPosition() const { return LayoutPosition; }
+    kel::core::rect<kel::s32> getLayoutRect() const;
+    void setLayoutPosition(const kel::core::position2d<kel::s32>& p) { LayoutPosition = p; }
+    void setLayoutSize(const kel::core::dimension2d<kel::s32>& s) { LayoutSize = s; }
+    kel::s32 getPositionType() const { return PositionType; }
+    const kel::core::position2d<kel::s32>& getPosition() const { return Position; }
+    const kel::core::dimension2d<kel::s32>& getSize() const { return Size; }
+    bool acceptsDraggedLayoutChildren() const override { return AcceptsDraggedLayoutChildren; }
+    void setAcceptsDraggedLayoutChildren(bool accepts) { AcceptsDraggedLayoutChildren = accepts; }
+    kel::s32 getBackgroundMode() const { return BackgroundMode; }
+    kel::video::SColor getBackgroundColor() const { return BackgroundColor; }
+    kel::video::SColor getBorderColor() const { return BorderColor; }
+    kel::video::SColor getGradientBeginColor() const { return GradientBegin; }
+    kel::s32 getGradientDirection() const { return GradientDirection; }
+    kel::s32 getBorderWidth() const { return BorderWidth; }
+    kel::s32 getBackgroundRepeat() const { return BackgroundRepeat; }
+    kel::s32 getBackgroundVAlignment() const { return BackgroundVAlignment; }
+    kel::s32 getBackgroundHAlignment() const { return BackgroundHAlignment; }
+    const kel::core::string<wchar_t>& getBackgroundImageName() const { return BackgroundImage; }
+    WebImage* getBackgroundImage() const { return BackgroundImagePtr; }
+    // The minimum size cached by the last layoutSelf.
+    const kel::core::dimension2d<kel::s32>& getCachedMinimumSize() const { return MinimumSize; }
+
+    // --- undo-aware setters ---
+    void setBackgroundMode(kel::s32 mode, UndoManager* undo = nullptr);
+    void setBackgroundColor(kel::video::SColor color, UndoManager* undo = nullptr);
+    void setGradientBeginColor(kel::video::SColor color, UndoManager* undo = nullptr);
+    void setGradientDirection(kel::s32 direction, UndoManager* undo = nullptr);
+    void setBorderColor(kel::video::SColor color, UndoManager* undo = nullptr);
+    void setBorderWidth(kel::s32 width, UndoManager* undo = nullptr);
+    void setPosition(kel::s32 x, kel::s32 y, UndoManager* undo = nullptr);
+    void setSize(kel::s32 width, kel::s32 height, UndoManager* undo = nullptr);
+    void setBackgroundImage(WebImage* image);
+    // Not recorded: a background image only comes from stored documents.
+    void setBackgroundRepeat(kel::s32 repeat) { BackgroundRepeat = repeat; }
+    void setBackgroundAlignment(kel::s32 horizontal, kel::s32 vertical)
+    {
+        BackgroundHAlignment = horizontal;
+        BackgroundVAlignment = vertical;
+    }
+
+    // --- queries for the editor and the explorer ---
+    WebDocumentNode* findNodeAt(kel::s32 x, kel::s32 y, WebDocumentNode* exclude,
+                                bool needsAcceptsDraggedChildren, bool needsVisible,
+                                bool needsHitTestable);
+    void collectVisibleNodesInRect(const kel::core::rect<kel::s32>& area,
+                                   kel::core::linkedlist<WebDocumentNode*>& out,
+                                   WebDocumentNode* exclude);
+    kel::core::string<wchar_t> getHtmlElementId() const;
+
+protected:
+    // The corners of the layout rectangle, closed: five points, no allocation.
+    void getOutlinePoints(kel::core::position2d<kel::f32> (&points)[5]) const;
+
+    bool visible = true;
+    bool AcceptsDraggedLayoutChildren = false;
+    kel::core::dimension2d<kel::s32> Size{20, 20};
+    kel::s32 PositionType = POSITION_FREE;
+    kel::core::position2d<kel::s32> Position{0, 0};
+    kel::s32 BackgroundMode = 0;
+    kel::video::SColor BackgroundColor{255, 255, 255, 255};
+    kel::video::SColor BorderColor{255, 64, 64, 64};
+    kel::s32 BorderWidth = 1;
+    kel::core::string<wchar_t> BackgroundImage;
+    kel::s32 BackgroundVAlignment = 0;
+    kel::s32 BackgroundHAlignment = 0;
+    kel::s32 BackgroundRepeat = 0;
+    kel::video::SColor GradientBegin{255, 127, 127, 127};
+    kel::s32 GradientDirection = 0;
+    kel::core::dimension2d<kel::s32> LayoutSize{0, 0};
+    kel::core::position2d<kel::s32> LayoutPosition{0, 0};
+    WebImage* BackgroundImagePtr = nullptr;
+    kel::core::dimension2d<kel::s32> MinimumSize{5, 5};
+    // What is left of this node's rectangle for docked and filling children.
+    kel::core::rect<kel::s32> FreeArea;
+};
+
+// Shared with the shape nodes, whose outlines are polygons of their own.
+bool findClosestOutlineIntersection(WebDocumentNode* node,
+                                    const kel::core::dynarray<kel::core::position2d<kel::f32>>& polygon,
+                                    const kel::core::position2d<kel::s32>& from,
+                                    const kel::core::position2d<kel::s32>& to,
+                                    kel::core::position2d<kel::s32>& out);
+kel::core::position2d<kel::f32> getPointAtOutlineFraction(
+    kel::f32 fraction, WebDocumentNode* node,
+    const kel::core::dynarray<kel::core::position2d<kel::f32>>& polygon);
+
+// The same over a plain point array, for callers that keep their outline on the stack.
+bool findClosestOutlineIntersection(const kel::core::position2d<kel::f32>* points, kel::u32 count,
+                                    const kel::core::position2d<kel::s32>& from,
+                                    const kel::core::position2d<kel::s32>& to,
+                                    kel::core::position2d<kel::s32>& out);
+kel::core::position2d<kel::f32> getPointAtOutlineFraction(kel::f32 fraction,
+                                                          const kel::core::position2d<kel::f32>* points,
+                                                          kel::u32 count);
+kel::f32 getClosestPointOnOutline(const kel::core::position2d<kel::f32>* points, kel::u32 count,
+                                  const kel::core::position2d<kel::s32>& point, kel::f32* distance,
+                                  kel::core::position2d<kel::f32>* closest);

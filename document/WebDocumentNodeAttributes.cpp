@@ -1,0 +1,181 @@
+// Attribute forms of a visual node: persistent (files, clipboard),
+// property window, and in-memory (clones and undo snapshots).
+#include "document/WebDocumentNode.h"
+
+#include "core/IAttributes.h"
+#include "render/WebImage.h"
+#include "render/WebRenderer.h"
+#include "texts/labelLists.h"
+#include "texts/uiTexts.h"
+
+using namespace kel;
+
+namespace {
+
+enum EForm { FORM_MEMORY, FORM_PERSISTENT, FORM_WINDOW };
+
+EForm formOf(const AttributeOptions* options)
+{
+    const u32 flags = options ? options->flags : 0u;
+    if (flags & 1u)
+        return FORM_PERSISTENT;
+    if (flags & 2u)
+        return FORM_WINDOW;
+    return FORM_MEMORY;
+}
+
+// The mode list has no entry for the image mode; the property window shows it
+// through a fourth label so that the mode survives an edit of another property.
+const wchar_t* const* backgroundModeLabelsWithImage()
+{
+    static const wchar_t* labels[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+    if (!labels[0]) {
+        const wchar_t* const* base = getBackgroundModeLabels();
+        for (int i = 0; i < 3 && base[i]; ++i)
+            labels[i] = base[i];
+        labels[3] = sWebBackgroundModeBitmap;
+    }
+    return labels;
+}
+
+// Enumerations are written as plain ints except in the property window, which
+// needs the labels. The in-memory form keeps ints too, so values without a
+// label (an image background) and translations with equal labels survive clones and undo.
+void writeEnum(io::IAttributes* out, EForm form, const char* key, s32 value, const wchar_t* const* labels)
+{
+    if (form == FORM_WINDOW)
+        out->addEnum(key, value, labels);
+    else
+        out->addInt(key, value);
+}
+
+// A label the list does not know leaves the field as it is.
+void readEnum(io::IAttributes* in, EForm form, const char* key, s32& field, const wchar_t* const* labels)
+{
+    if (!in->existsAttribute(key))
+        return;
+    if (form == FORM_WINDOW) {
+        const s32 index = in->getEnumIndex(key, labels);
+        if (index >= 0)
+            field = index;
+    } else {
+        field = in->getInt(key);
+    }
+}
+
+s32 clampCoordinate(s32 v, s32 low)
+{
+    if (v < low)
+        return low;
+    if (v > WebDocumentNode::kMaxStoredCoordinate)
+        return WebDocumentNode::kMaxStoredCoordinate;
+    return v;
+}
+
+} // namespace
+
+void WebDocumentNode::serializeAttributes(io::IAttributes* out, const AttributeOptions* options)
+{
+    WebHierarchicalElement::serializeAttributes(out, options);
+    if (!out)
+        return;
+    const EForm form = formOf(options);
+
+    if (supportsBackground()) {
+        const wchar_t* const* modeLabels =
+            (form == FORM_WINDOW && BackgroundMode == 3) ? backgroundModeLabelsWithImage()
+                                                         : getBackgroundModeLabels();
+        writeEnum(out, form, "BackgroundMode", BackgroundMode, modeLabels);
+        if (form != FORM_WINDOW || BackgroundMode == 3) {
+            out->addStringW("BackgroundImage", BackgroundImage.c_str());
+            writeEnum(out, form, "BackgroundRepeat", BackgroundRepeat, getBackgroundRepeatLabels());
+            writeEnum(out, form, "BackgroundVAlignment", BackgroundVAlignment, getVerticalAlignmentLabels());
+            writeEnum(out, form, "BackgroundHAlignment", BackgroundHAlignment, getHorizontalAlignmentLabels());
+        }
+        if (BackgroundMode == 2) {
+            out->addColor("GradientBegin", GradientBegin);
+            out->addColor("GradientEnd", BackgroundColor);
+            writeEnum(out, form, "GradientDirection", GradientDirection, getGradientDirectionLabels());
+        }
+        if (BackgroundMode == 0 || BackgroundMode == 1 || BackgroundMode == 3)
+            out->addColor("BackgroundColor", BackgroundColor);
+        if (supportsBorder()) {
+            out->addInt("BorderWidth", BorderWidth);
+            if (BorderWidth != 0)
+                out->addColor("BorderColor", BorderColor);
+        }
+    }
+    if (hasPositionAndSize()) {
+        out->addPosition("Position", Position);
+        // The size travels as a position (width, height).
+        out->addPosition("Size", core::position2d<s32>(Size.width, Size.height));
+    }
+    if (form != FORM_WINDOW)
+        out->addBool("AcceptsDraggedLayoutChildren", AcceptsDraggedLayoutChildren);
+}
+
+void WebDocumentNode::deserializeAttributes(io::IAttributes* in, const AttributeOptions* options)
+{
+    WebHierarchicalElement::deserializeAttributes(in, options);
+    if (!in)
+        return;
+    const EForm form = formOf(options);
+
+    if (supportsBackground()) {
+        readEnum(in, form, "BackgroundMode", BackgroundMode, backgroundModeLabelsWithImage());
+
+        if (BackgroundMode == 3 && in->existsAttribute("BackgroundImage")) {
+            core::string<wchar_t> name = in->getStringW("BackgroundImage");
+            WebRenderer* renderer = getCurrentRenderer();
+            if (name != BackgroundImage && renderer)
+                setBackgroundImage(renderer->getImage(name, true, false));
+        }
+
+        if (in->existsAttribute("GradientBegin"))
+            GradientBegin = in->getColor("GradientBegin");
+        if (in->existsAttribute("GradientEnd"))
+            BackgroundColor = in->getColor("GradientEnd");
+        readEnum(in, form, "GradientDirection", GradientDirection, getGradientDirectionLabels());
+
+        if (in->existsAttribute("BackgroundColor")) {
+            const video::SColor color = in->getColor("BackgroundColor");
+            // Picking a colour in the property window switches an invisible background on.
+            if (color != BackgroundColor && form == FORM_WINDOW && BackgroundMode == 0)
+                BackgroundMode = 1;
+            BackgroundColor = color;
+        }
+
+        if (supportsBorder() && in->existsAttribute("BorderWidth")) {
+            if (in->existsAttribute("BorderColor"))
+                BorderColor = in->getColor("BorderColor");
+            BorderWidth = in->getInt("BorderWidth");
+        }
+
+        readEnum(in, form, "BackgroundRepeat", BackgroundRepeat, getBackgroundRepeatLabels());
+        readEnum(in, form, "BackgroundVAlignment", BackgroundVAlignment, getVerticalAlignmentLabels());
+        readEnum(in, form, "BackgroundHAlignment", BackgroundHAlignment, getHorizontalAlignmentLabels());
+    }
+
+    if (hasPositionAndSize()) {
+        const core::position2d<s32> p = in->getPosition("Position");
+        const core::position2d<s32> s = in->getPosition("Size");
+        Position = core::position2d<s32>(clampCoordinate(p.x, -kMaxStoredCoordinate),
+                                         clampCoordinate(p.y, -kMaxStoredCoordinate));
+        Size = core::dimension2d<s32>(clampCoordinate(s.x, 0), clampCoordinate(s.y, 0));
+    }
+
+    if (in->existsAttribute("AcceptsDraggedLayoutChildren"))
+        AcceptsDraggedLayoutChildren = in->getBool("AcceptsDraggedLayoutChildren");
+}
+
+// The document writer stores the held background image with the document.
+#if __has_include("document/WebSerializer.h")
+#include "document/WebSerializer.h"
+void WebDocumentNode::registerEmbeddedFiles(WebSerializer* serializer, u32)
+{
+    if (serializer && BackgroundImagePtr)
+        serializer->addEmbeddedImage(BackgroundImagePtr);
+}
+#else
+void WebDocumentNode::registerEmbeddedFiles(WebSerializer*, u32) {}
+#endif

@@ -1,0 +1,332 @@
+// Construction, destruction and the structural operations of the element tree.
+#include "document/WebHierarchicalElement.h"
+#include <cassert>
+#include <vector>
+#include "document/ElementIdIndex.h"
+#include "document/UndoManager.h"
+
+// Gives back one reference of every element in pending (each already out of
+// its parent's list). An element about to be destroyed hands its children
+// to pending first, so a deep subtree is freed by this loop instead of by
+// nested destructors.
+void WebHierarchicalElement::releaseDetached(std::vector<WebHierarchicalElement*>& pending)
+{
+    while (!pending.empty()) {
+        WebHierarchicalElement* element = pending.back();
+        pending.pop_back();
+        if (element->getReferenceCount() == 1 && !element->children.empty()) {
+            // A dying element is a root: its index goes with it.
+            delete element->idIndex;
+            element->idIndex = nullptr;
+            for (auto it = element->children.begin(); it != element->children.end(); ++it) {
+                (*it)->parent = nullptr;
+                pending.push_back(*it);
+            }
+            element->children.clear();
+        }
+        element->drop();
+    }
+}
+
+WebHierarchicalElement::WebHierarchicalElement(WebHierarchicalElement* parentElement, UndoManager* undo)
+{
+    if (parentElement)
+        parentElement->addChild(this, undo);
+    assignUniqueId();
+}
+
+WebHierarchicalElement::~WebHierarchicalElement()
+{
+    delete idIndex;
+    idIndex = nullptr;
+    removeAllChildren();
+}
+
+const wchar_t* WebHierarchicalElement::getName() const
+{
+    return L"";
+}
+
+void WebHierarchicalElement::setName(const wchar_t*) {}
+
+bool WebHierarchicalElement::rename(const wchar_t*, UndoManager*, bool)
+{
+    return false;
+}
+
+void WebHierarchicalElement::setId(kel::s32 id)
+{
+    changeId(id);
+}
+
+void WebHierarchicalElement::changeIdIn(WebHierarchicalElement* root, kel::s32 id)
+{
+    if (id == elementId)
+        return;
+    if (root->idIndex)
+        root->idIndex->remove(this);
+    elementId = id;
+    if (root->idIndex)
+        root->idIndex->add(this);
+}
+
+ElementIdIndex* WebHierarchicalElement::getTreeIdIndex()
+{
+    return getRoot()->getOwnIdIndex();
+}
+
+ElementIdIndex* WebHierarchicalElement::getOwnIdIndex()
+{
+    if (!idIndex) {
+        idIndex = new ElementIdIndex;
+        idIndex->addSubtree(this);
+    }
+    return idIndex;
+}
+
+bool WebHierarchicalElement::isIdTaken(WebHierarchicalElement* root, kel::s32 id)
+{
+    if (root->children.empty())
+        return root->elementId == id;
+    return root->getOwnIdIndex()->contains(id);
+}
+
+void WebHierarchicalElement::linkChild(WebHierarchicalElement* child, ChildList::iterator after, bool atFront)
+{
+    if (atFront)
+        children.push_front(child);
+    else if (after == children.end())
+        children.push_back(child);
+    else
+        children.insert_after(after, child);
+    child->parent = this;
+    // The child's subtree joins this tree: its own index is no longer a root's.
+    delete child->idIndex;
+    child->idIndex = nullptr;
+    WebHierarchicalElement* root = getRoot();
+    if (root->idIndex)
+        root->idIndex->addSubtree(child);
+}
+
+void WebHierarchicalElement::unlinkChild(WebHierarchicalElement* child)
+{
+    WebHierarchicalElement* root = getRoot();
+    if (root->idIndex)
+        root->idIndex->removeSubtree(child);
+    child->parent = nullptr;
+}
+
+void WebHierarchicalElement::addChild(WebHierarchicalElement* child, UndoManager* undo)
+{
+    if (!child || child == this || wouldBeCycle(child))
+        return;
+    child->grab();
+    child->removeFromParent(undo);
+    if (undo)
+        undo->recordStructureChange(UndoManager::PART_CHILD_ADDED, child, this, static_cast<kel::s32>(children.size()));
+    // The reference taken above becomes the list's.
+    linkChild(child, children.end(), false);
+}
+
+void WebHierarchicalElement::insertChild(WebHierarchicalElement* child, kel::s32 index, UndoManager* undo)
+{
+    if (!child || child == this || wouldBeCycle(child))
+        return;
+    child->grab();
+    child->removeFromParent(undo);
+    const kel::s32 count = static_cast<kel::s32>(children.size());
+    kel::s32 position = 0;
+    if (index > 0 && count >= index)
+        position = index;
+    else if (index < 0 && count >= 1)
+        position = 1;
+    if (position == 0) {
+        linkChild(child, children.end(), true);
+    } else {
+        ChildList::iterator after = children.begin();
+        for (kel::s32 i = 1; i < position; ++i)
+            ++after;
+        linkChild(child, after, false);
+    }
+    // Redo inserts again with the index asked for, which gives the same place.
+    if (undo)
+        undo->recordStructureChange(UndoManager::PART_CHILD_ADDED, child, this, index);
+}
+
+bool WebHierarchicalElement::removeChild(WebHierarchicalElement* child, UndoManager* undo)
+{
+    if (!child)
+        return false;
+    kel::s32 position = 0;
+    ChildList::iterator it = children.begin();
+    for (; it != children.end(); ++it, ++position) {
+        if (*it == child)
+            break;
+    }
+    if (it == children.end())
+        return false;
+    if (undo)
+        undo->recordStructureChange(UndoManager::PART_CHILD_REMOVED, child, this, position);
+    unlinkChild(child);
+    children.erase(it);
+    std::vector<WebHierarchicalElement*> pending{child};
+    releaseDetached(pending);
+    return true;
+}
+
+void WebHierarchicalElement::removeAllChildren()
+{
+    if (children.empty())
+        return;
+    WebHierarchicalElement* root = getRoot();
+    if (root == this) {
+        // Only this element stays in the tree: cheaper to rebuild on demand.
+        delete idIndex;
+        idIndex = nullptr;
+    }
+    std::vector<WebHierarchicalElement*> pending;
+    pending.reserve(children.size());
+    for (auto it = children.begin(); it != children.end(); ++it) {
+        if (root->idIndex)
+            root->idIndex->removeSubtree(*it);
+        (*it)->parent = nullptr;
+        pending.push_back(*it);
+    }
+    children.clear();
+    // Release in list order: pending is worked from its back.
+    std::vector<WebHierarchicalElement*> reversed(pending.rbegin(), pending.rend());
+    releaseDetached(reversed);
+}
+
+bool WebHierarchicalElement::removeFromParent(UndoManager* undo)
+{
+    if (!parent)
+        return false;
+    return parent->removeChild(this, undo);
+}
+
+void WebHierarchicalElement::setParent(WebHierarchicalElement* newParent, UndoManager* undo)
+{
+    if (parent == newParent)
+        return;
+    if (newParent && (newParent == this || newParent->wouldBeCycle(this)))
+        return;
+    grab();
+    removeFromParent(undo);
+    if (newParent)
+        newParent->addChild(this, undo);
+    drop();
+}
+
+kel::s32 WebHierarchicalElement::getChildIndex(const WebHierarchicalElement* child) const
+{
+    kel::s32 position = 0;
+    for (auto it = children.begin(); it != children.end(); ++it, ++position) {
+        if (*it == child)
+            return position;
+    }
+    return -1;
+}
+
+bool WebHierarchicalElement::hasChild(const WebHierarchicalElement* child) const
+{
+    return getChildIndex(child) >= 0;
+}
+
+bool WebHierarchicalElement::wouldBeCycle(const WebHierarchicalElement* child) const
+{
+    // A leaf is nobody's ancestor: new elements skip the walk up.
+    return !child->children.empty() && isDescendantOf(child);
+}
+
+bool WebHierarchicalElement::isDescendantOf(const WebHierarchicalElement* element) const
+{
+    if (!element)
+        return false;
+    for (const WebHierarchicalElement* p = parent; p; p = p->parent) {
+        if (p == element)
+            return true;
+    }
+    return false;
+}
+
+WebHierarchicalElement* WebHierarchicalElement::getRoot()
+{
+    WebHierarchicalElement* e = this;
+    while (e->parent)
+        e = e->parent;
+    return e;
+}
+
+WebHierarchicalElement* WebHierarchicalElement::getPage(bool includeSelf)
+{
+    WebHierarchicalElement* e = includeSelf ? this : parent;
+    for (; e; e = e->parent) {
+        if (e->isType(ETI_PAGE))
+            return e;
+    }
+    return nullptr;
+}
+
+WebHierarchicalElement* WebHierarchicalElement::getAncestorOfType(ElementTypeId tag)
+{
+    for (WebHierarchicalElement* e = parent; e; e = e->parent) {
+        if (e->isType(tag))
+            return e;
+    }
+    return nullptr;
+}
+
+kel::s32 WebHierarchicalElement::getDepth() const
+{
+    kel::s32 depth = 1;
+    for (const WebHierarchicalElement* p = parent; p; p = p->parent)
+        ++depth;
+    return depth;
+}
+
+bool WebHierarchicalElement::canAcceptChild(const WebHierarchicalElement* child) const
+{
+    if (!child)
+        return false;
+    switch (child->getType()) {
+    case ETI_NODE:
+    case ETI_TEXT:
+    case ETI_SHAPE:
+    case ETI_IMAGE:
+    case ETI_LINE:
+    case ETI_TABLE:
+    case ETI_NAMED_ANCHOR:
+    case ETI_MULTI_POLY:
+    case ETI_MIND_MAP_ROOT:
+        return isType(ETI_PAGE) || (isType(ETI_NODE) && acceptsDraggedLayoutChildren());
+    case ETI_FOLDER:
+    case ETI_PAGE:
+    case ETI_MIND_MAP:
+    case ETI_STYLE_PAGE:
+        return isType(ETI_DOCUMENT) || isType(ETI_FOLDER);
+    case ETI_MIND_MAP_NODE:
+        return isType(ETI_MIND_MAP_NODE) || isType(ETI_MIND_MAP_ROOT);
+    case ETI_HYPERLINK:
+        return isType(ETI_TEXT_SPAN) || isType(ETI_NODE);
+    case ETI_TEXT_SPAN:
+        return isType(ETI_TEXT);
+    case ETI_LINE_POINT:
+        return isType(ETI_LINE);
+    default:
+        return false;
+    }
+}
+
+void WebHierarchicalElement::registerEmbeddedFiles(WebSerializer*, kel::u32) {}
+
+void WebHierarchicalElement::copyInternalStateTo(WebHierarchicalElement*) {}
+
+bool WebHierarchicalElement::getReferencedNodeIds(kel::s32& fromId, kel::s32& toId) const
+{
+    fromId = -1;
+    toId = -1;
+    return false;
+}
+
+void WebHierarchicalElement::remapReferencedIds(ElementIdMap&) {}

@@ -1,0 +1,214 @@
+#pragma once
+// Base of every document element: the document root, folders, pages, link
+// styles, hyperlinks, waypoints, text spans and every visual node.
+//
+// An element is reference counted (a new one holds one reference for its
+// creator). It owns its children through an ordered list that holds one
+// reference per child; the parent pointer is not counted. Every change of the
+// tree and every attribute snapshot is reported to the undo manager passed in;
+// a null manager records nothing (loading, temporary trees).
+//
+// Ids are unique within one tree. Each tree root keeps an index of the ids
+// below it, kept on attach and detach, so new ids cost no walk of the tree.
+#include <vector>
+#include "core/IReferenceCounted.h"
+#include "core/kelTypes.h"
+#include "core/linkedlist.h"
+#include "document/AttributeOptions.h"
+#include "document/ElementTypeId.h"
+
+namespace kel {
+namespace io {
+class IAttributes;
+}
+namespace core {
+template <typename K, typename V>
+class map;
+}
+} // namespace kel
+
+class UndoManager;
+class WebSerializer;
+class WebHyperlinkData;
+class ElementIdIndex;
+
+class WebHierarchicalElement : public kel::IReferenceCounted {
+public:
+    using ChildList = kel::core::linkedlist<WebHierarchicalElement*>;
+    // Old element id -> new element, filled when pasted elements get fresh ids.
+    using ElementIdMap = kel::core::map<int, WebHierarchicalElement*>;
+
+    // Appends the new element to parent (recorded when undo is given) and
+    // gives it an id unique in the parent's tree. With a parent the count is 2:
+    // the creator's reference and the parent list's.
+    WebHierarchicalElement(WebHierarchicalElement* parent, UndoManager* undo);
+    // Releases the children; a subtree nobody else holds goes with it.
+    ~WebHierarchicalElement() override;
+
+    WebHierarchicalElement(const WebHierarchicalElement&) = delete;
+    WebHierarchicalElement& operator=(const WebHierarchicalElement&) = delete;
+
+    // Names (only named classes override).
+    virtual const wchar_t* getName() const;
+    virtual void setName(const wchar_t* name);
+    virtual bool rename(const wchar_t* name, UndoManager* undo, bool requireUnique);
+
+    kel::s32 getId() const { return elementId; }
+    void setId(kel::s32 id);
+
+    // Depth-first searches in pre-order (an element before its children);
+    // includeSelf decides only whether the start element is a candidate.
+    WebHierarchicalElement* findById(kel::s32 id, bool includeSelf);
+    WebHierarchicalElement* findFirstOfType(ElementTypeId tag, bool includeSelf);
+    void collectAllOfType(ElementTypeId tag, ChildList& out, bool includeSelf);
+    // Appends every element of the subtree that passes the type test for
+    // 'line' and starts or ends at nodeId. L is the caller's line class.
+    template <typename L>
+    void collectLinesAttachedTo(kel::s32 nodeId, kel::core::linkedlist<L*>& out, bool includeSelf)
+    {
+        ChildList found;
+        collectLinesAttachedToElements(nodeId, found, includeSelf);
+        for (auto it = found.begin(); it != found.end(); ++it)
+            out.push_back(static_cast<L*>(*it));
+    }
+    void collectLinesAttachedToElements(kel::s32 nodeId, ChildList& out, bool includeSelf);
+    kel::s32 countOfType(ElementTypeId tag, bool includeSelf);
+    WebHierarchicalElement* findByName(ElementTypeId tag, const wchar_t* name, bool includeSelf);
+    // true when element is this one or lies anywhere below it.
+    bool containsElement(const WebHierarchicalElement* element) const;
+
+    // Direct children only.
+    void collectChildrenOfType(ElementTypeId tag, ChildList& out);
+    WebHierarchicalElement* getFirstChildOfType(ElementTypeId tag);
+    WebHierarchicalElement* getChildById(kel::s32 id);
+    // Exact tag: 'page' does not find a mind map.
+    WebHierarchicalElement* getFirstChildWithExactType(ElementTypeId tag);
+    kel::s32 countChildrenOfType(ElementTypeId tag);
+    bool hasChild(const WebHierarchicalElement* child) const;
+
+    // Upward.
+    WebHierarchicalElement* getAncestorOfType(ElementTypeId tag);
+    // true when element is a proper ancestor; false for null and for itself.
+    bool isDescendantOf(const WebHierarchicalElement* element) const;
+    WebHierarchicalElement* getParent() const { return parent; }
+    WebHierarchicalElement* getRoot();
+    // This element (when includeSelf) or its nearest ancestor that passes the
+    // type test for 'page' (pages, mind maps, page templates).
+    WebHierarchicalElement* getPage(bool includeSelf);
+    // Elements on the parent chain, this one included (a root has depth 1).
+    kel::s32 getDepth() const;
+
+    // Structure. Moving an element into itself or below itself is refused:
+    // the tree could not stay a tree.
+    void addChild(WebHierarchicalElement* child, UndoManager* undo);
+    // index 0, or greater than the count: front; equal to the count: append;
+    // negative: after the first child. The count is taken after the child
+    // left its old place, so moving within one parent counts the others.
+    void insertChild(WebHierarchicalElement* child, kel::s32 index, UndoManager* undo);
+    bool removeChild(WebHierarchicalElement* child, UndoManager* undo);
+    // Not recorded for undo.
+    void removeAllChildren();
+    bool removeFromParent(UndoManager* undo);
+    // Null detaches. Nothing when newParent is already the parent.
+    void setParent(WebHierarchicalElement* newParent, UndoManager* undo);
+
+    ChildList& getChildren() { return children; }
+    const ChildList& getChildren() const { return children; }
+    // Position by pointer, -1 when not a direct child.
+    kel::s32 getChildIndex(const WebHierarchicalElement* child) const;
+
+    // Type tag and the type test up the class chain.
+    virtual ElementTypeId getType() const { return ETI_UNKNOWN; }
+    virtual bool isType(ElementTypeId tag) const { return tag == ETI_UNKNOWN; }
+
+    // Attributes. The base writes and reads "Id" (not in the property-window
+    // form). Derived classes call their base first.
+    virtual void serializeAttributes(kel::io::IAttributes* out, const AttributeOptions* options);
+    virtual void deserializeAttributes(kel::io::IAttributes* in, const AttributeOptions* options);
+
+    virtual void makeNameUnique() {}
+    // A new parentless element of the same class without children, carrying
+    // the same attributes (the id too) and internal state; null when the
+    // class cannot be copied.
+    virtual WebHierarchicalElement* clone() { return nullptr; }
+    // Clones every child with its subtree into target. With freshIds every
+    // copied element gets an id unique in target's tree.
+    void copyChildrenTo(WebHierarchicalElement* target, UndoManager* undo, bool freshIds);
+    virtual void registerEmbeddedFiles(WebSerializer* serializer, kel::u32 optionFlags);
+    // Containment rules by the child's type.
+    virtual bool canAcceptChild(const WebHierarchicalElement* child) const;
+    // Visual nodes whose AcceptsDraggedLayoutChildren flag is set take visual
+    // children like a page does.
+    virtual bool acceptsDraggedLayoutChildren() const { return false; }
+    virtual void offsetForPaste() {}
+    // In-memory form through a fresh attribute set: "Id" is copied as well.
+    void copyAttributesTo(WebHierarchicalElement* target);
+    virtual void copyInternalStateTo(WebHierarchicalElement* target);
+
+    // Ids of the nodes a connector line starts and ends at (-1 for a free
+    // end); false for every element that is not such a line.
+    virtual bool getReferencedNodeIds(kel::s32& fromId, kel::s32& toId) const;
+    // Replaces referenced node ids found in the map by the mapped element's id.
+    virtual void remapReferencedIds(ElementIdMap& idMap);
+    void remapReferencedIdsRecursive(ElementIdMap& idMap);
+
+    // A random id of at least 101 that no element of this tree has; the id
+    // stays when 10000 tries all fail.
+    void assignUniqueId();
+    // New unique ids for this element (when includeSelf) and every
+    // descendant; idMap, when given, receives old id -> element.
+    void assignFreshIdsRecursive(bool includeSelf, ElementIdMap* idMap);
+    // Names this element "prefix n suffix" with the smallest n >= 2 that no
+    // element of that type below the root has.
+    void makeUniqueName(ElementTypeId tag, const wchar_t* prefix, const wchar_t* suffix);
+    void makeUniqueNameOfOwnType(const wchar_t* prefix, const wchar_t* suffix);
+
+    // Undo snapshots around a change of several attributes: begin takes the
+    // before image, end the after image and records both. Without undo both
+    // do nothing.
+    void beginAttributeChange(kel::io::IAttributes*& snapshot, UndoManager* undo);
+    void endAttributeChange(kel::io::IAttributes* snapshot, UndoManager* undo);
+
+    // The link of a node or text span is its first child of exact type 'hype'.
+    template <typename H = WebHyperlinkData>
+    H* getHyperlink()
+    {
+        return static_cast<H*>(getFirstChildWithExactType(ETI_HYPERLINK));
+    }
+    // Replaces the link by a clone of hyperlink (the object itself is never
+    // inserted); null removes it.
+    template <typename H>
+    void setHyperlink(H* hyperlink, UndoManager* undo)
+    {
+        setHyperlinkElement(static_cast<WebHierarchicalElement*>(hyperlink), undo);
+    }
+    void setHyperlink(decltype(nullptr), UndoManager* undo) { setHyperlinkElement(nullptr, undo); }
+    void setHyperlinkElement(WebHierarchicalElement* hyperlink, UndoManager* undo);
+
+private:
+    friend class ElementIdIndex;
+
+    // Whether adding child here would put an element below itself.
+    bool wouldBeCycle(const WebHierarchicalElement* child) const;
+    static void releaseDetached(std::vector<WebHierarchicalElement*>& pending);
+    // Sets the id and keeps the index of the tree under root in step.
+    void changeId(kel::s32 id) { changeIdIn(getRoot(), id); }
+    void changeIdIn(WebHierarchicalElement* root, kel::s32 id);
+    void assignUniqueIdIn(WebHierarchicalElement* root);
+    // Links child into the list at pos (null: front) and into this tree.
+    void linkChild(WebHierarchicalElement* child, ChildList::iterator after, bool atFront);
+    // Takes child's subtree out of this tree's id index; clears its parent.
+    void unlinkChild(WebHierarchicalElement* child);
+    // The index of the tree this element belongs to, built on first use.
+    ElementIdIndex* getTreeIdIndex();
+    // This root's index, built by one walk on first use.
+    ElementIdIndex* getOwnIdIndex();
+    // Whether some element of the tree under root carries id.
+    static bool isIdTaken(WebHierarchicalElement* root, kel::s32 id);
+
+    kel::s32 elementId = 0;
+    WebHierarchicalElement* parent = nullptr;
+    ChildList children;
+    // Only a root keeps one, and only once a search asked for it.
+    ElementIdIndex* idIndex = nullptr;
+};

@@ -1,0 +1,81 @@
+#pragma once
+// An image over a toolkit image: the pixels, one full-size bitmap made once, the
+// graphics-context form made by the anti-aliased renderer, and a cache of bitmaps made
+// for requested sizes that ages out sizes nobody asked for lately.
+#include <wx/image.h>
+#include "core/dimension2d.h"
+#include "core/dynarray.h"
+#include "render/WebImage.h"
+
+class wxBitmap;
+class wxGraphicsBitmap;
+
+// Largest raster file we decode, in pixels; files announcing more are refused unread.
+constexpr kel::u64 kMaxRasterImagePixels = 16384ull * 16384ull;
+// Largest bitmap made for a requested size; bigger requests get a smaller bitmap of the
+// same proportions, which the caller stretches.
+constexpr kel::u64 kMaxScaledBitmapPixels = 32ull * 1024ull * 1024ull;
+// Limits of the cache of requested sizes: during a smooth zoom every frame asks for a
+// new size, so old sizes give way before they age out.
+constexpr kel::u32 kMaxScaledBitmaps = 12;
+constexpr kel::u64 kMaxScaledBitmapBytes = 256ull * 1024ull * 1024ull;
+
+class WebImageWxWidgets : public WebImage {
+public:
+    struct SChangedBitmap {
+        kel::core::dimension2d<kel::s32> requestedSize;
+        wxBitmap* bitmap;
+        kel::s32 lastUsedFrame;
+    };
+
+    WebImageWxWidgets(const wxImage& image, const kel::core::string<wchar_t>& name, bool noBitmap, bool temporary);
+    ~WebImageWxWidgets() override;
+
+    kel::s32 getWidth() const override;
+    kel::s32 getHeight() const override;
+    bool saveToFile(const kel::core::string<wchar_t>& fileName) override;
+
+    // The bitmap to draw, or null when there is none. Owned by the image and valid for the
+    // current drawing pass.
+    virtual wxBitmap* getBitmap();
+    // A bitmap for the requested size, made once and kept while it is asked for at least
+    // once every 10 frames. Above kMaxScaledBitmapPixels it is smaller than asked.
+    virtual wxBitmap* getScaledBitmap(const kel::core::dimension2d<kel::s32>& size, kel::s32 frame);
+
+    wxImage& getWxImage() { return image; }
+    const wxImage& getWxImage() const { return image; }
+    wxGraphicsBitmap* getGraphicsBitmap() const { return graphicsBitmap; }
+    // Takes ownership.
+    void setGraphicsBitmap(wxGraphicsBitmap* bitmap);
+
+    void clearScaledBitmaps();
+    // New pixels in place: every holder of the image shows them.
+    void replaceImage(const wxImage& newImage);
+    // Drops the bitmaps of sizes last asked for more than 10 frames before frame (or all).
+    void releaseStaleBitmaps(kel::s32 frame, bool all);
+
+    kel::u32 getScaledBitmapCount() const { return scaledBitmaps.size(); }
+    const SChangedBitmap& getScaledBitmapEntry(kel::u32 index) const { return scaledBitmaps[index]; }
+
+    // Reads a raster image file into out. Only regular files are read, and a file whose
+    // header announces more than kMaxRasterImagePixels is refused before it is decoded.
+    // The format is found from the content, whatever the extension.
+    static bool readImageFile(const char* utf8Path, wxImage& out);
+
+protected:
+    // The cached bitmap of exactly this size, stamped with frame, or null.
+    wxBitmap* findScaledBitmap(const kel::core::dimension2d<kel::s32>& size, kel::s32 frame);
+    // Enters a new bitmap (owned from now on), making room by the cache limits first.
+    wxBitmap* addScaledBitmap(const kel::core::dimension2d<kel::s32>& size, wxBitmap* bitmap, kel::s32 frame);
+    // The size to make for a request: the request itself, or the largest size of the same
+    // proportions under kMaxScaledBitmapPixels.
+    static kel::core::dimension2d<kel::s32> cappedSize(const kel::core::dimension2d<kel::s32>& size);
+
+    wxImage image;
+    wxBitmap* fullBitmap = nullptr;
+    wxGraphicsBitmap* graphicsBitmap = nullptr;
+    kel::core::dynarray<SChangedBitmap> scaledBitmaps;
+
+private:
+    void makeFullBitmap();
+};

@@ -1,0 +1,214 @@
+#pragma once
+// The drawing interface of the program, and the owner of its image cache. Nodes lay
+// themselves out and draw through it in page units; an implementation maps them to
+// device pixels. Images are found here by name, loaded on first use and shared.
+#include <unordered_map>
+#include "core/SColor.h"
+#include "core/dimension2d.h"
+#include "core/dynarray.h"
+#include "core/kelString.h"
+#include "core/kelTypes.h"
+#include "core/position2d.h"
+#include "core/rect.h"
+
+class wxBitmap;
+class wxDC;
+class Diagram;
+class SFontStyle;
+class WebHierarchicalElement;
+class WebImage;
+
+// Render flags of a drawing pass.
+constexpr kel::s32 RENDER_FLAG_OBJECT_OUTLINES = 1;
+constexpr kel::s32 RENDER_FLAG_GRID = 4;
+
+class WebRenderer {
+public:
+    using stringw = kel::core::string<wchar_t>;
+
+    // An extra name under which an image is found; holds one reference when image is set.
+    struct SAlternativeImageName {
+        stringw name;
+        WebImage* image;
+    };
+
+    // One line's worth of words from breakTextIntoBlocks.
+    struct STextBlock {
+        stringw text;
+        kel::core::position2d<kel::s32> position;
+        kel::core::dimension2d<kel::s32> size;
+        kel::s32 lineIndex;
+    };
+
+    explicit WebRenderer(Diagram* page = nullptr, kel::s32 renderFlags = 0);
+    // Clears the image cache and the alternative names; if this is the current renderer it
+    // stops being current first.
+    virtual ~WebRenderer();
+    WebRenderer(const WebRenderer&) = delete;
+    WebRenderer& operator=(const WebRenderer&) = delete;
+
+    // Drawing passes. A pass runs from a begin operation to endDraw.
+    virtual void beginScreenDraw() {}
+    // A pass into a new bitmap of that size at zoom 1, no page and no selection; false when
+    // the pass cannot start (the base never starts one).
+    virtual bool beginDrawToBitmap(kel::s32 /*width*/, kel::s32 /*height*/, kel::s32 /*renderFlags*/,
+                                   kel::s32 /*scrollX*/, kel::s32 /*scrollY*/)
+    {
+        return false;
+    }
+    virtual void beginDrawToDC(wxDC* /*dc*/, kel::f32 /*zoom*/, kel::s32 /*width*/, kel::s32 /*height*/, bool /*pdf*/,
+                               kel::s32 /*renderFlags*/)
+    {
+    }
+    virtual void endDraw() {}
+    // The bitmap of a bitmap pass to a file, or to the clipboard for an empty name.
+    virtual bool saveRenderedBitmap(const stringw& /*fileName*/) { return false; }
+    virtual bool isDrawing() const { return false; }
+    virtual kel::s32 getRenderFlags() const { return renderFlags; }
+    virtual kel::core::dimension2d<kel::s32> getViewSize() const = 0;
+    virtual kel::core::position2d<kel::s32> getScrollOffset() const = 0;
+
+    // Drawing. Geometry is in page units; rectangles and points passed by reference may be
+    // transformed in place. Widths of 0 or less draw no line; dotted wins over dashed.
+    virtual void clearToColor(kel::video::SColor color, WebImage* target) = 0;
+    virtual bool isRectVisible(kel::core::rect<kel::s32>& /*r*/) { return true; }
+    virtual void setClipRect(kel::core::rect<kel::s32>& r) = 0;
+    virtual void setClipPolygon(const kel::core::dynarray<kel::core::position2d<kel::f32>>& points) = 0;
+    virtual void setClipOutsidePolygon(const kel::core::dynarray<kel::core::position2d<kel::f32>>& points) = 0;
+    virtual void resetClip() = 0;
+    virtual void drawRectangle(kel::core::rect<kel::s32>& r, kel::video::SColor fill, kel::s32 borderWidth,
+                               kel::video::SColor border, bool dotted, bool dashed, bool smooth, WebImage* target) = 0;
+    virtual void drawRectangleOutline(kel::core::rect<kel::s32>& r, kel::video::SColor color, kel::s32 width, bool dotted,
+                                      bool dashed) = 0;
+    virtual void drawBitmap(kel::core::position2d<kel::s32>& at, const wxBitmap& bitmap, bool useMask) = 0;
+    virtual void drawLine(kel::core::position2d<kel::s32>& from, kel::core::position2d<kel::s32>& to,
+                          kel::video::SColor color, kel::s32 width, bool dotted, bool dashed) = 0;
+    // Rounds each coordinate half up and draws the integer line.
+    virtual void drawLineF(kel::core::position2d<kel::f32>& from, kel::core::position2d<kel::f32>& to,
+                           kel::video::SColor color, kel::s32 width, bool dotted, bool dashed);
+    // count - 1 segments through drawLineF; nothing for a null array.
+    virtual void drawPolyline(const kel::core::position2d<kel::f32>* points, kel::s32 count, kel::video::SColor color,
+                              kel::s32 width, bool dotted, bool dashed);
+    virtual void drawQuadraticCurve(kel::core::position2d<kel::f32>& /*start*/, kel::core::position2d<kel::f32>& /*end*/,
+                                    kel::core::position2d<kel::f32>& /*control*/, kel::video::SColor /*color*/,
+                                    kel::s32 /*width*/, bool /*dotted*/, bool /*dashed*/)
+    {
+    }
+    // At the image's natural size; stamps the image with the frame counter.
+    virtual void drawImage(kel::core::position2d<kel::s32>& at, WebImage* image) = 0;
+    virtual void drawImageScaled(kel::core::rect<kel::s32>& r, WebImage* image, WebImage* target, bool smooth) = 0;
+    virtual void drawGradientRect(kel::core::rect<kel::s32>& r, kel::video::SColor first, kel::video::SColor second,
+                                  bool vertical) = 0;
+    virtual void drawNativeControl(kel::core::rect<kel::s32>& r, kel::s32 kind) = 0;
+    virtual void drawPolygon(const kel::core::dynarray<kel::core::position2d<kel::f32>>& points, bool filled,
+                             kel::video::SColor fill, kel::s32 borderWidth, kel::video::SColor border, bool dotted,
+                             bool dashed, kel::s32 offsetX, kel::s32 offsetY, const kel::video::SColor* gradientColor,
+                             bool vertical, WebImage* target) = 0;
+    virtual void drawEllipse(kel::core::rect<kel::s32>& r, bool filled, kel::video::SColor fill, kel::s32 borderWidth,
+                             kel::video::SColor border, bool dotted, bool dashed,
+                             const kel::video::SColor* gradientColor, bool vertical) = 0;
+
+    // Text, measured in page units.
+    virtual kel::core::dimension2d<kel::s32> getTextExtent(const stringw& text, const SFontStyle& style) = 0;
+    virtual void getCharacterWidths(const stringw& text, const SFontStyle& style,
+                                    kel::core::dynarray<kel::s32>& widths) = 0;
+    // Splits text after blanks, tabs and line feeds into one block per line, wrapping at
+    // maxWidth when wrap is set.
+    virtual void breakTextIntoBlocks(const stringw& text, const SFontStyle& style, kel::s32 maxWidth, bool wrap,
+                                     kel::core::dynarray<STextBlock>& blocks);
+    virtual kel::s32 getLineHeight(const SFontStyle& style) = 0;
+    virtual void drawText(kel::core::position2d<kel::s32>& at, const SFontStyle& style, const stringw& text, bool flag,
+                          WebImage* target) = 0;
+
+    // Context of the current pass.
+    virtual Diagram* getDrawnPage() const { return drawnPage; }
+    virtual WebHierarchicalElement* getSelectedElement() const { return selectedElement; }
+
+    // The image cache. getImage's result is borrowed: the cache keeps its reference.
+    virtual WebImage* getImage(const stringw& name, bool loadIfMissing, bool askToReduce);
+    virtual WebImage* loadImageFromMemory(kel::s32 /*size*/, const void* /*bytes*/, const stringw& /*name*/,
+                                          bool /*registerImage*/)
+    {
+        return nullptr;
+    }
+    virtual bool supportsLoadingImagesFromMemory() const { return false; }
+    virtual WebImage* createImage(const stringw& name, kel::s32 width, kel::s32 height, bool noBitmap, bool unregistered,
+                                  bool withAlpha, bool temporary) = 0;
+    virtual void removeImage(WebImage* image);
+    virtual WebImage* getPlaceholderImage(kel::s32 index) = 0;
+    virtual void clearImageCache();
+    virtual void addAlternativeImageName(WebImage* image, const stringw& name);
+    virtual void clearAlternativeImageNames();
+    // Reads the image's file again into the same object.
+    virtual void reloadImage(WebImage* /*image*/) {}
+    virtual void reloadAllImages();
+    virtual void setZoom(kel::f32 value) { zoom = value; }
+    virtual kel::f32 getZoom() const { return zoom; }
+    virtual bool supportsTransparency() const { return true; }
+    virtual bool supportsClipping() const { return true; }
+    virtual bool supportsGradientFill() const { return false; }
+    // A new image read from the file (one reference, not yet cached), or null.
+    virtual WebImage* loadImage(const stringw& /*fileName*/, bool /*askToReduce*/) { return nullptr; }
+    // Removes temporary images not drawn for more than 5 frames, or all of them with force.
+    virtual void purgeUnusedImages(bool force);
+
+    // Starts a pass on the device context, or with none only stores the context (which
+    // detaches the renderer from the previous device). One argument order for every pass:
+    // device, view size in pixels, zoom, extra scale, scroll offset in page units, the page,
+    // the text node being edited in place, the selected element, render flags. Exports and
+    // printing pass no edited node and no selection. The base purges temporary images,
+    // stores the context and, with a device, counts the frame and ages every cached image's
+    // sized bitmaps; it answers true. An implementation refuses (false) while busy.
+    virtual bool beginDraw(wxDC* dc, const kel::core::dimension2d<kel::s32>& viewSize, kel::f32 zoom,
+                           kel::f32 extraScale, kel::s32 scrollX, kel::s32 scrollY, Diagram* page,
+                           WebHierarchicalElement* editedTextNode, WebHierarchicalElement* selectedElement,
+                           kel::s32 renderFlags);
+    // The text node being edited in place in the pass; null for exports and printing.
+    virtual WebHierarchicalElement* getEditedTextNode() const { return editedTextNode; }
+
+    void setExtraScale(kel::f32 value) { extraScale = value; }
+    kel::f32 getExtraScale() const { return extraScale; }
+    kel::s32 getFrameCounter() const { return frameCounter; }
+
+    // The cache in the order images entered it, and the alternative names.
+    kel::u32 getCachedImageCount() const { return imageCache.size(); }
+    WebImage* getCachedImage(kel::u32 index) const { return imageCache[index]; }
+    kel::u32 getAlternativeImageNameCount() const { return alternativeNames.size(); }
+    const SAlternativeImageName& getAlternativeImageName(kel::u32 index) const { return alternativeNames[index]; }
+
+protected:
+    // Enters an image the implementation made itself (createImage); the cache takes over
+    // the caller's reference.
+    void addImageToCache(WebImage* image);
+    // Ages every cached image's sized bitmaps against the frame counter.
+    void releaseStaleImageBitmaps();
+
+    Diagram* drawnPage;
+    WebHierarchicalElement* selectedElement = nullptr;
+    WebHierarchicalElement* editedTextNode = nullptr;
+    kel::f32 zoom = 1.f;
+    kel::f32 extraScale = 1.f;
+    kel::s32 renderFlags;
+    kel::s32 frameCounter = 0;
+
+private:
+    struct NameHash {
+        std::size_t operator()(const stringw& name) const;
+    };
+    // First cached image of a name, so that a document of many images loads in linear time.
+    WebImage* findCached(const stringw& key) const;
+    void rebuildAlternativeIndex();
+
+    kel::core::dynarray<WebImage*> imageCache;
+    kel::core::dynarray<SAlternativeImageName> alternativeNames;
+    std::unordered_multimap<stringw, WebImage*, NameHash> cacheIndex;
+    // Name to the image of its first entry (null when that entry holds none).
+    std::unordered_map<stringw, WebImage*, NameHash> alternativeIndex;
+};
+
+// The one renderer of the program run; not owned, no reference counting.
+void setCurrentRenderer(WebRenderer* renderer);
+WebRenderer* getCurrentRenderer();
+// Shut-down: stops the renderer being current, then deletes it, so nothing that runs
+// during the deletion finds a dangling current renderer.
+void destroyCurrentRenderer();

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/CReadFile.h"
+#include "core/CWriteFile.h"
+#include "core/atomicFileReplace.h"
+#include "core/kelStringUtils.h"
+#include "temp_folder.h"
+
+using namespace kel;
+using namespace kel::io;
+
+namespace {
+
+std::string readAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeAll(const std::string& path, const std::string& content)
+{
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+core::stringw wide(const std::string& utf8)
+{
+    return core::stringw(core::UTF8ToWide(core::stringc(utf8.c_str())));
+}
+
+size_t entriesIn(const std::string& folder)
+{
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        (void)entry;
+        ++count;
+    }
+    return count;
+}
+
+// Lowers the file size limit for this process so writes fail as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit lowered = previous;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+
+private:
+    rlimit previous{};
+    void (*previousHandler)(int);
+};
+
+} // namespace
+
+TEST(FileDisk, WritesAndReadsBackThroughBothPathForms)
+{
+    TempFolder folder;
+    const std::string path = folder.file("d\xC3\xA9j\xC3\xA0.bin"); // non-ASCII name
+    IWriteFile* out = createWriteFile(wide(path).c_str(), false);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out->write("hello world", 11), 11);
+    EXPECT_EQ(out->getPos(), 11);
+    EXPECT_STREQ(out->getFileNameW(), wide(path).c_str());
+    EXPECT_FALSE(out->hasError());
+    out->drop();
+
+    IReadFile* in = createReadFile(path.c_str());
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(in->getSize(), 11);
+    char buffer[32] = {};
+    EXPECT_TRUE(in->seek(6));
+    EXPECT_EQ(in->read(buffer, 32), 5);
+    EXPECT_STREQ(buffer, "world");
+    EXPECT_TRUE(in->seek(-5, true));
+    EXPECT_EQ(in->getPos(), 6);
+    // The wide name is the path; the narrow one is it cut to 8 bits per unit.
+    EXPECT_STREQ(in->getFileNameW(), wide(path).c_str());
+    EXPECT_EQ(core::stringc(in->getFileNameW()), in->getFileName());
+    in->drop();
+}
+
+TEST(FileDisk, AppendKeepsWhatWasThere)
+{
+    TempFolder folder;
+    writeAll(folder.file("a.txt"), "abc");
+    IWriteFile* out = createWriteFile(folder.file("a.txt").c_str(), true);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out->getPos(), 0);
+    out->write("def", 3);
+    out->drop();
+    EXPECT_EQ(readAll(folder.file("a.txt")), "abcdef");
+
+    out = createWriteFile(folder.file("a.txt").c_str(), false);
+    out->write("x", 1);
+    out->drop();
+    EXPECT_EQ(readAll(folder.file("a.txt")), "x");
+}
+
+TEST(FileDisk, OpensOnlyRegularFiles)
+{
+    TempFolder folder;
+    const std::string fifo = folder.file("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(createReadFile(fifo.c_str()), nullptr);
+    // No reader on the other end: writing must not wait for one either.
+    EXPECT_EQ(createWriteFile(fifo.c_str(), false), nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+
+    EXPECT_EQ(createReadFile("/dev/null"), nullptr);
+    EXPECT_EQ(createReadFile(folder.path().c_str()), nullptr);
+    EXPECT_EQ(createReadFile(folder.file("missing").c_str()), nullptr);
+    EXPECT_EQ(createReadFile(L""), nullptr);
+    EXPECT_EQ(createReadFile(static_cast<const wchar_t*>(nullptr)), nullptr);
+    EXPECT_EQ(createWriteFile(static_cast<const wchar_t*>(nullptr), false), nullptr);
+    EXPECT_EQ(createWriteFile(folder.file("no/such/folder").c_str(), false), nullptr);
+}
+
+TEST(FileDisk, PathsThatDoNotConvertFaithfullyAreRefused)
+{
+    TempFolder folder;
+    writeAll(folder.file("report"), "old");
+    // Ill-formed UTF-8 would convert to a cut path naming another file.
+    EXPECT_EQ(createReadFile((folder.file("report") + "\xFF.skmd").c_str()), nullptr);
+    EXPECT_EQ(createWriteFile((folder.file("report") + "\xFF.skmd").c_str(), false), nullptr);
+    EXPECT_EQ(readAll(folder.file("report")), "old");
+    const wchar_t beyondUnicode[] = {L'/', L't', L'm', L'p', L'/', static_cast<wchar_t>(0x110000), 0};
+    EXPECT_EQ(createWriteFile(beyondUnicode, false), nullptr);
+}
+
+TEST(FileDisk, WriteFailuresAreReported)
+{
+    IWriteFile* full = createWriteFile("/dev/full", false);
+    ASSERT_NE(full, nullptr);
+    full->write("data", 4); // buffered: the failure shows when it reaches the device
+    CWriteFile* disk = dynamic_cast<CWriteFile*>(full);
+    ASSERT_NE(disk, nullptr);
+    EXPECT_FALSE(disk->close());
+    EXPECT_TRUE(full->hasError());
+    EXPECT_EQ(full->write("x", 1), 0);
+    full->drop();
+}
+
+TEST(FileAtomic, CommitReplacesTheTargetAndLeavesNoTemporaryFile)
+{
+    TempFolder folder;
+    const std::string target = folder.file("doc.skmd");
+    writeAll(target, "old content");
+    chmod(target.c_str(), 0640);
+
+    CAtomicWriteFile* file = createAtomicWriteFile(target.c_str());
+    ASSERT_NE(file, nullptr);
+    EXPECT_STREQ(file->getFileNameW(), wide(target).c_str());
+    file->write("new", 3);
+    EXPECT_EQ(readAll(target), "old content"); // nothing visible before the commit
+    EXPECT_TRUE(file->commit());
+    EXPECT_FALSE(file->commit());
+    file->drop();
+
+    EXPECT_EQ(readAll(target), "new");
+    EXPECT_EQ(entriesIn(folder.path()), 1u);
+    struct stat info;
+    ASSERT_EQ(stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST(FileAtomic, AbandonedOrFailedWritesKeepTheOldFile)
+{
+    TempFolder folder;
+    const std::string target = folder.file("doc.skmd");
+    writeAll(target, "old content");
+
+    CAtomicWriteFile* abandoned = createAtomicWriteFile(target.c_str());
+    ASSERT_NE(abandoned, nullptr);
+    abandoned->write("half", 4);
+    abandoned->drop();
+    EXPECT_EQ(readAll(target), "old content");
+    EXPECT_EQ(entriesIn(folder.path()), 1u);
+
+    {
+        FileSizeLimit limit(1000);
+        CAtomicWriteFile* file = createAtomicWriteFile(target.c_str());
+        ASSERT_NE(file, nullptr);
+        const std::string big(100000, 'x');
+        file->write(big.data(), static_cast<u32>(big.size()));
+        EXPECT_FALSE(file->commit());
+        file->drop();
+    }
+    EXPECT_EQ(readAll(target), "old content");
+    EXPECT_EQ(entriesIn(folder.path()), 1u);
+
+    {
+        FileSizeLimit limit(1000);
+        const std::string big(5000, 'y');
+        EXPECT_FALSE(atomicReplaceFile(target.c_str(), big.data(), static_cast<u32>(big.size())));
+    }
+    EXPECT_EQ(readAll(target), "old content");
+    EXPECT_TRUE(atomicReplaceFile(target.c_str(), "ok", 2));
+    EXPECT_EQ(readAll(target), "ok");
+}
+
+TEST(FileAtomic, NewTargetsLinksAndFolders)
+{
+    TempFolder folder;
+    EXPECT_TRUE(atomicReplaceFile(folder.file("fresh").c_str(), "1", 1));
+    EXPECT_EQ(readAll(folder.file("fresh")), "1");
+
+    // A link keeps pointing at the file that now holds the new content.
+    writeAll(folder.file("real"), "old");
+    ASSERT_EQ(symlink("real", folder.file("link").c_str()), 0);
+    EXPECT_TRUE(atomicReplaceFile(folder.file("link").c_str(), "new", 3));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("link")));
+    EXPECT_EQ(readAll(folder.file("real")), "new");
+
+    std::filesystem::create_directory(folder.file("sub"));
+    EXPECT_EQ(createAtomicWriteFile(folder.file("sub").c_str()), nullptr);
+    EXPECT_EQ(createAtomicWriteFile(folder.file("none/x").c_str()), nullptr);
+    EXPECT_FALSE(atomicReplaceFile(static_cast<const char*>(nullptr), "", 0));
+}
