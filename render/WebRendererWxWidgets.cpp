@@ -1,0 +1,517 @@
+// Passes, transforms and geometry of the device-context renderer.
+#include "render/WebRendererWxWidgets.h"
+
+#include <cmath>
+#include <wx/dc.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/frame.h>
+#include <wx/region.h>
+#include <wx/renderer.h>
+#include "core/kelMath.h"
+#include "render/WebImageWxWidgets.h"
+#include "render/WebImageWxWidgetsSVG.h"
+
+using kel::f32;
+using kel::s32;
+using kel::u32;
+using kel::u64;
+using kel::core::dimension2d;
+using kel::core::dynarray;
+using kel::core::position2d;
+using kel::core::rect;
+using kel::video::SColor;
+
+namespace {
+
+wxWindow* registeredMainWindow = nullptr;
+// Stands in for the main window where there is none (tests, tools): GTK draws native
+// controls only for a real window.
+wxFrame* helperWindow = nullptr;
+
+wxRect toWxRect(const rect<s32>& r)
+{
+    return wxRect(r.upperLeftCorner.x, r.upperLeftCorner.y, r.getWidth(), r.getHeight());
+}
+
+} // namespace
+
+WebRendererWxWidgets::WebRendererWxWidgets() : WebRenderer(nullptr, 0)
+{
+    loadPlaceholderImages();
+}
+
+WebRendererWxWidgets::~WebRendererWxWidgets()
+{
+    if (busy)
+        endDraw();
+    releasePlaceholderImages();
+    if (privateDC) {
+        privateDC->SelectObject(wxNullBitmap);
+        delete privateDC;
+    }
+    delete privateBitmap;
+}
+
+// ---- Passes ----
+
+bool WebRendererWxWidgets::beginDraw(wxDC* passDC, const dimension2d<s32>& size, f32 passZoom, f32 passExtraScale,
+                                     s32 passScrollX, s32 passScrollY, Diagram* page,
+                                     WebHierarchicalElement* editedNode, WebHierarchicalElement* selected,
+                                     s32 flags)
+{
+    if (busy)
+        return false;
+    dc = passDC;
+    scrollX = passScrollX;
+    scrollY = passScrollY;
+    viewSize = size;
+    ownsDC = false;
+    return WebRenderer::beginDraw(passDC, size, passZoom, passExtraScale, passScrollX, passScrollY, page, editedNode,
+                                  selected, flags);
+}
+
+bool WebRendererWxWidgets::beginDrawToBitmap(s32 width, s32 height, s32 flags, s32 passScrollX, s32 passScrollY)
+{
+    // A second pass would leak the first one's bitmap and device context.
+    if (busy)
+        return false;
+    if (width <= 0 || height <= 0 || width > kMaxRenderBitmapSide || height > kMaxRenderBitmapSide ||
+        static_cast<u64>(width) * static_cast<u64>(height) > kMaxRenderBitmapPixels)
+        return false;
+    wxBitmap* bitmap = new wxBitmap(width, height, 24);
+    if (!bitmap->IsOk()) {
+        delete bitmap;
+        return false;
+    }
+    wxMemoryDC* memory = new wxMemoryDC(*bitmap);
+    if (!memory->IsOk()) {
+        delete memory;
+        delete bitmap;
+        return false;
+    }
+    renderBitmap = bitmap;
+    memoryDC = memory;
+    bitmapMode = true;
+    beginDraw(memory, dimension2d<s32>(width, height), 1.f, 1.f, passScrollX, passScrollY, nullptr, nullptr, nullptr,
+              flags);
+    busy = true;
+    ownsDC = true;
+    return true;
+}
+
+void WebRendererWxWidgets::beginDrawToDC(wxDC* passDC, f32 passZoom, s32 width, s32 height, bool pdf, s32 flags)
+{
+    if (busy)
+        return;
+    beginDraw(passDC, dimension2d<s32>(width, height), passZoom, 1.f, 0, 0, nullptr, nullptr, nullptr, 0);
+    busy = true;
+    ownsDC = false;
+    bitmapMode = false;
+    externalDC = true;
+    pdfMode = pdf;
+    renderFlags = flags;
+}
+
+void WebRendererWxWidgets::beginScreenDraw()
+{
+    if (busy)
+        return;
+    bitmapMode = false;
+    wxScreenDC* screen = new wxScreenDC();
+    beginDraw(screen, dimension2d<s32>(640, 480), 1.f, 1.f, 0, 0, nullptr, nullptr, nullptr, 0);
+    busy = true;
+    ownsDC = true;
+}
+
+void WebRendererWxWidgets::endDraw()
+{
+    if (bitmapMode) {
+        bitmapMode = false;
+        if (memoryDC)
+            memoryDC->SelectObject(wxNullBitmap);
+        memoryDC = nullptr;
+        delete renderBitmap;
+        renderBitmap = nullptr;
+    }
+    externalDC = false;
+    pdfMode = false;
+    if (ownsDC)
+        delete dc;
+    ownsDC = false;
+    dc = nullptr;
+    busy = false;
+}
+
+bool WebRendererWxWidgets::isDrawing() const
+{
+    return bitmapMode || busy || externalDC;
+}
+
+// ---- Transforms ----
+
+bool WebRendererWxWidgets::isUnitScale() const
+{
+    return kel::core::equals(getEffectiveScale(), 1.f);
+}
+
+void WebRendererWxWidgets::transformRect(rect<s32>& r)
+{
+    r.upperLeftCorner.x -= scrollX;
+    r.lowerRightCorner.x -= scrollX;
+    r.upperLeftCorner.y -= scrollY;
+    r.lowerRightCorner.y -= scrollY;
+    if (isUnitScale())
+        return;
+    const f32 s = getEffectiveScale();
+    r.upperLeftCorner.x = kel::core::roundToInt(static_cast<f32>(r.upperLeftCorner.x) * s);
+    r.upperLeftCorner.y = kel::core::roundToInt(static_cast<f32>(r.upperLeftCorner.y) * s);
+    r.lowerRightCorner.x = kel::core::roundToInt(static_cast<f32>(r.lowerRightCorner.x) * s);
+    r.lowerRightCorner.y = kel::core::roundToInt(static_cast<f32>(r.lowerRightCorner.y) * s);
+}
+
+void WebRendererWxWidgets::transformRectF(rect<f32>& r)
+{
+    const f32 sx = static_cast<f32>(scrollX), sy = static_cast<f32>(scrollY);
+    r.upperLeftCorner.x -= sx;
+    r.lowerRightCorner.x -= sx;
+    r.upperLeftCorner.y -= sy;
+    r.lowerRightCorner.y -= sy;
+    if (isUnitScale())
+        return;
+    const f32 s = getEffectiveScale();
+    r.upperLeftCorner.x *= s;
+    r.upperLeftCorner.y *= s;
+    r.lowerRightCorner.x *= s;
+    r.lowerRightCorner.y *= s;
+}
+
+void WebRendererWxWidgets::transformPoint(position2d<s32>& p)
+{
+    p.x -= scrollX;
+    p.y -= scrollY;
+    if (isUnitScale())
+        return;
+    const f32 s = getEffectiveScale();
+    p.x = kel::core::roundToInt(static_cast<f32>(p.x) * s);
+    p.y = kel::core::roundToInt(static_cast<f32>(p.y) * s);
+}
+
+void WebRendererWxWidgets::transformPointF(position2d<f32>& p)
+{
+    const f32 s = getEffectiveScale();
+    p.x = (p.x - static_cast<f32>(scrollX)) * s;
+    p.y = (p.y - static_cast<f32>(scrollY)) * s;
+}
+
+bool WebRendererWxWidgets::isRectInView(const rect<s32>& r) const
+{
+    return rect<s32>(0, 0, viewSize.width, viewSize.height).isRectCollided(r);
+}
+
+bool WebRendererWxWidgets::isRectVisible(rect<s32>& r)
+{
+    transformRect(r);
+    return isRectInView(r);
+}
+
+// ---- Pens, fills and lines ----
+
+wxColour WebRendererWxWidgets::toWxColour(SColor color)
+{
+    return wxColour(static_cast<unsigned char>(color.getRed()), static_cast<unsigned char>(color.getGreen()),
+                    static_cast<unsigned char>(color.getBlue()), static_cast<unsigned char>(color.getAlpha()));
+}
+
+wxPen WebRendererWxWidgets::makePen(SColor color, s32 width, bool dotted, bool dashed)
+{
+    if (width <= 0)
+        return *wxTRANSPARENT_PEN;
+    const wxPenStyle style = dotted ? wxPENSTYLE_DOT : (dashed ? wxPENSTYLE_SHORT_DASH : wxPENSTYLE_SOLID);
+    return wxPen(toWxColour(color), width, style);
+}
+
+void WebRendererWxWidgets::clearToColor(SColor color, WebImage* /*target*/)
+{
+    if (!dc)
+        return;
+    dc->SetBackground(wxBrush(toWxColour(color), wxBRUSHSTYLE_SOLID));
+    dc->Clear();
+}
+
+void WebRendererWxWidgets::drawRectangle(rect<s32>& r, SColor fill, s32 borderWidth, SColor border, bool dotted,
+                                         bool dashed, bool /*smooth*/, WebImage* /*target*/)
+{
+    if (!dc)
+        return;
+    dc->SetPen(makePen(border, borderWidth, dotted, dashed));
+    dc->SetBrush(wxBrush(toWxColour(fill), wxBRUSHSTYLE_SOLID));
+    transformRect(r);
+    dc->DrawRectangle(toWxRect(r));
+}
+
+void WebRendererWxWidgets::drawRectangleOutline(rect<s32>& r, SColor color, s32 width, bool dotted, bool dashed)
+{
+    if (!dc || width <= 0)
+        return;
+    transformRect(r);
+    dc->SetPen(makePen(color, width, dotted, dashed));
+    dc->SetBrush(*wxTRANSPARENT_BRUSH);
+    dc->DrawRectangle(toWxRect(r));
+}
+
+void WebRendererWxWidgets::drawLine(position2d<s32>& from, position2d<s32>& to, SColor color, s32 width, bool dotted,
+                                    bool dashed)
+{
+    if (!dc || width <= 0)
+        return;
+    transformPoint(from);
+    transformPoint(to);
+    dc->SetPen(makePen(color, width, dotted, dashed));
+    dc->SetBrush(*wxTRANSPARENT_BRUSH);
+    dc->DrawLine(from.x, from.y, to.x, to.y);
+}
+
+void WebRendererWxWidgets::drawGradientRect(rect<s32>& r, SColor first, SColor second, bool vertical)
+{
+    if (!dc || r.getHeight() <= 0 || r.getWidth() <= 0)
+        return;
+    transformRect(r);
+    if (!isRectInView(r))
+        return;
+    dc->GradientFillLinear(toWxRect(r), toWxColour(first), toWxColour(second), vertical ? wxDOWN : wxRIGHT);
+}
+
+// ---- Polygons and ellipses ----
+
+void WebRendererWxWidgets::fillScratchPoints(const dynarray<position2d<f32>>& points, s32 offsetX, s32 offsetY,
+                                             bool roundHalfUp)
+{
+    scratchPoints.resize(points.size());
+    for (u32 i = 0; i < points.size(); ++i) {
+        position2d<f32> p(points[i].x + static_cast<f32>(offsetX), points[i].y + static_cast<f32>(offsetY));
+        transformPointF(p);
+        if (roundHalfUp)
+            scratchPoints[i] = wxPoint(kel::core::roundToInt(p.x), kel::core::roundToInt(p.y));
+        else
+            scratchPoints[i] = wxPoint(kel::core::saturatingToS32(std::floor(p.x)),
+                                       kel::core::saturatingToS32(std::floor(p.y)));
+    }
+}
+
+void WebRendererWxWidgets::drawPolygon(const dynarray<position2d<f32>>& points, bool filled, SColor fill,
+                                       s32 borderWidth, SColor border, bool dotted, bool dashed, s32 offsetX,
+                                       s32 offsetY, const SColor* gradientColor, bool vertical, WebImage* /*target*/)
+{
+    if (!dc || points.empty())
+        return;
+    fillScratchPoints(points, offsetX, offsetY, false);
+    const int count = static_cast<int>(scratchPoints.size());
+
+    if (filled && gradientColor && gradientColor->color != fill.color) {
+        wxRegion region(static_cast<size_t>(count), scratchPoints.data(), wxODDEVEN_RULE);
+        dc->SetDeviceClippingRegion(region);
+        wxPoint low = scratchPoints[0], high = scratchPoints[0];
+        for (const wxPoint& p : scratchPoints) {
+            low.x = std::min(low.x, p.x);
+            low.y = std::min(low.y, p.y);
+            high.x = std::max(high.x, p.x);
+            high.y = std::max(high.y, p.y);
+        }
+        dc->GradientFillLinear(wxRect(low.x, low.y, high.x - low.x, high.y - low.y), toWxColour(*gradientColor),
+                               toWxColour(fill), vertical ? wxDOWN : wxRIGHT);
+        resetClip();
+        if (borderWidth != 0) {
+            dc->SetPen(makePen(border, borderWidth, dotted, dashed));
+            dc->SetBrush(*wxTRANSPARENT_BRUSH);
+            dc->DrawPolygon(count, scratchPoints.data(), 0, 0, wxODDEVEN_RULE);
+        }
+        return;
+    }
+    dc->SetPen(makePen(border, borderWidth, dotted, dashed));
+    if (filled)
+        dc->SetBrush(wxBrush(toWxColour(fill), wxBRUSHSTYLE_SOLID));
+    else
+        dc->SetBrush(*wxTRANSPARENT_BRUSH);
+    dc->DrawPolygon(count, scratchPoints.data(), 0, 0, wxODDEVEN_RULE);
+}
+
+void WebRendererWxWidgets::drawEllipse(rect<s32>& r, bool filled, SColor fill, s32 borderWidth, SColor border,
+                                       bool dotted, bool dashed, const SColor* /*gradientColor*/, bool /*vertical*/)
+{
+    if (!dc)
+        return;
+    rect<s32> device = r;
+    transformRect(device);
+    dc->SetPen(makePen(border, borderWidth, dotted, dashed));
+    if (filled)
+        dc->SetBrush(wxBrush(toWxColour(fill), wxBRUSHSTYLE_SOLID));
+    else
+        dc->SetBrush(*wxTRANSPARENT_BRUSH);
+    dc->DrawEllipse(toWxRect(device));
+}
+
+// ---- Clipping ----
+
+void WebRendererWxWidgets::setClipRect(rect<s32>& r)
+{
+    if (!dc)
+        return;
+    transformRect(r);
+    dc->SetClippingRegion(toWxRect(r));
+}
+
+void WebRendererWxWidgets::setClipPolygon(const dynarray<position2d<f32>>& points)
+{
+    if (!dc || points.empty())
+        return;
+    fillScratchPoints(points, 0, 0, true);
+    wxRegion region(scratchPoints.size(), scratchPoints.data(), wxODDEVEN_RULE);
+    dc->SetDeviceClippingRegion(region);
+}
+
+void WebRendererWxWidgets::setClipOutsidePolygon(const dynarray<position2d<f32>>& points)
+{
+    if (!dc || points.empty())
+        return;
+    fillScratchPoints(points, 0, 0, true);
+    wxRegion outside(0, 0, viewSize.width, viewSize.height);
+    outside.Subtract(wxRegion(scratchPoints.size(), scratchPoints.data(), wxODDEVEN_RULE));
+    dc->SetDeviceClippingRegion(outside);
+}
+
+void WebRendererWxWidgets::resetClip()
+{
+    if (dc)
+        dc->DestroyClippingRegion();
+}
+
+// ---- Bitmaps and images ----
+
+void WebRendererWxWidgets::drawBitmap(position2d<s32>& at, const wxBitmap& bitmap, bool useMask)
+{
+    if (!dc || !bitmap.IsOk())
+        return;
+    transformPoint(at);
+    dc->DrawBitmap(bitmap, at.x, at.y, useMask);
+}
+
+void WebRendererWxWidgets::drawImage(position2d<s32>& at, WebImage* image)
+{
+    if (!dc || !image)
+        return;
+    WebImageWxWidgets* raster = dynamic_cast<WebImageWxWidgets*>(image);
+    if (!raster)
+        return;
+    if (image->isVector())
+        if (WebImageWxWidgetsSVG* svg = dynamic_cast<WebImageWxWidgetsSVG*>(image))
+            svg->setRenderSize(image->getWidth(), image->getHeight(), frameCounter);
+    wxBitmap* bitmap = raster->getBitmap();
+    if (!bitmap)
+        return;
+    image->setLastUsedFrame(frameCounter);
+    if (!isUnitScale()) {
+        rect<s32> r(at, dimension2d<s32>(bitmap->GetWidth(), bitmap->GetHeight()));
+        drawImageScaled(r, image, nullptr, false);
+        return;
+    }
+    transformPoint(at);
+    if (!isRectInView(rect<s32>(at, dimension2d<s32>(bitmap->GetWidth(), bitmap->GetHeight()))))
+        return;
+    dc->DrawBitmap(*bitmap, at.x, at.y, true);
+}
+
+void WebRendererWxWidgets::drawImageScaled(rect<s32>& r, WebImage* image, WebImage* /*target*/, bool /*smooth*/)
+{
+    if (!dc || !image || r.getHeight() <= 0 || r.getWidth() <= 0)
+        return;
+    WebImageWxWidgets* raster = dynamic_cast<WebImageWxWidgets*>(image);
+    if (!raster)
+        return;
+    transformRect(r);
+    if (!isRectInView(r))
+        return;
+    const dimension2d<s32> size = r.getSize();
+    dimension2d<s32> natural(image->getWidth(), image->getHeight());
+    WebImageWxWidgetsSVG* svg = image->isVector() ? dynamic_cast<WebImageWxWidgetsSVG*>(image) : nullptr;
+    if (svg)
+        svg->setRenderSize(size.width, size.height, frameCounter);
+    wxBitmap* bitmap = raster->getBitmap();
+    if (!bitmap)
+        return;
+    // A vector image is rasterised at the size asked for; a huge request comes back smaller
+    // and is stretched the rest of the way.
+    if (svg)
+        natural = dimension2d<s32>(bitmap->GetWidth(), bitmap->GetHeight());
+    drawBitmapScaledDevice(r, *bitmap, natural);
+}
+
+void WebRendererWxWidgets::drawBitmapScaledDevice(const rect<s32>& r, const wxBitmap& bitmap,
+                                                  const dimension2d<s32>& natural)
+{
+    const dimension2d<s32> size = r.getSize();
+    if (size == natural) {
+        dc->DrawBitmap(bitmap, r.upperLeftCorner.x, r.upperLeftCorner.y, true);
+        return;
+    }
+    if (natural.width <= 0 || natural.height <= 0)
+        return;
+    const double sx = static_cast<double>(size.width) / natural.width;
+    const double sy = static_cast<double>(size.height) / natural.height;
+    double oldX = 1.0, oldY = 1.0;
+    dc->GetUserScale(&oldX, &oldY);
+    dc->SetUserScale(sx, sy);
+    const s32 x = kel::core::ceilToInt(static_cast<f32>(r.upperLeftCorner.x / sx));
+    const s32 y = kel::core::ceilToInt(static_cast<f32>(r.upperLeftCorner.y / sy));
+    dc->DrawBitmap(bitmap, x, y, true);
+    dc->SetUserScale(oldX, oldY);
+}
+
+// ---- Native controls ----
+
+void WebRendererWxWidgets::setMainWindow(wxWindow* window)
+{
+    registeredMainWindow = window;
+}
+
+wxWindow* WebRendererWxWidgets::getMainWindow()
+{
+    if (registeredMainWindow)
+        return registeredMainWindow;
+    if (!helperWindow)
+        helperWindow = new wxFrame(nullptr, wxID_ANY, wxString());
+    return helperWindow;
+}
+
+void WebRendererWxWidgets::drawNativeControl(rect<s32>& r, s32 kind)
+{
+    if (!dc)
+        return;
+    transformRect(r);
+    if (!isRectInView(r))
+        return;
+    wxRendererNative& native = wxRendererNative::Get();
+    const wxRect area = toWxRect(r);
+    switch (kind) {
+    case ENCK_PUSH_BUTTON:
+        native.DrawPushButton(getMainWindow(), *dc, area, 0);
+        break;
+    case ENCK_CHECKBOX:
+        native.DrawCheckBox(getMainWindow(), *dc, area, 0);
+        break;
+    case ENCK_CHECKBOX_CHECKED:
+        native.DrawCheckBox(getMainWindow(), *dc, area, wxCONTROL_CHECKED);
+        break;
+    case ENCK_COMBO_BUTTON:
+        native.DrawComboBoxDropButton(getMainWindow(), *dc, area, 0);
+        break;
+    case ENCK_RADIO:
+        native.DrawRadioBitmap(getMainWindow(), *dc, area, 0);
+        break;
+    case ENCK_RADIO_CHECKED:
+        native.DrawRadioBitmap(getMainWindow(), *dc, area, wxCONTROL_CHECKED);
+        break;
+    default:
+        break;
+    }
+}

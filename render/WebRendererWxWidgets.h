@@ -1,0 +1,212 @@
+#pragma once
+// The renderer over a toolkit device context: page units become device pixels through
+// the pass's scroll offset and scale, and everything is drawn with pens, brushes,
+// regions and bitmaps. It owns the drawing passes (the editor's window, a bitmap of its
+// own for exports, a caller's device context, the screen), the saving of the rendered
+// bitmap, the built-in placeholder images, fonts and text, and the reading of image files.
+#include <vector>
+#include <wx/bitmap.h>
+#include <wx/colour.h>
+#include <wx/font.h>
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+#include "render/SFontStyle.h"
+#include "render/WebRenderer.h"
+#include "render/fontCache.h"
+
+class wxDC;
+class wxMemoryDC;
+class wxWindow;
+
+namespace kel {
+namespace video {
+class SvgDrawing;
+}
+} // namespace kel
+
+// Largest bitmap a bitmap pass makes: the biggest page export (17,536 pixels square)
+// fits; anything larger is refused instead of failing inside the toolkit.
+constexpr kel::u64 kMaxRenderBitmapPixels = 18000ull * 18000ull;
+// Longest side of a render bitmap (the limit of the drawing surfaces underneath).
+constexpr kel::s32 kMaxRenderBitmapSide = 32767;
+// Font sizes handed to the toolkit, in pixels; stored sizes are never changed.
+constexpr kel::s32 kMinFontPixels = 1;
+constexpr kel::s32 kMaxFontPixels = 1000;
+// Number of built-in placeholder images.
+constexpr kel::s32 kPlaceholderImageCount = 6;
+
+// Kinds of drawNativeControl.
+enum ENativeControlKind {
+    ENCK_PUSH_BUTTON = 0,
+    ENCK_CHECKBOX = 1,
+    ENCK_CHECKBOX_CHECKED = 2,
+    ENCK_COMBO_BUTTON = 3,
+    ENCK_RADIO = 4,
+    ENCK_RADIO_CHECKED = 5
+};
+
+class WebRendererWxWidgets : public WebRenderer {
+public:
+    WebRendererWxWidgets();
+    ~WebRendererWxWidgets() override;
+
+    // Drawing passes.
+    void beginScreenDraw() override;
+    // False, with nothing started, while another pass is in progress, for a size of 0 or
+    // less, above kMaxRenderBitmapSide or kMaxRenderBitmapPixels, or when the bitmap
+    // cannot be made.
+    bool beginDrawToBitmap(kel::s32 width, kel::s32 height, kel::s32 renderFlags, kel::s32 scrollX,
+                           kel::s32 scrollY) override;
+    // A pass on the caller's device context; pdf drops the screen size factor of fonts.
+    // Refused (nothing changes) while another pass is in progress.
+    void beginDrawToDC(wxDC* dc, kel::f32 zoom, kel::s32 width, kel::s32 height, bool pdf,
+                       kel::s32 renderFlags) override;
+    void endDraw() override;
+    bool saveRenderedBitmap(const stringw& fileName) override;
+    bool isDrawing() const override;
+    // The editor's pass: with a device context it starts one, without it detaches. False
+    // while a pass of a begin operation is in progress.
+    bool beginDraw(wxDC* dc, const kel::core::dimension2d<kel::s32>& viewSize, kel::f32 zoom, kel::f32 extraScale,
+                   kel::s32 scrollX, kel::s32 scrollY, Diagram* page, WebHierarchicalElement* editedTextNode,
+                   WebHierarchicalElement* selectedElement, kel::s32 renderFlags) override;
+
+    kel::core::dimension2d<kel::s32> getViewSize() const override { return viewSize; }
+    kel::core::position2d<kel::s32> getScrollOffset() const override
+    {
+        return kel::core::position2d<kel::s32>(scrollX, scrollY);
+    }
+
+    // Drawing.
+    void clearToColor(kel::video::SColor color, WebImage* target) override;
+    bool isRectVisible(kel::core::rect<kel::s32>& r) override;
+    void setClipRect(kel::core::rect<kel::s32>& r) override;
+    void setClipPolygon(const kel::core::dynarray<kel::core::position2d<kel::f32>>& points) override;
+    void setClipOutsidePolygon(const kel::core::dynarray<kel::core::position2d<kel::f32>>& points) override;
+    void resetClip() override;
+    void drawRectangle(kel::core::rect<kel::s32>& r, kel::video::SColor fill, kel::s32 borderWidth,
+                       kel::video::SColor border, bool dotted, bool dashed, bool smooth, WebImage* target) override;
+    void drawRectangleOutline(kel::core::rect<kel::s32>& r, kel::video::SColor color, kel::s32 width, bool dotted,
+                              bool dashed) override;
+    void drawBitmap(kel::core::position2d<kel::s32>& at, const wxBitmap& bitmap, bool useMask) override;
+    void drawLine(kel::core::position2d<kel::s32>& from, kel::core::position2d<kel::s32>& to, kel::video::SColor color,
+                  kel::s32 width, bool dotted, bool dashed) override;
+    void drawImage(kel::core::position2d<kel::s32>& at, WebImage* image) override;
+    void drawImageScaled(kel::core::rect<kel::s32>& r, WebImage* image, WebImage* target, bool smooth) override;
+    void drawGradientRect(kel::core::rect<kel::s32>& r, kel::video::SColor first, kel::video::SColor second,
+                          bool vertical) override;
+    void drawNativeControl(kel::core::rect<kel::s32>& r, kel::s32 kind) override;
+    void drawPolygon(const kel::core::dynarray<kel::core::position2d<kel::f32>>& points, bool filled,
+                     kel::video::SColor fill, kel::s32 borderWidth, kel::video::SColor border, bool dotted, bool dashed,
+                     kel::s32 offsetX, kel::s32 offsetY, const kel::video::SColor* gradientColor, bool vertical,
+                     WebImage* target) override;
+    // The gradient arguments are not used here.
+    void drawEllipse(kel::core::rect<kel::s32>& r, bool filled, kel::video::SColor fill, kel::s32 borderWidth,
+                     kel::video::SColor border, bool dotted, bool dashed, const kel::video::SColor* gradientColor,
+                     bool vertical) override;
+
+    // Text, in page units. Outside a pass the measurements use a private device context.
+    kel::core::dimension2d<kel::s32> getTextExtent(const stringw& text, const SFontStyle& style) override;
+    void getCharacterWidths(const stringw& text, const SFontStyle& style,
+                            kel::core::dynarray<kel::s32>& widths) override;
+    kel::s32 getLineHeight(const SFontStyle& style) override;
+    void drawText(kel::core::position2d<kel::s32>& at, const SFontStyle& style, const stringw& text, bool flag,
+                  WebImage* target) override;
+
+    // Images.
+    WebImage* createImage(const stringw& name, kel::s32 width, kel::s32 height, bool noBitmap, bool unregistered,
+                          bool withAlpha, bool temporary) override;
+    WebImage* getPlaceholderImage(kel::s32 index) override;
+    void reloadImage(WebImage* image) override;
+    WebImage* loadImage(const stringw& fileName, bool askToReduce) override;
+
+    bool supportsTransparency() const override { return false; }
+    bool supportsClipping() const override { return false; }
+    bool supportsGradientFill() const override { return false; }
+
+    // Page units to device pixels, in place.
+    virtual void transformRect(kel::core::rect<kel::s32>& r);
+    virtual void transformRectF(kel::core::rect<kel::f32>& r);
+    virtual void transformPoint(kel::core::position2d<kel::s32>& p);
+    virtual void transformPointF(kel::core::position2d<kel::f32>& p);
+    // The style's font becomes the font of the device context measured or drawn on.
+    virtual void applyFont(const SFontStyle& style);
+
+    // The toolkit font of the style at the current zoom (from the font cache when it
+    // holds one).
+    wxFont makeFont(const SFontStyle& style);
+    // The pixel size makeFont asks of the toolkit: size x 1.3 truncated (not in PDF
+    // mode), times the zoom rounded half up, 70 made 69, then kept in the toolkit's range.
+    static kel::s32 computeFontPixelSize(kel::s32 size, kel::f32 zoom, bool pdf);
+    // "Arial" for an empty name, the text before the first comma for a list of faces,
+    // else the whole name.
+    static wxString resolveFaceName(const SFontStyle& style);
+    // Longer than 4 characters and ending in ".svg" in any letter case.
+    static bool isSvgFileName(const stringw& name);
+    // The parsed drawing of an SVG file (the caller owns it), or null.
+    static kel::video::SvgDrawing* parseSvgFile(const stringw& fileName);
+
+    static wxColour toWxColour(kel::video::SColor color);
+    kel::f32 getEffectiveScale() const { return zoom * extraScale; }
+    // The bitmap of a bitmap pass; null outside one.
+    wxBitmap* getRenderBitmap() const { return renderBitmap; }
+    // Device rectangle overlapping or touching the view.
+    bool isRectInView(const kel::core::rect<kel::s32>& r) const;
+    bool isPdfMode() const { return pdfMode; }
+    // The device context of the pass, or null outside passes.
+    wxDC* getDC() const { return dc; }
+    const FontCache& getFontCache() const { return fontCache; }
+
+    // The window native controls are drawn for: the main window registers itself while it
+    // exists; without one a hidden helper window is used.
+    static void setMainWindow(wxWindow* window);
+    static wxWindow* getMainWindow();
+
+    // Device widths of every character from the partial extents of a text (the width up
+    // to and including each character), each divided by scale and rounded on its own.
+    static void widthsFromPartialExtents(const wxArrayInt& extents, kel::f32 scale,
+                                         kel::core::dynarray<kel::s32>& widths);
+    // A device length in page units: divided by scale and rounded half up, unchanged at 1.
+    static kel::s32 toPageUnits(kel::s32 device, kel::f32 scale);
+
+protected:
+    // The device context to measure text with: the pass's, else a private one.
+    wxDC* measuringDC();
+    // Partial extents of a text in device pixels, one per character, exact per character:
+    // each stretch between line breaks is measured alone (a line break itself is 0 wide)
+    // and characters joined into one glyph cluster share the cluster's advance.
+    void getPartialExtents(wxDC& on, const wxString& text, wxArrayInt& extents);
+    // Every scale at 1 within the tolerance of the transforms.
+    bool isUnitScale() const;
+    // The pen of a border or line; a width of 0 or less gives no pen.
+    static wxPen makePen(kel::video::SColor color, kel::s32 width, bool dotted, bool dashed);
+    // Points moved by the offset, transformed and floored (drawPolygon) or rounded (clips),
+    // into the scratch list.
+    void fillScratchPoints(const kel::core::dynarray<kel::core::position2d<kel::f32>>& points, kel::s32 offsetX,
+                           kel::s32 offsetY, bool roundHalfUp);
+    // Does the stretch drawImageScaled describes, without the transform.
+    void drawBitmapScaledDevice(const kel::core::rect<kel::s32>& deviceRect, const wxBitmap& bitmap,
+                                const kel::core::dimension2d<kel::s32>& natural);
+
+    wxDC* dc = nullptr;
+    kel::core::dimension2d<kel::s32> viewSize{0, 0};
+    bool busy = false;
+    kel::s32 scrollX = 0;
+    kel::s32 scrollY = 0;
+    FontCache fontCache;
+    WebImage* placeholderImages[kPlaceholderImageCount] = {};
+    std::vector<wxPoint> scratchPoints;
+    bool ownsDC = false;
+    bool bitmapMode = false;
+    bool externalDC = false;
+    wxBitmap* renderBitmap = nullptr;
+    wxMemoryDC* memoryDC = nullptr;
+    bool pdfMode = false;
+
+private:
+    void loadPlaceholderImages();
+    void releasePlaceholderImages();
+
+    // Measures outside passes; made on first use.
+    wxMemoryDC* privateDC = nullptr;
+    wxBitmap* privateBitmap = nullptr;
+};

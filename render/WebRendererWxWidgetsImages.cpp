@@ -1,0 +1,153 @@
+// Image files, made images, placeholders and the saving of the rendered bitmap.
+#include "render/WebRendererWxWidgets.h"
+
+#include <cwctype>
+#include <wx/clipbrd.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include "core/kelStringUtils.h"
+#include "core/kelWxString.h"
+#include "render/WebImageWxWidgets.h"
+#include "render/WebImageWxWidgetsSVG.h"
+#include "render/resourceBitmaps.h"
+#include "render/svgRasterizer.h"
+
+using kel::s32;
+using kel::u32;
+using kel::u64;
+
+namespace {
+
+// Resource names of the placeholder images and the size each is loaded at (0: as stored).
+struct PlaceholderResource {
+    const char* name;
+    int size;
+};
+constexpr PlaceholderResource kPlaceholders[kPlaceholderImageCount] = {
+    {"flashlogo", 0},   {"javalogo", 0},    {"comp_namedanchor", 16},
+    {"quicktimelogo", 0}, {"youtubelogo", 0}, {"html5audioplaybutton", 0},
+};
+
+} // namespace
+
+void WebRendererWxWidgets::loadPlaceholderImages()
+{
+    for (s32 i = 0; i < kPlaceholderImageCount; ++i) {
+        const wxBitmap bitmap = loadResourceBitmap(kPlaceholders[i].name, kPlaceholders[i].size);
+        if (bitmap.IsOk())
+            placeholderImages[i] = new WebImageWxWidgets(bitmap.ConvertToImage(), stringw(), false, false);
+    }
+}
+
+void WebRendererWxWidgets::releasePlaceholderImages()
+{
+    for (WebImage*& image : placeholderImages) {
+        if (image)
+            image->drop();
+        image = nullptr;
+    }
+}
+
+WebImage* WebRendererWxWidgets::getPlaceholderImage(s32 index)
+{
+    if (index < 0 || index >= kPlaceholderImageCount)
+        return nullptr;
+    return placeholderImages[index];
+}
+
+WebImage* WebRendererWxWidgets::createImage(const stringw& name, s32 width, s32 height, bool noBitmap,
+                                            bool unregistered, bool withAlpha, bool temporary)
+{
+    if (width <= 0 || height <= 0 || static_cast<u64>(width) * static_cast<u64>(height) > kMaxRasterImagePixels)
+        return nullptr;
+    wxImage image(width, height, true);
+    if (!image.IsOk())
+        return nullptr;
+    if (withAlpha)
+        image.InitAlpha();
+    const bool registered = (noBitmap || unregistered) ? temporary : true;
+    stringw imageName = name;
+    if (registered)
+        imageName.replace(L'\\', L'/');
+    WebImageWxWidgets* created = new WebImageWxWidgets(image, imageName, noBitmap, temporary);
+    if (registered) {
+        created->grab();
+        addImageToCache(created);
+    }
+    return created;
+}
+
+bool WebRendererWxWidgets::isSvgFileName(const stringw& name)
+{
+    const u32 length = name.size();
+    if (length <= 4)
+        return false;
+    const wchar_t* tail = name.c_str() + length - 4;
+    return tail[0] == L'.' && std::towlower(tail[1]) == L's' && std::towlower(tail[2]) == L'v' &&
+           std::towlower(tail[3]) == L'g';
+}
+
+kel::video::SvgDrawing* WebRendererWxWidgets::parseSvgFile(const stringw& fileName)
+{
+    if (fileName.empty())
+        return nullptr;
+    return kel::video::SvgDrawing::parseFile(kel::core::wideToUTF8(fileName).c_str());
+}
+
+WebImage* WebRendererWxWidgets::loadImage(const stringw& fileName, bool /*askToReduce*/)
+{
+    if (isSvgFileName(fileName)) {
+        kel::video::SvgDrawing* svg = parseSvgFile(fileName);
+        if (!svg)
+            return nullptr;
+        return new WebImageWxWidgetsSVG(wxImage(), fileName, false, false, svg);
+    }
+    wxImage image;
+    if (!WebImageWxWidgets::readImageFile(kel::core::wideToUTF8(fileName).c_str(), image))
+        return nullptr;
+    return new WebImageWxWidgets(image, fileName, false, false);
+}
+
+void WebRendererWxWidgets::reloadImage(WebImage* image)
+{
+    if (!image)
+        return;
+    if (image->isVector()) {
+        WebImageWxWidgetsSVG* svgImage = dynamic_cast<WebImageWxWidgetsSVG*>(image);
+        if (!svgImage)
+            return;
+        if (kel::video::SvgDrawing* svg = parseSvgFile(image->getName()))
+            svgImage->replaceSvg(svg);
+        return;
+    }
+    WebImageWxWidgets* raster = dynamic_cast<WebImageWxWidgets*>(image);
+    if (!raster)
+        return;
+    wxImage fresh;
+    if (WebImageWxWidgets::readImageFile(kel::core::wideToUTF8(image->getName()).c_str(), fresh))
+        raster->replaceImage(fresh);
+}
+
+bool WebRendererWxWidgets::saveRenderedBitmap(const stringw& fileName)
+{
+    if (!bitmapMode || !memoryDC || !renderBitmap)
+        return false;
+    wxLogNull quiet;
+    if (fileName.empty()) {
+        if (!wxTheClipboard->Open())
+            return false;
+        wxTheClipboard->Clear();
+        const bool placed = wxTheClipboard->SetData(new wxBitmapDataObject(*renderBitmap));
+        // Hand the bitmap to the desktop's clipboard keeper so it outlives the program.
+        if (placed)
+            wxTheClipboard->Flush();
+        wxTheClipboard->Close();
+        return placed;
+    }
+    wxImage image = renderBitmap->ConvertToImage();
+    if (!image.IsOk())
+        return false;
+    image.SetOption(wxIMAGE_OPTION_QUALITY, wxT("92"));
+    return image.SaveFile(toWxString(fileName));
+}

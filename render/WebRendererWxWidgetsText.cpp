@@ -1,0 +1,326 @@
+// Fonts and text of the device-context renderer.
+//
+// Documents lay out with one point being one pixel, so fonts are made by pixel size (the
+// em size in device pixels). The toolkit offers no such size on GTK (its "pixel size" is
+// a line height), so the font's Pango description gets an absolute size. Character widths
+// come from Pango's clusters mapped back to characters: the toolkit reports them per
+// cluster and across line breaks, which shifts every width after a combining mark or a
+// line feed.
+#include "render/WebRendererWxWidgets.h"
+
+#include <dlfcn.h>
+#include <cmath>
+#include <string>
+#include <wx/dc.h>
+#include <wx/dcmemory.h>
+#include <wx/fontutil.h>
+#include <wx/graphics.h>
+#include "core/kelMath.h"
+#include "core/kelWxString.h"
+
+using kel::f32;
+using kel::s32;
+using kel::u32;
+using kel::core::dimension2d;
+using kel::core::dynarray;
+using kel::core::position2d;
+
+namespace {
+
+constexpr double kSizeFactor = 1.3;
+constexpr int kPangoScale = 1024;
+
+// The few Pango calls we need, found in the process (the toolkit links Pango). When one
+// is missing the toolkit's own measures are used.
+struct PangoRectangleC {
+    int x, y, width, height;
+};
+struct PangoApi {
+    void (*setAbsoluteSize)(void* description, double size) = nullptr;
+    void* (*createLayout)(void* cairo) = nullptr;
+    void (*setFontDescription)(void* layout, const void* description) = nullptr;
+    void (*setText)(void* layout, const char* text, int length) = nullptr;
+    void* (*getIter)(void* layout) = nullptr;
+    void (*iterClusterExtents)(void* iter, PangoRectangleC* ink, PangoRectangleC* logical) = nullptr;
+    int (*iterIndex)(void* iter) = nullptr;
+    int (*iterNextCluster)(void* iter) = nullptr;
+    void (*iterFree)(void* iter) = nullptr;
+    void (*unref)(void* object) = nullptr;
+    bool haveSize = false;
+    bool haveLayout = false;
+
+    PangoApi()
+    {
+        setAbsoluteSize = reinterpret_cast<decltype(setAbsoluteSize)>(
+            dlsym(RTLD_DEFAULT, "pango_font_description_set_absolute_size"));
+        createLayout = reinterpret_cast<decltype(createLayout)>(dlsym(RTLD_DEFAULT, "pango_cairo_create_layout"));
+        setFontDescription = reinterpret_cast<decltype(setFontDescription)>(
+            dlsym(RTLD_DEFAULT, "pango_layout_set_font_description"));
+        setText = reinterpret_cast<decltype(setText)>(dlsym(RTLD_DEFAULT, "pango_layout_set_text"));
+        getIter = reinterpret_cast<decltype(getIter)>(dlsym(RTLD_DEFAULT, "pango_layout_get_iter"));
+        iterClusterExtents = reinterpret_cast<decltype(iterClusterExtents)>(
+            dlsym(RTLD_DEFAULT, "pango_layout_iter_get_cluster_extents"));
+        iterIndex = reinterpret_cast<decltype(iterIndex)>(dlsym(RTLD_DEFAULT, "pango_layout_iter_get_index"));
+        iterNextCluster = reinterpret_cast<decltype(iterNextCluster)>(
+            dlsym(RTLD_DEFAULT, "pango_layout_iter_next_cluster"));
+        iterFree = reinterpret_cast<decltype(iterFree)>(dlsym(RTLD_DEFAULT, "pango_layout_iter_free"));
+        unref = reinterpret_cast<decltype(unref)>(dlsym(RTLD_DEFAULT, "g_object_unref"));
+        haveSize = setAbsoluteSize != nullptr;
+        haveLayout = createLayout && setFontDescription && setText && getIter && iterClusterExtents && iterIndex &&
+                     iterNextCluster && iterFree && unref;
+    }
+};
+
+const PangoApi& pango()
+{
+    static const PangoApi api;
+    return api;
+}
+
+bool isLineBreak(wxUniChar c)
+{
+    const wxUint32 v = c.GetValue();
+    return v == L'\n' || v == L'\r' || v == 0x0B || v == 0x0C || v == 0x85 || v == 0x2028 || v == 0x2029;
+}
+
+// UTF-8 of a stretch with the byte offset where each character starts. Units without a
+// legal form (and NUL, which would end the text for Pango) become U+FFFD, so offsets and
+// characters stay in step.
+void encodeStretch(const wxString& text, size_t begin, size_t end, std::string& utf8, std::vector<int>& charOfByte)
+{
+    utf8.clear();
+    charOfByte.clear();
+    for (size_t i = begin; i < end; ++i) {
+        wxUint32 c = text[i].GetValue();
+        if (c == 0 || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+            c = 0xFFFD;
+        char bytes[4];
+        int n = 0;
+        if (c < 0x80) {
+            bytes[n++] = static_cast<char>(c);
+        } else if (c < 0x800) {
+            bytes[n++] = static_cast<char>(0xC0 | (c >> 6));
+            bytes[n++] = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            bytes[n++] = static_cast<char>(0xE0 | (c >> 12));
+            bytes[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            bytes[n++] = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            bytes[n++] = static_cast<char>(0xF0 | (c >> 18));
+            bytes[n++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            bytes[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            bytes[n++] = static_cast<char>(0x80 | (c & 0x3F));
+        }
+        utf8.append(bytes, static_cast<size_t>(n));
+        for (int k = 0; k < n; ++k)
+            charOfByte.push_back(static_cast<int>(i - begin));
+    }
+}
+
+int pangoPixels(long long units)
+{
+    return static_cast<int>((units + kPangoScale / 2) >> 10);
+}
+
+} // namespace
+
+// ---- Fonts ----
+
+s32 WebRendererWxWidgets::computeFontPixelSize(s32 size, f32 passZoom, bool pdf)
+{
+    double base = size;
+    if (!pdf)
+        base = std::trunc(static_cast<double>(size) * kSizeFactor);
+    // Kept in range before the conversions so a crafted size cannot overflow them.
+    if (base > 1.0e7)
+        base = 1.0e7;
+    if (base < -1.0e7)
+        base = -1.0e7;
+    s32 pixels = kel::core::roundToInt(static_cast<f32>(base) * passZoom);
+    if (pixels == 70)
+        pixels = 69;
+    if (pixels < kMinFontPixels)
+        pixels = kMinFontPixels;
+    if (pixels > kMaxFontPixels)
+        pixels = kMaxFontPixels;
+    return pixels;
+}
+
+wxString WebRendererWxWidgets::resolveFaceName(const SFontStyle& style)
+{
+    if (style.fontName.empty())
+        return wxString(wxT("Arial"));
+    const s32 comma = style.fontName.findFirst(L',');
+    if (comma < 0)
+        return toWxString(style.fontName);
+    return toWxString(style.fontName.subString(0, comma));
+}
+
+wxFont WebRendererWxWidgets::makeFont(const SFontStyle& style)
+{
+    if (const wxFont* cached = fontCache.find(style, zoom))
+        return *cached;
+    const s32 pixels = computeFontPixelSize(style.size, zoom, pdfMode);
+    wxFontInfo info(10);
+    info.Family(wxFONTFAMILY_DEFAULT)
+        .Style(style.isItalic() ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL)
+        .Weight(style.isBold() ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL)
+        .Underlined(style.isUnderlined())
+        .FaceName(resolveFaceName(style))
+        .Encoding(wxFONTENCODING_DEFAULT);
+    wxFont font(info);
+    const wxNativeFontInfo* native = font.IsOk() ? font.GetNativeFontInfo() : nullptr;
+    if (native && native->description && pango().haveSize) {
+        // The font was just made and is not shared yet: its description is ours to size.
+        pango().setAbsoluteSize(const_cast<wxNativeFontInfo*>(native)->description,
+                                static_cast<double>(pixels) * kPangoScale);
+    } else if (font.IsOk()) {
+        // Points at the 96 dots per inch Pango lays out with.
+        font.SetFractionalPointSize(pixels * 0.75);
+    }
+    return fontCache.insert(style, zoom, font);
+}
+
+void WebRendererWxWidgets::applyFont(const SFontStyle& style)
+{
+    const wxFont font = makeFont(style);
+    measuringDC()->SetFont(font);
+}
+
+wxDC* WebRendererWxWidgets::measuringDC()
+{
+    if (dc)
+        return dc;
+    if (!privateDC) {
+        privateBitmap = new wxBitmap(1, 1, 24);
+        privateDC = new wxMemoryDC(*privateBitmap);
+    }
+    return privateDC;
+}
+
+// ---- Measuring ----
+
+s32 WebRendererWxWidgets::toPageUnits(s32 device, f32 scale)
+{
+    if (kel::core::equals(scale, 1.f))
+        return device;
+    return kel::core::roundToInt(static_cast<f32>(device) / scale);
+}
+
+void WebRendererWxWidgets::widthsFromPartialExtents(const wxArrayInt& extents, f32 scale, dynarray<s32>& widths)
+{
+    widths.clear();
+    widths.reallocate(static_cast<u32>(extents.size()));
+    int previous = 0;
+    for (size_t i = 0; i < extents.size(); ++i) {
+        widths.pushBack(toPageUnits(extents[i] - previous, scale));
+        previous = extents[i];
+    }
+}
+
+void WebRendererWxWidgets::getPartialExtents(wxDC& on, const wxString& text, wxArrayInt& extents)
+{
+    extents.clear();
+    const size_t length = text.length();
+    if (length == 0)
+        return;
+    extents.reserve(length);
+
+    void* cairo = nullptr;
+    const wxNativeFontInfo* native = on.GetFont().IsOk() ? on.GetFont().GetNativeFontInfo() : nullptr;
+    if (pango().haveLayout && native && native->description)
+        if (wxGraphicsContext* gc = on.GetGraphicsContext())
+            cairo = gc->GetNativeContext();
+
+    void* layout = cairo ? pango().createLayout(cairo) : nullptr;
+    if (layout)
+        pango().setFontDescription(layout, native->description);
+
+    std::string utf8;
+    std::vector<int> charOfByte;
+    std::vector<long long> advance; // Pango units per character of the stretch
+    long long runningUnits = 0;     // with Pango
+    int runningPixels = 0;          // with the toolkit's measure
+    size_t begin = 0;
+    while (begin < length) {
+        size_t end = begin;
+        while (end < length && !isLineBreak(text[end]))
+            ++end;
+        if (end > begin) {
+            if (layout) {
+                encodeStretch(text, begin, end, utf8, charOfByte);
+                pango().setText(layout, utf8.data(), static_cast<int>(utf8.size()));
+                advance.assign(end - begin, 0);
+                void* iter = pango().getIter(layout);
+                if (iter) {
+                    do {
+                        PangoRectangleC logical{0, 0, 0, 0};
+                        pango().iterClusterExtents(iter, nullptr, &logical);
+                        const int index = pango().iterIndex(iter);
+                        // A cluster's advance belongs to its first character; the others of
+                        // the cluster (combining marks, ligature parts) add nothing.
+                        if (index >= 0 && static_cast<size_t>(index) < charOfByte.size())
+                            advance[static_cast<size_t>(charOfByte[static_cast<size_t>(index)])] += logical.width;
+                    } while (pango().iterNextCluster(iter));
+                    pango().iterFree(iter);
+                }
+                for (long long units : advance) {
+                    runningUnits += units;
+                    extents.push_back(pangoPixels(runningUnits));
+                }
+                runningPixels = extents.back();
+            } else {
+                wxArrayInt part;
+                on.GetPartialTextExtents(text.Mid(begin, end - begin), part);
+                for (size_t i = 0; i < end - begin; ++i)
+                    extents.push_back(runningPixels + (i < part.size() ? part[i] : (part.empty() ? 0 : part.back())));
+                runningPixels = extents.back();
+            }
+        }
+        if (end < length) {
+            // The line break itself takes no room.
+            extents.push_back(runningPixels);
+            ++end;
+        }
+        begin = end;
+    }
+    if (layout)
+        pango().unref(layout);
+}
+
+dimension2d<s32> WebRendererWxWidgets::getTextExtent(const stringw& text, const SFontStyle& style)
+{
+    applyFont(style);
+    wxCoord w = 0, h = 0;
+    measuringDC()->GetTextExtent(toWxString(text), &w, &h);
+    const f32 s = getEffectiveScale();
+    return dimension2d<s32>(toPageUnits(w, s), toPageUnits(h, s));
+}
+
+void WebRendererWxWidgets::getCharacterWidths(const stringw& text, const SFontStyle& style, dynarray<s32>& widths)
+{
+    applyFont(style);
+    wxArrayInt extents;
+    getPartialExtents(*measuringDC(), toWxString(text), extents);
+    widthsFromPartialExtents(extents, getEffectiveScale(), widths);
+}
+
+s32 WebRendererWxWidgets::getLineHeight(const SFontStyle& style)
+{
+    const wxFont font = makeFont(style);
+    wxCoord w = 0, h = 0;
+    measuringDC()->GetTextExtent(wxT("H"), &w, &h, nullptr, nullptr, &font);
+    return toPageUnits(h, getEffectiveScale());
+}
+
+void WebRendererWxWidgets::drawText(position2d<s32>& at, const SFontStyle& style, const stringw& text, bool /*flag*/,
+                                    WebImage* /*target*/)
+{
+    if (!dc)
+        return;
+    transformPoint(at);
+    dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    dc->SetTextForeground(toWxColour(style.color));
+    applyFont(style);
+    dc->DrawText(toWxString(text), at.x, at.y);
+}
