@@ -161,7 +161,7 @@ void WebRendererWxWidgetsGraphicsContext::drawLineF(position2d<f32>& from, posit
     applyPen(color, width, dotted, dashed, false);
     graphicsContext->SetBrush(wxNullGraphicsBrush);
     const wxPoint2DDouble line[2] = {wxPoint2DDouble(a.x, a.y), wxPoint2DDouble(b.x, b.y)};
-    graphicsContext->DrawLines(2, line, wxODDEVEN_RULE);
+    graphicsContext->StrokeLines(2, line);
 }
 
 void WebRendererWxWidgetsGraphicsContext::drawPolyline(const position2d<f32>* points, s32 count, SColor color,
@@ -182,7 +182,8 @@ void WebRendererWxWidgetsGraphicsContext::drawPolyline(const position2d<f32>* po
     }
     applyPen(color, width, dotted, dashed, false);
     graphicsContext->SetBrush(wxNullGraphicsBrush);
-    graphicsContext->DrawLines(static_cast<std::size_t>(count), strokePoints.data(), wxODDEVEN_RULE);
+    // Stroked, not drawn: this toolkit's DrawLines closes the figure.
+    graphicsContext->StrokeLines(static_cast<std::size_t>(count), strokePoints.data());
 }
 
 void WebRendererWxWidgetsGraphicsContext::drawQuadraticCurve(position2d<f32>& start, position2d<f32>& end,
@@ -259,11 +260,16 @@ void WebRendererWxWidgetsGraphicsContext::drawEllipse(rect<s32>& r, bool filled,
     rect<f32> box(static_cast<f32>(r.upperLeftCorner.x), static_cast<f32>(r.upperLeftCorner.y),
                   static_cast<f32>(r.lowerRightCorner.x), static_cast<f32>(r.lowerRightCorner.y));
     transformRectF(box);
+    // Corners given the other way round (a -10 x -10 rectangle) span the same ellipse;
+    // the toolkit draws nothing for a negative width or height.
+    const wxDouble left = std::min(box.upperLeftCorner.x, box.lowerRightCorner.x);
+    const wxDouble right = std::max(box.upperLeftCorner.x, box.lowerRightCorner.x);
+    const wxDouble top = std::min(box.upperLeftCorner.y, box.lowerRightCorner.y);
+    const wxDouble bottom = std::max(box.upperLeftCorner.y, box.lowerRightCorner.y);
     wxGraphicsPath path = graphicsContext->CreatePath();
-    path.AddEllipse(box.upperLeftCorner.x, box.upperLeftCorner.y, box.getWidth(), box.getHeight());
+    path.AddEllipse(left, top, right - left, bottom - top);
     applyPen(border, borderWidth, dotted, dashed, true);
-    applyBrush(filled, fill, gradientColor, vertical, box.upperLeftCorner.x, box.upperLeftCorner.y,
-               box.lowerRightCorner.x, box.lowerRightCorner.y);
+    applyBrush(filled, fill, gradientColor, vertical, left, top, right, bottom);
     graphicsContext->DrawPath(path, wxODDEVEN_RULE);
 }
 
