@@ -45,5 +45,11 @@ IReadFile* createMemoryReadFile(void* memory, long length, const char* name, boo
     return new CMemoryReadFile(memory, length, name, deleteMemoryWhenDropped);
 }
 
+IReadFile* createMemoryReadFile(const void* memory, long length, const char* name, bool deleteMemoryWhenDropped)
+{
+    // Only ever read from; released only when the caller hands it over.
+    return new CMemoryReadFile(const_cast<void*>(memory), length, name, deleteMemoryWhenDropped);
+}
+
 } // namespace io
 } // namespace kel

@@ -29,6 +29,24 @@ int saturatingInt(float value)
 
 } // namespace
 
+void CXMLReaderImpl::SText::assign(const char* text, u32 length)
+{
+    std::memcpy(prepare(length), text, length);
+    chars[length] = '\0';
+}
+
+char* CXMLReaderImpl::SText::prepare(u32 length)
+{
+    // The array grows to exactly what is asked; kept buffers make that rare.
+    chars.setUsed(length + 1);
+    return chars.pointer();
+}
+
+bool CXMLReaderImpl::SText::operator==(const char* text) const
+{
+    return text && std::strcmp(c_str(), text) == 0;
+}
+
 CXMLReaderImpl::CXMLReaderImpl(IFileReadCallBack* source, bool deleteSource)
 {
     if (source) {
@@ -45,6 +63,14 @@ CXMLReaderImpl::CXMLReaderImpl(IFileReadCallBack* source, bool deleteSource)
     cursor = textBegin;
 }
 
+void CXMLReaderImpl::adoptText(char* block, u32 length)
+{
+    if (textData)
+        return;
+    takeText(block, length);
+    cursor = textBegin;
+}
+
 CXMLReaderImpl::~CXMLReaderImpl()
 {
     delete[] textData;
@@ -52,12 +78,10 @@ CXMLReaderImpl::~CXMLReaderImpl()
 
 void CXMLReaderImpl::readInput(IFileReadCallBack* source)
 {
-    int size = source->getSize();
+    const int size = source->getSize();
     if (size <= 0 || size > INT_MAX - 16)
         return;
-    // Four zeros after the input: marks are compared against them when the
-    // input is shorter, and they end 8-bit text.
-    char* data = new char[static_cast<size_t>(size) + 4];
+    char* data = new char[static_cast<size_t>(size)];
     int delivered = 0;
     while (delivered < size) {
         const int got = source->read(data + delivered, size - delivered);
@@ -65,33 +89,42 @@ void CXMLReaderImpl::readInput(IFileReadCallBack* source)
             break;
         delivered += got;
     }
-    if (delivered <= 0) {
+    takeText(data, delivered > 0 ? static_cast<u32>(delivered) : 0);
+}
+
+// Takes over a new[] block of length bytes. 8-bit text is parsed where it
+// lies; wider units are narrowed into a buffer of their own. The text ends
+// at its first zero byte or at the end of the block, whichever comes first.
+void CXMLReaderImpl::takeText(char* data, u32 length)
+{
+    if (!data || length == 0) {
         delete[] data;
         return;
     }
-    std::memset(data + delivered, 0, static_cast<size_t>(size - delivered) + 4);
-
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data);
-    const u32 length = static_cast<u32>(delivered);
-    if (bytes[0] == 0x00 && bytes[1] == 0x00 && bytes[2] == 0xFE && bytes[3] == 0xFF) {
+    // A mark longer than the input is compared against zeros.
+    auto byteAt = [&](u32 i) -> unsigned { return i < length ? bytes[i] : 0u; };
+    if (byteAt(0) == 0x00 && byteAt(1) == 0x00 && byteAt(2) == 0xFE && byteAt(3) == 0xFF) {
         sourceFormat = ETF_UTF32_BE;
         narrowUnits(bytes + 4, length >= 4 ? (length - 4) / 4 : 0, 4, true);
-    } else if (bytes[0] == 0xFF && bytes[1] == 0xFE && bytes[2] == 0x00 && bytes[3] == 0x00) {
+    } else if (byteAt(0) == 0xFF && byteAt(1) == 0xFE && byteAt(2) == 0x00 && byteAt(3) == 0x00) {
         sourceFormat = ETF_UTF32_LE;
         narrowUnits(bytes + 4, length >= 4 ? (length - 4) / 4 : 0, 4, false);
-    } else if (bytes[0] == 0xFE && bytes[1] == 0xFF) {
+    } else if (byteAt(0) == 0xFE && byteAt(1) == 0xFF) {
         sourceFormat = ETF_UTF16_BE;
         narrowUnits(bytes + 2, (length - 2) / 2, 2, true);
-    } else if (bytes[0] == 0xFF && bytes[1] == 0xFE) {
+    } else if (byteAt(0) == 0xFF && byteAt(1) == 0xFE) {
         sourceFormat = ETF_UTF16_LE;
         narrowUnits(bytes + 2, (length - 2) / 2, 2, false);
     } else {
-        sourceFormat = (bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) ? ETF_UTF8 : ETF_ASCII;
+        sourceFormat = (byteAt(0) == 0xEF && byteAt(1) == 0xBB && byteAt(2) == 0xBF) ? ETF_UTF8 : ETF_ASCII;
         textData = data;
         data = nullptr;
-        textBegin = textData + (sourceFormat == ETF_UTF8 ? 3 : 0);
-        textSize = length + 4;
-        textEnd = textBegin + std::strlen(textBegin);
+        const u32 mark = sourceFormat == ETF_UTF8 ? 3 : 0;
+        textBegin = textData + mark;
+        textSize = length - mark;
+        const void* zero = std::memchr(textBegin, 0, textSize);
+        textEnd = zero ? static_cast<const char*>(zero) : textBegin + textSize;
     }
     delete[] data;
 }
@@ -117,10 +150,11 @@ bool CXMLReaderImpl::read()
         return false;
 
     const char* start = cursor;
-    while (cursor < textEnd && *cursor != '<')
-        ++cursor;
-    if (cursor >= textEnd)
+    cursor = static_cast<const char*>(std::memchr(cursor, '<', static_cast<size_t>(textEnd - cursor)));
+    if (!cursor) {
+        cursor = textEnd;
         return false;
+    }
     if (cursor > start && setText(start, cursor))
         return true;
 
@@ -169,7 +203,7 @@ void CXMLReaderImpl::addAttribute(const char* nameBegin, const char* nameEnd, co
     if (attributeCount == attributes.size())
         attributes.pushBack(SAttribute());
     SAttribute& attribute = attributes[attributeCount++];
-    attribute.Name = core::string<char>(nameBegin, static_cast<u32>(nameEnd - nameBegin));
+    attribute.Name.assign(nameBegin, static_cast<u32>(nameEnd - nameBegin));
     replaceSpecialCharacters(valueBegin, valueEnd, attribute.Value);
 }
 
@@ -218,7 +252,7 @@ void CXMLReaderImpl::parseOpeningElement()
         isEmpty = true;
         --nameEnd;
     }
-    nodeName = core::string<char>(nameBegin, static_cast<u32>(nameEnd - nameBegin));
+    nodeName.assign(nameBegin, static_cast<u32>(nameEnd - nameBegin));
     if (cursor < textEnd)
         ++cursor;
 }
@@ -231,7 +265,7 @@ void CXMLReaderImpl::parseClosingElement()
     const char* nameBegin = cursor;
     while (cursor < textEnd && *cursor != '>')
         ++cursor;
-    nodeName = core::string<char>(nameBegin, static_cast<u32>(cursor - nameBegin));
+    nodeName.assign(nameBegin, static_cast<u32>(cursor - nameBegin));
     if (cursor < textEnd)
         ++cursor;
 }
@@ -254,7 +288,7 @@ void CXMLReaderImpl::parseComment()
         ++cursor;
     }
     if (cursor >= textEnd) {
-        nodeName = emptyString;
+        nodeName.truncate(0);
         return;
     }
     // From the third character after the '!' to two before the '>': the
@@ -262,9 +296,9 @@ void CXMLReaderImpl::parseComment()
     const char* dataBegin = bang + 3;
     const char* dataEnd = cursor - 2;
     if (dataEnd > dataBegin)
-        nodeName = core::string<char>(dataBegin, static_cast<u32>(dataEnd - dataBegin));
+        nodeName.assign(dataBegin, static_cast<u32>(dataEnd - dataBegin));
     else
-        nodeName = emptyString;
+        nodeName.truncate(0);
     ++cursor;
 }
 
@@ -278,10 +312,10 @@ void CXMLReaderImpl::parseCDATA()
         ++cursor;
     if (cursor + 2 >= textEnd) {
         cursor = textEnd;
-        nodeName = emptyString;
+        nodeName.truncate(0);
         return;
     }
-    nodeName = core::string<char>(dataBegin, static_cast<u32>(cursor - dataBegin));
+    nodeName.assign(dataBegin, static_cast<u32>(cursor - dataBegin));
     cursor += 3;
 }
 
@@ -295,17 +329,17 @@ void CXMLReaderImpl::skipDefinition()
         ++cursor;
 }
 
-void CXMLReaderImpl::replaceSpecialCharacters(const char* begin, const char* end, core::string<char>& out)
+void CXMLReaderImpl::replaceSpecialCharacters(const char* begin, const char* end, SText& out)
 {
     const u32 length = static_cast<u32>(end - begin);
     const void* ampersand = std::memchr(begin, '&', length);
     if (!ampersand) {
-        out = core::string<char>(begin, length);
+        out.assign(begin, length);
         return;
     }
     // Every replacement is shorter than its entity, so the input length is enough.
-    scratch.setUsed(length);
-    char* written = scratch.pointer();
+    char* const first = out.prepare(length);
+    char* written = first;
     const char* copied = begin;
     const char* p = static_cast<const char*>(ampersand);
     // An '&' among the last two characters cannot start an entity.
@@ -334,7 +368,7 @@ void CXMLReaderImpl::replaceSpecialCharacters(const char* begin, const char* end
     }
     std::memcpy(written, copied, static_cast<size_t>(end - copied));
     written += end - copied;
-    out = core::string<char>(scratch.pointer(), static_cast<u32>(written - scratch.pointer()));
+    out.truncate(static_cast<u32>(written - first));
 }
 
 const CXMLReaderImpl::SAttribute* CXMLReaderImpl::findAttribute(const char* name) const
@@ -342,7 +376,7 @@ const CXMLReaderImpl::SAttribute* CXMLReaderImpl::findAttribute(const char* name
     if (!name)
         return nullptr;
     for (u32 i = 0; i < attributeCount; ++i)
-        if (std::strcmp(attributes[i].Name.c_str(), name) == 0)
+        if (attributes[i].Name == name)
             return &attributes[i];
     return nullptr;
 }
@@ -410,9 +444,10 @@ IKelXMLReader* createXMLReaderFromFile(FILE* file)
 
 IKelXMLReader* createXMLReaderFromMemory(void* block, int length)
 {
-    if (!block)
-        return new CXMLReaderImpl(nullptr, false);
-    return new CXMLReaderImpl(new CMemoryReadCallBack(block, length), true);
+    // The block is the reader's from here: parsed in place, freed with it.
+    CXMLReaderImpl* reader = new CXMLReaderImpl(nullptr, false);
+    reader->adoptText(static_cast<char*>(block), length > 0 ? static_cast<u32>(length) : 0);
+    return reader;
 }
 
 } // namespace io

@@ -12,14 +12,38 @@ namespace io {
 
 class CXMLReaderImpl : public IKelXMLReader {
 public:
+    // A zero-terminated text whose buffer is kept from node to node, so that
+    // reading a document does not allocate per node.
+    class SText {
+    public:
+        SText() { chars.pushBack('\0'); }
+        void assign(const char* text, u32 length);
+        // Room for length characters and the terminator; the caller fills
+        // them and then calls truncate with the length actually written.
+        char* prepare(u32 length);
+        void truncate(u32 length)
+        {
+            chars.setUsed(length + 1);
+            chars[length] = '\0';
+        }
+        const char* c_str() const { return chars.pointer(); }
+        bool operator==(const char* text) const;
+
+    private:
+        core::dynarray<char> chars;
+    };
+
     struct SAttribute {
-        core::string<char> Name;
-        core::string<char> Value;
+        SText Name;
+        SText Value;
     };
 
     // Reads the source completely; it is deleted afterwards when asked to.
     CXMLReaderImpl(IFileReadCallBack* source, bool deleteSource = true);
     ~CXMLReaderImpl() override;
+    // For a reader made without a source: takes over a new[] block of
+    // length bytes as its input.
+    void adoptText(char* block, u32 length);
     CXMLReaderImpl(const CXMLReaderImpl&) = delete;
     CXMLReaderImpl& operator=(const CXMLReaderImpl&) = delete;
 
@@ -44,6 +68,7 @@ public:
 
 private:
     void readInput(IFileReadCallBack* source);
+    void takeText(char* data, u32 length);
     void narrowUnits(const unsigned char* units, u32 unitCount, u32 unitSize, bool bigEndian);
     bool setText(const char* begin, const char* end);
     void parseOpeningElement();
@@ -55,7 +80,7 @@ private:
     void addAttribute(const char* nameBegin, const char* nameEnd, const char* valueBegin, const char* valueEnd);
     const SAttribute* findAttribute(const char* name) const;
     // Text with the five predefined entities replaced, in one pass.
-    void replaceSpecialCharacters(const char* begin, const char* end, core::string<char>& out);
+    void replaceSpecialCharacters(const char* begin, const char* end, SText& out);
 
     char* textData = nullptr;
     const char* cursor = nullptr;
@@ -64,7 +89,7 @@ private:
     s32 currentNodeType = EXN_NONE;
     s32 sourceFormat = ETF_ASCII;
     s32 parserFormat = ETF_UTF8;
-    core::string<char> nodeName;
+    SText nodeName;
     core::string<char> emptyString;
     bool isEmpty = false;
     core::dynarray<core::string<char>> specialCharacters;
@@ -73,7 +98,6 @@ private:
     u32 attributeCount = 0;
     // One past the last character: the first zero of the text.
     const char* textEnd = nullptr;
-    core::dynarray<char> scratch;
 };
 
 } // namespace io

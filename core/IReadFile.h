@@ -30,6 +30,8 @@ IReadFile* createReadFile(const core::string<char>& pathUtf8);
 // A read file over a memory block; the block is released with delete[]
 // when the file goes, if asked to.
 IReadFile* createMemoryReadFile(void* memory, long length, const char* name, bool deleteMemoryWhenDropped);
+// The same for a read-only block (the clipboard's own bytes).
+IReadFile* createMemoryReadFile(const void* memory, long length, const char* name, bool deleteMemoryWhenDropped = false);
 
 // A window of areaSize bytes of another file, starting at its current position.
 IReadFile* createLimitReadFile(const wchar_t* name, IReadFile* underlying, long areaSize);

@@ -21,9 +21,9 @@ public:
 
 // A disk file opened for writing ("ab" when appending, else created or
 // truncated), or null. Opening never blocks on a pipe without a reader.
-IWriteFile* createWriteFile(const wchar_t* path, bool append);
-IWriteFile* createWriteFile(const char* pathUtf8, bool append);
-IWriteFile* createWriteFile(const core::string<wchar_t>& path, bool append);
+IWriteFile* createWriteFile(const wchar_t* path, bool append = false);
+IWriteFile* createWriteFile(const char* pathUtf8, bool append = false);
+IWriteFile* createWriteFile(const core::string<wchar_t>& path, bool append = false);
 
 } // namespace io
 } // namespace kel

@@ -147,9 +147,13 @@ CAtomicWriteFile* createAtomicWriteFile(const wchar_t* targetPathW)
     const int fd = createTemporaryBeside(target, temporary);
     if (fd < 0)
         return nullptr;
-    // The new file keeps the permissions the old one had.
-    if (exists)
+    // The new file keeps the owner (where we may) and permissions of the old one.
+    if (exists) {
+        if (fchown(fd, info.st_uid, info.st_gid) != 0) {
+            // Not ours to give away: the file stays ours, like any new file.
+        }
         fchmod(fd, info.st_mode & 07777);
+    }
     FILE* stream = fdopen(fd, "wb");
     if (!stream) {
         ::close(fd);

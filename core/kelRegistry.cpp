@@ -18,10 +18,11 @@ namespace {
 // Larger settings files are damage, not settings.
 constexpr long MAX_SETTINGS_FILE = 16L * 1024 * 1024;
 
+// Open keys, innermost last; freed at exit without writing anything.
 core::linkedlist<SRegistryKey>& registryKeyStack()
 {
-    static core::linkedlist<SRegistryKey> stack;
-    return stack;
+    static core::linkedlist<SRegistryKey> RegistryKeyStack;
+    return RegistryKeyStack;
 }
 
 // Code unit by code unit as unsigned values, a prefix first: a total order

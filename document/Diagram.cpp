@@ -2,6 +2,7 @@
 
 #include "core/IAttributes.h"
 #include "core/kelStringUtils.h"
+#include "document/ElementWalk.h"
 #include "document/UndoManager.h"
 #include "document/WebFolder.h"
 
@@ -140,30 +141,6 @@ WebHierarchicalElement* Diagram::clone()
     return copy;
 }
 
-namespace {
-
-void growExtent(WebHierarchicalElement* element, Diagram* page, core::rect<s32>& extent,
-                core::rect<s32>& bounds, bool& valid)
-{
-    if (element->isType(ETI_NODE)) {
-        const core::rect<s32> r = static_cast<WebDocumentNode*>(element)->getLayoutRect();
-        extent.addInternalPoint(r.upperLeftCorner);
-        extent.addInternalPoint(r.lowerRightCorner);
-        if (element != page) {
-            if (!valid)
-                bounds = r;
-            else
-                bounds.addInternalRect(r);
-            valid = true;
-        }
-    }
-    core::linkedlist<WebHierarchicalElement*>& children = element->getChildren();
-    for (auto it = children.begin(); it != children.end(); ++it)
-        growExtent(*it, page, extent, bounds, valid);
-}
-
-} // namespace
-
 void Diagram::layoutPage(WebRenderer* renderer)
 {
     s32 pass = 0;
@@ -174,7 +151,21 @@ void Diagram::layoutPage(WebRenderer* renderer)
     PageExtent = core::rect<s32>(0, 0, 0, 0);
     NodesBounds = core::rect<s32>(0, 0, 0, 0);
     NodesBoundsValid = false;
-    growExtent(this, this, PageExtent, NodesBounds, NodesBoundsValid);
+    walkPreOrder(this, true, [this](WebHierarchicalElement* element) {
+        if (!element->isType(ETI_NODE))
+            return false;
+        const core::rect<s32> r = static_cast<WebDocumentNode*>(element)->getLayoutRect();
+        PageExtent.addInternalPoint(r.upperLeftCorner);
+        PageExtent.addInternalPoint(r.lowerRightCorner);
+        if (element != this) {
+            if (!NodesBoundsValid)
+                NodesBounds = r;
+            else
+                NodesBounds.addInternalRect(r);
+            NodesBoundsValid = true;
+        }
+        return false;
+    });
     if (PageExtent.getWidth() == 0)
         PageExtent.lowerRightCorner.x += 1;
     if (PageExtent.getHeight() == 0)

@@ -18,6 +18,7 @@
 #include <cstring>
 #include "core/kelString.h"
 #include "core/kelTypes.h"
+#include "document/CompactAttributeSnapshot.h"
 
 namespace kel {
 namespace io {
@@ -60,9 +61,10 @@ public:
         // Kinds 1 and 2.
         WebHierarchicalElement* getParent() const { return parent; }
         kel::s32 getIndex() const { return index; }
-        // Kind 3.
-        kel::io::IAttributes* getBeforeAttributes() const { return before; }
-        kel::io::IAttributes* getAfterAttributes() const { return after; }
+        // Kind 3. Snapshots are usually kept packed; these give a set owned by
+        // the part (valid while it lives), or null when the part has none.
+        kel::io::IAttributes* getBeforeAttributes() const;
+        kel::io::IAttributes* getAfterAttributes() const;
         // Kind 4: the part's own copies, null when absent.
         const kel::core::stringw* getOldString() const { return oldString.get(); }
         const kel::core::stringw* getNewString() const { return newString.get(); }
@@ -85,6 +87,8 @@ public:
     private:
         friend class UndoManager;
         void release();
+        // The snapshot as a set the caller drops (unpacked when packed), or null.
+        kel::io::IAttributes* takeSnapshot(bool afterImage) const;
 
         union Value {
             kel::f32 f;
@@ -98,6 +102,12 @@ public:
         WebHierarchicalElement* parent = nullptr;
         kel::io::IAttributes* before = nullptr;
         kel::io::IAttributes* after = nullptr;
+        // The packed form replaces the two sets whenever they can be packed.
+        CompactAttributeSnapshot packedBefore;
+        CompactAttributeSnapshot packedAfter;
+        // Sets unpacked for getBeforeAttributes / getAfterAttributes.
+        mutable kel::io::IAttributes* unpackedBefore = nullptr;
+        mutable kel::io::IAttributes* unpackedAfter = nullptr;
         std::unique_ptr<kel::core::stringw> oldString;
         std::unique_ptr<kel::core::stringw> newString;
         void* target = nullptr;

@@ -56,8 +56,8 @@ bool WebDocumentNode::endTextEditing() { return false; }
 bool WebDocumentNode::placeCaretAt(s32, s32) { return false; }
 WebTextAttributesChangeAccess* WebDocumentNode::getTextAttributesChangeAccess() { return nullptr; }
 bool WebDocumentNode::isDirectlyClickable() const { return false; }
-bool WebDocumentNode::hitTestResizeBorder(s32, s32, s32*, s32*, s32*, s32*, s32*) { return false; }
-bool WebDocumentNode::dragResizeBorder(s32, s32, s32, s32*) { return false; }
+bool WebDocumentNode::hitTestResizeBorder(s32, s32, s32*, bool*, bool*, core::rect<s32>*, s32*) { return false; }
+bool WebDocumentNode::dragResizeBorder(s32, s32, s32, UndoManager*) { return false; }
 bool WebDocumentNode::showsEditorFrame(bool) const { return true; }
 bool WebDocumentNode::isHitTestable() const { return !redirectsSelection(); }
 bool WebDocumentNode::keepsAspectRatio() const { return false; }
@@ -72,7 +72,7 @@ bool WebDocumentNode::containsPoint(s32 x, s32 y)
 bool WebDocumentNode::acceptsDraggedNode(WebDocumentNode*) { return true; }
 bool WebDocumentNode::isReorderedByDragging() const { return false; }
 void WebDocumentNode::dropAt(s32, s32, UndoManager*) {}
-void WebDocumentNode::findDropSlot(s32, s32, s32*, s32*) {}
+void WebDocumentNode::findDropSlot(s32, s32, core::position2d<s32>*, core::position2d<s32>*) {}
 
 bool WebDocumentNode::intersectsRect(WebRenderer* renderer)
 {
@@ -143,22 +143,10 @@ void WebDocumentNode::setBorderWidth(s32 width, UndoManager* undo)
     BorderWidth = width;
 }
 
-namespace {
-
-// Stored geometry stays within a sane range so layout sums never overflow.
-s32 clampStored(s32 v, s32 low)
-{
-    if (v < low)
-        return low;
-    return v > WebDocumentNode::kMaxStoredCoordinate ? WebDocumentNode::kMaxStoredCoordinate : v;
-}
-
-} // namespace
-
 void WebDocumentNode::setPosition(s32 x, s32 y, UndoManager* undo)
 {
-    x = clampStored(x, -kMaxStoredCoordinate);
-    y = clampStored(y, -kMaxStoredCoordinate);
+    x = keepInStoredRange(x, -kMaxStoredCoordinate);
+    y = keepInStoredRange(y, -kMaxStoredCoordinate);
     if (Position.x == x && Position.y == y)
         return;
     io::IAttributes* snapshot = nullptr;
@@ -169,8 +157,8 @@ void WebDocumentNode::setPosition(s32 x, s32 y, UndoManager* undo)
 
 void WebDocumentNode::setSize(s32 width, s32 height, UndoManager* undo)
 {
-    width = clampStored(width, 0);
-    height = clampStored(height, 0);
+    width = keepInStoredRange(width, 0);
+    height = keepInStoredRange(height, 0);
     if (Size.width == width && Size.height == height)
         return;
     io::IAttributes* snapshot = nullptr;

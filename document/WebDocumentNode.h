@@ -37,6 +37,11 @@ public:
 
     // Stored geometry read from outside is kept inside this range so layout sums stay small.
     static constexpr kel::s32 kMaxStoredCoordinate = 10000000;
+    // v held to [low, kMaxStoredCoordinate]; low is -kMaxStoredCoordinate for positions, 0 for sizes.
+    static kel::s32 keepInStoredRange(kel::s32 v, kel::s32 low)
+    {
+        return v < low ? low : (v > kMaxStoredCoordinate ? kMaxStoredCoordinate : v);
+    }
 
     WebDocumentNode(WebHierarchicalElement* parent, UndoManager* undo);
     ~WebDocumentNode() override;
@@ -67,9 +72,11 @@ public:
     virtual bool placeCaretAt(kel::s32 x, kel::s32 y);
     virtual WebTextAttributesChangeAccess* getTextAttributesChangeAccess();
     virtual bool isDirectlyClickable() const;
-    virtual bool hitTestResizeBorder(kel::s32 x, kel::s32 y, kel::s32* a, kel::s32* b, kel::s32* c,
-                                     kel::s32* d, kel::s32* e);
-    virtual bool dragResizeBorder(kel::s32 a, kel::s32 b, kel::s32 c, kel::s32* d);
+    // A resizable inner border under the point (tables): kind 1 row, 2 column;
+    // every output may be null.
+    virtual bool hitTestResizeBorder(kel::s32 x, kel::s32 y, kel::s32* kind, bool* horizontal, bool* vertical,
+                                     kel::core::rect<kel::s32>* limits, kel::s32* index);
+    virtual bool dragResizeBorder(kel::s32 x, kel::s32 y, kel::s32 index, UndoManager* undo);
     virtual bool showsEditorFrame(bool selected) const;
     virtual bool intersectOutline(const kel::core::position2d<kel::s32>& from,
                                   const kel::core::position2d<kel::s32>& to,
@@ -84,7 +91,8 @@ public:
     virtual bool acceptsDraggedNode(WebDocumentNode* node);
     virtual bool isReorderedByDragging() const;
     virtual void dropAt(kel::s32 x, kel::s32 y, UndoManager* undo);
-    virtual void findDropSlot(kel::s32 x, kel::s32 y, kel::s32* slot, kel::s32* position);
+    virtual void findDropSlot(kel::s32 x, kel::s32 y, kel::core::position2d<kel::s32>* markerStart,
+                              kel::core::position2d<kel::s32>* markerEnd);
     virtual bool intersectsRect(WebRenderer* renderer);
     virtual void getOutline(kel::core::dynarray<kel::core::position2d<kel::f32>>& out);
     virtual kel::core::dimension2d<kel::s32> getMinimumSize();

@@ -63,15 +63,6 @@ void readEnum(io::IAttributes* in, EForm form, const char* key, s32& field, cons
     }
 }
 
-s32 clampCoordinate(s32 v, s32 low)
-{
-    if (v < low)
-        return low;
-    if (v > WebDocumentNode::kMaxStoredCoordinate)
-        return WebDocumentNode::kMaxStoredCoordinate;
-    return v;
-}
-
 } // namespace
 
 void WebDocumentNode::serializeAttributes(io::IAttributes* out, const AttributeOptions* options)
@@ -159,9 +150,9 @@ void WebDocumentNode::deserializeAttributes(io::IAttributes* in, const Attribute
     if (hasPositionAndSize()) {
         const core::position2d<s32> p = in->getPosition("Position");
         const core::position2d<s32> s = in->getPosition("Size");
-        Position = core::position2d<s32>(clampCoordinate(p.x, -kMaxStoredCoordinate),
-                                         clampCoordinate(p.y, -kMaxStoredCoordinate));
-        Size = core::dimension2d<s32>(clampCoordinate(s.x, 0), clampCoordinate(s.y, 0));
+        Position = core::position2d<s32>(keepInStoredRange(p.x, -kMaxStoredCoordinate),
+                                         keepInStoredRange(p.y, -kMaxStoredCoordinate));
+        Size = core::dimension2d<s32>(keepInStoredRange(s.x, 0), keepInStoredRange(s.y, 0));
     }
 
     if (in->existsAttribute("AcceptsDraggedLayoutChildren"))

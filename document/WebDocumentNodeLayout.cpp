@@ -51,7 +51,9 @@ void WebDocumentNode::layoutSelf(WebRenderer* renderer, WebDocumentNode* parent)
     switch (PositionType) {
     case POSITION_FREE: {
         s64 x = ox + Position.x, y = oy + Position.y;
-        if (parent && !onPage) {
+        // Nodes directly on a page are never cut or moved; others stay inside
+        // their parent (the view, for a node laid out on its own).
+        if (!onPage) {
             if (x > right)
                 x = right;
             if (y > bottom)

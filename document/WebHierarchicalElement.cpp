@@ -30,9 +30,14 @@ void WebHierarchicalElement::releaseDetached(std::vector<WebHierarchicalElement*
 
 WebHierarchicalElement::WebHierarchicalElement(WebHierarchicalElement* parentElement, UndoManager* undo)
 {
-    if (parentElement)
+    // The id is drawn against the parent's tree before this element joins
+    // it, which gives the same id and spares the index an entry for id 0.
+    if (parentElement) {
+        elementId = drawUniqueId(parentElement->getRoot(), elementId);
         parentElement->addChild(this, undo);
-    assignUniqueId();
+    } else {
+        assignUniqueIdIn(this);
+    }
 }
 
 WebHierarchicalElement::~WebHierarchicalElement()

@@ -195,7 +195,11 @@ private:
     void changeId(kel::s32 id) { changeIdIn(getRoot(), id); }
     void changeIdIn(WebHierarchicalElement* root, kel::s32 id);
     void assignUniqueIdIn(WebHierarchicalElement* root);
-    // Links child into the list at pos (null: front) and into this tree.
+    // A random id of at least 101 free in the tree under root, or current
+    // when every try fails.
+    static kel::s32 drawUniqueId(WebHierarchicalElement* root, kel::s32 current);
+    // Links child into the list (at the front, or after `after`, or at the
+    // end when `after` is the end) and its subtree into this tree's index.
     void linkChild(WebHierarchicalElement* child, ChildList::iterator after, bool atFront);
     // Takes child's subtree out of this tree's id index; clears its parent.
     void unlinkChild(WebHierarchicalElement* child);

@@ -11,17 +11,14 @@ WebHierarchicalElement* WebHierarchicalElement::findById(kel::s32 id, bool inclu
         return (includeSelf && elementId == id) ? this : nullptr;
     // The tree's index names the candidates; only a repeated id inside this
     // subtree needs the walk that decides which one comes first.
-    const ElementIdIndex* index = getTreeIdIndex();
-    auto range = index->find(id);
     WebHierarchicalElement* found = nullptr;
     int matches = 0;
-    for (auto it = range.first; it != range.second; ++it) {
-        WebHierarchicalElement* e = it->second;
+    getTreeIdIndex()->forEach(id, [this, includeSelf, &found, &matches](WebHierarchicalElement* e) {
         if (e == this ? includeSelf : e->isDescendantOf(this)) {
             found = e;
             ++matches;
         }
-    }
+    });
     if (matches <= 1)
         return found;
     return walkPreOrder(this, includeSelf, [id](WebHierarchicalElement* e) { return e->elementId == id; });

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <algorithm>
 #include <cmath>
 #include <wx/bitmap.h>
 #include <wx/file.h>
@@ -38,14 +39,14 @@ struct ProbeResult {
     int height = -1;
 };
 
-// The header announces the size; asking the loader for a 1x1 result keeps it from
-// allocating the full picture while it reads on.
+// The header announces the size; asking the loader for an empty result makes it stop
+// there, before it allocates (or scales) the full picture.
 void onSizePrepared(GdkPixbufLoader* loader, int width, int height, gpointer data)
 {
     ProbeResult* result = static_cast<ProbeResult*>(data);
     result->width = width;
     result->height = height;
-    gdk_pixbuf_loader_set_size(loader, 1, 1);
+    gdk_pixbuf_loader_set_size(loader, 0, 0);
 }
 
 // Reads from fd until the image header tells its size; false when the format is unknown
@@ -223,22 +224,17 @@ dimension2d<s32> WebImageWxWidgets::cappedSize(const dimension2d<s32>& size)
 {
     if (size.width <= 0 || size.height <= 0)
         return size;
-    const u64 pixels = static_cast<u64>(size.width) * static_cast<u64>(size.height);
-    if (pixels <= kMaxScaledBitmapPixels)
+    const double width = size.width;
+    const double height = size.height;
+    // The largest factor that keeps both the pixel count and each side under the caps.
+    double factor = std::sqrt(static_cast<double>(kMaxScaledBitmapPixels) / (width * height));
+    factor = std::min(factor, static_cast<double>(kMaxScaledBitmapSide) / width);
+    factor = std::min(factor, static_cast<double>(kMaxScaledBitmapSide) / height);
+    if (factor >= 1.0)
         return size;
-    const double factor = std::sqrt(static_cast<double>(kMaxScaledBitmapPixels) / static_cast<double>(pixels));
-    s32 width = static_cast<s32>(size.width * factor);
-    s32 height = static_cast<s32>(size.height * factor);
-    width = width < 1 ? 1 : width;
-    height = height < 1 ? 1 : height;
-    // A very thin request can still pass the cap after the minimum of one pixel.
-    while (static_cast<u64>(width) * static_cast<u64>(height) > kMaxScaledBitmapPixels) {
-        if (width >= height)
-            width = width / 2 > 0 ? width / 2 : 1;
-        else
-            height = height / 2 > 0 ? height / 2 : 1;
-    }
-    return dimension2d<s32>(width, height);
+    const s32 cappedWidth = std::max(1, static_cast<s32>(width * factor));
+    const s32 cappedHeight = std::max(1, static_cast<s32>(height * factor));
+    return dimension2d<s32>(cappedWidth, cappedHeight);
 }
 
 void WebImageWxWidgets::makeFullBitmap()
@@ -250,6 +246,20 @@ void WebImageWxWidgets::makeFullBitmap()
         delete fullBitmap;
         fullBitmap = nullptr;
     }
+}
+
+bool WebImageWxWidgets::probeImageFile(const char* utf8Path, int& width, int& height)
+{
+    width = height = -1;
+    if (!utf8Path || !*utf8Path)
+        return false;
+    const int fd = ::open(utf8Path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    const bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && probeImageSize(fd, width, height);
+    ::close(fd);
+    return ok;
 }
 
 bool WebImageWxWidgets::readImageFile(const char* utf8Path, wxImage& out)

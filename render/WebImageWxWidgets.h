@@ -14,7 +14,9 @@ class wxGraphicsBitmap;
 constexpr kel::u64 kMaxRasterImagePixels = 16384ull * 16384ull;
 // Largest bitmap made for a requested size; bigger requests get a smaller bitmap of the
 // same proportions, which the caller stretches.
-constexpr kel::u64 kMaxScaledBitmapPixels = 32ull * 1024ull * 1024ull;
+constexpr kel::u64 kMaxScaledBitmapPixels = 16ull * 1024ull * 1024ull;
+// Drawing surfaces have a largest side as well.
+constexpr kel::s32 kMaxScaledBitmapSide = 16384;
 // Limits of the cache of requested sizes: during a smooth zoom every frame asks for a
 // new size, so old sizes give way before they age out.
 constexpr kel::u32 kMaxScaledBitmaps = 12;
@@ -61,6 +63,9 @@ public:
     // header announces more than kMaxRasterImagePixels is refused before it is decoded.
     // The format is found from the content, whatever the extension.
     static bool readImageFile(const char* utf8Path, wxImage& out);
+    // The size a raster file's header announces, read without decoding the pixels; false
+    // when the file is no regular file or its format is not recognised.
+    static bool probeImageFile(const char* utf8Path, int& width, int& height);
 
 protected:
     // The cached bitmap of exactly this size, stamped with frame, or null.

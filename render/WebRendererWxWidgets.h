@@ -147,8 +147,12 @@ public:
 
     static wxColour toWxColour(kel::video::SColor color);
     kel::f32 getEffectiveScale() const { return zoom * extraScale; }
-    // The bitmap of a bitmap pass; null outside one.
+    // The bitmap of a bitmap pass; null outside one. Read its pixels through
+    // copyRenderBitmap: on GTK a bitmap still selected into its device context keeps
+    // showing the pixels of its first read.
     wxBitmap* getRenderBitmap() const { return renderBitmap; }
+    // A fresh copy of what the bitmap pass has drawn so far; invalid outside one.
+    wxBitmap copyRenderBitmap() const;
     // Device rectangle overlapping or touching the view.
     bool isRectInView(const kel::core::rect<kel::s32>& r) const;
     bool isPdfMode() const { return pdfMode; }

@@ -129,6 +129,25 @@ void WebRendererWxWidgets::reloadImage(WebImage* image)
         raster->replaceImage(fresh);
 }
 
+wxBitmap WebRendererWxWidgets::copyRenderBitmap() const
+{
+    if (!bitmapMode || !memoryDC || !renderBitmap)
+        return wxBitmap();
+    const int width = renderBitmap->GetWidth(), height = renderBitmap->GetHeight();
+    wxBitmap copy(width, height, 24);
+    if (!copy.IsOk())
+        return copy;
+    double scaleX = 1.0, scaleY = 1.0;
+    memoryDC->GetUserScale(&scaleX, &scaleY);
+    memoryDC->SetUserScale(1.0, 1.0);
+    {
+        wxMemoryDC target(copy);
+        target.Blit(0, 0, width, height, memoryDC, 0, 0);
+    }
+    memoryDC->SetUserScale(scaleX, scaleY);
+    return copy;
+}
+
 bool WebRendererWxWidgets::saveRenderedBitmap(const stringw& fileName)
 {
     if (!bitmapMode || !memoryDC || !renderBitmap)
@@ -138,14 +157,15 @@ bool WebRendererWxWidgets::saveRenderedBitmap(const stringw& fileName)
         if (!wxTheClipboard->Open())
             return false;
         wxTheClipboard->Clear();
-        const bool placed = wxTheClipboard->SetData(new wxBitmapDataObject(*renderBitmap));
+        const wxBitmap copy = copyRenderBitmap();
+        const bool placed = copy.IsOk() && wxTheClipboard->SetData(new wxBitmapDataObject(copy));
         // Hand the bitmap to the desktop's clipboard keeper so it outlives the program.
         if (placed)
             wxTheClipboard->Flush();
         wxTheClipboard->Close();
         return placed;
     }
-    wxImage image = renderBitmap->ConvertToImage();
+    wxImage image = copyRenderBitmap().ConvertToImage();
     if (!image.IsOk())
         return false;
     image.SetOption(wxIMAGE_OPTION_QUALITY, wxT("92"));

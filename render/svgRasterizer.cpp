@@ -187,6 +187,13 @@ bool SvgDrawing::rasterize(s32 rasterWidth, s32 rasterHeight, f32 scale, std::ve
                         dst[0] = dst[1] = dst[2] = dst[3] = 0;
                         continue;
                     }
+                    if (a == 255) {
+                        dst[0] = static_cast<u8>(pixel >> 16);
+                        dst[1] = static_cast<u8>(pixel >> 8);
+                        dst[2] = static_cast<u8>(pixel);
+                        dst[3] = 255;
+                        continue;
+                    }
                     dst[0] = unpremultiply((pixel >> 16) & 0xffu, a);
                     dst[1] = unpremultiply((pixel >> 8) & 0xffu, a);
                     dst[2] = unpremultiply(pixel & 0xffu, a);

@@ -1,23 +1,22 @@
 #include "texts/labelLists.h"
 #include "texts/uiTexts.h"
+#include "core/dynarray.h"
 #include <initializer_list>
-#include <vector>
 
 namespace {
 
-using LabelList = std::vector<const wchar_t*>;
+using LabelList = kel::core::dynarray<const wchar_t*>;
 
 // Reads the variables (not their values at static-initialisation time), so a
 // translation loaded before the first call shows up in the list.
 const wchar_t** fillOnce(LabelList& list, std::initializer_list<const wchar_t* const*> texts)
 {
     if (list.empty()) {
-        list.reserve(texts.size() + 1);
         for (const wchar_t* const* text : texts)
-            list.push_back(*text);
-        list.push_back(nullptr);
+            list.pushBack(*text);
+        list.pushBack(nullptr);
     }
-    return list.data();
+    return list.pointer();
 }
 
 } // namespace

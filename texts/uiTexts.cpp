@@ -1,4 +1,5 @@
 #include "texts/uiTexts.h"
+#include "texts/languageLoader.h"
 #include <cstring>
 
 #define SKEMIO_TEXT(key, english) const wchar_t* key = english;
@@ -22,6 +23,12 @@ static_assert(sizeof(kRows) / sizeof(kRows[0]) == kUiTextCount, "row count and t
 const STextRow* getUiTextTable()
 {
     return kRows;
+}
+
+void LanguageLoader::registerTexts(kel::core::dynarray<STextRow>& rows)
+{
+    for (const STextRow& row : kRows)
+        rows.pushBack(row);
 }
 
 const STextRow* findUiText(const char* key)

@@ -183,6 +183,14 @@ TEST(FileAtomic, CommitReplacesTheTargetAndLeavesNoTemporaryFile)
     struct stat info;
     ASSERT_EQ(stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
+
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(target.c_str(), 65534, 65534), 0);
+        EXPECT_TRUE(atomicReplaceFile(target.c_str(), "again", 5));
+        ASSERT_EQ(stat(target.c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, 65534u);
+        EXPECT_EQ(info.st_gid, 65534u);
+    }
 }
 
 TEST(FileAtomic, AbandonedOrFailedWritesKeepTheOldFile)

@@ -45,6 +45,21 @@ TEST(FileMemoryRead, SeeksAndReadsWithinTheBlock)
     file->drop();
 }
 
+TEST(FileMemoryRead, ConstBlocksAndEmptyBlocks)
+{
+    static const char bytes[] = "clip";
+    IReadFile* file = createMemoryReadFile(static_cast<const void*>(bytes), 4, "tmp");
+    char buffer[4];
+    EXPECT_EQ(file->read(buffer, 4), 4);
+    file->drop();
+
+    IReadFile* empty = createMemoryReadFile(static_cast<void*>(nullptr), 10, "none", false);
+    EXPECT_EQ(empty->getSize(), 0);
+    EXPECT_EQ(empty->read(buffer, 4), 0);
+    EXPECT_FALSE(empty->seek(1));
+    empty->drop();
+}
+
 TEST(FileMemoryRead, OwnedBlockIsReleasedWithTheFile)
 {
     // The sanitizer build reports a leak or a mismatched delete if this goes wrong.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/CXMLReader.h"
+#include "core/CXMLReaderCallBacks.h"
 #include "temp_folder.h"
 #include "xml_test_support.h"
 
@@ -66,6 +67,11 @@ TEST(XmlReader, NodeStreams)
         {"<a\tb = \"1\"\nc='x y'>", "1 a b=1 c=x y\n"},
         {"</a b>", "2 a b\n"},
         {"<a x=\"it's\" y='say \"hi\"'>", "1 a x=it's y=say \"hi\"\n"},
+        // Malformed tags give odd nodes, never an error.
+        {"<a b>text<c x=\"1\"/>", "1 a b>text<c=1 /\n"},
+        {"<a/ b='1'>", "1 a b=1 /\n"},
+        {"<a x=1><b/>", "1 a\n"},
+        {"<a>1 < 2</a>", "1 a\n3 1 \n1 \n"},
         // Text after the last element is not reported.
         {"<a></a>  trailing", "1 a\n2 a\n"},
         {"<a></a>\n\n\n", "1 a\n2 a\n"},
@@ -251,4 +257,19 @@ TEST(XmlReader, MutatedInputAlwaysEnds)
         }
         delete reader;
     }
+}
+
+TEST(XmlReader, ReadsFromAnyByteSource)
+{
+    const char text[] = "<a b='c'/>";
+    char* block = new char[sizeof(text) - 1];
+    std::memcpy(block, text, sizeof(text) - 1); // no terminator: the source's size bounds the text
+    IKelXMLReader* reader = createXMLReader(new CMemoryReadCallBack(block, static_cast<int>(sizeof(text) - 1)), true);
+    EXPECT_EQ(describeNodes(reader), "1 a b=c /\n");
+    delete reader;
+
+    char* unterminated = new char[3]{'<', 'a', '>'};
+    reader = createXMLReaderFromMemory(unterminated, 3);
+    EXPECT_EQ(describeNodes(reader), "1 a\n");
+    delete reader;
 }

@@ -46,6 +46,8 @@ public:
     std::vector<std::wstring> reloads;
     std::vector<Line> lines;
     int imageDeletions = 0;
+    // Where images count their deletions; point it elsewhere when images outlive the renderer.
+    int* deletionCounter = &imageDeletions;
     bool loadTemporary = false;
     WebRenderer** currentWhenDeleted = nullptr;
 
@@ -54,13 +56,13 @@ public:
         ++loads[fileName.c_str()];
         if (!existing.count(fileName.c_str()))
             return nullptr;
-        return new CountedImage(fileName.c_str(), loadTemporary, &imageDeletions);
+        return new CountedImage(fileName.c_str(), loadTemporary, deletionCounter);
     }
     void reloadImage(WebImage* image) override { reloads.push_back(image ? image->getName().c_str() : L"(null)"); }
     // Makes a temporary image and enters it in the cache, as createImage does.
     WebImage* addTemporary(const wchar_t* imageName, kel::s32 lastUsedFrame)
     {
-        WebImage* image = new CountedImage(imageName, true, &imageDeletions);
+        WebImage* image = new CountedImage(imageName, true, deletionCounter);
         image->setLastUsedFrame(lastUsedFrame);
         addImageToCache(image);
         return image;

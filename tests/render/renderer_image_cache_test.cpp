@@ -187,16 +187,18 @@ TEST(RendererLifetime, DestructionGivesBackTheCacheReferences)
     WebImage* held = nullptr;
     {
         RecordingRenderer renderer;
+        renderer.deletionCounter = &deletions;
         renderer.existing = {L"a.png", L"b.png"};
         held = renderer.getImage(L"a.png", true, false);
         held->grab();
         renderer.getImage(L"b.png", true, false);
         renderer.addAlternativeImageName(held, L"alias.png");
-        deletions = renderer.imageDeletions;
-        EXPECT_EQ(deletions, 0);
     }
+    // b.png had only the cache's reference; a.png keeps the one taken here.
+    EXPECT_EQ(deletions, 1);
     EXPECT_EQ(held->getReferenceCount(), 1);
     held->drop();
+    EXPECT_EQ(deletions, 2);
 }
 
 TEST(CurrentRenderer, IsUnsetBeforeTheRendererIsDeleted)

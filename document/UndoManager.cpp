@@ -1,0 +1,553 @@
+#include "document/UndoManager.h"
+#include <cassert>
+#include <cstring>
+#include "core/IAttributes.h"
+#include "core/kelTimer.h"
+#include "document/CSnapshotAttributes.h"
+#include "document/CompactAttributeSnapshot.h"
+#include "document/IUndoHost.h"
+#include "document/WebHierarchicalElement.h"
+
+namespace {
+UndoManager* instance = nullptr;
+IUndoHost* host = nullptr;
+// Process-wide, so a new instance never repeats a serial of an old one.
+kel::u64 lastSerial = 0;
+
+void grabIf(const kel::IReferenceCounted* object)
+{
+    if (object)
+        object->grab();
+}
+
+void dropIf(const kel::IReferenceCounted* object)
+{
+    if (object)
+        object->drop();
+}
+
+// A snapshot set that was only written to hands over its log; any other set
+// is packed from what it holds.
+bool packSnapshot(kel::io::IAttributes* set, CompactAttributeSnapshot& into)
+{
+    if (auto* snapshot = dynamic_cast<kel::io::CSnapshotAttributes*>(set)) {
+        std::vector<kel::u8> log;
+        if (snapshot->copyLog(log)) {
+            into.adopt(std::move(log));
+            return true;
+        }
+    }
+    return into.pack(set);
+}
+} // namespace
+
+// ---- parts ----------------------------------------------------------------
+
+UndoManager::SUndoPartData::SUndoPartData(kel::s32 partKind, WebHierarchicalElement* partElement)
+    : kind(partKind), element(partElement)
+{
+    grabIf(element);
+}
+
+UndoManager::SUndoPartData::~SUndoPartData()
+{
+    release();
+}
+
+UndoManager::SUndoPartData::SUndoPartData(SUndoPartData&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+UndoManager::SUndoPartData& UndoManager::SUndoPartData::operator=(SUndoPartData&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    release();
+    kind = other.kind;
+    index = other.index;
+    element = other.element;
+    parent = other.parent;
+    before = other.before;
+    after = other.after;
+    packedBefore = std::move(other.packedBefore);
+    packedAfter = std::move(other.packedAfter);
+    unpackedBefore = other.unpackedBefore;
+    unpackedAfter = other.unpackedAfter;
+    other.unpackedBefore = nullptr;
+    other.unpackedAfter = nullptr;
+    oldString = std::move(other.oldString);
+    newString = std::move(other.newString);
+    target = other.target;
+    oldValue = other.oldValue;
+    newValue = other.newValue;
+    other.element = nullptr;
+    other.parent = nullptr;
+    other.before = nullptr;
+    other.after = nullptr;
+    other.kind = 0;
+    return *this;
+}
+
+void UndoManager::SUndoPartData::release()
+{
+    dropIf(element);
+    dropIf(parent);
+    dropIf(before);
+    dropIf(after);
+    dropIf(unpackedBefore);
+    dropIf(unpackedAfter);
+    unpackedBefore = nullptr;
+    unpackedAfter = nullptr;
+    packedBefore = CompactAttributeSnapshot();
+    packedAfter = CompactAttributeSnapshot();
+    element = nullptr;
+    parent = nullptr;
+    before = nullptr;
+    after = nullptr;
+    oldString.reset();
+    newString.reset();
+}
+
+kel::io::IAttributes* UndoManager::SUndoPartData::takeSnapshot(bool afterImage) const
+{
+    kel::io::IAttributes* set = afterImage ? after : before;
+    if (set) {
+        set->grab();
+        return set;
+    }
+    const CompactAttributeSnapshot& packed = afterImage ? packedAfter : packedBefore;
+    return packed.isPacked() ? packed.unpack() : nullptr;
+}
+
+kel::io::IAttributes* UndoManager::SUndoPartData::getBeforeAttributes() const
+{
+    if (before || !packedBefore.isPacked())
+        return before;
+    if (!unpackedBefore)
+        unpackedBefore = packedBefore.unpack();
+    return unpackedBefore;
+}
+
+kel::io::IAttributes* UndoManager::SUndoPartData::getAfterAttributes() const
+{
+    if (after || !packedAfter.isPacked())
+        return after;
+    if (!unpackedAfter)
+        unpackedAfter = packedAfter.unpack();
+    return unpackedAfter;
+}
+
+void UndoManager::SUndoPartData::setNewString(const kel::core::stringw& value)
+{
+    newString.reset(new kel::core::stringw(value));
+}
+
+void UndoManager::SUndoPartData::apply(bool redo)
+{
+    // Child operations and the attribute reader run without a manager:
+    // applying records nothing.
+    switch (kind) {
+    case PART_CHILD_ADDED:
+        if (redo)
+            parent->insertChild(element, index, nullptr);
+        else
+            parent->removeChild(element, nullptr);
+        break;
+    case PART_CHILD_REMOVED:
+        if (redo)
+            parent->removeChild(element, nullptr);
+        else
+            parent->insertChild(element, index, nullptr);
+        break;
+    case PART_ATTRIBUTE_SNAPSHOT: {
+        kel::io::IAttributes* set = takeSnapshot(redo);
+        element->deserializeAttributes(set, nullptr);
+        dropIf(set);
+        break;
+    }
+    case PART_STRING: {
+        const kel::core::stringw* value = redo ? newString.get() : oldString.get();
+        if (value)
+            *static_cast<kel::core::stringw*>(target) = *value;
+        break;
+    }
+    case PART_FLOAT:
+        *static_cast<kel::f32*>(target) = redo ? newValue.f : oldValue.f;
+        break;
+    case PART_INT: {
+        // The field may be any 32-bit plain type (u32, a colour, an enumeration).
+        const kel::s32 value = redo ? newValue.i : oldValue.i;
+        std::memcpy(target, &value, sizeof value);
+        break;
+    }
+    case PART_BOOL:
+        *static_cast<bool*>(target) = redo ? newValue.b : oldValue.b;
+        break;
+    default:
+        break;
+    }
+}
+
+void UndoManager::SUndoStep::setCreationTime(kel::u32 time)
+{
+    creationTime = time;
+    serial = ++lastSerial;
+}
+
+// ---- instance -------------------------------------------------------------
+
+UndoManager* UndoManager::getInstance(bool create)
+{
+    if (!instance && create)
+        instance = new UndoManager;
+    return instance;
+}
+
+void UndoManager::destroyInstance()
+{
+    delete instance;
+    instance = nullptr;
+}
+
+bool UndoManager::isRecordingAllowed()
+{
+    return !getInstance(true)->applying;
+}
+
+void UndoManager::setHost(IUndoHost* newHost)
+{
+    host = newHost;
+}
+
+IUndoHost* UndoManager::getHost()
+{
+    return host;
+}
+
+kel::u32 UndoManager::now()
+{
+    return kel::os::Timer::getRealTime();
+}
+
+UndoManager::~UndoManager()
+{
+    clear();
+}
+
+void UndoManager::freeSteps(std::vector<std::unique_ptr<SUndoStep>>& steps)
+{
+    // Oldest first, as the steps were made.
+    for (auto& step : steps)
+        step.reset();
+    steps.clear();
+}
+
+void UndoManager::clear()
+{
+    freeSteps(undoSteps);
+    freeSteps(redoSteps);
+}
+
+UndoManager::SUndoStep* UndoManager::getLastClosedStep()
+{
+    if (nesting > 0)
+        return undoSteps.size() >= 2 ? undoSteps[undoSteps.size() - 2].get() : nullptr;
+    return undoSteps.empty() ? nullptr : undoSteps.back().get();
+}
+
+kel::u64 UndoManager::getLastClosedStepSerial()
+{
+    SUndoStep* step = getLastClosedStep();
+    return step ? step->serial : 0;
+}
+
+// ---- steps ----------------------------------------------------------------
+
+void UndoManager::beginStep()
+{
+    if (applying)
+        return;
+    ++nesting;
+    if (nesting > 1)
+        return;
+    std::unique_ptr<SUndoStep> step(new SUndoStep);
+    step->setCreationTime(now());
+    undoSteps.push_back(std::move(step));
+    // A new command ends the redo history, whether or not it records anything.
+    freeSteps(redoSteps);
+    if (host) {
+        undoSteps.back()->pageBefore = host->GetCurrentPage();
+        undoSteps.back()->selectedBefore = host->GetSelectedElement();
+        host->UpdateTitleOnly();
+    }
+}
+
+void UndoManager::endStep()
+{
+    if (applying)
+        return;
+    if (nesting <= 0) {
+        // A caller ended a scope it never began. Staying at 0 keeps undo alive.
+        assert(!"UndoManager::endStep without a matching beginStep");
+        nesting = 0;
+        return;
+    }
+    --nesting;
+    if (nesting != 0)
+        return;
+    if (undoSteps.empty())
+        return;
+    if (undoSteps.back()->parts.empty()) {
+        undoSteps.pop_back();
+        return;
+    }
+    if (redoSteps.empty() && undoSteps.size() > static_cast<std::size_t>(MAX_STEPS)) {
+        const std::size_t excess = undoSteps.size() - static_cast<std::size_t>(MAX_STEPS);
+        for (std::size_t i = 0; i < excess; ++i)
+            undoSteps[i].reset();
+        undoSteps.erase(undoSteps.begin(), undoSteps.begin() + static_cast<std::ptrdiff_t>(excess));
+    }
+    if (host && !undoSteps.empty()) {
+        undoSteps.back()->pageAfter = host->GetCurrentPage();
+        undoSteps.back()->selectedAfter = host->GetSelectedElement();
+        host->UpdateTitleOnly();
+    }
+}
+
+// ---- recorders ------------------------------------------------------------
+
+UndoManager::SUndoPartData* UndoManager::appendPart(kel::s32 kind, WebHierarchicalElement* element)
+{
+    if (!canRecord())
+        return nullptr;
+    std::vector<SUndoPartData>& parts = undoSteps.back()->parts;
+    parts.emplace_back(kind, element);
+    return &parts.back();
+}
+
+void UndoManager::recordStructureChange(kel::s32 kind, WebHierarchicalElement* child, WebHierarchicalElement* parent,
+                                        kel::s32 index)
+{
+    if (!child || !parent || (kind != PART_CHILD_ADDED && kind != PART_CHILD_REMOVED))
+        return;
+    SUndoPartData* part = appendPart(kind, child);
+    if (!part)
+        return;
+    parent->grab();
+    part->parent = parent;
+    part->index = index;
+}
+
+void UndoManager::recordAttributeChange(WebHierarchicalElement* element, kel::io::IAttributes* before,
+                                        kel::io::IAttributes* after)
+{
+    if (!element)
+        return;
+    SUndoPartData* part = appendPart(PART_ATTRIBUTE_SNAPSHOT, element);
+    if (!part)
+        return;
+    // A large selection records thousands of snapshots in one step: keep
+    // them packed when every value can be packed exactly.
+    if (before && after && packSnapshot(before, part->packedBefore) && packSnapshot(after, part->packedAfter))
+        return;
+    part->packedBefore = CompactAttributeSnapshot();
+    part->packedAfter = CompactAttributeSnapshot();
+    grabIf(before);
+    grabIf(after);
+    part->before = before;
+    part->after = after;
+}
+
+void UndoManager::recordAttributeChange(kel::s32 kind, WebHierarchicalElement* element, kel::io::IAttributes* before,
+                                        kel::io::IAttributes* after)
+{
+    if (kind == PART_ATTRIBUTE_SNAPSHOT)
+        recordAttributeChange(element, before, after);
+}
+
+void UndoManager::recordStringChange(WebHierarchicalElement* element, const kel::core::stringw& current,
+                                     const kel::core::stringw& newValue, kel::core::stringw* field)
+{
+    if (!element || !field || current == newValue)
+        return;
+    SUndoPartData* part = appendPart(PART_STRING, element);
+    if (!part)
+        return;
+    part->oldString.reset(new kel::core::stringw(current));
+    part->newString.reset(new kel::core::stringw(newValue));
+    part->target = field;
+}
+
+void UndoManager::recordFloatChange(WebHierarchicalElement* element, kel::f32* field, kel::f32 oldValue,
+                                    kel::f32 newValue)
+{
+    if (!element || !field || oldValue == newValue)
+        return;
+    SUndoPartData* part = appendPart(PART_FLOAT, element);
+    if (!part)
+        return;
+    part->oldValue.f = oldValue;
+    part->newValue.f = newValue;
+    part->target = field;
+}
+
+void UndoManager::recordIntChange(WebHierarchicalElement* element, kel::s32 oldValue, kel::s32 newValue,
+                                  kel::s32* field)
+{
+    if (!element || !field || oldValue == newValue)
+        return;
+    SUndoPartData* part = appendPart(PART_INT, element);
+    if (!part)
+        return;
+    part->oldValue.i = oldValue;
+    part->newValue.i = newValue;
+    part->target = field;
+}
+
+void UndoManager::recordBoolChange(WebHierarchicalElement* element, bool oldValue, bool newValue, bool* field)
+{
+    if (!element || !field || oldValue == newValue)
+        return;
+    SUndoPartData* part = appendPart(PART_BOOL, element);
+    if (!part)
+        return;
+    part->oldValue.b = oldValue;
+    part->newValue.b = newValue;
+    part->target = field;
+}
+
+// ---- undo and redo --------------------------------------------------------
+
+void UndoManager::applyStep(SUndoStep& step, bool redo)
+{
+    const int count = step.getPartCount();
+    if (redo) {
+        for (int i = 0; i < count; ++i)
+            step.getPart(i).apply(true);
+    } else {
+        for (int i = count - 1; i >= 0; --i)
+            step.getPart(i).apply(false);
+    }
+}
+
+void UndoManager::undo()
+{
+    if (undoSteps.empty() || applying)
+        return;
+    applying = true;
+    std::unique_ptr<SUndoStep> step = std::move(undoSteps.back());
+    undoSteps.pop_back();
+    applyStep(*step, false);
+    if (host) {
+        host->ShowPageIfInDocument(step->pageBefore);
+        host->RestoreSelectedElement(step->selectedBefore);
+    }
+    redoSteps.push_back(std::move(step));
+    applying = false;
+    if (host)
+        host->UpdateTitleOnly();
+}
+
+void UndoManager::redo()
+{
+    if (redoSteps.empty() || applying)
+        return;
+    applying = true;
+    std::unique_ptr<SUndoStep> step = std::move(redoSteps.back());
+    redoSteps.pop_back();
+    applyStep(*step, true);
+    if (host) {
+        host->ShowPageIfInDocument(step->pageAfter);
+        host->RestoreSelectedElement(step->selectedAfter);
+    }
+    undoSteps.push_back(std::move(step));
+    applying = false;
+    if (host)
+        host->UpdateTitleOnly();
+}
+
+// ---- merging --------------------------------------------------------------
+
+bool UndoManager::getMergePair(kel::s32 maxMs, SUndoStep*& previous, SUndoStep*& newest)
+{
+    if (undoSteps.size() < 2)
+        return false;
+    newest = undoSteps.back().get();
+    previous = undoSteps[undoSteps.size() - 2].get();
+    if (newest->parts.size() != previous->parts.size())
+        return false;
+    const kel::s32 apart = static_cast<kel::s32>(newest->creationTime - previous->creationTime);
+    return apart <= maxMs;
+}
+
+namespace {
+bool sameNames(const char* a, const char* b)
+{
+    return a && b && std::strcmp(a, b) == 0;
+}
+} // namespace
+
+bool UndoManager::mergeLastAttributeSteps(const char* attributeName, kel::s32 maxMs)
+{
+    SUndoStep* previous = nullptr;
+    SUndoStep* newest = nullptr;
+    if (!getMergePair(maxMs, previous, newest))
+        return false;
+    for (int i = 0; i < newest->getPartCount(); ++i) {
+        const SUndoPartData& n = newest->getPart(i);
+        const SUndoPartData& p = previous->getPart(i);
+        if (n.kind != PART_ATTRIBUTE_SNAPSHOT || p.kind != PART_ATTRIBUTE_SNAPSHOT || n.element != p.element)
+            return false;
+        kel::io::IAttributes* newAfter = n.getAfterAttributes();
+        kel::io::IAttributes* oldAfter = p.getAfterAttributes();
+        if (!newAfter || !oldAfter || newAfter->getAttributeCount() != oldAfter->getAttributeCount())
+            return false;
+        const kel::s32 count = static_cast<kel::s32>(newAfter->getAttributeCount());
+        for (kel::s32 j = 0; j < count; ++j) {
+            const char* newName = newAfter->getAttributeName(j);
+            const char* oldName = oldAfter->getAttributeName(j);
+            // Only attributes of the same name are compared, and never the one being picked.
+            if (!sameNames(newName, oldName) || sameNames(newName, attributeName))
+                continue;
+            if (newAfter->getIntAt(j) != oldAfter->getIntAt(j))
+                return false;
+            if (!(newAfter->getStringAt(j) == oldAfter->getStringAt(j)))
+                return false;
+        }
+    }
+    for (int i = 0; i < newest->getPartCount(); ++i) {
+        SUndoPartData& n = newest->getPart(i);
+        SUndoPartData& p = previous->getPart(i);
+        // The previous part keeps its before image and takes the newest after image.
+        dropIf(p.after);
+        dropIf(p.unpackedAfter);
+        p.after = n.after;
+        p.packedAfter = std::move(n.packedAfter);
+        p.unpackedAfter = n.unpackedAfter;
+        n.after = nullptr;
+        n.unpackedAfter = nullptr;
+    }
+    previous->setCreationTime(newest->creationTime);
+    newest->parts.clear();
+    return true;
+}
+
+bool UndoManager::mergeLastIntSteps(kel::s32 maxMs)
+{
+    SUndoStep* previous = nullptr;
+    SUndoStep* newest = nullptr;
+    if (!getMergePair(maxMs, previous, newest))
+        return false;
+    for (int i = 0; i < newest->getPartCount(); ++i) {
+        const SUndoPartData& n = newest->getPart(i);
+        const SUndoPartData& p = previous->getPart(i);
+        if (n.kind != PART_INT || p.kind != PART_INT || n.element != p.element || !n.target || n.target != p.target)
+            return false;
+    }
+    for (int i = 0; i < newest->getPartCount(); ++i)
+        previous->getPart(i).newValue.i = newest->getPart(i).newValue.i;
+    previous->setCreationTime(newest->creationTime);
+    newest->parts.clear();
+    return true;
+}

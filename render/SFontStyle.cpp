@@ -1,0 +1,164 @@
+#include "render/SFontStyle.h"
+
+#include "core/IAttributes.h"
+#include "core/fastAtof.h"
+#include "document/AttributeOptions.h"
+
+using kel::s32;
+using kel::u32;
+using kel::core::string;
+
+namespace {
+
+// Toward zero, held inside the range of the result so that absurd text stays harmless.
+kel::s64 truncateSaturating(double value)
+{
+    if (!(value == value))
+        return 0;
+    if (value >= 9.0e18)
+        return static_cast<kel::s64>(9.0e18);
+    if (value <= -9.0e18)
+        return static_cast<kel::s64>(-9.0e18);
+    return static_cast<kel::s64>(value);
+}
+
+// The text after the first occurrence of key up to the next ";" (or the end); false
+// when key does not occur.
+bool styleValue(const string<wchar_t>& text, const char* key, string<wchar_t>& value)
+{
+    const s32 at = text.find(key, 0);
+    if (at < 0)
+        return false;
+    s32 keyLength = 0;
+    while (key[keyLength])
+        ++keyLength;
+    const s32 start = at + keyLength;
+    s32 end = text.find(";", start);
+    if (end < 0)
+        end = static_cast<s32>(text.size());
+    value = text.subString(start, end - start);
+    return true;
+}
+
+// The value narrowed and read as a decimal number (0 when it starts with anything else).
+double styleNumber(const string<wchar_t>& value)
+{
+    const string<char> narrow(value);
+    kel::f32 number = 0.f;
+    kel::core::fastAtof(narrow.c_str(), number);
+    return number;
+}
+
+} // namespace
+
+void SFontStyle::setAlignment(int value)
+{
+    for (u32 bit : {ALIGN_LEFT, ALIGN_CENTRE, ALIGN_RIGHT, ALIGN_JUSTIFY})
+        setFlag(bit, static_cast<u32>(value) == bit && value > 0);
+}
+
+u32 SFontStyle::getAlignment() const
+{
+    if (flags & ALIGN_RIGHT)
+        return ALIGN_RIGHT;
+    if (flags & ALIGN_CENTRE)
+        return ALIGN_CENTRE;
+    if (flags & ALIGN_JUSTIFY)
+        return ALIGN_JUSTIFY;
+    return ALIGN_LEFT;
+}
+
+string<char> SFontStyle::makeAttributeName(const wchar_t* prefix, const char* suffix)
+{
+    string<char> name;
+    if (prefix)
+        name = string<char>(prefix);
+    if (suffix)
+        name += suffix;
+    return name;
+}
+
+void SFontStyle::writeToAttributes(const wchar_t* prefix, kel::io::IAttributes* attributes,
+                                   const AttributeOptions* options) const
+{
+    if (!attributes)
+        return;
+    auto key = [prefix](const char* suffix) { return makeAttributeName(prefix, suffix); };
+    if (isPropertyWindowForm(options)) {
+        attributes->addStringW(key("FontName").c_str(), fontName.c_str());
+        attributes->addBool(key("FontBold").c_str(), isBold());
+        attributes->addBool(key("FontItalic").c_str(), isItalic());
+        attributes->addBool(key("FontUnderline").c_str(), isUnderlined());
+        attributes->addInt(key("FontSize").c_str(), size);
+        attributes->addColor(key("FontColor").c_str(), color);
+        return;
+    }
+    attributes->addStringW(key("FontName").c_str(), fontName.c_str());
+    attributes->addInt(key("FontFlags").c_str(), static_cast<s32>(flags));
+    attributes->addInt(key("FontSize").c_str(), size);
+    attributes->addColor(key("FontColor").c_str(), color);
+}
+
+void SFontStyle::readFromAttributes(const wchar_t* prefix, kel::io::IAttributes* attributes,
+                                    const AttributeOptions* /*options*/)
+{
+    if (!attributes)
+        return;
+    auto key = [prefix](const char* suffix) { return makeAttributeName(prefix, suffix); };
+    flags = 0;
+    string<char> name = key("FontName");
+    if (attributes->existsAttribute(name.c_str()))
+        fontName = attributes->getStringW(name.c_str());
+    name = key("FontBold");
+    if (attributes->existsAttribute(name.c_str()))
+        setBold(attributes->getBool(name.c_str()));
+    name = key("FontItalic");
+    if (attributes->existsAttribute(name.c_str()))
+        setItalic(attributes->getBool(name.c_str()));
+    name = key("FontUnderline");
+    if (attributes->existsAttribute(name.c_str()))
+        setUnderline(attributes->getBool(name.c_str()));
+    name = key("FontSize");
+    if (attributes->existsAttribute(name.c_str()))
+        size = attributes->getInt(name.c_str());
+    name = key("FontColor");
+    if (attributes->existsAttribute(name.c_str()))
+        color = attributes->getColor(name.c_str());
+    name = key("FontFlags");
+    if (attributes->existsAttribute(name.c_str()))
+        flags = static_cast<u32>(attributes->getInt(name.c_str()));
+}
+
+void SFontStyle::parseStyleText(const string<wchar_t>& text)
+{
+    size = 10;
+    flags = 0;
+    fontName = string<wchar_t>();
+    color = kel::video::SColor(255, 255, 255, 255);
+
+    string<wchar_t> value;
+    if (styleValue(text, "font-size:", value)) {
+        const kel::s64 points = truncateSaturating(styleNumber(value));
+        size = points < 1 ? 10 : static_cast<s32>(points > 0x7fffffff ? 0x7fffffff : points);
+    }
+    if (styleValue(text, "font-family:", value))
+        fontName = value;
+    if (styleValue(text, "color:", value)) {
+        const u32 packed = static_cast<u32>(static_cast<kel::u64>(truncateSaturating(styleNumber(value))));
+        color = kel::video::SColor(packed | 0xff000000u);
+    }
+    if (text.find("font-style:italic;", 0) >= 0)
+        setItalic(true);
+    if (text.find("font-weight:bold;", 0) >= 0)
+        setBold(true);
+    if (text.find("text-decoration:underline;", 0) >= 0)
+        setUnderline(true);
+}
+
+string<wchar_t> firstFontFamilyName(const SFontStyle& font)
+{
+    const s32 comma = font.fontName.findFirst(L',');
+    if (comma < 0)
+        return font.fontName;
+    return font.fontName.subString(0, comma);
+}

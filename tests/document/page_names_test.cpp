@@ -1,0 +1,202 @@
+// Page names, web paths, attributes and clones.
+#include <gtest/gtest.h>
+
+#include "core/IAttributes.h"
+#include "document/Diagram.h"
+#include "document/UndoScope.h"
+#include "document/WebFolder.h"
+#include "document/WebMindMap.h"
+#include "document/WebStylePage.h"
+#include "node_test_support.h"
+
+namespace {
+
+using kel::core::stringw;
+
+class PageNamesTest : public ::testing::Test {
+protected:
+    void SetUp() override { root = new NodeTestRoot(nullptr, nullptr); }
+    void TearDown() override
+    {
+        root->drop();
+        UndoManager::getInstance(true)->clear();
+    }
+
+    template <typename P = Diagram>
+    P* page(const wchar_t* name, WebHierarchicalElement* parent = nullptr)
+    {
+        P* p = new P(parent ? parent : root, nullptr);
+        p->setName(name);
+        p->drop();
+        return p;
+    }
+
+    NodeTestRoot* root = nullptr;
+};
+
+TEST_F(PageNamesTest, UniquenessIgnoresAsciiCaseAndCountsEverySibling)
+{
+    Diagram* plan = page(L"Plan");
+    Diagram* other = page(L"Other");
+    EXPECT_FALSE(other->isNameUnique(L"plan", true));
+    EXPECT_TRUE(plan->isNameUnique(L"plan", true));
+    EXPECT_FALSE(plan->isNameUnique(L"plan", false));
+    EXPECT_TRUE(other->isNameUnique(L"pl\u00c4n", true));
+    WebFolder* folder = new WebFolder(root, nullptr);
+    folder->setName(L"ARCHIVE");
+    folder->drop();
+    EXPECT_FALSE(other->isNameUnique(L"Archive", true));
+    Diagram loose(nullptr, nullptr);
+    EXPECT_TRUE(loose.isNameUnique(L"Plan", true));
+}
+
+TEST_F(PageNamesTest, RenameRefusesClashesOnlyWhenAsked)
+{
+    page(L"Plan");
+    Diagram* p = page(L"Draft");
+    EXPECT_FALSE(p->rename(L"PLAN", nullptr, true));
+    EXPECT_STREQ(p->getName(), L"Draft");
+    EXPECT_TRUE(p->rename(L"a:b/c", nullptr, true));
+    EXPECT_STREQ(p->getName(), L"a:b/c");
+    EXPECT_TRUE(p->rename(L"PLAN", nullptr, false));
+    EXPECT_STREQ(p->getName(), L"PLAN");
+}
+
+TEST_F(PageNamesTest, RenameIsUndoable)
+{
+    Diagram* p = page(L"Draft");
+    {
+        UndoScope scope;
+        EXPECT_TRUE(p->rename(L"Final", scope.getUndoManager(), true));
+    }
+    UndoManager::getInstance(true)->undo();
+    EXPECT_STREQ(p->getName(), L"Draft");
+}
+
+TEST_F(PageNamesTest, MakeNameUniqueNumbersBeforeTheExtension)
+{
+    struct Case {
+        std::vector<const wchar_t*> siblings;
+        const wchar_t* name;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {{L"Plan.old"}, L"Plan.old", L"Plan1.old"},
+        {{L"Overview", L"Overview1"}, L"Overview", L"Overview2"},
+        {{L"overview"}, L"Overview", L"Overview1"},
+        {{L"Unique"}, L"Other", L"Other"},
+        // The part before a slash is kept.
+        {{L"Q1/Q2 plan"}, L"Q1/Q2 plan", L"Q1/Q2 plan1"},
+        {{L"a\\b.txt"}, L"a\\b.txt", L"a\\b1.txt"},
+    };
+    for (const Case& c : cases) {
+        NodeTestRoot* folder = new NodeTestRoot(nullptr, nullptr);
+        for (const wchar_t* s : c.siblings)
+            page(s, folder);
+        Diagram* p = page(c.name, folder);
+        p->makeNameUnique();
+        EXPECT_STREQ(p->getName(), c.expected);
+        folder->drop();
+    }
+}
+
+TEST_F(PageNamesTest, HtmlFileNamesAndPaths)
+{
+    WebFolder* docs = new WebFolder(root, nullptr);
+    docs->setName(L"Docs");
+    docs->drop();
+    Diagram* p = page(L"Main Plan", docs);
+    EXPECT_EQ(p->getHtmlFilePath(false), stringw(L"docs/main plan"));
+    EXPECT_EQ(p->getHtmlFilePath(true), stringw(L"docs/main plan.html"));
+    EXPECT_EQ(p->getHtmlFileName(false, false), stringw(L"Main Plan"));
+    p->setName(L"Index.HTML");
+    EXPECT_EQ(p->getHtmlFileName(true, true), stringw(L"index.html"));
+    EXPECT_EQ(p->getHtmlFileName(false, true), stringw(L"Index.HTML.html"));
+    p->setName(L"a.html.b");
+    EXPECT_EQ(p->getHtmlFileName(false, true), stringw(L"a.html.b.html"));
+
+    Diagram* unnamed = page(L"");
+    unnamed->setId(4711);
+    EXPECT_EQ(unnamed->getHtmlFilePath(false), stringw(L"4711.html"));
+}
+
+TEST_F(PageNamesTest, AttributesPutTheNameFirstAndNoGeometry)
+{
+    Diagram* p = page(L"Plan");
+    kel::io::IAttributes* out = kel::io::createAttributes();
+    p->serializeAttributes(out, nullptr);
+    const std::vector<std::string> names = attributeNames(out);
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_EQ(names[0], "Name");
+    EXPECT_EQ(names[1], "Id");
+    EXPECT_EQ(out->findAttribute("Position"), -1);
+    EXPECT_EQ(out->findAttribute("Size"), -1);
+    EXPECT_EQ(out->findAttribute("BorderWidth") >= 0, true);
+    out->drop();
+}
+
+TEST_F(PageNamesTest, PropertyWindowIgnoresAClashingName)
+{
+    page(L"Taken");
+    Diagram* p = page(L"Mine");
+    kel::io::IAttributes* in = kel::io::createAttributes();
+    in->addStringW("Name", L"taken");
+    const AttributeOptions window(ATTRIBUTE_OPTION_PROPERTY_WINDOW);
+    p->deserializeAttributes(in, &window);
+    EXPECT_STREQ(p->getName(), L"Mine");
+    const AttributeOptions persistent(ATTRIBUTE_OPTION_PERSISTENT);
+    p->deserializeAttributes(in, &persistent);
+    EXPECT_STREQ(p->getName(), L"taken");
+    in->drop();
+}
+
+TEST_F(PageNamesTest, PageDefaultsAndTypes)
+{
+    Diagram* p = page(L"P");
+    EXPECT_TRUE(p->acceptsDraggedLayoutChildren());
+    EXPECT_EQ(p->getBackgroundMode(), 1);
+    EXPECT_EQ(p->getBackgroundColor(), kel::video::SColor(255, 255, 255, 255));
+    EXPECT_EQ(p->getPositionType(), WebDocumentNode::POSITION_FILL);
+    EXPECT_EQ(p->getBorderWidth(), 0);
+    EXPECT_FALSE(p->isHitTestable());
+    EXPECT_EQ(p->getLinkColor(), kel::video::SColor(255, 0, 0, 0));
+    EXPECT_EQ(p->getLinkFontFlags(), 4);
+
+    WebMindMap* m = page<WebMindMap>(L"M");
+    EXPECT_TRUE(m->isType(ETI_MIND_MAP));
+    EXPECT_TRUE(m->isType(ETI_PAGE));
+    EXPECT_TRUE(m->isType(ETI_NODE));
+    EXPECT_TRUE(m->isType(ETI_UNKNOWN));
+    EXPECT_FALSE(m->isType(ETI_STYLE_PAGE));
+    WebStylePage* s = page<WebStylePage>(L"S");
+    EXPECT_EQ(s->getType(), ETI_STYLE_PAGE);
+    EXPECT_TRUE(s->isType(ETI_PAGE));
+    EXPECT_FALSE(s->isType(ETI_MIND_MAP));
+}
+
+TEST_F(PageNamesTest, ClonesKeepNameBackgroundAndIdButNoChildren)
+{
+    WebStylePage* tpl = page<WebStylePage>(L"Template");
+    tpl->setBackgroundColor(kel::video::SColor(255, 1, 2, 3));
+    tpl->setId(5000);
+    WebDocumentNode* child = new WebDocumentNode(tpl, nullptr);
+    child->drop();
+
+    WebHierarchicalElement* copy = tpl->clone();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getType(), ETI_PAGE);
+    EXPECT_STREQ(copy->getName(), L"Template");
+    EXPECT_EQ(copy->getId(), 5000);
+    EXPECT_TRUE(copy->getChildren().empty());
+    EXPECT_EQ(static_cast<Diagram*>(copy)->getBackgroundColor(), kel::video::SColor(255, 1, 2, 3));
+    copy->drop();
+
+    WebMindMap* map = page<WebMindMap>(L"Map");
+    WebHierarchicalElement* mapCopy = map->clone();
+    ASSERT_NE(mapCopy, nullptr);
+    EXPECT_EQ(mapCopy->getType(), ETI_MIND_MAP);
+    EXPECT_STREQ(mapCopy->getName(), L"Map");
+    mapCopy->drop();
+}
+
+} // namespace

@@ -1,0 +1,199 @@
+// Raster images: the full-size bitmap, replacing pixels in place, saving, and reading
+// files safely (regular files only, content decides the format, the pixel cap).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <cstdio>
+#include <string>
+#include <vector>
+#include <wx/bitmap.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+#include "render/WebImageWxWidgets.h"
+#include "temp_folder.h"
+
+using kel::core::dimension2d;
+
+namespace {
+
+wxImage solid(int width, int height, unsigned char r, unsigned char g, unsigned char b)
+{
+    wxImage image(width, height);
+    image.SetRGB(wxRect(0, 0, width, height), r, g, b);
+    return image;
+}
+
+struct Dropper {
+    void operator()(WebImage* image) const { image->drop(); }
+};
+using ImagePtr = std::unique_ptr<WebImageWxWidgets, Dropper>;
+
+void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+unsigned long crc32(const unsigned char* data, size_t length)
+{
+    unsigned long crc = 0xffffffffUL;
+    for (size_t i = 0; i < length; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320UL & (0UL - (crc & 1UL)));
+    }
+    return crc ^ 0xffffffffUL;
+}
+
+void putBig32(std::vector<unsigned char>& out, unsigned long value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<unsigned char>((value >> shift) & 0xff));
+}
+
+void putChunk(std::vector<unsigned char>& out, const char* type, const std::vector<unsigned char>& data)
+{
+    std::vector<unsigned char> chunk(type, type + 4);
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    putBig32(out, data.size());
+    out.insert(out.end(), chunk.begin(), chunk.end());
+    putBig32(out, crc32(chunk.data(), chunk.size()));
+}
+
+// The start of a PNG file whose header announces width x height, followed by the first
+// few bytes of its pixel data: what a decompression bomb looks like from the outside.
+std::vector<unsigned char> pngHeader(unsigned long width, unsigned long height)
+{
+    std::vector<unsigned char> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::vector<unsigned char> header;
+    putBig32(header, width);
+    putBig32(header, height);
+    header.insert(header.end(), {8, 2, 0, 0, 0}); // 8-bit RGB
+    putChunk(out, "IHDR", header);
+    // A zlib stream with one stored block of 100 zero bytes.
+    std::vector<unsigned char> pixels = {0x78, 0x01, 0x01, 100, 0, 0xff - 100, 0xff};
+    pixels.insert(pixels.end(), 100, 0);
+    putBig32(pixels, (100UL << 16) | 1UL);
+    putChunk(out, "IDAT", pixels);
+    return out;
+}
+
+} // namespace
+
+TEST(RasterImage, AValidImageGetsOneFullSizeBitmap)
+{
+    ImagePtr image(new WebImageWxWidgets(solid(30, 20, 0, 0, 255), L"blue.png", false, false));
+    EXPECT_EQ(image->getWidth(), 30);
+    EXPECT_EQ(image->getHeight(), 20);
+    EXPECT_FALSE(image->isVector());
+    EXPECT_FALSE(image->isTemporary());
+    EXPECT_EQ(image->getLastUsedFrame(), 0);
+    EXPECT_EQ(image->getReferenceCount(), 1);
+    wxBitmap* bitmap = image->getBitmap();
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(image->getBitmap(), bitmap);
+    EXPECT_EQ(bitmap->GetWidth(), 30);
+    EXPECT_EQ(bitmap->ConvertToImage().GetBlue(5, 5), 255);
+
+    ImagePtr without(new WebImageWxWidgets(solid(4, 4, 0, 0, 0), L"x.png", true, true));
+    EXPECT_EQ(without->getBitmap(), nullptr);
+    EXPECT_TRUE(without->isTemporary());
+}
+
+TEST(RasterImage, AnInvalidImageHasNoBitmap)
+{
+    ImagePtr image(new WebImageWxWidgets(wxImage(), L"broken.png", false, false));
+    EXPECT_EQ(image->getBitmap(), nullptr);
+    EXPECT_EQ(image->getWidth(), 0);
+    EXPECT_EQ(image->getScaledBitmap(dimension2d<kel::s32>(10, 10), 1), nullptr);
+    EXPECT_FALSE(image->saveToFile(L"/tmp/never-written.png"));
+}
+
+TEST(RasterImage, ScaledBitmapsOfARasterImageAreMadeOnceAndAge)
+{
+    ImagePtr image(new WebImageWxWidgets(solid(30, 20, 0, 255, 0), L"green.png", false, false));
+    EXPECT_EQ(image->getScaledBitmap(dimension2d<kel::s32>(30, 20), 1), image->getBitmap());
+    wxBitmap* half = image->getScaledBitmap(dimension2d<kel::s32>(15, 10), 1);
+    ASSERT_NE(half, nullptr);
+    EXPECT_EQ(half->GetWidth(), 15);
+    EXPECT_EQ(image->getScaledBitmap(dimension2d<kel::s32>(15, 10), 2), half);
+    EXPECT_EQ(image->getScaledBitmapCount(), 1u);
+    image->releaseStaleBitmaps(13, false);
+    EXPECT_EQ(image->getScaledBitmapCount(), 0u);
+}
+
+TEST(RasterImage, ReplaceImageSwapsThePixelsInPlace)
+{
+    ImagePtr image(new WebImageWxWidgets(solid(10, 10, 255, 0, 0), L"pic.png", false, false));
+    image->grab();
+    image->setLastUsedFrame(4);
+    wxGraphicsRenderer* graphics = wxGraphicsRenderer::GetDefaultRenderer();
+    image->setGraphicsBitmap(new wxGraphicsBitmap(graphics->CreateBitmapFromImage(image->getWxImage())));
+    image->getScaledBitmap(dimension2d<kel::s32>(5, 5), 4);
+
+    image->replaceImage(solid(20, 8, 0, 0, 255));
+    // The next scaled drawing has to make a new graphics bitmap from the new pixels.
+    EXPECT_EQ(image->getGraphicsBitmap(), nullptr);
+    EXPECT_EQ(image->getScaledBitmapCount(), 0u);
+    EXPECT_EQ(image->getWidth(), 20);
+    ASSERT_NE(image->getBitmap(), nullptr);
+    EXPECT_EQ(image->getBitmap()->ConvertToImage().GetBlue(3, 3), 255);
+    EXPECT_EQ(image->getName(), kel::core::string<wchar_t>(L"pic.png"));
+    EXPECT_EQ(image->getReferenceCount(), 2);
+    EXPECT_EQ(image->getLastUsedFrame(), 4);
+    image->drop();
+}
+
+TEST(RasterImage, SavesByExtensionAndReadsBackByContent)
+{
+    TempFolder folder;
+    ImagePtr image(new WebImageWxWidgets(solid(12, 7, 10, 200, 30), L"pic.png", false, false));
+    // A PNG named .jpg: the content decides how it is read.
+    const std::string png = folder.file("really-a-png.png");
+    ASSERT_TRUE(image->saveToFile(kel::core::string<wchar_t>(png.c_str())));
+    const std::string misnamed = folder.file("misnamed.jpg");
+    ASSERT_EQ(std::rename(png.c_str(), misnamed.c_str()), 0);
+    wxImage read;
+    ASSERT_TRUE(WebImageWxWidgets::readImageFile(misnamed.c_str(), read));
+    EXPECT_EQ(read.GetWidth(), 12);
+    EXPECT_EQ(read.GetGreen(3, 3), 200);
+
+    // No handler for the extension, or nowhere to write: false, and no message box.
+    EXPECT_FALSE(image->saveToFile(kel::core::string<wchar_t>(folder.file("pic.unknown").c_str())));
+    EXPECT_FALSE(image->saveToFile(kel::core::string<wchar_t>((folder.path() + "/missing/pic.png").c_str())));
+}
+
+TEST(RasterImage, ReadsOnlyRegularFilesOfKnownContent)
+{
+    TempFolder folder;
+    wxImage read;
+    EXPECT_FALSE(WebImageWxWidgets::readImageFile(folder.path().c_str(), read));
+    EXPECT_FALSE(WebImageWxWidgets::readImageFile(folder.file("missing.png").c_str(), read));
+    EXPECT_FALSE(WebImageWxWidgets::readImageFile(nullptr, read));
+    const std::string fifo = folder.file("pipe.png");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(WebImageWxWidgets::readImageFile(fifo.c_str(), read));
+    const std::string text = folder.file("text.png");
+    writeBytes(text, {'h', 'e', 'l', 'l', 'o'});
+    EXPECT_FALSE(WebImageWxWidgets::readImageFile(text.c_str(), read));
+    EXPECT_FALSE(read.IsOk());
+}
+
+TEST(RasterImage, AHeaderAnnouncingTooManyPixelsIsRefusedUnread)
+{
+    TempFolder folder;
+    const std::string bomb = folder.file("bomb.png");
+    writeBytes(bomb, pngHeader(50000, 50000));
+    int width = 0, height = 0;
+    ASSERT_TRUE(WebImageWxWidgets::probeImageFile(bomb.c_str(), width, height));
+    EXPECT_EQ(width, 50000);
+    EXPECT_EQ(height, 50000);
+    wxImage read;
+    EXPECT_FALSE(WebImageWxWidgets::readImageFile(bomb.c_str(), read));
+
+    const std::string atCap = folder.file("at-cap.png");
+    writeBytes(atCap, pngHeader(16384, 16384));
+    ASSERT_TRUE(WebImageWxWidgets::probeImageFile(atCap.c_str(), width, height));
+    EXPECT_EQ(static_cast<kel::u64>(width) * static_cast<kel::u64>(height), kMaxRasterImagePixels);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Translation files: "language/skemio_language_<code>.xml" among the resources.
+// Entries are <str name="sKey">text</str> for user-interface texts and
+// <str name="pAttributeName">label</str> for the labels the property window shows.
+#include "core/dynarray.h"
+#include "texts/uiTexts.h"
+
+namespace kel {
+namespace io {
+class IKelXMLReader;
+}
+} // namespace kel
+
+class LanguageLoader {
+public:
+    // Applies the translation file of a two-letter code over the built-in English
+    // texts and fills the property labels. Null, "en", a missing file or one that
+    // cannot be read leave the English texts. Reports nothing.
+    void load(const char* code);
+
+    // The rows of the text table in their fixed order.
+    static void registerTexts(kel::core::dynarray<STextRow>& rows);
+};
+
+// The start-up choice: the "Language" preference, or the system language when it is
+// empty; then load. Runs before the first window is built.
+void loadStartupLanguage();
+
+// Applies every entry a reader delivers, in document order, as load does for a file.
+void applyTranslation(kel::io::IKelXMLReader& reader);
