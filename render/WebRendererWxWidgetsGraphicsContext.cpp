@@ -30,6 +30,8 @@ void WebRendererWxWidgetsGraphicsContext::releaseGraphicsContext()
 {
     pen = wxNullGraphicsPen;
     penValid = false;
+    solidBrush = wxNullGraphicsBrush;
+    brushValid = false;
     delete graphicsContext;
     graphicsContext = nullptr;
 }
@@ -104,7 +106,12 @@ void WebRendererWxWidgetsGraphicsContext::applyBrush(bool filled, SColor fill, c
         return;
     }
     if (!gradientColor) {
-        graphicsContext->SetBrush(wxBrush(toWxColour(fill), wxBRUSHSTYLE_SOLID));
+        if (!brushValid || brushColor != fill.color) {
+            solidBrush = graphicsContext->CreateBrush(wxBrush(toWxColour(fill), wxBRUSHSTYLE_SOLID));
+            brushColor = fill.color;
+            brushValid = true;
+        }
+        graphicsContext->SetBrush(solidBrush);
         return;
     }
     const wxDouble width = right - left;

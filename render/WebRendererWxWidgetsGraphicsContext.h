@@ -87,6 +87,10 @@ private:
     PenKey penKey;
     wxGraphicsPen pen;
     bool penValid = false;
+    // The solid fill last made, likewise.
+    kel::u32 brushColor = 0;
+    wxGraphicsBrush solidBrush;
+    bool brushValid = false;
 
     // Scratch lists kept between calls so that strokes and clips do not allocate.
     std::vector<wxPoint2DDouble> strokePoints;
