@@ -6,6 +6,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
+#include <wx/graphics.h>
 #include <wx/region.h>
 #include <wx/renderer.h>
 #include "core/kelMath.h"
@@ -32,6 +33,73 @@ wxFrame* helperWindow = nullptr;
 wxRect toWxRect(const rect<s32>& r)
 {
     return wxRect(r.upperLeftCorner.x, r.upperLeftCorner.y, r.getWidth(), r.getHeight());
+}
+
+// How far outside the view a clipping polygon is kept.
+constexpr int kRegionMargin = 16;
+
+// The part of a polygon inside the window (Sutherland-Hodgman, one window edge at a time).
+// The toolkit builds polygon regions row by row over their whole extent: a polygon far
+// larger than the view takes seconds, and past 32767 pixels it silently becomes empty.
+// Cut-away parts collapse onto the window's edges, so the odd-even inside is unchanged
+// within the window.
+void clipToWindow(const std::vector<wxPoint>& points, int left, int top, int right, int bottom,
+                  std::vector<wxPoint>& out)
+{
+    bool inside = true;
+    for (const wxPoint& p : points)
+        if (p.x < left || p.x > right || p.y < top || p.y > bottom) {
+            inside = false;
+            break;
+        }
+    if (inside) {
+        out = points;
+        return;
+    }
+    struct P {
+        double x, y;
+    };
+    std::vector<P> current, next;
+    current.reserve(points.size() + 4);
+    for (const wxPoint& p : points)
+        current.push_back(P{static_cast<double>(p.x), static_cast<double>(p.y)});
+    for (int edge = 0; edge < 4 && !current.empty(); ++edge) {
+        auto in = [&](const P& p) {
+            switch (edge) {
+            case 0: return p.x >= left;
+            case 1: return p.x <= right;
+            case 2: return p.y >= top;
+            default: return p.y <= bottom;
+            }
+        };
+        auto cross = [&](const P& a, const P& b) {
+            double t = 0.0;
+            switch (edge) {
+            case 0: t = (left - a.x) / (b.x - a.x); break;
+            case 1: t = (right - a.x) / (b.x - a.x); break;
+            case 2: t = (top - a.y) / (b.y - a.y); break;
+            default: t = (bottom - a.y) / (b.y - a.y); break;
+            }
+            return P{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+        };
+        next.clear();
+        for (size_t i = 0; i < current.size(); ++i) {
+            const P& cur = current[i];
+            const P& prev = current[(i + current.size() - 1) % current.size()];
+            const bool curIn = in(cur), prevIn = in(prev);
+            if (curIn) {
+                if (!prevIn)
+                    next.push_back(cross(prev, cur));
+                next.push_back(cur);
+            } else if (prevIn) {
+                next.push_back(cross(prev, cur));
+            }
+        }
+        current.swap(next);
+    }
+    out.clear();
+    for (const P& p : current)
+        out.push_back(wxPoint(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))));
 }
 
 } // namespace
@@ -67,6 +135,12 @@ bool WebRendererWxWidgets::beginDraw(wxDC* passDC, const dimension2d<s32>& size,
     scrollY = passScrollY;
     viewSize = size;
     ownsDC = false;
+    // This renderer draws aliased, as device contexts do; smooth geometry is the
+    // graphics-context renderer's. On GTK the context is cairo underneath, whose
+    // anti-aliased fills cost about three times as much.
+    if (passDC)
+        if (wxGraphicsContext* gc = passDC->GetGraphicsContext())
+            gc->SetAntialiasMode(wxANTIALIAS_NONE);
     return WebRenderer::beginDraw(passDC, size, passZoom, passExtraScale, passScrollX, passScrollY, page, editedNode,
                                   selected, flags);
 }
@@ -299,6 +373,15 @@ void WebRendererWxWidgets::fillScratchPoints(const dynarray<position2d<f32>>& po
     }
 }
 
+wxRegion WebRendererWxWidgets::scratchRegion()
+{
+    clipToWindow(scratchPoints, -kRegionMargin, -kRegionMargin, viewSize.width + kRegionMargin,
+                 viewSize.height + kRegionMargin, clippedPoints);
+    if (clippedPoints.size() < 3)
+        return wxRegion();
+    return wxRegion(clippedPoints.size(), clippedPoints.data(), wxODDEVEN_RULE);
+}
+
 void WebRendererWxWidgets::drawPolygon(const dynarray<position2d<f32>>& points, bool filled, SColor fill,
                                        s32 borderWidth, SColor border, bool dotted, bool dashed, s32 offsetX,
                                        s32 offsetY, const SColor* gradientColor, bool vertical, WebImage* /*target*/)
@@ -309,8 +392,7 @@ void WebRendererWxWidgets::drawPolygon(const dynarray<position2d<f32>>& points, 
     const int count = static_cast<int>(scratchPoints.size());
 
     if (filled && gradientColor && gradientColor->color != fill.color) {
-        wxRegion region(static_cast<size_t>(count), scratchPoints.data(), wxODDEVEN_RULE);
-        dc->SetDeviceClippingRegion(region);
+        dc->SetDeviceClippingRegion(scratchRegion());
         wxPoint low = scratchPoints[0], high = scratchPoints[0];
         for (const wxPoint& p : scratchPoints) {
             low.x = std::min(low.x, p.x);
@@ -366,8 +448,7 @@ void WebRendererWxWidgets::setClipPolygon(const dynarray<position2d<f32>>& point
     if (!dc || points.empty())
         return;
     fillScratchPoints(points, 0, 0, true);
-    wxRegion region(scratchPoints.size(), scratchPoints.data(), wxODDEVEN_RULE);
-    dc->SetDeviceClippingRegion(region);
+    dc->SetDeviceClippingRegion(scratchRegion());
 }
 
 void WebRendererWxWidgets::setClipOutsidePolygon(const dynarray<position2d<f32>>& points)
@@ -376,7 +457,7 @@ void WebRendererWxWidgets::setClipOutsidePolygon(const dynarray<position2d<f32>>
         return;
     fillScratchPoints(points, 0, 0, true);
     wxRegion outside(0, 0, viewSize.width, viewSize.height);
-    outside.Subtract(wxRegion(scratchPoints.size(), scratchPoints.data(), wxODDEVEN_RULE));
+    outside.Subtract(scratchRegion());
     dc->SetDeviceClippingRegion(outside);
 }
 

@@ -9,6 +9,7 @@
 #include <wx/colour.h>
 #include <wx/font.h>
 #include <wx/gdicmn.h>
+#include <wx/region.h>
 #include <wx/string.h>
 #include "render/SFontStyle.h"
 #include "render/WebRenderer.h"
@@ -187,6 +188,8 @@ protected:
     // into the scratch list.
     void fillScratchPoints(const kel::core::dynarray<kel::core::position2d<kel::f32>>& points, kel::s32 offsetX,
                            kel::s32 offsetY, bool roundHalfUp);
+    // The odd-even region of the scratch points, cut to the view and a margin.
+    wxRegion scratchRegion();
     // Does the stretch drawImageScaled describes, without the transform.
     void drawBitmapScaledDevice(const kel::core::rect<kel::s32>& deviceRect, const wxBitmap& bitmap,
                                 const kel::core::dimension2d<kel::s32>& natural);
@@ -199,6 +202,7 @@ protected:
     FontCache fontCache;
     WebImage* placeholderImages[kPlaceholderImageCount] = {};
     std::vector<wxPoint> scratchPoints;
+    std::vector<wxPoint> clippedPoints;
     bool ownsDC = false;
     bool bitmapMode = false;
     bool externalDC = false;

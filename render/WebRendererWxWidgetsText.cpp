@@ -184,7 +184,10 @@ wxFont WebRendererWxWidgets::makeFont(const SFontStyle& style)
 void WebRendererWxWidgets::applyFont(const SFontStyle& style)
 {
     const wxFont font = makeFont(style);
-    measuringDC()->SetFont(font);
+    wxDC* on = measuringDC();
+    // Setting a font makes the context build its own font object again.
+    if (!on->GetFont().IsSameAs(font))
+        on->SetFont(font);
 }
 
 wxDC* WebRendererWxWidgets::measuringDC()
@@ -320,7 +323,9 @@ void WebRendererWxWidgets::drawText(position2d<s32>& at, const SFontStyle& style
         return;
     transformPoint(at);
     dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    dc->SetTextForeground(toWxColour(style.color));
+    const wxColour colour = toWxColour(style.color);
+    if (dc->GetTextForeground() != colour)
+        dc->SetTextForeground(colour);
     applyFont(style);
     dc->DrawText(toWxString(text), at.x, at.y);
 }

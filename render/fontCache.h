@@ -9,7 +9,7 @@
 
 class FontCache {
 public:
-    static constexpr kel::u32 kCapacity = 16;
+    static constexpr kel::u32 kCapacity = 32;
 
     // The font made for an equal style at the same zoom (tolerance 0.000001), or null.
     // A hit becomes the most recently used entry.

@@ -186,6 +186,47 @@ TEST_F(DcDrawing, ClipRectangleAndOutsidePolygon)
     EXPECT_EQ(count(snapshot(), rgbOf(kGreen), 0, 0, 200, 150), 50 * 50);
 }
 
+// Polygons far larger than the view (a shape at high zoom) clip like small ones and
+// quickly; ones wholly outside clip everything away.
+TEST_F(DcDrawing, HugeAndFarAwayClipPolygons)
+{
+    begin();
+    renderer.setZoom(50.f);
+    // Device (0, 0), (2,000,000, 0), (0, 2,000,000): the view lies in its upper-left part,
+    // cut by the diagonal x + y = 2,000,000, far beyond the view.
+    const auto huge = polygon({{0.f, 0.f}, {40000.f, 0.f}, {0.f, 40000.f}});
+    renderer.setClipPolygon(huge);
+    rect<s32> all(0, 0, 4, 3); // device (0, 0)-(200, 150)
+    renderer.drawRectangle(all, kRed, 0, kBlack, false, false, false, nullptr);
+    renderer.resetClip();
+    EXPECT_EQ(count(snapshot(), rgbOf(kRed), 0, 0, 200, 150), 200 * 150);
+
+    // A thin sliver crossing the view diagonally, its corners far outside.
+    renderer.clearToColor(kWhite, nullptr);
+    renderer.setZoom(1.f);
+    const auto sliver = polygon({{-100000.f, -100000.f}, {100000.f, 100000.f}, {100000.f, 100020.f}});
+    renderer.drawPolygon(sliver, true, kRed, 0, kBlack, false, false, 0, 0, &kBlue, true, nullptr);
+    const wxImage image = snapshot();
+    EXPECT_GT(countNot(image, rgbOf(kWhite), 0, 0, 200, 150), 100);
+    EXPECT_EQ(pixel(150, 20), rgbOf(kWhite));  // above the diagonal
+    EXPECT_FALSE(pixel(120, 130) == rgbOf(kWhite)); // just below it, inside the sliver
+
+    renderer.clearToColor(kWhite, nullptr);
+    const auto away = polygon({{5000.f, 5000.f}, {6000.f, 5000.f}, {6000.f, 6000.f}});
+    renderer.setClipPolygon(away);
+    rect<s32> all2(0, 0, 200, 150);
+    renderer.drawRectangle(all2, kRed, 0, kBlack, false, false, false, nullptr);
+    renderer.resetClip();
+    EXPECT_EQ(countNot(snapshot(), rgbOf(kWhite), 0, 0, 200, 150), 0);
+    renderer.drawPolygon(away, true, kRed, 0, kBlack, false, false, 0, 0, &kBlue, true, nullptr);
+    EXPECT_EQ(countNot(snapshot(), rgbOf(kWhite), 0, 0, 200, 150), 0);
+    renderer.setClipOutsidePolygon(away);
+    rect<s32> all3(0, 0, 200, 150);
+    renderer.drawRectangle(all3, kGreen, 0, kBlack, false, false, false, nullptr);
+    renderer.resetClip();
+    EXPECT_EQ(count(snapshot(), rgbOf(kGreen), 0, 0, 200, 150), 200 * 150);
+}
+
 TEST_F(DcDrawing, ScaledImageRestoresTheUserScale)
 {
     begin(300, 200);

@@ -1,0 +1,213 @@
+// Time per frame of a page of mixed items drawn into a 1920 x 1080 bitmap, for every
+// renderer in kRenderers (each draws the same scene through the renderer interface),
+// and the cost of measuring text in alternating styles.
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <vector>
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include "core/SColor.h"
+#include "core/dynarray.h"
+#include "render/SFontStyle.h"
+#include "render/WebImageWxWidgets.h"
+#include "render/WebRendererWxWidgets.h"
+
+using kel::f32;
+using kel::s32;
+using kel::u32;
+using kel::core::dynarray;
+using kel::core::position2d;
+using kel::core::rect;
+using kel::video::SColor;
+
+namespace {
+
+// The renderers measured. Add a renderer here to measure it on the same scenes.
+struct RendererKind {
+    const char* name;
+    WebRenderer* (*make)();
+};
+const RendererKind kRenderers[] = {
+    {"dc", []() -> WebRenderer* { return new WebRendererWxWidgets(); }},
+};
+
+constexpr s32 kViewWidth = 1920;
+constexpr s32 kViewHeight = 1080;
+
+bool startToolkit()
+{
+    static const bool started = [] {
+        static int argc = 1;
+        static char name[] = "bench_render";
+        static char* argv[] = {name, nullptr};
+        wxApp::SetInstance(new wxApp);
+        if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+            return false;
+        wxInitAllImageHandlers();
+        return true;
+    }();
+    return started;
+}
+
+// Repeatable pseudo-random numbers, so every renderer sees the same page.
+struct Sequence {
+    u32 state = 12345u;
+    u32 next()
+    {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    }
+    s32 range(s32 low, s32 high) { return low + static_cast<s32>(next() % static_cast<u32>(high - low)); }
+    SColor colour() { return SColor(255, next() & 255, next() & 255, next() & 255); }
+};
+
+enum class Kind { GradientRect, Ellipse, Polygon, GradientPolygon, Text, Image };
+
+struct Item {
+    Kind kind;
+    rect<s32> box;
+    SColor fill, second, border;
+    s32 borderWidth;
+    dynarray<position2d<f32>> points;
+    SFontStyle font;
+    kel::core::string<wchar_t> text;
+};
+
+std::vector<Item> makeScene(s32 count)
+{
+    Sequence random;
+    std::vector<Item> items(static_cast<size_t>(count));
+    const wchar_t* words[] = {L"Mind map topic", L"Quarterly plan", L"Note", L"Decision: ship it", L"Idea"};
+    for (s32 i = 0; i < count; ++i) {
+        Item& item = items[static_cast<size_t>(i)];
+        item.kind = static_cast<Kind>(i % 6);
+        const s32 w = random.range(20, 140), h = random.range(16, 90);
+        const s32 x = random.range(-20, kViewWidth), y = random.range(-20, kViewHeight);
+        item.box = rect<s32>(x, y, x + w, y + h);
+        item.fill = random.colour();
+        item.second = random.colour();
+        item.border = random.colour();
+        item.borderWidth = random.range(0, 3);
+        if (item.kind == Kind::Polygon || item.kind == Kind::GradientPolygon) {
+            const f32 cx = x + w * 0.5f, cy = y + h * 0.5f;
+            item.points.pushBack(position2d<f32>(cx, static_cast<f32>(y)));
+            item.points.pushBack(position2d<f32>(static_cast<f32>(x + w), cy - h * 0.1f));
+            item.points.pushBack(position2d<f32>(x + w * 0.8f, static_cast<f32>(y + h)));
+            item.points.pushBack(position2d<f32>(x + w * 0.2f, static_cast<f32>(y + h)));
+            item.points.pushBack(position2d<f32>(static_cast<f32>(x), cy - h * 0.1f));
+        }
+        if (item.kind == Kind::Text) {
+            item.font.fontName = L"Liberation Sans";
+            item.font.size = random.range(8, 16);
+            item.font.flags = (i / 6) % 2 ? SFontStyle::FLAG_BOLD : 0;
+            item.font.color = item.fill;
+            item.text = words[random.range(0, 5)];
+        }
+    }
+    return items;
+}
+
+void drawScene(WebRenderer& renderer, std::vector<Item>& items, WebImage* image)
+{
+    renderer.clearToColor(SColor(255, 255, 255, 255), nullptr);
+    for (Item& item : items) {
+        rect<s32> r = item.box;
+        switch (item.kind) {
+        case Kind::GradientRect:
+            renderer.drawGradientRect(r, item.second, item.fill, true);
+            r = item.box;
+            renderer.drawRectangleOutline(r, item.border, item.borderWidth, false, false);
+            break;
+        case Kind::Ellipse:
+            renderer.drawEllipse(r, true, item.fill, item.borderWidth, item.border, false, false, nullptr, false);
+            break;
+        case Kind::Polygon:
+            renderer.drawPolygon(item.points, true, item.fill, item.borderWidth, item.border, false, false, 0, 0,
+                                 nullptr, false, nullptr);
+            break;
+        case Kind::GradientPolygon:
+            renderer.drawPolygon(item.points, true, item.fill, item.borderWidth, item.border, false, false, 0, 0,
+                                 &item.second, true, nullptr);
+            break;
+        case Kind::Text: {
+            position2d<s32> at = item.box.upperLeftCorner;
+            renderer.drawText(at, item.font, item.text, false, nullptr);
+            break;
+        }
+        case Kind::Image: {
+            position2d<s32> at = item.box.upperLeftCorner;
+            renderer.drawImage(at, image);
+            break;
+        }
+        }
+    }
+}
+
+WebImage* makeImage()
+{
+    wxImage picture(48, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 48; ++x)
+            picture.SetRGB(x, y, static_cast<unsigned char>(x * 5), static_cast<unsigned char>(y * 8), 128);
+    return new WebImageWxWidgets(picture, L"bench-picture", false, false);
+}
+
+void BM_DrawPage(benchmark::State& state, const RendererKind* kind)
+{
+    if (!startToolkit()) {
+        state.SkipWithError("the toolkit did not start (no display?)");
+        return;
+    }
+    std::unique_ptr<WebRenderer> renderer(kind->make());
+    WebImage* image = makeImage();
+    std::vector<Item> items = makeScene(static_cast<s32>(state.range(0)));
+    if (!renderer->beginDrawToBitmap(kViewWidth, kViewHeight, 0, 0, 0)) {
+        state.SkipWithError("no bitmap pass");
+        image->drop();
+        return;
+    }
+    drawScene(*renderer, items, image); // fonts and image bitmaps made before timing
+    for (auto _ : state)
+        drawScene(*renderer, items, image);
+    renderer->endDraw();
+    image->drop();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_MeasureAlternatingSpans(benchmark::State& state, const RendererKind* kind)
+{
+    if (!startToolkit()) {
+        state.SkipWithError("the toolkit did not start (no display?)");
+        return;
+    }
+    std::unique_ptr<WebRenderer> renderer(kind->make());
+    SFontStyle normal;
+    normal.fontName = L"Liberation Sans";
+    normal.size = 11;
+    SFontStyle bold = normal;
+    bold.flags |= SFontStyle::FLAG_BOLD;
+    const kel::core::string<wchar_t> span(L"a span of text in a topic");
+    dynarray<s32> widths;
+    for (auto _ : state) {
+        renderer->getCharacterWidths(span, normal, widths);
+        renderer->getCharacterWidths(span, bold, widths);
+        benchmark::DoNotOptimize(widths.pointer());
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+
+const bool registered = [] {
+    for (const RendererKind& kind : kRenderers) {
+        benchmark::RegisterBenchmark((std::string("DrawPage/") + kind.name).c_str(), BM_DrawPage, &kind)
+            ->Arg(1000)
+            ->Arg(10000)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("MeasureAlternatingSpans/") + kind.name).c_str(),
+                                     BM_MeasureAlternatingSpans, &kind)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    return true;
+}();
+
+} // namespace
