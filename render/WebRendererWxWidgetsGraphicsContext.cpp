@@ -8,6 +8,9 @@
 #include <wx/region.h>
 #include "core/kelMath.h"
 #include "render/WebImageWxWidgets.h"
+#ifdef __WXGTK3__
+#include <cairo.h>
+#endif
 
 using kel::f32;
 using kel::s32;
@@ -18,6 +21,43 @@ using kel::core::dynarray;
 using kel::core::position2d;
 using kel::core::rect;
 using kel::video::SColor;
+
+namespace {
+// On GTK 3 the graphics context draws on the device context's own cairo context, and
+// the device-context drawing switches that context's anti-aliasing off for its passes.
+// Each shape here is drawn with the context's default anti-aliasing and the device
+// context's setting is put back afterwards, so the two keep their own.
+class SmoothEdges {
+public:
+    explicit SmoothEdges(wxGraphicsContext* context)
+    {
+#ifdef __WXGTK3__
+        cairo = static_cast<cairo_t*>(context->GetNativeContext());
+        if (cairo) {
+            saved = cairo_get_antialias(cairo);
+            cairo_set_antialias(cairo, CAIRO_ANTIALIAS_DEFAULT);
+        }
+#else
+        (void)context;
+#endif
+    }
+    ~SmoothEdges()
+    {
+#ifdef __WXGTK3__
+        if (cairo)
+            cairo_set_antialias(cairo, saved);
+#endif
+    }
+    SmoothEdges(const SmoothEdges&) = delete;
+    SmoothEdges& operator=(const SmoothEdges&) = delete;
+
+private:
+#ifdef __WXGTK3__
+    cairo_t* cairo = nullptr;
+    cairo_antialias_t saved = CAIRO_ANTIALIAS_DEFAULT;
+#endif
+};
+} // namespace
 
 WebRendererWxWidgetsGraphicsContext::WebRendererWxWidgetsGraphicsContext() = default;
 
@@ -168,6 +208,7 @@ void WebRendererWxWidgetsGraphicsContext::drawLineF(position2d<f32>& from, posit
     applyPen(color, width, dotted, dashed, false);
     graphicsContext->SetBrush(wxNullGraphicsBrush);
     const wxPoint2DDouble line[2] = {wxPoint2DDouble(a.x, a.y), wxPoint2DDouble(b.x, b.y)};
+    const SmoothEdges smooth(graphicsContext);
     graphicsContext->StrokeLines(2, line);
 }
 
@@ -190,6 +231,7 @@ void WebRendererWxWidgetsGraphicsContext::drawPolyline(const position2d<f32>* po
     applyPen(color, width, dotted, dashed, false);
     graphicsContext->SetBrush(wxNullGraphicsBrush);
     // Stroked, not drawn: this toolkit's DrawLines closes the figure.
+    const SmoothEdges smooth(graphicsContext);
     graphicsContext->StrokeLines(static_cast<std::size_t>(count), strokePoints.data());
 }
 
@@ -211,6 +253,7 @@ void WebRendererWxWidgetsGraphicsContext::drawQuadraticCurve(position2d<f32>& st
     path.AddQuadCurveToPoint(c.x, c.y, b.x, b.y);
     graphicsContext->SetBrush(wxNullGraphicsBrush);
     applyPen(color, width, dotted, dashed, false);
+    const SmoothEdges smooth(graphicsContext);
     graphicsContext->StrokePath(path);
 }
 
@@ -248,6 +291,7 @@ void WebRendererWxWidgetsGraphicsContext::drawPolygon(const dynarray<position2d<
     path.CloseSubpath();
     applyPen(border, borderWidth, dotted, dashed, true);
     applyBrush(filled, fill, gradientColor, vertical, left, top, right, bottom);
+    const SmoothEdges smooth(graphicsContext);
     graphicsContext->DrawPath(path, wxODDEVEN_RULE);
 }
 
@@ -277,6 +321,7 @@ void WebRendererWxWidgetsGraphicsContext::drawEllipse(rect<s32>& r, bool filled,
     path.AddEllipse(left, top, right - left, bottom - top);
     applyPen(border, borderWidth, dotted, dashed, true);
     applyBrush(filled, fill, gradientColor, vertical, left, top, right, bottom);
+    const SmoothEdges smooth(graphicsContext);
     graphicsContext->DrawPath(path, wxODDEVEN_RULE);
 }
 
@@ -303,8 +348,10 @@ void WebRendererWxWidgetsGraphicsContext::drawImageScaled(rect<s32>& r, WebImage
         bitmap = new wxGraphicsBitmap(graphicsContext->CreateBitmapFromImage(raster->getWxImage()));
         raster->setGraphicsBitmap(bitmap);
     }
-    if (bitmap && !bitmap->IsNull())
+    if (bitmap && !bitmap->IsNull()) {
+        const SmoothEdges smooth(graphicsContext);
         graphicsContext->DrawBitmap(*bitmap, r.upperLeftCorner.x, r.upperLeftCorner.y, r.getWidth(), r.getHeight());
+    }
 }
 
 void WebRendererWxWidgetsGraphicsContext::setClipRect(rect<s32>& r)
@@ -335,13 +382,10 @@ bool WebRendererWxWidgetsGraphicsContext::makeClipPolygon(const dynarray<positio
 {
     if (points.size() == 0 || !graphicsContext)
         return false;
-    clipPoints.resize(points.size());
-    for (u32 i = 0; i < points.size(); ++i) {
-        position2d<f32> p = points[i];
-        transformPointF(p);
-        clipPoints[i] = wxPoint(kel::core::roundToInt(p.x), kel::core::roundToInt(p.y));
-    }
-    region = wxRegion(clipPoints.size(), clipPoints.data(), wxODDEVEN_RULE);
+    // The renderer's scratch list, rounded; the region is cut to the view so that a
+    // polygon much larger than the view stays cheap to build.
+    fillScratchPoints(points, 0, 0, true);
+    region = scratchRegion();
     return true;
 }
 

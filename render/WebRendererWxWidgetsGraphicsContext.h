@@ -73,7 +73,7 @@ private:
     wxDC* passDC() const { return dc; }
     bool isExternalDCPass() const { return externalDC; }
     bool isPdfPass() const { return pdfMode; }
-    // Device-space polygon, rounded, into clipPoints; false for an empty list or no context.
+    // The device-space region of a clip polygon; false for an empty list or no context.
     bool makeClipPolygon(const kel::core::dynarray<kel::core::position2d<kel::f32>>& points, wxRegion& region);
 
     wxGraphicsContext* graphicsContext = nullptr;
@@ -92,7 +92,6 @@ private:
     wxGraphicsBrush solidBrush;
     bool brushValid = false;
 
-    // Scratch lists kept between calls so that strokes and clips do not allocate.
+    // Kept between calls so that strokes do not allocate.
     std::vector<wxPoint2DDouble> strokePoints;
-    std::vector<wxPoint> clipPoints;
 };

@@ -129,3 +129,22 @@ TEST(GcClipPasses, ClipDoesNotLeakIntoTheNextPass)
     renderer.endDraw();
     EXPECT_TRUE(isNear(copy.ConvertToImage(), 40, 30, {255, 0, 0}, 0));
 }
+
+TEST_F(GcClip, PolygonFarLargerThanTheViewStillClips)
+{
+    // A shape's outline at high zoom reaches far past the view (and past the 32767 pixels
+    // toolkit regions can hold); the part inside the view is what counts.
+    const auto huge = points({{-40000.f, -40000.f}, {90000.f, -40000.f}, {-40000.f, 90000.f}});
+    begin(100, 60);
+    renderer.setClipPolygon(huge);
+    renderer.drawPolygon(kWholeView, true, kRed, 0, kBlack, false, false, 0, 0, nullptr, false, nullptr);
+    wxImage image = finish();
+    EXPECT_TRUE(isNear(image, 50, 30, {255, 0, 0}, 0));
+    EXPECT_TRUE(isNear(image, 99, 59, {255, 0, 0}, 0));
+
+    begin(100, 60);
+    renderer.setClipOutsidePolygon(huge);
+    renderer.drawPolygon(kWholeView, true, kRed, 0, kBlack, false, false, 0, 0, nullptr, false, nullptr);
+    image = finish();
+    EXPECT_EQ(countNonWhite(image), 0);
+}

@@ -165,3 +165,29 @@ TEST_F(GcShapes, EllipseWithoutFillIsOnlyItsBorder)
     EXPECT_TRUE(isWhite(image, 50, 30));
     EXPECT_LT(at(image, 50, 10).r, 128);
 }
+
+TEST_F(GcShapes, DeviceAndGraphicsContextsKeepTheirOwnAntiAliasing)
+{
+    // On GTK 3 both draw on one cairo context; the device-context drawing of the base
+    // renderer is aliased, the graphics context's is smooth, interleaved in one pass.
+    auto partial = [](const wxImage& image, int x0, int x1) {
+        int count = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = x0; x < x1; ++x) {
+                const int g = at(image, x, y).g;
+                if (g > 30 && g < 225)
+                    ++count;
+            }
+        return count;
+    };
+    begin(120, 60);
+    rect<kel::s32> left(5, 5, 55, 55);
+    renderer.drawEllipse(left, true, kRed, 0, kBlack, false, false, nullptr, false);
+    rect<kel::s32> right(65, 5, 115, 55);
+    renderer.WebRendererWxWidgets::drawEllipse(right, true, kRed, 0, kBlack, false, false, nullptr, false);
+    rect<kel::s32> again(5, 5, 55, 55);
+    renderer.drawEllipse(again, true, kBlue, 0, kBlack, false, false, nullptr, false);
+    const wxImage image = finish();
+    EXPECT_GT(partial(image, 0, 60), 10) << "graphics-context ellipse blends its edge";
+    EXPECT_EQ(partial(image, 60, 120), 0) << "device-context ellipse stays aliased";
+}
