@@ -1,6 +1,7 @@
 // Scaled images: raster images through one graphics bitmap made per image and scaled by
 // the context, vector images rasterised at the drawn size through the device context.
 #include <fstream>
+#include <wx/dcmemory.h>
 #include "gc_fixture.h"
 #include "render/WebImageWxWidgets.h"
 #include "temp_folder.h"
@@ -162,4 +163,26 @@ TEST_F(GcImages, ScaledVectorImageLeavesNoScaleBehindForTheGraphicsContext)
     EXPECT_TRUE(isNear(pixels, 15, 15, {0, 255, 0}, 10));
     EXPECT_TRUE(isNear(pixels, 65, 45, {255, 0, 0}, 0));
     EXPECT_TRUE(isWhite(pixels, 95, 55)) << "not drawn at a scaled position";
+}
+
+TEST(GcImagesExternal, ScaledImagesUseTheGraphicsContextEvenOnACallersDeviceContext)
+{
+    WebRendererWxWidgetsGraphicsContext renderer;
+    ImageRef ref(new WebImageWxWidgets(quadrants(), L"q.png", false, false));
+    auto* image = static_cast<WebImageWxWidgets*>(ref.image);
+    wxBitmap bitmap(100, 60, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        renderer.beginDrawToDC(&dc, 1.f, 100, 60, false, 0);
+        ASSERT_TRUE(renderer.usesDcFallback());
+        rect<kel::s32> r(10, 10, 50, 50);
+        renderer.drawImageScaled(r, image, nullptr, false);
+        renderer.endDraw();
+    }
+    EXPECT_NE(image->getGraphicsBitmap(), nullptr);
+    const wxImage pixels = bitmap.ConvertToImage();
+    EXPECT_TRUE(isNear(pixels, 18, 18, {255, 0, 0}, 40));
+    EXPECT_TRUE(isNear(pixels, 42, 42, {0, 0, 0}, 40));
 }
