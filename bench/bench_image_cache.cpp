@@ -19,10 +19,16 @@ std::vector<std::wstring> imageNames(int count)
     return names;
 }
 
+// Names as a document written on another system stores them (backslashes), or as
+// this one does (slashes).
 void CacheLookupEachNameOnce(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    const std::vector<std::wstring> names = imageNames(count);
+    std::vector<std::wstring> names = imageNames(count);
+    if (state.range(1) == 0)
+        for (std::wstring& name : names)
+            for (wchar_t& unit : name)
+                unit = unit == L'\\' ? L'/' : unit;
     RecordingRenderer renderer;
     std::vector<kel::core::string<wchar_t>> keys;
     for (const std::wstring& name : names) {
@@ -42,7 +48,13 @@ void CacheLookupEachNameOnce(benchmark::State& state)
                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["cached_images"] = renderer.getCachedImageCount();
 }
-BENCHMARK(CacheLookupEachNameOnce)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CacheLookupEachNameOnce)
+    ->ArgNames({"images", "backslashes"})
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 bool startToolkit()
 {

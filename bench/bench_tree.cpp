@@ -1,8 +1,8 @@
 // Element tree and undo log: element creation rate, and one undo step that
 // snapshots a large selection (time to record, undo and redo; memory held).
 #include <benchmark/benchmark.h>
-#include <atomic>
 #include <cstdlib>
+#include <malloc.h>
 #include <new>
 #include <vector>
 #include "core/IAttributes.h"
@@ -12,32 +12,11 @@
 
 // Live heap bytes, to weigh what a step holds.
 namespace {
-std::atomic<long long> liveBytes{0};
-}
-
-void* operator new(std::size_t size)
+long long liveHeapBytes()
 {
-    void* p = std::malloc(size + 16);
-    if (!p)
-        throw std::bad_alloc();
-    *static_cast<std::size_t*>(p) = size;
-    liveBytes += static_cast<long long>(size);
-    return static_cast<char*>(p) + 16;
+    return static_cast<long long>(mallinfo2().uordblks);
 }
-
-void operator delete(void* p) noexcept
-{
-    if (!p)
-        return;
-    char* block = static_cast<char*>(p) - 16;
-    liveBytes -= static_cast<long long>(*reinterpret_cast<std::size_t*>(block));
-    std::free(block);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    operator delete(p);
-}
+} // namespace
 
 namespace {
 
@@ -156,11 +135,11 @@ void BM_UndoStepRecord(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         undo->clear();
-        const long long before = liveBytes.load();
+        const long long before = liveHeapBytes();
         state.ResumeTiming();
         selection.move(10);
         state.PauseTiming();
-        held = liveBytes.load() - before;
+        held = liveHeapBytes() - before;
         state.ResumeTiming();
     }
     state.counters["step_bytes_per_element"] = static_cast<double>(held) / SELECTION;

@@ -120,7 +120,7 @@ void Diagram::deserializeAttributes(io::IAttributes* in, const AttributeOptions*
 {
     if (in) {
         const core::string<wchar_t> name = in->getStringW("Name");
-        const bool window = options && (options->flags & 2u) && !(options->flags & 1u);
+        const bool window = isPropertyWindowForm(options) && !isPersistentForm(options);
         // A clashing name typed into the property window is ignored.
         if (name != Name && (!window || isNameUnique(name.c_str(), true)))
             Name = name;

@@ -25,7 +25,7 @@ void Diagram::draw(WebRenderer* renderer)
     renderer->clearToColor(BackgroundColor, nullptr);
     if (supportsBackground())
         drawBackgroundAndBorder(renderer);
-    if (!renderer->isDrawing() && (renderer->getRenderFlags() & 4))
+    if (!renderer->isDrawing() && (renderer->getRenderFlags() & RENDER_FLAG_GRID))
         drawGrid(renderer);
     drawChildren(renderer);
 }

@@ -187,7 +187,9 @@ public:
     void beginStep();
     void endStep();
 
-    // Recorders: nothing outside an open step. Each takes its own references.
+    // Recorders: nothing outside an open step. Each takes its own references;
+    // snapshot sets are usually copied in packed form instead, so the caller
+    // may change or drop them afterwards.
     void recordStructureChange(kel::s32 kind, WebHierarchicalElement* child, WebHierarchicalElement* parent, kel::s32 index);
     void recordAttributeChange(WebHierarchicalElement* element, kel::io::IAttributes* before, kel::io::IAttributes* after);
     // The same; kind must be PART_ATTRIBUTE_SNAPSHOT, other kinds are ignored.

@@ -3,6 +3,7 @@
 #include "document/WebDocumentNode.h"
 
 #include "core/IAttributes.h"
+#include "document/WebSerializer.h"
 #include "render/WebImage.h"
 #include "render/WebRenderer.h"
 #include "texts/labelLists.h"
@@ -16,10 +17,9 @@ enum EForm { FORM_MEMORY, FORM_PERSISTENT, FORM_WINDOW };
 
 EForm formOf(const AttributeOptions* options)
 {
-    const u32 flags = options ? options->flags : 0u;
-    if (flags & 1u)
+    if (isPersistentForm(options))
         return FORM_PERSISTENT;
-    if (flags & 2u)
+    if (isPropertyWindowForm(options))
         return FORM_WINDOW;
     return FORM_MEMORY;
 }
@@ -160,13 +160,8 @@ void WebDocumentNode::deserializeAttributes(io::IAttributes* in, const Attribute
 }
 
 // The document writer stores the held background image with the document.
-#if __has_include("document/WebSerializer.h")
-#include "document/WebSerializer.h"
 void WebDocumentNode::registerEmbeddedFiles(WebSerializer* serializer, u32)
 {
     if (serializer && BackgroundImagePtr)
         serializer->addEmbeddedImage(BackgroundImagePtr);
 }
-#else
-void WebDocumentNode::registerEmbeddedFiles(WebSerializer*, u32) {}
-#endif

@@ -204,7 +204,7 @@ void WebDocumentNode::drawBorder(WebRenderer* renderer, const core::rect<s32>* a
         a = core::position2d<s32>(x2 - 1, y2 - 1);
         b = core::position2d<s32>(x1, y2 - 1);
         renderer->drawLine(a, b, BorderColor, BorderWidth, false, false);
-    } else if ((renderer->getRenderFlags() & 1) && usesPlaceholderOutline()) {
+    } else if ((renderer->getRenderFlags() & RENDER_FLAG_OBJECT_OUTLINES) && usesPlaceholderOutline()) {
         renderer->drawRectangleOutline(r, video::SColor(255, 127, 127, 127), 1, true, false);
     }
 }

@@ -43,6 +43,9 @@ void WebDocumentNode::getOutline(core::dynarray<PointF>& out)
 {
     PointF p[5];
     getOutlinePoints(p);
+    // One growth at most; a list the caller reuses does not allocate again.
+    if (out.allocatedSize() < out.size() + 5)
+        out.reallocate(out.size() + 5);
     for (const PointF& q : p)
         out.pushBack(q);
 }

@@ -105,7 +105,7 @@ void WebFolder::deserializeAttributes(io::IAttributes* in, const AttributeOption
     const core::string<wchar_t> name = in->getStringW("Name");
     if (name == Name)
         return;
-    const bool window = options && (options->flags & 2u) && !(options->flags & 1u);
+    const bool window = isPropertyWindowForm(options) && !isPersistentForm(options);
     if (!window || isNameUnique(name.c_str(), true))
         Name = name;
 }

@@ -12,6 +12,7 @@
 #include <wx/graphics.h>
 #include <wx/log.h>
 #include <wx/wfstream.h>
+#include "core/kelStringUtils.h"
 
 using kel::s32;
 using kel::u32;
@@ -298,4 +299,9 @@ bool WebImageWxWidgets::readImageFile(const char* utf8Path, wxImage& out)
         return false;
     out = decoded;
     return true;
+}
+
+bool WebImageWxWidgets::readImageFile(const kel::core::string<wchar_t>& path, wxImage& out)
+{
+    return readImageFile(kel::core::wideToUTF8(path).c_str(), out);
 }

@@ -63,6 +63,7 @@ public:
     // header announces more than kMaxRasterImagePixels is refused before it is decoded.
     // The format is found from the content, whatever the extension.
     static bool readImageFile(const char* utf8Path, wxImage& out);
+    static bool readImageFile(const kel::core::string<wchar_t>& path, wxImage& out);
     // The size a raster file's header announces, read without decoding the pixels; false
     // when the file is no regular file or its format is not recognised.
     static bool probeImageFile(const char* utf8Path, int& width, int& height);

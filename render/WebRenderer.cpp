@@ -140,8 +140,14 @@ WebImage* WebRenderer::getImage(const stringw& name, bool loadIfMissing, bool as
 {
     if (name.size() == 0)
         return nullptr;
-    stringw key(name);
-    key.replace(L'\\', L'/');
+    // Most names have no backslash; those are looked up without a copy.
+    stringw slashed;
+    const bool hasBackslash = name.findFirst(L'\\') >= 0;
+    if (hasBackslash) {
+        slashed = name;
+        slashed.replace(L'\\', L'/');
+    }
+    const stringw& key = hasBackslash ? slashed : name;
 
     if (WebImage* cached = findCached(key))
         return cached;

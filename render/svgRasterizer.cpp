@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cmath>
 #include <limits>
+#include "core/kelStringUtils.h"
 
 namespace kel {
 namespace video {
@@ -111,6 +112,11 @@ SvgDrawing* SvgDrawing::parseFile(const char* utf8Path)
     if (!readRegularFile(utf8Path, kMaxSvgFileBytes, bytes) || bytes.empty())
         return nullptr;
     return fromBytes(std::move(bytes), utf8Path);
+}
+
+SvgDrawing* SvgDrawing::parseFile(const core::string<wchar_t>& path)
+{
+    return parseFile(core::wideToUTF8(path).c_str());
 }
 
 SvgDrawing* SvgDrawing::fromBytes(std::vector<u8>&& bytes, const char* basePath)

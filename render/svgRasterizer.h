@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+#include "core/kelString.h"
 #include "core/kelTypes.h"
 
 struct _RsvgHandle;
@@ -26,6 +27,7 @@ public:
     static SvgDrawing* parseData(const void* data, std::size_t length);
     // A new drawing from a regular file (UTF-8 path) of at most kMaxSvgFileBytes, or null.
     static SvgDrawing* parseFile(const char* utf8Path);
+    static SvgDrawing* parseFile(const core::string<wchar_t>& path);
 
     // Natural size in pixels at 96 dpi: the intrinsic size, else the viewBox, else the
     // extent of what is drawn.

@@ -2,7 +2,9 @@
 // tiled images, borders and the placeholder outline.
 #include <gtest/gtest.h>
 
+#include "core/CMemoryWriteFile.h"
 #include "document/Diagram.h"
+#include "document/WebSerializer.h"
 #include "document/WebDocumentNode.h"
 #include "node_test_support.h"
 
@@ -239,6 +241,21 @@ TEST_F(NodeDrawTest, IntersectsRectAsksTheRendererAboutTheLayoutRectangle)
     renderer.setScroll(150, 150);
     EXPECT_TRUE(node->intersectsRect(&renderer));
     EXPECT_FALSE(node->intersectsRect(nullptr));
+}
+
+TEST_F(NodeDrawTest, HeldBackgroundImageIsRegisteredForEmbedding)
+{
+    CMemoryWriteFile* file = new CMemoryWriteFile();
+    WebSerializer* serializer = new WebSerializer(file);
+    node->registerEmbeddedFiles(serializer, 1);
+    EXPECT_EQ(serializer->getEmbeddedFiles().size(), 0u);
+    useImage(4, 4, 0, 0, 0);
+    node->registerEmbeddedFiles(serializer, 1);
+    ASSERT_EQ(serializer->getEmbeddedFiles().size(), 1u);
+    EXPECT_EQ(serializer->getEmbeddedFiles()[0].image, node->getBackgroundImage());
+    EXPECT_EQ(serializer->getEmbeddedFiles()[0].storedName, kel::core::string<wchar_t>(L"tile.png"));
+    serializer->drop();
+    file->drop();
 }
 
 TEST_F(NodeDrawTest, BackgroundImageIsHeldAndReplaced)

@@ -53,6 +53,13 @@ TEST_F(NodeGeometryTest, OutlineIsTheClosedLayoutRectangle)
     EXPECT_EQ(outline[2], position2df(110, 70));
     EXPECT_EQ(outline[3], position2df(10, 70));
     EXPECT_EQ(outline[4], position2df(10, 20));
+
+    // A reused list keeps its storage.
+    outline.setUsed(0);
+    const position2df* storage = outline.pointer();
+    n->getOutline(outline);
+    EXPECT_EQ(outline.pointer(), storage);
+    EXPECT_EQ(outline.size(), 5u);
 }
 
 TEST_F(NodeGeometryTest, IntersectionNearestToTheStartIsRounded)

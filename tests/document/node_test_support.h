@@ -11,6 +11,10 @@
 #include "render/WebImage.h"
 #include "render/WebRenderer.h"
 
+// Everything here lives in its own namespace: other test helpers of this
+// program have classes of the same names.
+namespace nodetest {
+
 // A root to hang test trees on.
 using NodeTestRoot = WebHierarchicalElement;
 
@@ -197,3 +201,7 @@ private:
     kel::core::position2di scroll{0, 0};
     bool drawing = false;
 };
+
+} // namespace nodetest
+
+using namespace nodetest;

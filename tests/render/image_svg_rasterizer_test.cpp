@@ -142,6 +142,13 @@ TEST(SvgRasterizer, ReadsRegularFilesOnlyAndKeepsTheSourceBytes)
     std::unique_ptr<SvgDrawing> drawing(SvgDrawing::parseFile(path.c_str()));
     ASSERT_TRUE(drawing);
     EXPECT_EQ(std::string(drawing->getSource().begin(), drawing->getSource().end()), kRedSquare);
+    // Wide names are UTF-8 on disk.
+    const std::string accented = folder.file("caf\xc3\xa9.svg");
+    writeFile(accented, kRedSquare);
+    kel::core::string<wchar_t> widePath(folder.path().c_str());
+    widePath += L"/caf\u00e9.svg";
+    std::unique_ptr<SvgDrawing> wide(SvgDrawing::parseFile(widePath));
+    EXPECT_TRUE(wide);
 
     EXPECT_EQ(SvgDrawing::parseFile(folder.path().c_str()), nullptr);
     EXPECT_EQ(SvgDrawing::parseFile(folder.file("missing.svg").c_str()), nullptr);

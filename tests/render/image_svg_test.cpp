@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <wx/bitmap.h>
+#include <wx/dcmemory.h>
 #include <wx/image.h>
 #include "render/WebImageWxWidgetsSVG.h"
 #include "temp_folder.h"
@@ -96,10 +97,16 @@ TEST(SvgImage, HalfTransparentColourIsNotDarkenedTwice)
     EXPECT_NEAR(shown.GetGreen(5, 5), 128, 2);
     EXPECT_EQ(shown.GetBlue(5, 5), 0);
 
-    // Blended over white it reads as a light orange, as it would in a browser.
-    wxImage onWhite(10, 10);
-    onWhite.SetRGB(wxRect(0, 0, 10, 10), 255, 255, 255);
-    onWhite.Paste(shown, 0, 0, wxIMAGE_ALPHA_BLEND_COMPOSE);
+    // Drawn over white it reads as a light orange, as it would in a browser; colour
+    // premultiplied twice would come out darker (about 255, 159, 127).
+    wxBitmap canvas(10, 10, 24);
+    {
+        wxMemoryDC dc(canvas);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.DrawBitmap(*bitmap, 0, 0, true);
+    }
+    const wxImage onWhite = canvas.ConvertToImage();
     EXPECT_NEAR(onWhite.GetRed(5, 5), 255, 2);
     EXPECT_NEAR(onWhite.GetGreen(5, 5), 191, 3);
     EXPECT_NEAR(onWhite.GetBlue(5, 5), 127, 3);

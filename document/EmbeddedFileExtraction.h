@@ -1,0 +1,47 @@
+#pragma once
+// Where embedded images of a document are extracted to when their stored
+// path does not resolve on this machine:
+//   <data folder>templatedata/<document name>_<hash of the document's path>/
+//       <file name>_<hash of the stored name>.<extension>
+// The document's path in the folder name keeps two documents of the same
+// name apart; the stored name in the file name keeps two images of the same
+// file name in one document apart.
+#include "core/kelString.h"
+#include "core/kelTypes.h"
+
+namespace kel {
+namespace io {
+class IReadFile;
+}
+} // namespace kel
+
+namespace embedded_files {
+
+using stringw = kel::core::string<wchar_t>;
+
+// Longest path built for an extracted file, in characters.
+constexpr kel::u32 kMaxExtractionPathLength = 2047;
+
+// FNV-1a over the code units, as lower-case hexadecimal of digits characters
+// (at most 16).
+stringw hashText(const stringw& text, kel::u32 digits);
+
+// The file name a stored name extracts to; false for a stored name whose file
+// name is empty, "." or "..".
+bool makeExtractedFileName(const stringw& storedName, stringw& out);
+
+// The folder for the document at documentPath, with a trailing '/', created
+// with its parents; false when the data folder is missing or a folder cannot
+// be made.
+bool prepareExtractionFolder(const stringw& documentPath, stringw& out);
+
+// The full path for one stored name; false when the name is refused or the
+// path would be longer than kMaxExtractionPathLength.
+bool makeExtractionPath(const stringw& folder, const stringw& storedName, stringw& out);
+
+// True when the file at path holds exactly the bytes of source from its
+// current position on; source is left where it was. Opening a document again
+// then does not write its images again.
+bool fileHoldsContent(const stringw& path, kel::io::IReadFile* source);
+
+} // namespace embedded_files

@@ -1,0 +1,109 @@
+#pragma once
+// Reader of the document stream. Documents and clipboard data come from
+// strangers, so every read stays inside the file and inside the chunk that
+// encloses it, positions are computed in 64 bits, counts are checked against
+// the bytes actually left, and element nesting is limited. Whatever had to be
+// skipped or cut short marks the stream damaged; reading goes on where it can.
+#include <vector>
+#include "core/IReferenceCounted.h"
+#include "core/SColor.h"
+#include "core/kelString.h"
+#include "core/kelTypes.h"
+#include "core/vector3d.h"
+
+namespace kel {
+namespace io {
+class IAttributes;
+class IReadFile;
+} // namespace io
+} // namespace kel
+
+class WebHierarchicalElement;
+
+// Deepest nesting of element chunks that is read; deeper ones are skipped.
+constexpr kel::s32 DOCUMENT_MAX_ELEMENT_DEPTH = 256;
+// Longest string the reader accepts, in UTF-16 units.
+constexpr kel::u32 DOCUMENT_MAX_STRING_UNITS = 104857600;
+
+class WebDeserializer : public kel::IReferenceCounted {
+public:
+    // Holds a reference on file while it lives; the chunk end starts at the file's size.
+    explicit WebDeserializer(kel::io::IReadFile* file);
+    ~WebDeserializer() override;
+
+    // Reads the magic; false (nothing more read) unless it is "qzwT" or "qzwt".
+    // Else reads the version (its four bytes as a little-endian s32) and the reserved field.
+    bool readHeader(kel::s32& version);
+
+    kel::s32 readInt();
+    kel::u32 readU32();
+    kel::u16 readU16();
+    kel::f32 readFloat();
+    bool readBool();
+    kel::video::SColorf readColorf();
+    kel::core::vector3d<kel::f32> readVector3d();
+    // Reads up to size bytes (fewer at the end of the enclosing chunk, the
+    // rest zero-filled); the number read.
+    kel::u32 readBytes(void* buffer, kel::u32 size);
+    // A string refused for its length leaves out as it was and moves past as
+    // many of its units as the enclosing chunk holds; one cut short by the
+    // chunk's end gives the units that are there.
+    void readString(kel::core::string<wchar_t>& out);
+    void readString(kel::core::string<char>& out);
+
+    // Reads a chunk header and makes the chunk end its end, kept within the
+    // enclosing chunk. A header cut short gives id 0.
+    kel::s32 readChunkHeader();
+    kel::s64 getChunkEnd() const { return chunkEnd; }
+    kel::s32 getLastChunkLength() const { return lastChunkLength; }
+    bool isAtEnd() const;
+    // Moves to the chunk end; never backwards.
+    void skipChunk();
+    void rewind();
+    kel::io::IReadFile* getFile() const { return file; }
+    kel::s64 getPos() const;
+    kel::s64 getFileSize() const { return fileSize; }
+
+    // Reads the chunks up to the current chunk end into parent.
+    void readChildren(WebHierarchicalElement* parent);
+    // A new set (one reference for the caller), or null for a count of 0.
+    kel::io::IAttributes* readAttributes();
+
+    // Reads stay below end (never beyond the enclosing limit) until popLimit.
+    void pushLimit(kel::s64 end);
+    void popLimit();
+    kel::s64 getLimit() const;
+    // Bytes from the position to the current limit.
+    kel::s64 bytesLeft() const;
+    // Moves forward to position (clamped to the limit).
+    void seekForward(kel::s64 position);
+
+    // True once anything had to be skipped or cut short.
+    bool isDamaged() const { return damaged; }
+    // True once the end chunk was met at the top level: a stream cut short
+    // anywhere before it lacks one.
+    bool hasSeenEndChunk() const { return sawEndChunk; }
+    void markDamaged() { damaged = true; }
+
+private:
+    void readElementChunk(WebHierarchicalElement* parent);
+    void readAttributeChunk(WebHierarchicalElement* parent);
+    void readStringUnits(std::vector<kel::u16>& units);
+    // Converts the next string into scratchWide; false when it gives no unit.
+    bool readStringToScratch();
+
+    kel::io::IReadFile* file;
+    kel::s32 lastChunkLength = 0;
+    kel::s64 chunkEnd = 0;
+    kel::s64 fileSize = 0;
+    std::vector<kel::s64> limits;
+    kel::s32 depth = 0;
+    bool damaged = false;
+    // Set when the file refused a seek: the reading loops then end.
+    bool stuck = false;
+    bool sawEndChunk = false;
+    // Reused by every string read.
+    std::vector<kel::u8> scratchBytes;
+    std::vector<kel::u16> scratchUnits;
+    std::vector<wchar_t> scratchWide;
+};

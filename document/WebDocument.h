@@ -1,0 +1,156 @@
+#pragma once
+// The root element of every document ('docw'). Below it lie folders, pages,
+// mind-map pages, page templates and link styles. It keeps the file path, the
+// page that was shown when the document was saved and a few document-wide
+// settings, creates new pages and folders with unique default names, and
+// saves and loads the whole document in the binary document format.
+#include "core/dynarray.h"
+#include "core/kelString.h"
+#include "core/kelTypes.h"
+#include "document/DocumentWriteFlags.h"
+#include "document/WebHierarchicalElement.h"
+
+namespace kel {
+namespace io {
+class IReadFile;
+class IWriteFile;
+} // namespace io
+} // namespace kel
+
+class Diagram;
+class UndoManager;
+class WebDeserializer;
+class WebFolder;
+class WebImage;
+class WebMindMap;
+class WebSerializer;
+class WebStylePage;
+
+// Results of WebDocument::load and WebDocument::loadFromFile.
+constexpr kel::s32 DOCUMENT_LOAD_NO_FILE = 0;
+constexpr kel::s32 DOCUMENT_LOAD_NOT_A_DOCUMENT = 1;
+constexpr kel::s32 DOCUMENT_LOAD_NEWER_VERSION = 2;
+constexpr kel::s32 DOCUMENT_LOAD_OK = 3;
+
+// Embedded images of this size or more are not extracted.
+constexpr kel::s32 DOCUMENT_MAX_EMBEDDED_IMAGE_SIZE = 600000000;
+
+class WebDocument : public WebHierarchicalElement {
+public:
+    using stringw = kel::core::string<wchar_t>;
+    using ElementList = WebHierarchicalElement::ChildList;
+
+    WebDocument();
+    ~WebDocument() override;
+
+    // The file path stands for the name; renaming does not change it.
+    const wchar_t* getName() const override { return filePath.c_str(); }
+    ElementTypeId getType() const override { return ETI_DOCUMENT; }
+    bool isType(ElementTypeId tag) const override { return tag == ETI_DOCUMENT || tag == ETI_UNKNOWN; }
+    void serializeAttributes(kel::io::IAttributes* out, const AttributeOptions* options) override;
+    void deserializeAttributes(kel::io::IAttributes* in, const AttributeOptions* options) override;
+    // A document is never copied.
+    WebHierarchicalElement* clone() override { return nullptr; }
+
+    const stringw& getFilePath() const { return filePath; }
+    // A null text is ignored; the empty text makes the document untitled.
+    void setFilePath(const wchar_t* path);
+    void setFilePath(const stringw& path) { setFilePath(path.c_str()); }
+    // The same from a UTF-8 path.
+    void setFilePath(const char* pathUtf8);
+
+    kel::s32 getActivePageId() const { return activePageId; }
+    void setActivePageId(kel::s32 id) { activePageId = id; }
+
+    // Document settings, stored with the document and otherwise unused.
+    const stringw& getInternetUploadAddress() const { return uploadAddress; }
+    void setInternetUploadAddress(const wchar_t* value) { uploadAddress = value ? value : L""; }
+    const stringw& getInternetUploadUserName() const { return uploadUserName; }
+    void setInternetUploadUserName(const wchar_t* value) { uploadUserName = value ? value : L""; }
+    // Held for this session only: never written, and never taken from a file.
+    const stringw& getInternetUploadPassword() const { return uploadPassword; }
+    void setInternetUploadPassword(const wchar_t* value) { uploadPassword = value ? value : L""; }
+    bool getInternetUploadSavePassword() const { return saveUploadPassword; }
+    void setInternetUploadSavePassword(bool value) { saveUploadPassword = value; }
+    bool getUseExternalCSS() const { return useExternalCSS; }
+    void setUseExternalCSS(bool value) { useExternalCSS = value; }
+    const stringw& getLocalPublishTarget() const { return localPublishTarget; }
+    void setLocalPublishTarget(const wchar_t* value) { localPublishTarget = value ? value : L""; }
+    const stringw& getImageSubDirectory() const { return imageSubDirectory; }
+    void setImageSubDirectory(const wchar_t* value) { imageSubDirectory = value ? value : L""; }
+    bool getHTMLEncodeUnicodeCharacters() const { return htmlEncodeUnicode; }
+    void setHTMLEncodeUnicodeCharacters(bool value) { htmlEncodeUnicode = value; }
+
+    // True when the last load had to skip or cut short anything: the document
+    // is not the whole file, and saving it over the file would lose the rest.
+    bool isDamaged() const { return damaged; }
+    void setDamaged(bool value) { damaged = value; }
+
+    // New elements under parent (the document when null), named uniquely from
+    // the user-interface texts; the insertion is recorded when undo is given.
+    // The tree owns the result.
+    Diagram* createPage(UndoManager* undo, WebHierarchicalElement* parent = nullptr);
+    WebMindMap* createMindMap(UndoManager* undo, WebHierarchicalElement* parent = nullptr);
+    WebFolder* createFolder(UndoManager* undo, WebHierarchicalElement* parent = nullptr);
+    // Always directly under the document.
+    WebStylePage* createStylePage(UndoManager* undo);
+
+    // Saving. Writing to a path goes to a fresh file beside it that replaces
+    // the old one only once everything was written and synced: any failure
+    // gives false and leaves the previous file as it was. Flags are the
+    // writer flags (DOCUMENT_WRITE_REMEMBER_PATH, DOCUMENT_WRITE_EMBEDDED_FILES).
+    bool save(kel::io::IWriteFile* file, kel::u32 flags);
+    bool saveToFile(const wchar_t* path, kel::u32 flags);
+    bool saveToFile(const char* pathUtf8, kel::u32 flags);
+    bool saveToFile(const stringw& path, kel::u32 flags) { return saveToFile(path.c_str(), flags); }
+    bool saveElement(kel::io::IWriteFile* file, kel::u32 flags, WebHierarchicalElement* element,
+                     bool skipElementItself);
+
+    // Loading. loadFromFile empties the current renderer's image cache first;
+    // load (also used for pasting) does not.
+    kel::s32 loadFromFile(const wchar_t* path);
+    kel::s32 loadFromFile(const char* pathUtf8);
+    kel::s32 loadFromFile(const stringw& path) { return loadFromFile(path.c_str()); }
+    kel::s32 load(kel::io::IReadFile* file);
+
+    // Trims blanks, replaces every unit that is not an ASCII letter or digit by
+    // '_' and lower-cases the rest.
+    static void sanitizeImageSubDirectory(stringw& value);
+
+    // The stream driver. writeElements is false when the stream could not be
+    // written completely (or would reach 2 GiB).
+    static bool writeElements(kel::io::IWriteFile* file, kel::u32 flags, const ElementList& elements,
+                              bool skipElementsThemselves);
+    static bool writeElements(kel::io::IWriteFile* file, kel::u32 flags,
+                              const kel::core::dynarray<WebHierarchicalElement*>& elements,
+                              bool skipElementsThemselves);
+    static void writeEmbeddedFile(WebSerializer* serializer, const wchar_t* sourcePath, const wchar_t* storedName,
+                                  WebImage* image, kel::s32 entryFlags, kel::u32 writerFlags);
+    // Size and content of a regular file; false (nothing written) when it
+    // cannot be opened.
+    static bool copyFileContentToStream(const wchar_t* path, WebSerializer* serializer);
+    // Size and content of the image as held in memory (the original bytes of
+    // an SVG, a raster image encoded by its name's extension); false (nothing
+    // written) when the image has nothing to give.
+    static bool writeImageContent(WebSerializer* serializer, kel::u32 flags, WebImage* image);
+    // 2 when the stream is newer than "0120", else 3.
+    static kel::s32 checkFormatVersion(kel::s32 version);
+    void loadEmbeddedFiles(WebDeserializer* deserializer);
+    void readEmbeddedFileChunk(WebDeserializer* deserializer);
+
+private:
+    bool saveAtomically(const wchar_t* path, kel::u32 flags);
+    void readEmbeddedFileRecord(WebDeserializer* deserializer);
+
+    stringw uploadAddress;
+    stringw uploadUserName;
+    stringw uploadPassword;
+    bool saveUploadPassword = false;
+    stringw filePath;
+    kel::s32 activePageId = -1;
+    bool useExternalCSS = false;
+    stringw localPublishTarget;
+    stringw imageSubDirectory;
+    bool htmlEncodeUnicode = true;
+    bool damaged = false;
+};

@@ -1,0 +1,41 @@
+// New pages, mind maps, folders and page templates with unique default names.
+#include "document/Diagram.h"
+#include "document/WebDocument.h"
+#include "document/WebFolder.h"
+#include "document/WebMindMap.h"
+#include "document/WebStylePage.h"
+#include "texts/uiTexts.h"
+
+namespace {
+
+// The tree keeps the element; the creator's reference is given back.
+template <typename T>
+T* createNamed(WebHierarchicalElement* parent, UndoManager* undo, const wchar_t* prefix)
+{
+    T* element = new T(parent, undo);
+    element->makeUniqueNameOfOwnType(prefix, L"");
+    element->drop();
+    return element;
+}
+
+} // namespace
+
+Diagram* WebDocument::createPage(UndoManager* undo, WebHierarchicalElement* parent)
+{
+    return createNamed<Diagram>(parent ? parent : this, undo, sUntitledPage);
+}
+
+WebMindMap* WebDocument::createMindMap(UndoManager* undo, WebHierarchicalElement* parent)
+{
+    return createNamed<WebMindMap>(parent ? parent : this, undo, sUntitledMindMap);
+}
+
+WebFolder* WebDocument::createFolder(UndoManager* undo, WebHierarchicalElement* parent)
+{
+    return createNamed<WebFolder>(parent ? parent : this, undo, sUntitledFolder);
+}
+
+WebStylePage* WebDocument::createStylePage(UndoManager* undo)
+{
+    return createNamed<WebStylePage>(this, undo, sUntitledStylePage);
+}

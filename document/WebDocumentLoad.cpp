@@ -1,0 +1,167 @@
+// Reading a document stream: the embedded files first, then the element tree.
+#include <vector>
+
+#include "core/IReadFile.h"
+#include "core/fileCopy.h"
+#include "core/kelStringUtils.h"
+#include "document/EmbeddedFileExtraction.h"
+#include "document/WebDeserializer.h"
+#include "document/WebDocument.h"
+#include "document/WebSerializer.h"
+#include "render/WebRenderer.h"
+
+using namespace kel;
+
+s32 WebDocument::loadFromFile(const wchar_t* path)
+{
+    if (!path)
+        return DOCUMENT_LOAD_NO_FILE;
+    // Images of the previous document are not found by name any more.
+    if (WebRenderer* renderer = getCurrentRenderer())
+        renderer->clearImageCache();
+    io::IReadFile* file = io::createReadFile(path);
+    if (!file)
+        return DOCUMENT_LOAD_NO_FILE;
+    const s32 result = load(file);
+    file->drop();
+    return result;
+}
+
+s32 WebDocument::loadFromFile(const char* pathUtf8)
+{
+    if (!pathUtf8)
+        return DOCUMENT_LOAD_NO_FILE;
+    const stringw path = core::UTF8ToWide(core::string<char>(pathUtf8));
+    return loadFromFile(path.c_str());
+}
+
+s32 WebDocument::checkFormatVersion(s32 version)
+{
+    static const char current[4] = {'0', '1', '2', '0'};
+    for (u32 i = 0; i < 4; ++i) {
+        // Signed bytes, as files have always been compared.
+        const signed char stored = static_cast<signed char>((static_cast<u32>(version) >> (8 * i)) & 0xFF);
+        const signed char known = static_cast<signed char>(current[i]);
+        if (stored > known)
+            return DOCUMENT_LOAD_NEWER_VERSION;
+        if (stored < known)
+            break;
+    }
+    return DOCUMENT_LOAD_OK;
+}
+
+s32 WebDocument::load(io::IReadFile* file)
+{
+    if (!file)
+        return DOCUMENT_LOAD_NO_FILE;
+    WebDeserializer* reader = new WebDeserializer(file);
+    s32 version = 0;
+    if (!reader->readHeader(version)) {
+        reader->drop();
+        return DOCUMENT_LOAD_NOT_A_DOCUMENT;
+    }
+    if (checkFormatVersion(version) == DOCUMENT_LOAD_NEWER_VERSION) {
+        reader->drop();
+        return DOCUMENT_LOAD_NEWER_VERSION;
+    }
+
+    // Embedded images first, so that nodes find them while they read their attributes.
+    loadEmbeddedFiles(reader);
+    reader->rewind();
+    reader->readHeader(version);
+    // The tree is read to the end of the file, whatever the first pass met.
+    reader->readChildren(this);
+
+    filePath = file->getFileNameW() ? file->getFileNameW() : L"";
+    if (WebRenderer* renderer = getCurrentRenderer())
+        renderer->clearAlternativeImageNames();
+    if (reader->isDamaged() || !reader->hasSeenEndChunk())
+        damaged = true;
+    reader->drop();
+    return DOCUMENT_LOAD_OK;
+}
+
+void WebDocument::loadEmbeddedFiles(WebDeserializer* reader)
+{
+    while (!reader->isAtEnd()) {
+        const s32 id = reader->readChunkHeader();
+        if (id == DOCUMENT_CHUNK_EMBEDDED_FILES) {
+            const s64 end = reader->getChunkEnd();
+            reader->pushLimit(end);
+            readEmbeddedFileChunk(reader);
+            reader->seekForward(end);
+            reader->popLimit();
+        } else {
+            reader->skipChunk();
+        }
+    }
+}
+
+void WebDocument::readEmbeddedFileChunk(WebDeserializer* reader)
+{
+    // Without a renderer there is nowhere to put images.
+    if (!getCurrentRenderer())
+        return;
+    const s64 end = reader->getChunkEnd();
+    while (!reader->isAtEnd() && reader->getPos() < end) {
+        const s32 id = reader->readChunkHeader();
+        if (id != DOCUMENT_CHUNK_EMBEDDED_FILE) {
+            reader->markDamaged();
+            reader->skipChunk();
+            continue;
+        }
+        const s64 recordEnd = reader->getChunkEnd();
+        reader->pushLimit(recordEnd);
+        readEmbeddedFileRecord(reader);
+        // The next record starts after this one, whatever was read.
+        reader->seekForward(recordEnd);
+        reader->popLimit();
+    }
+}
+
+void WebDocument::readEmbeddedFileRecord(WebDeserializer* reader)
+{
+    WebRenderer* renderer = getCurrentRenderer();
+    const s32 flags = reader->readInt();
+    stringw storedName;
+    reader->readString(storedName);
+    // A record that ends after its name carries no content.
+    if (reader->bytesLeft() < 4)
+        return;
+    const s32 size = reader->readInt();
+    if (!(flags & EMBEDDED_FILE_IMAGE) || !renderer)
+        return;
+    // A stored path that resolves here (or an image already known) wins.
+    if (renderer->getImage(storedName, true, false))
+        return;
+    if (size <= 0 || size >= DOCUMENT_MAX_EMBEDDED_IMAGE_SIZE)
+        return;
+    if (static_cast<s64>(size) > reader->bytesLeft()) {
+        reader->markDamaged();
+        return;
+    }
+
+    if (renderer->supportsLoadingImagesFromMemory()) {
+        std::vector<u8> bytes(static_cast<std::size_t>(size));
+        reader->readBytes(bytes.data(), static_cast<u32>(size));
+        renderer->loadImageFromMemory(size, bytes.data(), storedName, true);
+        return;
+    }
+
+    io::IReadFile* file = reader->getFile();
+    stringw folder;
+    stringw path;
+    if (!embedded_files::prepareExtractionFolder(stringw(file->getFileNameW() ? file->getFileNameW() : L""), folder)
+        || !embedded_files::makeExtractionPath(folder, storedName, path))
+        return;
+    io::IReadFile* window = io::createLimitReadFile(storedName.c_str(), file, size);
+    if (!window)
+        return;
+    // An earlier open may have extracted the same bytes already.
+    const bool copied = embedded_files::fileHoldsContent(path, window) || copyReadFileToPath(window, path.c_str());
+    window->drop();
+    if (!copied)
+        return;
+    if (WebImage* image = renderer->getImage(path, true, false))
+        renderer->addAlternativeImageName(image, storedName);
+}

@@ -1,0 +1,180 @@
+// Writing a document stream and saving documents.
+#include <vector>
+
+#include "core/IReadFile.h"
+#include "core/IWriteFile.h"
+#include "core/atomicFileReplace.h"
+#include "core/kelStringUtils.h"
+#include "document/EmbeddedImageContent.h"
+#include "document/WebDocument.h"
+#include "document/WebSerializer.h"
+#include "render/WebImage.h"
+
+using namespace kel;
+
+namespace {
+
+// Pieces in which embedded files are copied, so a large image never has to
+// be held in memory whole.
+constexpr u32 kCopyPieceSize = 1048576;
+
+} // namespace
+
+bool WebDocument::save(io::IWriteFile* file, u32 flags)
+{
+    if (!file) {
+        if (filePath.empty())
+            return false;
+        return saveAtomically(filePath.c_str(), flags);
+    }
+    file->grab();
+    const bool ok = saveElement(file, flags, this, false) && !file->hasError();
+    if (ok && (flags & DOCUMENT_WRITE_REMEMBER_PATH))
+        filePath = file->getFileNameW() ? file->getFileNameW() : L"";
+    file->drop();
+    return ok;
+}
+
+bool WebDocument::saveAtomically(const wchar_t* path, u32 flags)
+{
+    // The new content goes to a fresh file beside the target and replaces it
+    // only when all of it reached the disk.
+    io::CAtomicWriteFile* file = io::createAtomicWriteFile(path);
+    if (!file)
+        return false;
+    bool ok = saveElement(file, flags, this, false) && !file->hasError();
+    if (ok)
+        ok = file->commit();
+    if (ok && (flags & DOCUMENT_WRITE_REMEMBER_PATH))
+        filePath = file->getFileNameW() ? file->getFileNameW() : path;
+    file->drop();
+    return ok;
+}
+
+bool WebDocument::saveToFile(const wchar_t* path, u32 flags)
+{
+    if (!path || !*path)
+        return false;
+    return saveAtomically(path, flags);
+}
+
+bool WebDocument::saveToFile(const char* pathUtf8, u32 flags)
+{
+    if (!pathUtf8 || !*pathUtf8)
+        return false;
+    const stringw path = core::UTF8ToWide(core::string<char>(pathUtf8));
+    return saveToFile(path.c_str(), flags);
+}
+
+bool WebDocument::saveElement(io::IWriteFile* file, u32 flags, WebHierarchicalElement* element,
+                              bool skipElementItself)
+{
+    ElementList elements;
+    elements.push_back(element);
+    return writeElements(file, flags, elements, skipElementItself);
+}
+
+namespace {
+
+template <typename List>
+bool writeStream(io::IWriteFile* file, u32 flags, const List& elements, bool skip)
+{
+    if (!file)
+        return false;
+    WebSerializer* serializer = new WebSerializer(file);
+    serializer->writeHeader();
+    for (auto it = elements.begin(); it != elements.end(); ++it)
+        serializer->writeElement(*it, skip);
+
+    serializer->beginChunk(DOCUMENT_CHUNK_EMBEDDED_FILES);
+    if (flags & DOCUMENT_WRITE_EMBEDDED_FILES) {
+        const core::dynarray<WebSerializer::SEmbeddedFileName>& files = serializer->getEmbeddedFiles();
+        for (u32 i = 0; i < files.size(); ++i)
+            WebDocument::writeEmbeddedFile(serializer, files[i].sourcePath.c_str(), files[i].storedName.c_str(),
+                                           files[i].image, files[i].flags, flags);
+    }
+    serializer->endChunk(DOCUMENT_CHUNK_EMBEDDED_FILES);
+
+    serializer->beginChunk(DOCUMENT_CHUNK_END);
+    serializer->writeInt(0);
+    serializer->endChunk(DOCUMENT_CHUNK_END);
+
+    const bool ok = serializer->finish() && !file->hasError();
+    serializer->drop();
+    return ok;
+}
+
+} // namespace
+
+bool WebDocument::writeElements(io::IWriteFile* file, u32 flags, const ElementList& elements,
+                                bool skipElementsThemselves)
+{
+    return writeStream(file, flags, elements, skipElementsThemselves);
+}
+
+bool WebDocument::writeElements(io::IWriteFile* file, u32 flags,
+                                const core::dynarray<WebHierarchicalElement*>& elements,
+                                bool skipElementsThemselves)
+{
+    std::vector<WebHierarchicalElement*> list(elements.pointer(), elements.pointer() + elements.size());
+    return writeStream(file, flags, list, skipElementsThemselves);
+}
+
+void WebDocument::writeEmbeddedFile(WebSerializer* serializer, const wchar_t* sourcePath, const wchar_t* storedName,
+                                    WebImage* image, s32 entryFlags, u32 writerFlags)
+{
+    serializer->beginChunk(DOCUMENT_CHUNK_EMBEDDED_FILE);
+    serializer->writeInt(entryFlags);
+    serializer->writeString(storedName);
+    if (!(entryFlags & EMBEDDED_FILE_IMAGE))
+        image = nullptr;
+    if (!copyFileContentToStream(sourcePath, serializer)) {
+        // The source file is gone: the image as held in memory, else an
+        // explicit empty content, so readers never take what follows for a size.
+        if (!image || !writeImageContent(serializer, writerFlags, image))
+            serializer->writeInt(0);
+    }
+    serializer->endChunk(DOCUMENT_CHUNK_EMBEDDED_FILE);
+}
+
+bool WebDocument::copyFileContentToStream(const wchar_t* path, WebSerializer* serializer)
+{
+    if (!path || !*path)
+        return false;
+    io::IReadFile* file = io::createReadFile(path);
+    if (!file)
+        return false;
+    const long size = file->getSize();
+    if (size < 0 || static_cast<s64>(size) > DOCUMENT_MAX_STREAM_SIZE) {
+        file->drop();
+        return false;
+    }
+    const s64 sizeField = serializer->getPos();
+    serializer->writeInt(static_cast<s32>(size));
+    std::vector<u8> buffer(static_cast<std::size_t>(size < static_cast<long>(kCopyPieceSize) ? size : kCopyPieceSize));
+    s64 copied = 0;
+    while (copied < size && !serializer->hasFailed()) {
+        const s64 wanted = size - copied < static_cast<s64>(buffer.size()) ? size - copied : buffer.size();
+        const s32 got = file->read(buffer.data(), static_cast<u32>(wanted));
+        if (got <= 0)
+            break;
+        serializer->writeBytes(buffer.data(), static_cast<u32>(got));
+        copied += got;
+    }
+    // A file that shrank while it was copied: the size must match what follows.
+    if (copied != size)
+        serializer->patchInt(sizeField, static_cast<s32>(copied));
+    file->drop();
+    return true;
+}
+
+bool WebDocument::writeImageContent(WebSerializer* serializer, u32, WebImage* image)
+{
+    std::vector<u8> bytes;
+    if (!embedded_images::encodeImage(image, bytes) || bytes.empty()
+        || static_cast<s64>(bytes.size()) > DOCUMENT_MAX_STREAM_SIZE)
+        return false;
+    serializer->writeInt(static_cast<s32>(bytes.size()));
+    serializer->writeBytes(bytes.data(), static_cast<u32>(bytes.size()));
+    return true;
+}

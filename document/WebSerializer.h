@@ -1,0 +1,142 @@
+#pragma once
+// Writer of the document stream: a 12-byte header followed by nested chunks,
+// each a u16 id and an s32 length that is patched in once the chunk is closed.
+// Documents, templates and the clipboard all use it.
+//
+// Every write is checked. A stream that cannot be written completely, or that
+// would reach 2 GiB (chunk ends are s32), marks the serializer failed; the
+// caller must then not report the stream as saved.
+#include <unordered_map>
+#include <vector>
+#include "core/IReferenceCounted.h"
+#include "core/SColor.h"
+#include "core/dynarray.h"
+#include "core/kelString.h"
+#include "core/kelTypes.h"
+#include "core/vector3d.h"
+#include "document/DocumentWriteFlags.h"
+
+namespace kel {
+namespace io {
+class IAttributes;
+class IWriteFile;
+} // namespace io
+} // namespace kel
+
+class WebHierarchicalElement;
+class WebImage;
+
+// Chunk ids of the stream.
+constexpr kel::s32 DOCUMENT_CHUNK_ELEMENT = 2;
+constexpr kel::s32 DOCUMENT_CHUNK_ATTRIBUTES = 4;
+constexpr kel::s32 DOCUMENT_CHUNK_EMBEDDED_FILES = 5;
+constexpr kel::s32 DOCUMENT_CHUNK_EMBEDDED_FILE = 6;
+constexpr kel::s32 DOCUMENT_CHUNK_END = 7;
+
+// Flags of an embedded-file record.
+constexpr kel::s32 EMBEDDED_FILE_IMAGE = 1;
+
+// Largest stream position the format can express.
+constexpr kel::s64 DOCUMENT_MAX_STREAM_SIZE = 0x7FFFFFFF;
+
+class WebSerializer : public kel::IReferenceCounted {
+public:
+    using stringw = kel::core::string<wchar_t>;
+
+    struct SEmbeddedFileName {
+        stringw sourcePath;
+        stringw storedName;
+        kel::s32 flags = 0;
+        // Not counted: the elements being written keep their images alive.
+        WebImage* image = nullptr;
+
+        bool operator<(const SEmbeddedFileName& other) const { return sourcePath < other.sourcePath; }
+    };
+
+    // Holds a reference on file while it lives. Writes are gathered and
+    // handed to the file in large pieces; finish (or the destructor) hands
+    // over the rest.
+    explicit WebSerializer(kel::io::IWriteFile* file);
+    ~WebSerializer() override;
+
+    // Writes what is still gathered; false when anything failed.
+    bool finish();
+
+    void writeHeader();
+    void writeInt(kel::s32 value);
+    void writeU32(kel::u32 value);
+    void writeU16(kel::u16 value);
+    void writeFloat(kel::f32 value);
+    void writeBool(bool value);
+    void writeColorf(const kel::video::SColorf& value);
+    void writeVector3d(kel::f32 x, kel::f32 y, kel::f32 z);
+    void writeVector3d(const kel::core::vector3d<kel::f32>& value) { writeVector3d(value.x, value.y, value.z); }
+    void writeBytes(const void* data, kel::u32 size);
+    // UTF-16 units with a count in front; null and empty give the count 0.
+    void writeString(const wchar_t* text);
+    void writeString(const stringw& text) { writeString(text.c_str()); }
+    // Widened byte by byte.
+    void writeString(const char* text);
+
+    void beginChunk(kel::s32 id);
+    // Closes the innermost open chunk; the id is not checked.
+    void endChunk(kel::s32 id);
+
+    // The element's chunk with its attributes and its children's chunks; with
+    // skipElementItself only the children, as top-level chunks.
+    void writeElement(WebHierarchicalElement* element, bool skipElementItself);
+    // A null set is written as the count 0 alone.
+    void writeAttributes(kel::io::IAttributes* attributes);
+
+    void addEmbeddedImage(WebImage* image);
+    // Adds an entry unless one with the same source path exists.
+    void addEmbeddedFile(const wchar_t* sourcePath, const wchar_t* storedName, kel::s32 flags, WebImage* image);
+    // The entries in the order they are written: by source path, except that
+    // an entry appended by the last registration stands at the end.
+    const kel::core::dynarray<SEmbeddedFileName>& getEmbeddedFiles();
+
+    kel::io::IWriteFile* getFile() const { return file; }
+    // Current position in the stream.
+    kel::s64 getPos() const;
+    // Overwrites four bytes at an earlier position, then returns to the end.
+    void patchInt(kel::s64 at, kel::s32 value);
+    // True once a write fell short, a seek failed or the stream would have
+    // reached DOCUMENT_MAX_STREAM_SIZE.
+    bool hasFailed() const { return failed; }
+    bool isTooLarge() const { return tooLarge; }
+    // Lowers the size limit (tests of the 2 GiB refusal use a small one).
+    void setStreamLimit(kel::s64 limit) { streamLimit = limit; }
+
+private:
+    struct SOpenChunk {
+        kel::s32 id;
+        kel::s64 start;
+    };
+    struct NameHash {
+        std::size_t operator()(const stringw& name) const;
+    };
+
+    void writeElementChunkStart(WebHierarchicalElement* element);
+    bool seekTo(kel::s64 position);
+    void flush();
+    void writeUnits(const kel::u16* units, kel::u32 count);
+
+    kel::io::IWriteFile* file;
+    // Bytes not yet handed to the file, which start at bufferStart.
+    std::vector<kel::u8> buffer;
+    kel::u32 bufferUsed = 0;
+    kel::s64 bufferStart = 0;
+    // Reused for every element and string.
+    kel::io::IAttributes* scratchAttributes = nullptr;
+    std::vector<kel::u16> scratchUnits;
+    std::vector<kel::u8> scratchBytes;
+    std::vector<SOpenChunk> openChunks;
+    // Entries in the order they were registered; sorted once when asked for.
+    kel::core::dynarray<SEmbeddedFileName> embeddedFiles;
+    std::unordered_map<stringw, kel::u32, NameHash> embeddedIndex;
+    kel::core::dynarray<SEmbeddedFileName> orderedFiles;
+    bool lastRegistrationAppended = false;
+    kel::s64 streamLimit = DOCUMENT_MAX_STREAM_SIZE;
+    bool failed = false;
+    bool tooLarge = false;
+};

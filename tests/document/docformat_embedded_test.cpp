@@ -1,0 +1,345 @@
+// Embedded image files: what the writer puts into the records, and how the
+// reader hands them to the renderer or extracts them into the data folder.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <cstdio>
+#include <wx/image.h>
+#include <wx/mstream.h>
+
+#include "core/CMemoryWriteFile.h"
+#include "core/kelStringUtils.h"
+#include "document/Diagram.h"
+#include "document/EmbeddedFileExtraction.h"
+#include "document/WebDocument.h"
+#include "document/WebSerializer.h"
+#include "render/WebImageWxWidgets.h"
+#include "render/WebImageWxWidgetsSVG.h"
+#include "docformat_test_nodes.h"
+#include "temp_folder.h"
+
+using namespace kel;
+
+namespace {
+
+using stringw = core::string<wchar_t>;
+
+struct Record {
+    s32 flags = 0;
+    std::wstring name;
+    bool hasSize = false;
+    s32 size = 0;
+    std::string content;
+};
+
+s32 loadS32(const std::vector<unsigned char>& b, size_t at)
+{
+    return static_cast<s32>(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<u32>(b[at + 3]) << 24));
+}
+
+// The records of the stream's embedded-file chunk.
+std::vector<Record> recordsOf(const std::vector<unsigned char>& b)
+{
+    std::vector<Record> records;
+    size_t at = 12;
+    while (at + 6 <= b.size()) {
+        const unsigned id = b[at] | (b[at + 1] << 8);
+        const size_t end = at + 6 + static_cast<size_t>(loadS32(b, at + 2));
+        if (id == 5) {
+            size_t r = at + 6;
+            while (r + 6 <= end) {
+                const size_t recordEnd = r + 6 + static_cast<size_t>(loadS32(b, r + 2));
+                Record record;
+                size_t p = r + 6;
+                record.flags = loadS32(b, p);
+                const s32 units = loadS32(b, p + 4);
+                p += 8;
+                for (s32 i = 0; i < units; ++i, p += 2)
+                    record.name += static_cast<wchar_t>(b[p] | (b[p + 1] << 8));
+                if (p + 4 <= recordEnd) {
+                    record.hasSize = true;
+                    record.size = loadS32(b, p);
+                    record.content.assign(b.begin() + p + 4, b.begin() + recordEnd);
+                }
+                records.push_back(record);
+                r = recordEnd;
+            }
+        }
+        at = end;
+    }
+    return records;
+}
+
+std::vector<std::string> filesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (dirent* entry = readdir(dir))
+            if (entry->d_name[0] != '.')
+                names.push_back(entry->d_name);
+        closedir(dir);
+    }
+    return names;
+}
+
+class DocformatEmbedded : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        registerTestNodeTypes();
+        setCurrentRenderer(&renderer);
+    }
+    void TearDown() override { setCurrentRenderer(nullptr); }
+
+    stringw wide(const std::string& path) { return core::UTF8ToWide(core::string<char>(path.c_str())); }
+
+    // A page with one image node per image.
+    WebDocument* documentShowing(const std::vector<WebImage*>& images)
+    {
+        WebDocument* d = new WebDocument();
+        Diagram* page = d->createPage(nullptr);
+        for (WebImage* image : images) {
+            TestImageNode* node = new TestImageNode(page, nullptr);
+            node->setImage(image);
+            node->drop();
+        }
+        return d;
+    }
+
+    // A document stream whose nodes show the stored names, with the records given.
+    std::vector<unsigned char> streamWith(const std::vector<std::wstring>& shown, const Bytes& records)
+    {
+        Bytes page;
+        page.raw("page", 4).s32(200);
+        s32 id = 300;
+        for (const std::wstring& name : shown) {
+            Bytes keys;
+            keys.s32(1).s32(2).str(L"ImageName").str(name);
+            page.chunk(2, Bytes().raw("imge", 4).s32(id++).chunk(4, keys));
+        }
+        Bytes stream;
+        stream.header()
+            .chunk(2, Bytes().raw("docw", 4).s32(1).chunk(2, page))
+            .chunk(5, records)
+            .chunk(7, Bytes().s32(0));
+        return stream.data;
+    }
+
+    static Bytes record(const std::wstring& name, const std::string& content, s32 flags = 1)
+    {
+        Bytes r;
+        r.s32(flags).str(name).s32(static_cast<s32>(content.size())).raw(content.data(), content.size());
+        return Bytes().chunk(6, r);
+    }
+
+    // The images of the loaded document's nodes, in order.
+    std::vector<TestImageNode*> imageNodes(WebDocument* d)
+    {
+        std::vector<TestImageNode*> nodes;
+        WebHierarchicalElement* page = *d->getChildren().begin();
+        for (auto it = page->getChildren().begin(); it != page->getChildren().end(); ++it)
+            nodes.push_back(static_cast<TestImageNode*>(*it));
+        return nodes;
+    }
+
+    std::string extractionRoot() { return dataHome.path() + "/Skemio/templatedata"; }
+
+    TempFolder folder;
+    TempFolder dataHome;
+    ScopedEnv xdg{"XDG_DATA_HOME", dataHome.path().c_str()};
+    DiskRenderer renderer;
+};
+
+TEST_F(DocformatEmbedded, WriterTakesTheSourceFileElseTheImageInMemory)
+{
+    const std::string onDisk = folder.file("on disk.png");
+    writeWholeFile(onDisk, std::string("\x89PNG-bytes-as-stored\0\1\2", 23));
+    WebImage* fromFile = renderer.getImage(wide(onDisk), true, false);
+    ASSERT_NE(fromFile, nullptr);
+
+    wxImage red(4, 3);
+    red.SetRGB(wxRect(0, 0, 4, 3), 255, 0, 0);
+    WebImage* raster = new WebImageWxWidgets(red, stringw(L"/gone/red.png"), true, false);
+    const std::string svgText =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><rect width='10' height='10'/></svg>";
+    WebImage* svg = new WebImageWxWidgetsSVG(wxImage(), stringw(L"/gone/shape.svg"), true, false,
+                                             video::SvgDrawing::parseData(svgText.data(), svgText.size()));
+    WebImage* empty = new CountedImage(L"/gone/nothing.png", false);
+
+    // fromFile is shown twice but stored once.
+    WebDocument* d = documentShowing({fromFile, raster, svg, empty, fromFile});
+    const std::vector<Record> records = recordsOf(saveToBytes(d, DOCUMENT_WRITE_EMBEDDED_FILES));
+    ASSERT_EQ(records.size(), 4u);
+    std::map<std::wstring, Record> byName;
+    for (const Record& r : records) {
+        EXPECT_EQ(r.flags, 1);
+        EXPECT_TRUE(r.hasSize);
+        EXPECT_EQ(static_cast<size_t>(r.size), r.content.size());
+        byName[r.name] = r;
+    }
+    EXPECT_EQ(byName[wide(onDisk).c_str()].content, readWholeFile(onDisk));
+    EXPECT_EQ(byName[L"/gone/shape.svg"].content, svgText);
+    // Nothing to give: an explicit empty content, never a missing size.
+    EXPECT_EQ(byName[L"/gone/nothing.png"].size, 0);
+    // The raster image is encoded from memory as PNG.
+    const std::string png = byName[L"/gone/red.png"].content;
+    wxMemoryInputStream in(png.data(), png.size());
+    wxImage decoded;
+    ASSERT_TRUE(decoded.LoadFile(in, wxBITMAP_TYPE_PNG));
+    EXPECT_EQ(decoded.GetWidth(), 4);
+    EXPECT_EQ(decoded.GetRed(2, 1), 255);
+    EXPECT_EQ(decoded.GetGreen(2, 1), 0);
+
+    // Without the writer flag the list is written empty.
+    EXPECT_TRUE(recordsOf(saveToBytes(d, 0)).empty());
+
+    d->drop();
+    raster->drop();
+    svg->drop();
+    empty->drop();
+}
+
+TEST_F(DocformatEmbedded, NonResolvingImagesAreExtractedAndFoundByTheirStoredName)
+{
+    // Two different images with the same file name, and one whose path resolves here.
+    const std::string local = folder.file("here.png");
+    writeWholeFile(local, "local bytes");
+    Bytes records;
+    records.append(record(L"/elsewhere/a/logo.png", "first logo"))
+        .append(record(L"C:\\other\\b\\logo.png", "second logo"))
+        .append(record(wide(local).c_str(), "embedded copy of here"));
+    const std::vector<unsigned char> stream =
+        streamWith({L"/elsewhere/a/logo.png", L"C:\\other\\b\\logo.png", wide(local).c_str()}, records);
+
+    // Two documents of the same name in different folders.
+    ASSERT_EQ(mkdir(folder.file("docs").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(folder.file("elsewhere").c_str(), 0700), 0);
+    writeWholeFile(folder.file("docs/plan.skmd"), std::string(stream.begin(), stream.end()));
+    writeWholeFile(folder.file("elsewhere/plan.skmd"), std::string(stream.begin(), stream.end()));
+    WebDocument* d = new WebDocument();
+    ASSERT_EQ(d->loadFromFile(folder.file("docs/plan.skmd").c_str()), DOCUMENT_LOAD_OK);
+    EXPECT_FALSE(d->isDamaged());
+    const std::vector<TestImageNode*> nodes = imageNodes(d);
+    ASSERT_EQ(nodes.size(), 3u);
+    for (TestImageNode* node : nodes)
+        ASSERT_NE(node->image, nullptr);
+    EXPECT_EQ(renderer.loadedBytes[nodes[0]->image->getName().c_str()], "first logo");
+    EXPECT_EQ(renderer.loadedBytes[nodes[1]->image->getName().c_str()], "second logo");
+    EXPECT_NE(nodes[0]->image->getName(), nodes[1]->image->getName());
+    // A stored path that resolves is used as it is.
+    EXPECT_TRUE(nodes[2]->image->getName() == wide(local));
+    EXPECT_EQ(renderer.loadedBytes[wide(local).c_str()], "local bytes");
+    // The alternative names served only while the tree was read.
+    EXPECT_EQ(renderer.getAlternativeImageNameCount(), 0u);
+
+    // One folder per document, named after it and its path.
+    const std::vector<std::string> folders = filesIn(extractionRoot());
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_EQ(folders[0].rfind("plan_", 0), 0u);
+    EXPECT_EQ(filesIn(extractionRoot() + "/" + folders[0]).size(), 2u);
+    d->drop();
+
+    // A document of the same name elsewhere gets its own folder.
+    WebDocument* other = new WebDocument();
+    EXPECT_EQ(other->loadFromFile(folder.file("elsewhere/plan.skmd").c_str()), DOCUMENT_LOAD_OK);
+    EXPECT_EQ(filesIn(extractionRoot()).size(), 2u);
+    other->drop();
+}
+
+TEST_F(DocformatEmbedded, RecordsThatGiveNothingToExtract)
+{
+    struct Case {
+        const char* what;
+        Bytes records;
+        bool damaged;
+    };
+    Bytes noSize;
+    noSize.chunk(6, Bytes().s32(1).str(L"/x/noSize.png"));
+    Bytes tooLong;
+    tooLong.chunk(6, Bytes().s32(1).str(L"/x/long.png").s32(1000).raw("abc", 3));
+    Bytes negative;
+    negative.chunk(6, Bytes().s32(1).str(L"/x/neg.png").s32(-5).raw("abc", 3));
+    Bytes huge;
+    huge.chunk(6, Bytes().s32(1).str(L"/x/huge.png").s32(DOCUMENT_MAX_EMBEDDED_IMAGE_SIZE).raw("abc", 3));
+    std::vector<Case> cases = {
+        {"empty name", record(L"", "data"), false},
+        {"name '.'", record(L".", "data"), false},
+        {"name 'x/..'", record(L"x/..", "data"), false},
+        {"not an image", record(L"/x/file.bin", "data", 0), false},
+        {"size 0", record(L"/x/zero.png", ""), false},
+        {"record ends after its name", noSize, false},
+        {"negative size", negative, false},
+        {"size of 600,000,000", huge, false},
+        {"size beyond the record", tooLong, true},
+        {"path longer than 2047 characters", record(L"/x/" + std::wstring(2100, L'n') + L".png", "data"), false},
+    };
+    for (const Case& c : cases) {
+        s32 result = 0;
+        WebDocument* d = loadBytes(streamWith({}, c.records), &result, "/docs/refused.skmd");
+        EXPECT_EQ(result, DOCUMENT_LOAD_OK) << c.what;
+        EXPECT_EQ(d->isDamaged(), c.damaged) << c.what;
+        std::vector<std::string> extracted;
+        for (const std::string& sub : filesIn(extractionRoot()))
+            for (const std::string& f : filesIn(extractionRoot() + "/" + sub))
+                extracted.push_back(f);
+        EXPECT_TRUE(extracted.empty()) << c.what;
+        d->drop();
+        renderer.clearImageCache();
+    }
+}
+
+TEST_F(DocformatEmbedded, NoDataFolderNoExtraction)
+{
+    ScopedEnv relativeData("XDG_DATA_HOME", "relative/data");
+    ScopedEnv relativeHome("HOME", "relative/home");
+    s32 result = 0;
+    WebDocument* d = loadBytes(streamWith({L"/x/pic.png"}, record(L"/x/pic.png", "pixels")), &result, "/d/a.skmd");
+    EXPECT_EQ(result, DOCUMENT_LOAD_OK);
+    EXPECT_EQ(imageNodes(d)[0]->image, nullptr);
+    d->drop();
+    EXPECT_TRUE(filesIn(dataHome.path()).empty());
+}
+
+TEST_F(DocformatEmbedded, RendererThatLoadsFromMemoryGetsTheBytes)
+{
+    renderer.fromMemory = true;
+    s32 result = 0;
+    WebDocument* d = loadBytes(streamWith({L"/x/pic.png"}, record(L"/x/pic.png", "pixels")), &result, "/d/a.skmd");
+    EXPECT_EQ(result, DOCUMENT_LOAD_OK);
+    ASSERT_EQ(renderer.memoryLoads.size(), 1u);
+    EXPECT_EQ(renderer.memoryLoads[0], "pixels");
+    EXPECT_NE(imageNodes(d)[0]->image, nullptr);
+    EXPECT_TRUE(filesIn(dataHome.path()).empty() || filesIn(extractionRoot()).empty());
+    d->drop();
+}
+
+TEST_F(DocformatEmbedded, WithoutRendererRecordsAreSkipped)
+{
+    setCurrentRenderer(nullptr);
+    s32 result = 0;
+    WebDocument* d = loadBytes(streamWith({L"/x/pic.png"}, record(L"/x/pic.png", "pixels")), &result, "/d/a.skmd");
+    EXPECT_EQ(result, DOCUMENT_LOAD_OK);
+    EXPECT_FALSE(d->isDamaged());
+    EXPECT_EQ(imageNodes(d).size(), 1u);
+    d->drop();
+}
+
+TEST(DocformatExtractionNames, FileAndFolderNames)
+{
+    stringw a, b, c;
+    ASSERT_TRUE(embedded_files::makeExtractedFileName(stringw(L"/a/logo.png"), a));
+    ASSERT_TRUE(embedded_files::makeExtractedFileName(stringw(L"/b/logo.png"), b));
+    ASSERT_TRUE(embedded_files::makeExtractedFileName(stringw(L"/a/logo.png"), c));
+    EXPECT_TRUE(a == c);
+    EXPECT_FALSE(a == b);
+    EXPECT_EQ(std::wstring(a.c_str()).rfind(L"logo_", 0), 0u);
+    EXPECT_EQ(std::wstring(a.c_str()).substr(a.size() - 4), L".png");
+    for (const wchar_t* refused : {L"", L".", L"..", L"x/..", L"dir/"}) {
+        stringw out;
+        EXPECT_FALSE(embedded_files::makeExtractedFileName(stringw(refused), out)) << refused;
+    }
+    EXPECT_EQ(embedded_files::hashText(stringw(L"x"), 8).size(), 8u);
+}
+
+} // namespace

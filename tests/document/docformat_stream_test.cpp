@@ -1,0 +1,279 @@
+// Whole streams: the layout of a document file, the header checks, what the
+// reader passes over, and the clipboard forms.
+#include <gtest/gtest.h>
+
+#include "core/CMemoryWriteFile.h"
+#include "core/IAttributes.h"
+#include "document/Diagram.h"
+#include "document/WebDeserializer.h"
+#include "document/WebDocument.h"
+#include "document/WebFolder.h"
+#include "document/WebSerializer.h"
+#include "core/kelStringUtils.h"
+#include "docformat_test_nodes.h"
+#include "temp_folder.h"
+
+using namespace kel;
+
+namespace {
+
+class DocformatStream : public ::testing::Test {
+protected:
+    void SetUp() override { registerTestNodeTypes(); }
+    TempFolder folder;
+};
+
+// The attribute block bytes the serializer gives for element.
+Bytes attributeBlockOf(WebHierarchicalElement* element)
+{
+    CMemoryWriteFile* file = new CMemoryWriteFile();
+    WebSerializer* s = new WebSerializer(file);
+    io::IAttributes* a = io::createAttributes();
+    AttributeOptions options(ATTRIBUTE_OPTION_PERSISTENT);
+    element->serializeAttributes(a, &options);
+    s->writeAttributes(a);
+    a->drop();
+    s->drop();
+    Bytes b;
+    b.data = bytesOf(file);
+    file->drop();
+    return b;
+}
+
+TEST_F(DocformatStream, OnePageDocumentGoldenBytes)
+{
+    WebDocument* d = new WebDocument();
+    d->setActivePageId(-1);
+    Diagram* page = d->createPage(nullptr);
+
+    Bytes documentKeys;
+    documentKeys.s32(9)
+        .s32(0).str(L"Id").s32(d->getId())
+        .s32(0).str(L"ActivePageId").s32(-1)
+        .s32(2).str(L"LocalPublishTarget").s32(0)
+        .s32(2).str(L"InternetUploadAdress").s32(0)
+        .s32(2).str(L"InternetUploadUserName").s32(0)
+        .s32(3).str(L"InternetUploadSavePassword").u8(0)
+        .s32(2).str(L"ImageSubDirectory").str(L"skm_images")
+        .s32(3).str(L"UseExternalCSS").u8(0)
+        .s32(3).str(L"HTMLEncodeUnicodeCharacters").u8(1);
+    Bytes pageChunk;
+    pageChunk.raw("page", 4).s32(page->getId()).chunk(4, attributeBlockOf(page));
+    Bytes documentChunk;
+    documentChunk.raw("docw", 4).s32(d->getId()).chunk(4, documentKeys).chunk(2, pageChunk);
+    Bytes expected;
+    expected.header().chunk(2, documentChunk).chunk(5, Bytes()).chunk(7, Bytes().s32(0));
+
+    EXPECT_EQ(saveToBytes(d, 0), expected.data);
+    // Without images the embedded-file chunk stays empty with either flag.
+    EXPECT_EQ(saveToBytes(d, DOCUMENT_WRITE_EMBEDDED_FILES), expected.data);
+
+    // And it reads back into the same tree.
+    s32 result = 0;
+    WebDocument* back = loadBytes(expected.data, &result);
+    EXPECT_EQ(result, DOCUMENT_LOAD_OK);
+    EXPECT_FALSE(back->isDamaged());
+    EXPECT_EQ(back->getId(), d->getId());
+    ASSERT_EQ(back->getChildren().size(), 1u);
+    WebHierarchicalElement* backPage = *back->getChildren().begin();
+    EXPECT_EQ(backPage->getType(), ETI_PAGE);
+    EXPECT_EQ(backPage->getId(), page->getId());
+    EXPECT_STREQ(backPage->getName(), L"New Diagram 2");
+    EXPECT_EQ(saveToBytes(back, 0), expected.data);
+    back->drop();
+    d->drop();
+}
+
+TEST_F(DocformatStream, ElementWithoutAttributesHasNoBlock)
+{
+    // An element chunk of a test node that writes nothing but its id is type,
+    // id and its children; the reader copes with a chunk without a block.
+    Bytes node;
+    node.raw("shap", 4).s32(900);
+    Bytes stream;
+    stream.header().chunk(2, Bytes().raw("docw", 4).s32(1).chunk(2, node)).chunk(5, Bytes()).chunk(7, Bytes().s32(0));
+    s32 result = 0;
+    WebDocument* d = loadBytes(stream.data, &result);
+    EXPECT_EQ(result, DOCUMENT_LOAD_OK);
+    ASSERT_EQ(d->getChildren().size(), 1u);
+    EXPECT_EQ((*d->getChildren().begin())->getType(), ETI_SHAPE);
+    EXPECT_FALSE(d->isDamaged());
+    d->drop();
+}
+
+TEST_F(DocformatStream, MagicAndVersion)
+{
+    struct Case {
+        const char* magic;
+        const char* version;
+        s32 result;
+    } cases[] = {
+        {"qzwT", "0120", DOCUMENT_LOAD_OK},       {"qzwt", "0120", DOCUMENT_LOAD_OK},
+        {"qzwT", "0119", DOCUMENT_LOAD_OK},       {"qzwT", "0121", DOCUMENT_LOAD_NEWER_VERSION},
+        {"qzwT", "0200", DOCUMENT_LOAD_NEWER_VERSION}, {"qzwT", "012A", DOCUMENT_LOAD_NEWER_VERSION},
+        // Version bytes compare as signed: a high byte counts as older.
+        {"qzwT", "\xB0" "999", DOCUMENT_LOAD_OK}, {"QZWT", "0120", DOCUMENT_LOAD_NOT_A_DOCUMENT},
+        {"qzwX", "0120", DOCUMENT_LOAD_NOT_A_DOCUMENT},
+    };
+    for (const Case& c : cases) {
+        Bytes keys;
+        keys.s32(1).s32(0).str(L"ActivePageId").s32(5);
+        Bytes stream;
+        stream.header(c.magic, c.version).chunk(2, Bytes().raw("docw", 4).s32(1).chunk(4, keys));
+        const std::string path = folder.file("plan.skmd");
+        writeWholeFile(path, std::string(stream.data.begin(), stream.data.end()));
+        WebDocument* d = new WebDocument();
+        d->setFilePath(L"before");
+        const s32 result = d->loadFromFile(path.c_str());
+        EXPECT_EQ(result, c.result) << c.magic << " " << c.version;
+        if (result == DOCUMENT_LOAD_OK) {
+            EXPECT_EQ(d->getActivePageId(), 5);
+            EXPECT_TRUE(d->getFilePath() == core::UTF8ToWide(core::string<char>(path.c_str())));
+        } else {
+            // Nothing is read for a refused stream.
+            EXPECT_EQ(d->getActivePageId(), -1);
+            EXPECT_TRUE(d->getFilePath() == L"before");
+        }
+        d->drop();
+    }
+    s32 result = -1;
+    loadBytes({'q', 'z', 'w'}, &result)->drop();
+    EXPECT_EQ(result, DOCUMENT_LOAD_NOT_A_DOCUMENT);
+    loadBytes({}, &result)->drop();
+    EXPECT_EQ(result, DOCUMENT_LOAD_NOT_A_DOCUMENT);
+    WebDocument* d = new WebDocument();
+    EXPECT_EQ(d->load(nullptr), DOCUMENT_LOAD_NO_FILE);
+    d->drop();
+}
+
+TEST_F(DocformatStream, UnknownTagsAndChunksArePassedOver)
+{
+    Bytes inner;
+    inner.raw("page", 4).s32(301);
+    Bytes unknown;
+    unknown.raw("zzzz", 4).s32(300).chunk(2, inner);
+    Bytes plainNode;
+    plainNode.raw("docn", 4).s32(302);
+    Bytes page;
+    page.raw("page", 4).s32(303).chunk(9, Bytes().s32(1).s32(2)).chunk(2, Bytes().raw("text", 4).s32(304));
+    Bytes stream;
+    stream.header()
+        .chunk(2, Bytes().raw("docw", 4).s32(1).chunk(2, unknown).chunk(2, plainNode).chunk(2, page))
+        .chunk(5, Bytes())
+        .chunk(7, Bytes().s32(0));
+    s32 result = 0;
+    WebDocument* d = loadBytes(stream.data, &result);
+    EXPECT_EQ(result, DOCUMENT_LOAD_OK);
+    ASSERT_EQ(d->getChildren().size(), 1u);
+    WebHierarchicalElement* loaded = *d->getChildren().begin();
+    EXPECT_EQ(loaded->getType(), ETI_PAGE);
+    ASSERT_EQ(loaded->getChildren().size(), 1u);
+    EXPECT_EQ((*loaded->getChildren().begin())->getType(), ETI_TEXT);
+    // Parts of the file were not understood: saving over it would lose them.
+    EXPECT_TRUE(d->isDamaged());
+    d->drop();
+}
+
+TEST_F(DocformatStream, NestedDocumentChunkIsDiscarded)
+{
+    Bytes nested;
+    nested.raw("docw", 4).s32(5).chunk(2, Bytes().raw("page", 4).s32(6));
+    Bytes page;
+    page.raw("page", 4).s32(7).chunk(2, nested).chunk(2, Bytes().raw("text", 4).s32(8));
+    Bytes stream;
+    stream.header().chunk(2, Bytes().raw("docw", 4).s32(1).chunk(2, page)).chunk(5, Bytes()).chunk(7, Bytes().s32(0));
+    WebDocument* d = loadBytes(stream.data);
+    ASSERT_EQ(d->getChildren().size(), 1u);
+    WebHierarchicalElement* loaded = *d->getChildren().begin();
+    ASSERT_EQ(loaded->getChildren().size(), 1u);
+    EXPECT_EQ((*loaded->getChildren().begin())->getType(), ETI_TEXT);
+    d->drop();
+}
+
+TEST_F(DocformatStream, ClipboardFormsLoadAsDirectChildren)
+{
+    WebDocument* source = new WebDocument();
+    Diagram* page = source->createPage(nullptr);
+    WebHierarchicalElement* text = createElement(ETI_TEXT, page, nullptr);
+    WebHierarchicalElement* span1 = createElement(ETI_TEXT_SPAN, text, nullptr);
+    WebHierarchicalElement* span2 = createElement(ETI_TEXT_SPAN, text, nullptr);
+    WebHierarchicalElement* shape = createElement(makeElementTypeId("sha3"), page, nullptr);
+    static_cast<TestNode*>(shape)->writeValues = true;
+    static_cast<TestNode*>(shape)->number = 42;
+    static_cast<TestNode*>(shape)->text = L"Gr\u00fc\u00df";
+
+    // Element form: each listed element with its subtree, at the top level.
+    CMemoryWriteFile* file = new CMemoryWriteFile();
+    file->setFileName("tmp");
+    WebDocument::ElementList list;
+    list.push_back(shape);
+    list.push_back(text);
+    ASSERT_TRUE(source->writeElements(file, 0, list, false));
+    WebDocument* pasted = loadBytes(bytesOf(file));
+    file->drop();
+    ASSERT_EQ(pasted->getChildren().size(), 2u);
+    auto it = pasted->getChildren().begin();
+    EXPECT_EQ((*it)->getType(), ETI_SHAPE);
+    EXPECT_EQ((*it)->getId(), shape->getId());
+    EXPECT_EQ(static_cast<TestNode*>(*it)->number, 42);
+    EXPECT_EQ(static_cast<TestNode*>(*it)->text, L"Gr\u00fc\u00df");
+    ++it;
+    EXPECT_EQ((*it)->getType(), ETI_TEXT);
+    EXPECT_EQ((*it)->getChildren().size(), 2u);
+    // A path-less memory file leaves the path empty.
+    EXPECT_TRUE(pasted->getFilePath() == L"tmp" || pasted->getFilePath().empty());
+    pasted->drop();
+
+    // Text form: only the children of the element.
+    file = new CMemoryWriteFile();
+    ASSERT_TRUE(source->saveElement(file, 0, text, true));
+    pasted = loadBytes(bytesOf(file));
+    file->drop();
+    ASSERT_EQ(pasted->getChildren().size(), 2u);
+    EXPECT_EQ((*pasted->getChildren().begin())->getId(), span1->getId());
+    EXPECT_EQ((*pasted->getChildren().getLast())->getId(), span2->getId());
+    pasted->drop();
+
+    // The same from an array of elements.
+    file = new CMemoryWriteFile();
+    core::dynarray<WebHierarchicalElement*> array;
+    array.pushBack(span2);
+    ASSERT_TRUE(WebDocument::writeElements(file, 0, array, false));
+    pasted = loadBytes(bytesOf(file));
+    file->drop();
+    ASSERT_EQ(pasted->getChildren().size(), 1u);
+    EXPECT_EQ((*pasted->getChildren().begin())->getType(), ETI_TEXT_SPAN);
+    pasted->drop();
+
+    text->drop();
+    span1->drop();
+    span2->drop();
+    shape->drop();
+    source->drop();
+}
+
+TEST_F(DocformatStream, DeepTreesAreWrittenWithoutRecursionAndReadToTheLimit)
+{
+    WebDocument* d = new WebDocument();
+    WebHierarchicalElement* parent = d->createPage(nullptr);
+    const int levels = 2000;
+    for (int i = 0; i < levels; ++i) {
+        WebHierarchicalElement* child = createElement(ETI_SHAPE, parent, nullptr);
+        child->drop();
+        parent = child;
+    }
+    const std::vector<unsigned char> bytes = saveToBytes(d, 0);
+    d->drop();
+    s32 result = 0;
+    WebDocument* back = loadBytes(bytes, &result);
+    EXPECT_EQ(result, DOCUMENT_LOAD_OK);
+    EXPECT_TRUE(back->isDamaged());
+    s32 depth = 0;
+    for (WebHierarchicalElement* e = back; !e->getChildren().empty(); e = *e->getChildren().begin())
+        ++depth;
+    // The document's own chunk is level 0 of the nesting.
+    EXPECT_EQ(depth, DOCUMENT_MAX_ELEMENT_DEPTH - 1);
+    back->drop();
+}
+
+} // namespace

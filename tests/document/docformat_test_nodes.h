@@ -1,0 +1,95 @@
+#pragma once
+// Small node classes for the document format tests: they stand in for the
+// node library, which registers the real ones. A test node stores one value of
+// every attribute type the format carries; an image test node names an image,
+// looks it up while reading its attributes and registers it for embedding.
+#include <string>
+#include <vector>
+#include "core/CMemoryWriteFile.h"
+#include "core/IAttributes.h"
+#include "core/IReadFile.h"
+#include "document/WebDocument.h"
+#include "document/WebElementFactory.h"
+#include "document/WebHierarchicalElement.h"
+#include "render/WebImage.h"
+#include "tests/render/recording_renderer.h"
+
+class TestNode : public WebHierarchicalElement {
+public:
+    TestNode(ElementTypeId type, ElementTypeId creationTag, WebHierarchicalElement* parent, UndoManager* undo)
+        : WebHierarchicalElement(parent, undo), type(type), creationTag(creationTag)
+    {
+    }
+    ElementTypeId getType() const override { return type; }
+    bool isType(ElementTypeId tag) const override { return tag == type || tag == ETI_NODE || tag == ETI_UNKNOWN; }
+    void serializeAttributes(kel::io::IAttributes* out, const AttributeOptions* options) override;
+    void deserializeAttributes(kel::io::IAttributes* in, const AttributeOptions* options) override;
+
+    ElementTypeId type;
+    ElementTypeId creationTag;
+    // Written when set; read back whatever the block holds.
+    bool writeValues = false;
+    kel::s32 number = 0;
+    std::wstring text;
+};
+
+// Names an image; reads it from the current renderer while its attributes are read.
+class TestImageNode : public TestNode {
+public:
+    TestImageNode(WebHierarchicalElement* parent, UndoManager* undo)
+        : TestNode(ETI_IMAGE, ETI_IMAGE, parent, undo)
+    {
+    }
+    ~TestImageNode() override;
+    void serializeAttributes(kel::io::IAttributes* out, const AttributeOptions* options) override;
+    void deserializeAttributes(kel::io::IAttributes* in, const AttributeOptions* options) override;
+    void registerEmbeddedFiles(WebSerializer* serializer, kel::u32 optionFlags) override;
+    // Takes a reference on image; its name becomes the node's image name.
+    void setImage(WebImage* newImage);
+
+    std::wstring imageName;
+    WebImage* image = nullptr;
+};
+
+// Registers the test classes under the twelve node tags (image nodes under 'imge').
+void registerTestNodeTypes();
+
+// A renderer whose images load from files that exist on disk (and from the
+// names in 'existing'); it remembers the bytes of each file it loaded.
+class DiskRenderer : public RecordingRenderer {
+public:
+    DiskRenderer();
+    ~DiskRenderer() override;
+    WebImage* loadImage(const stringw& fileName, bool askToReduce) override;
+    std::map<std::wstring, std::string> loadedBytes;
+    bool fromMemory = false;
+    std::vector<std::string> memoryLoads;
+    bool supportsLoadingImagesFromMemory() const override { return fromMemory; }
+    WebImage* loadImageFromMemory(kel::s32 size, const void* bytes, const stringw& name, bool registerImage) override;
+};
+
+// Byte helpers for building golden streams.
+struct Bytes {
+    std::vector<unsigned char> data;
+    Bytes& raw(const char* text, size_t n);
+    Bytes& u8(unsigned v);
+    Bytes& u16(unsigned v);
+    Bytes& s32(kel::s32 v);
+    Bytes& f32(float v);
+    // Count and UTF-16 units of an ASCII or BMP text.
+    Bytes& str(const std::wstring& text);
+    Bytes& append(const Bytes& other);
+    // A chunk: id, length, content.
+    Bytes& chunk(unsigned id, const Bytes& content);
+    Bytes& header(const char* magic = "qzwT", const char* version = "0120");
+};
+
+// The whole content of a memory write file.
+std::vector<unsigned char> bytesOf(CMemoryWriteFile* file);
+std::string readWholeFile(const std::string& path);
+void writeWholeFile(const std::string& path, const std::string& content);
+
+// Loads bytes through a memory read file into a new document.
+WebDocument* loadBytes(const std::vector<unsigned char>& bytes, kel::s32* result = nullptr, const char* name = "tmp");
+// Writes the document as a document file (flags as given) into memory.
+std::vector<unsigned char> saveToBytes(WebDocument* document, kel::u32 flags);
