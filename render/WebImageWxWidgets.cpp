@@ -7,11 +7,10 @@
 #include <cerrno>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <wx/bitmap.h>
-#include <wx/file.h>
 #include <wx/graphics.h>
 #include <wx/log.h>
-#include <wx/wfstream.h>
 #include "core/kelStringUtils.h"
 
 using kel::s32;
@@ -25,8 +24,6 @@ namespace {
 constexpr s32 kStaleFrames = 10;
 // How much of a file the header probe may read before it gives up on finding the size.
 constexpr std::size_t kProbeBytes = 4u * 1024u * 1024u;
-// A file the probe does not recognise is decoded only when it is this small, and checked after.
-constexpr off_t kUnprobedFileBytes = 1024 * 1024;
 
 u64 bitmapBytes(const dimension2d<s32>& size)
 {
@@ -79,9 +76,213 @@ bool probeImageSize(int fd, int& width, int& height)
     return result.width >= 0 && result.height >= 0;
 }
 
-bool withinPixelCap(u64 width, u64 height)
+// Sequential reads from a file descriptor through a small buffer.
+class FdReader {
+public:
+    explicit FdReader(int fd) : fd(fd) {}
+    // The next byte, or -1 at the end or on an error.
+    int next()
+    {
+        if (at == filled) {
+            ssize_t got;
+            do
+                got = ::read(fd, buffer, sizeof buffer);
+            while (got < 0 && errno == EINTR);
+            if (got <= 0)
+                return -1;
+            filled = static_cast<std::size_t>(got);
+            at = 0;
+        }
+        return buffer[at++];
+    }
+    bool skip(std::size_t count)
+    {
+        for (; count > 0; --count)
+            if (next() < 0)
+                return false;
+        return true;
+    }
+    // A little-endian 16-bit value, or -1 at the end.
+    long next16()
+    {
+        const int low = next();
+        const int high = next();
+        return low < 0 || high < 0 ? -1 : low | (high << 8);
+    }
+
+private:
+    int fd;
+    unsigned char buffer[64 * 1024];
+    std::size_t filled = 0;
+    std::size_t at = 0;
+};
+
+
+// The BMP loader sizes its first buffer from header fields before it announces the picture's
+// size; a BMP whose header size is none of the known ones, or whose pixels would start past
+// the end of the file, is refused before the loader sees it.
+bool bmpHeaderSane(int fd, off_t fileSize)
 {
-    return width * height <= kMaxRasterImagePixels;
+    unsigned char header[18];
+    std::size_t got = 0;
+    while (got < sizeof header) {
+        const ssize_t n = ::read(fd, header + got, sizeof header - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    if (got < 2 || header[0] != 'B' || header[1] != 'M')
+        return true;
+    if (got < sizeof header)
+        return false;
+    auto le32 = [&header](int at) {
+        return static_cast<u32>(header[at]) | static_cast<u32>(header[at + 1]) << 8 | static_cast<u32>(header[at + 2]) << 16
+               | static_cast<u32>(header[at + 3]) << 24;
+    };
+    const u32 dataOffset = le32(10);
+    const u32 headerSize = le32(14);
+    const bool knownHeader = headerSize == 12 || headerSize == 16 || headerSize == 40 || headerSize == 52
+                             || headerSize == 56 || headerSize == 64 || headerSize == 108 || headerSize == 124;
+    return knownHeader && static_cast<u64>(dataOffset) <= static_cast<u64>(fileSize);
+}
+
+// The toolkit's GIF decoder makes every frame at the size its own descriptor states, which
+// need not match the screen size the header announces; so the frames are checked too,
+// together. False when they would pass the cap; a damaged file is left to the decoder.
+bool gifFramesWithinCap(int fd, u64 maxPixels)
+{
+    FdReader in(fd);
+    unsigned char signature[6];
+    for (unsigned char& byte : signature) {
+        const int value = in.next();
+        if (value < 0)
+            return true;
+        byte = static_cast<unsigned char>(value);
+    }
+    if (std::memcmp(signature, "GIF8", 4) != 0)
+        return true;
+    const long screenWidth = in.next16();
+    const long screenHeight = in.next16();
+    const int packed = in.next();
+    if (screenWidth < 0 || screenHeight < 0 || packed < 0 || !in.skip(2))
+        return true;
+    if (static_cast<u64>(screenWidth) * static_cast<u64>(screenHeight) > maxPixels)
+        return false;
+    if ((packed & 0x80) && !in.skip(3u << ((packed & 7) + 1)))
+        return true;
+    auto skipSubBlocks = [&in]() {
+        for (;;) {
+            const int size = in.next();
+            if (size <= 0)
+                return size == 0;
+            if (!in.skip(static_cast<std::size_t>(size)))
+                return false;
+        }
+    };
+    u64 total = 0;
+    for (;;) {
+        const int block = in.next();
+        if (block == 0x2c) {
+            if (!in.skip(4))
+                return true;
+            const long width = in.next16();
+            const long height = in.next16();
+            const int framePacked = in.next();
+            if (width < 0 || height < 0 || framePacked < 0)
+                return true;
+            total += static_cast<u64>(width) * static_cast<u64>(height);
+            if (total > maxPixels)
+                return false;
+            if ((framePacked & 0x80) && !in.skip(3u << ((framePacked & 7) + 1)))
+                return true;
+            if (in.next() < 0 || !skipSubBlocks())
+                return true;
+        } else if (block == 0x21) {
+            if (in.next() < 0 || !skipSubBlocks())
+                return true;
+        } else if (block == 0x3b || block < 0) {
+            return true;
+        }
+        // Any other byte is passed over, as the decoder does.
+    }
+}
+
+struct DecodeState {
+    u64 maxPixels;
+    bool refused = false;
+};
+
+// Refuses a picture over the cap as soon as its header is read, before anything is allocated.
+void onDecodeSizePrepared(GdkPixbufLoader* loader, int width, int height, gpointer data)
+{
+    DecodeState* state = static_cast<DecodeState*>(data);
+    if (width <= 0 || height <= 0 || static_cast<u64>(width) * static_cast<u64>(height) > state->maxPixels) {
+        state->refused = true;
+        gdk_pixbuf_loader_set_size(loader, 0, 0);
+    }
+}
+
+// Decodes the file with the desktop's image loaders, which recognise the format from the
+// content, and copies the first picture into out (with its alpha channel when it has one).
+bool decodeImage(int fd, u64 maxPixels, wxImage& out)
+{
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+    DecodeState state{maxPixels};
+    g_signal_connect(loader, "size-prepared", G_CALLBACK(onDecodeSizePrepared), &state);
+    std::vector<guchar> chunk(64 * 1024);
+    GError* error = nullptr;
+    bool ok = true;
+    while (ok && !state.refused) {
+        const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        ok = gdk_pixbuf_loader_write(loader, chunk.data(), static_cast<gsize>(got), &error);
+    }
+    g_clear_error(&error);
+    ok = gdk_pixbuf_loader_close(loader, &error) && ok && !state.refused;
+    g_clear_error(&error);
+
+    GdkPixbuf* pixbuf = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+    ok = pixbuf && gdk_pixbuf_get_colorspace(pixbuf) == GDK_COLORSPACE_RGB
+         && gdk_pixbuf_get_bits_per_sample(pixbuf) == 8;
+    if (ok) {
+        const int width = gdk_pixbuf_get_width(pixbuf);
+        const int height = gdk_pixbuf_get_height(pixbuf);
+        const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+        const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf) && channels == 4;
+        const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+        const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
+        ok = width > 0 && height > 0 && channels >= 3 && pixels
+             && static_cast<u64>(width) * static_cast<u64>(height) <= maxPixels;
+        if (ok) {
+            wxImage image(width, height, false);
+            if (alpha)
+                image.SetAlpha();
+            unsigned char* rgb = image.GetData();
+            unsigned char* alphaOut = alpha ? image.GetAlpha() : nullptr;
+            ok = rgb != nullptr && (!alpha || alphaOut);
+            for (int y = 0; ok && y < height; ++y) {
+                const guchar* src = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride);
+                for (int x = 0; x < width; ++x, src += channels) {
+                    *rgb++ = src[0];
+                    *rgb++ = src[1];
+                    *rgb++ = src[2];
+                    if (alpha)
+                        *alphaOut++ = src[3];
+                }
+            }
+            if (ok)
+                out = image;
+        }
+    }
+    g_object_unref(loader);
+    return ok;
 }
 
 } // namespace
@@ -258,12 +459,13 @@ bool WebImageWxWidgets::probeImageFile(const char* utf8Path, int& width, int& he
     if (fd < 0)
         return false;
     struct stat info;
-    const bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && probeImageSize(fd, width, height);
+    const bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && bmpHeaderSane(fd, info.st_size)
+                    && ::lseek(fd, 0, SEEK_SET) == 0 && probeImageSize(fd, width, height);
     ::close(fd);
     return ok;
 }
 
-bool WebImageWxWidgets::readImageFile(const char* utf8Path, wxImage& out)
+bool WebImageWxWidgets::readImageFile(const char* utf8Path, wxImage& out, u64 maxPixels)
 {
     out = wxImage();
     if (!utf8Path || !*utf8Path)
@@ -272,36 +474,17 @@ bool WebImageWxWidgets::readImageFile(const char* utf8Path, wxImage& out)
     if (fd < 0)
         return false;
     struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return false;
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (ok) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        ok = bmpHeaderSane(fd, info.st_size) && ::lseek(fd, 0, SEEK_SET) == 0 && gifFramesWithinCap(fd, maxPixels)
+             && ::lseek(fd, 0, SEEK_SET) == 0 && decodeImage(fd, maxPixels, out);
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-
-    int width = 0, height = 0;
-    const bool probed = probeImageSize(fd, width, height);
-    if (probed ? !withinPixelCap(static_cast<u64>(width), static_cast<u64>(height)) : info.st_size > kUnprobedFileBytes) {
-        ::close(fd);
-        return false;
-    }
-    if (::lseek(fd, 0, SEEK_SET) != 0) {
-        ::close(fd);
-        return false;
-    }
-
-    wxLogNull quiet;
-    wxFile file(fd); // owns fd from here on
-    wxFileInputStream stream(file);
-    wxImage decoded;
-    if (!stream.IsOk() || !decoded.LoadFile(stream, wxBITMAP_TYPE_ANY, -1) || !decoded.IsOk())
-        return false;
-    if (!withinPixelCap(static_cast<u64>(decoded.GetWidth()), static_cast<u64>(decoded.GetHeight())))
-        return false;
-    out = decoded;
-    return true;
+    ::close(fd);
+    return ok;
 }
 
-bool WebImageWxWidgets::readImageFile(const kel::core::string<wchar_t>& path, wxImage& out)
+bool WebImageWxWidgets::readImageFile(const kel::core::string<wchar_t>& path, wxImage& out, u64 maxPixels)
 {
-    return readImageFile(kel::core::wideToUTF8(path).c_str(), out);
+    return readImageFile(kel::core::wideToUTF8(path).c_str(), out, maxPixels);
 }

@@ -61,9 +61,11 @@ public:
 
     // Reads a raster image file into out. Only regular files are read, and a file whose
     // header announces more than kMaxRasterImagePixels is refused before it is decoded.
-    // The format is found from the content, whatever the extension.
-    static bool readImageFile(const char* utf8Path, wxImage& out);
-    static bool readImageFile(const kel::core::string<wchar_t>& path, wxImage& out);
+    // The format is found from the content, whatever the extension. A caller may ask for a
+    // smaller pixel cap.
+    static bool readImageFile(const char* utf8Path, wxImage& out, kel::u64 maxPixels = kMaxRasterImagePixels);
+    static bool readImageFile(const kel::core::string<wchar_t>& path, wxImage& out,
+                              kel::u64 maxPixels = kMaxRasterImagePixels);
     // The size a raster file's header announces, read without decoding the pixels; false
     // when the file is no regular file or its format is not recognised.
     static bool probeImageFile(const char* utf8Path, int& width, int& height);

@@ -28,8 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = "/proc/self/fd/" + std::to_string(fd);
     int width = 0, height = 0;
     WebImageWxWidgets::probeImageFile(path.c_str(), width, height);
+    // A picture at the real cap takes seconds to decode; a smaller cap keeps runs short and
+    // exercises the same refusals.
     wxImage image;
-    WebImageWxWidgets::readImageFile(path.c_str(), image);
+    WebImageWxWidgets::readImageFile(path.c_str(), image, 1024 * 1024);
     close(fd);
     return 0;
 }

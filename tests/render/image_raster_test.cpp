@@ -159,6 +159,27 @@ TEST(RasterImage, SavesByExtensionAndReadsBackByContent)
     EXPECT_EQ(read.GetWidth(), 12);
     EXPECT_EQ(read.GetGreen(3, 3), 200);
 
+    // Other formats by content too: the small seed files of the image fuzz target.
+    ASSERT_TRUE(WebImageWxWidgets::readImageFile(SKEMIO_SOURCE_DIR "/tests/fuzz/corpus/image_file/red.bmp", read));
+    EXPECT_EQ(read.GetWidth(), 2);
+    EXPECT_EQ(read.GetRed(1, 1), 255);
+    EXPECT_EQ(read.GetBlue(1, 1), 0);
+    ASSERT_TRUE(WebImageWxWidgets::readImageFile(SKEMIO_SOURCE_DIR "/tests/fuzz/corpus/image_file/dot.gif", read));
+    EXPECT_EQ(read.GetWidth(), 1);
+
+    // Transparency survives the round trip.
+    wxImage withAlpha = solid(5, 5, 9, 8, 7);
+    withAlpha.InitAlpha();
+    withAlpha.SetAlpha(2, 2, 100);
+    ImagePtr translucent(new WebImageWxWidgets(withAlpha, L"alpha.png", true, false));
+    const std::string alphaPath = folder.file("alpha.png");
+    ASSERT_TRUE(translucent->saveToFile(kel::core::string<wchar_t>(alphaPath.c_str())));
+    ASSERT_TRUE(WebImageWxWidgets::readImageFile(alphaPath.c_str(), read));
+    ASSERT_TRUE(read.HasAlpha());
+    EXPECT_EQ(read.GetAlpha(2, 2), 100);
+    EXPECT_EQ(read.GetAlpha(0, 0), 255);
+    EXPECT_EQ(read.GetRed(2, 2), 9);
+
     // No handler for the extension, or nowhere to write: false, and no message box.
     EXPECT_FALSE(image->saveToFile(kel::core::string<wchar_t>(folder.file("pic.unknown").c_str())));
     EXPECT_FALSE(image->saveToFile(kel::core::string<wchar_t>((folder.path() + "/missing/pic.png").c_str())));
@@ -191,6 +212,28 @@ TEST(RasterImage, AHeaderAnnouncingTooManyPixelsIsRefusedUnread)
     EXPECT_EQ(height, 50000);
     wxImage read;
     EXPECT_FALSE(WebImageWxWidgets::readImageFile(bomb.c_str(), read));
+
+    // A GIF whose screen is 1 x 10 but whose frame asks for 65535 x 65535: the frames count.
+    const std::string gif = folder.file("frame.gif");
+    writeBytes(gif, {'G', 'I', 'F', '8', '9', 'a', 1, 0, 10, 0, 0, 0, 0,
+                     0x2c, 0, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 0, 2, 2, 0x44, 1, 0, 0x3b});
+    ASSERT_TRUE(WebImageWxWidgets::probeImageFile(gif.c_str(), width, height));
+    EXPECT_EQ(width * height, 10);
+    EXPECT_FALSE(WebImageWxWidgets::readImageFile(gif.c_str(), read));
+    // A BMP whose header size field is nonsense never reaches a decoder.
+    const std::string bmp = folder.file("header.bmp");
+    std::vector<unsigned char> bmpBytes = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 0x28, 0xff, 0x01, 0};
+    bmpBytes.resize(70, 0);
+    writeBytes(bmp, bmpBytes);
+    EXPECT_FALSE(WebImageWxWidgets::probeImageFile(bmp.c_str(), width, height));
+    EXPECT_FALSE(WebImageWxWidgets::readImageFile(bmp.c_str(), read));
+
+    // Under a caller's smaller cap an ordinary picture is refused as well.
+    const std::string small = folder.file("small.png");
+    ImagePtr image(new WebImageWxWidgets(solid(40, 30, 1, 2, 3), L"small.png", true, false));
+    ASSERT_TRUE(image->saveToFile(kel::core::string<wchar_t>(small.c_str())));
+    EXPECT_TRUE(WebImageWxWidgets::readImageFile(small.c_str(), read, 1200));
+    EXPECT_FALSE(WebImageWxWidgets::readImageFile(small.c_str(), read, 1199));
 
     const std::string atCap = folder.file("at-cap.png");
     writeBytes(atCap, pngHeader(16384, 16384));
