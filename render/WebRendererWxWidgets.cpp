@@ -392,7 +392,6 @@ void WebRendererWxWidgets::drawPolygon(const dynarray<position2d<f32>>& points, 
     const int count = static_cast<int>(scratchPoints.size());
 
     if (filled && gradientColor && gradientColor->color != fill.color) {
-        dc->SetDeviceClippingRegion(scratchRegion());
         wxPoint low = scratchPoints[0], high = scratchPoints[0];
         for (const wxPoint& p : scratchPoints) {
             low.x = std::min(low.x, p.x);
@@ -400,8 +399,31 @@ void WebRendererWxWidgets::drawPolygon(const dynarray<position2d<f32>>& points, 
             high.x = std::max(high.x, p.x);
             high.y = std::max(high.y, p.y);
         }
-        dc->GradientFillLinear(wxRect(low.x, low.y, high.x - low.x, high.y - low.y), toWxColour(*gradientColor),
-                               toWxColour(fill), vertical ? wxDOWN : wxRIGHT);
+        const wxRect box(low.x, low.y, high.x - low.x, high.y - low.y);
+        const wxColour first = toWxColour(*gradientColor), second = toWxColour(fill);
+        if (wxGraphicsContext* gc = dc->GetGraphicsContext()) {
+            // The gradient of the bounding box, filled through the polygon itself: the
+            // same pixels as clipping to the polygon's region, without the mask of the
+            // whole surface a clip region costs the context on every fill.
+            clipToWindow(scratchPoints, -kRegionMargin, -kRegionMargin, viewSize.width + kRegionMargin,
+                         viewSize.height + kRegionMargin, clippedPoints);
+            if (clippedPoints.size() >= 3) {
+                wxGraphicsPath path = gc->CreatePath();
+                path.MoveToPoint(clippedPoints[0].x, clippedPoints[0].y);
+                for (size_t i = 1; i < clippedPoints.size(); ++i)
+                    path.AddLineToPoint(clippedPoints[i].x, clippedPoints[i].y);
+                path.CloseSubpath();
+                gc->SetBrush(vertical ? gc->CreateLinearGradientBrush(box.x, box.y, box.x, box.y + box.height, first,
+                                                                      second)
+                                      : gc->CreateLinearGradientBrush(box.x, box.y, box.x + box.width, box.y, first,
+                                                                      second));
+                gc->FillPath(path, wxODDEVEN_RULE);
+                gc->SetBrush(dc->GetBrush());
+            }
+        } else {
+            dc->SetDeviceClippingRegion(scratchRegion());
+            dc->GradientFillLinear(box, first, second, vertical ? wxDOWN : wxRIGHT);
+        }
         resetClip();
         if (borderWidth != 0) {
             dc->SetPen(makePen(border, borderWidth, dotted, dashed));
@@ -560,7 +582,8 @@ wxWindow* WebRendererWxWidgets::getMainWindow()
     if (registeredMainWindow)
         return registeredMainWindow;
     if (!helperWindow)
-        helperWindow = new wxFrame(nullptr, wxID_ANY, wxString());
+        helperWindow = new wxFrame(nullptr, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                                   wxFRAME_NO_TASKBAR | wxFRAME_TOOL_WINDOW);
     return helperWindow;
 }
 

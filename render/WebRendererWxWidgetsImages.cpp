@@ -6,7 +6,6 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/log.h>
-#include "core/kelStringUtils.h"
 #include "core/kelWxString.h"
 #include "render/WebImageWxWidgets.h"
 #include "render/WebImageWxWidgetsSVG.h"
@@ -92,7 +91,7 @@ kel::video::SvgDrawing* WebRendererWxWidgets::parseSvgFile(const stringw& fileNa
 {
     if (fileName.empty())
         return nullptr;
-    return kel::video::SvgDrawing::parseFile(kel::core::wideToUTF8(fileName).c_str());
+    return kel::video::SvgDrawing::parseFile(fileName);
 }
 
 WebImage* WebRendererWxWidgets::loadImage(const stringw& fileName, bool /*askToReduce*/)
@@ -104,7 +103,7 @@ WebImage* WebRendererWxWidgets::loadImage(const stringw& fileName, bool /*askToR
         return new WebImageWxWidgetsSVG(wxImage(), fileName, false, false, svg);
     }
     wxImage image;
-    if (!WebImageWxWidgets::readImageFile(kel::core::wideToUTF8(fileName).c_str(), image))
+    if (!WebImageWxWidgets::readImageFile(fileName, image))
         return nullptr;
     return new WebImageWxWidgets(image, fileName, false, false);
 }
@@ -125,7 +124,7 @@ void WebRendererWxWidgets::reloadImage(WebImage* image)
     if (!raster)
         return;
     wxImage fresh;
-    if (WebImageWxWidgets::readImageFile(kel::core::wideToUTF8(image->getName()).c_str(), fresh))
+    if (WebImageWxWidgets::readImageFile(image->getName(), fresh))
         raster->replaceImage(fresh);
 }
 

@@ -117,6 +117,12 @@ void encodeStretch(const wxString& text, size_t begin, size_t end, std::string& 
     }
 }
 
+// The whole text, embedded NULs included, so there is one extent per unit of it.
+wxString wholeText(const kel::core::string<wchar_t>& text)
+{
+    return wxString(text.c_str(), static_cast<size_t>(text.size()));
+}
+
 int pangoPixels(long long units)
 {
     return static_cast<int>((units + kPangoScale / 2) >> 10);
@@ -304,8 +310,11 @@ void WebRendererWxWidgets::getCharacterWidths(const stringw& text, const SFontSt
 {
     applyFont(style);
     wxArrayInt extents;
-    getPartialExtents(*measuringDC(), toWxString(text), extents);
+    getPartialExtents(*measuringDC(), wholeText(text), extents);
     widthsFromPartialExtents(extents, getEffectiveScale(), widths);
+    // Callers index the widths by the text's units.
+    while (widths.size() < text.size())
+        widths.pushBack(0);
 }
 
 s32 WebRendererWxWidgets::getLineHeight(const SFontStyle& style)

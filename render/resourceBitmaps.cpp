@@ -55,6 +55,12 @@ wxBitmap scaleBitmapToSize(wxBitmap& bitmap, int size, bool fast)
     return bitmap;
 }
 
+wxBitmap scaleBitmapToSize(int size, const wxBitmap& bitmap, bool fast)
+{
+    wxBitmap copy = bitmap;
+    return scaleBitmapToSize(copy, size, fast);
+}
+
 wxBitmap loadIconForSize(const char* name16, const char* name32, int size)
 {
     wxBitmap bitmap = loadResourceBitmap(size > 16 ? name32 : name16, 0);

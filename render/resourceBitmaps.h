@@ -12,6 +12,9 @@ wxBitmap loadResourceBitmap(const char* name, int size);
 // bitmap rescaled to a size x size square (high quality unless fast), also stored back
 // into the argument; unchanged when its width already is size.
 wxBitmap scaleBitmapToSize(wxBitmap& bitmap, int size, bool fast);
+// The same with the size first, leaving the argument alone: a rescaled copy, or the
+// bitmap itself when its width already is size.
+wxBitmap scaleBitmapToSize(int size, const wxBitmap& bitmap, bool fast);
 
 // The 32-pixel icon for sizes above 16, else the 16-pixel one, rescaled to size x size:
 // bicubic when shrinking, bilinear up to nearly double, nearest from double on.

@@ -90,6 +90,21 @@ TEST_F(DcDrawing, PolygonGradientIsClippedToThePolygonAndTheClipIsRemoved)
     EXPECT_EQ(pixel(30, 125), rgbOf(kGreen));
 }
 
+TEST_F(DcDrawing, PolygonGradientStaysInsideAnOuterClipAndThenEndsIt)
+{
+    begin();
+    rect<s32> left(0, 0, 100, 150);
+    renderer.setClipRect(left);
+    const auto square = polygon({{10.f, 10.f}, {190.f, 10.f}, {190.f, 140.f}, {10.f, 140.f}});
+    renderer.drawPolygon(square, true, kRed, 0, kBlack, false, false, 0, 0, &kBlue, true, nullptr);
+    EXPECT_EQ(countNot(snapshot(), rgbOf(kWhite), 101, 0, 200, 150), 0);
+    EXPECT_FALSE(pixel(50, 75) == rgbOf(kWhite));
+    // The gradient removed every clip, the outer one included.
+    rect<s32> right(120, 20, 180, 60);
+    renderer.drawRectangle(right, kGreen, 0, kBlack, false, false, false, nullptr);
+    EXPECT_EQ(pixel(150, 40), rgbOf(kGreen));
+}
+
 TEST_F(DcDrawing, HorizontalPolygonGradientRunsLeftToRight)
 {
     begin();

@@ -232,6 +232,43 @@ TEST(DcMeasure, OneWidthPerCharacterAcrossMarksAndLineBreaks)
     EXPECT_EQ(broken.size(), 3u);
 }
 
+// Document text is outside input: every unit value, control characters, marks without a
+// base, right-to-left runs and joiners still give one sane width per unit.
+TEST(DcMeasure, AnyTextGivesOneWidthPerUnit)
+{
+    WebRendererWxWidgets renderer;
+    const SFontStyle style = pinned(11);
+    const wchar_t samples[][12] = {
+        {0x301, 0x301, L'a', 0x302, 0},             {L'\r', L'\n', L'\n', 0x2029, L'x', 0},
+        {0x5D0, 0x5D1, L' ', L'a', L'b', 0x5D2, 0}, {L'f', L'i', L'f', L'l', 0x200D, L'x', 0},
+        {0x1, 0x7, 0x1B, L'\t', 0x7F, 0x9F, 0},     {0x110000, 0x7FFFFFFF, 0xDC00, 0xFFFE, L'z', 0},
+        {0x1F468, 0x200D, 0x1F469, 0x200D, 0x1F467, 0}, {0x627, 0x644, 0x639, 0x631, 0x628, 0x64A, 0},
+    };
+    for (const auto& sample : samples) {
+        const stringw text(sample);
+        dynarray<kel::s32> widths;
+        renderer.getCharacterWidths(text, style, widths);
+        ASSERT_EQ(widths.size(), text.size());
+        for (kel::u32 i = 0; i < widths.size(); ++i) {
+            EXPECT_GE(widths[i], 0) << i;
+            EXPECT_LT(widths[i], 200) << i;
+        }
+    }
+    // An embedded NUL is one unit too.
+    stringw withNul(L"a_b");
+    withNul[1] = 0;
+    dynarray<kel::s32> widths;
+    renderer.getCharacterWidths(withNul, style, widths);
+    EXPECT_EQ(widths.size(), withNul.size());
+    // A long text in one piece.
+    stringw longText;
+    for (int i = 0; i < 5000; ++i)
+        longText += L"word ";
+    renderer.getCharacterWidths(longText, style, widths);
+    EXPECT_EQ(widths.size(), longText.size());
+    EXPECT_NEAR(sum(widths), renderer.getTextExtent(longText, style).width, 2);
+}
+
 TEST(DcMeasure, PageUnitsStayPutAcrossZoom)
 {
     WebRendererWxWidgets renderer;

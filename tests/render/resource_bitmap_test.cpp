@@ -157,6 +157,14 @@ TEST(ResourceBitmapHelpers, ScaleComparesOnlyTheWidthAndStoresTheResult)
     EXPECT_EQ(wide.GetHeight(), 16);
     wxBitmap invalid;
     EXPECT_FALSE(scaleBitmapToSize(invalid, 16, true).IsOk());
+
+    // Size first: a copy, the argument untouched.
+    const wxBitmap tall(10, 30, 24);
+    const wxBitmap copy = scaleBitmapToSize(20, tall, false);
+    EXPECT_EQ(copy.GetWidth(), 20);
+    EXPECT_EQ(copy.GetHeight(), 20);
+    EXPECT_EQ(tall.GetWidth(), 10);
+    EXPECT_EQ(tall.GetHeight(), 30);
 }
 
 TEST(ResourceBitmapHelpers, GreyscaleAndFlip)
