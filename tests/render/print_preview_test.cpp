@@ -2,7 +2,6 @@
 // print job does, onto a bitmap instead of a printer.
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/print.h>
 #include <wx/utils.h>
@@ -51,21 +50,18 @@ TEST(PrintPreview, ToolkitPreviewPrintsThePageInsideTheMargins)
     EXPECT_EQ(printout->getPrintableWidth(), 534);
     EXPECT_EQ(printout->getPrintableHeight(), 699);
 
-    // The preview shows the sheet: the page's green inside its white margins.
-    wxWindow* canvas = preview->GetCanvas();
+    // The preview shows the sheet: the page's green inside its white margins. Painted
+    // here onto a bitmap the size of the preview's canvas, as the canvas paints itself.
+    wxPreviewCanvas* canvas = preview->GetCanvas();
     ASSERT_NE(canvas, nullptr);
-    for (int i = 0; i < 20; ++i) {
-        canvas->Update();
-        wxYield();
-        wxMilliSleep(5);
-    }
-    const wxSize size = canvas->GetClientSize();
-    const wxPoint origin = canvas->ClientToScreen(wxPoint(0, 0));
+    const wxSize size = canvas->GetVirtualSize();
+    ASSERT_GT(size.x, 0);
     wxBitmap shot(size.x, size.y, 24);
     {
         wxMemoryDC memory(shot);
-        wxScreenDC screen;
-        memory.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y);
+        memory.SetBackground(*wxBLACK_BRUSH);
+        memory.Clear();
+        EXPECT_TRUE(preview->PaintPage(canvas, memory));
     }
     const wxImage image = shot.ConvertToImage();
     int green = 0, white = 0;
