@@ -62,6 +62,7 @@ TEST(GcWindow, PaintPassDrawsThroughAGraphicsContextAndDetachesAfterwards)
     WebRendererWxWidgetsGraphicsContext renderer;
     CanvasFrame* frame = new CanvasFrame(renderer);
     frame->Show();
+    frame->Raise();
     settle(frame->panel, [&] { return frame->paints > 0; });
     ASSERT_GT(frame->paints, 0) << "the window was never painted";
     EXPECT_TRUE(frame->hadGraphicsContext);
