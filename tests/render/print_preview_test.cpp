@@ -75,7 +75,8 @@ TEST(PrintPreview, ToolkitPreviewPrintsThePageInsideTheMargins)
         }
     EXPECT_GT(green, 1000) << "the printed page";
     EXPECT_GT(white, 100) << "the sheet's margins";
-    frame->Destroy();
+    // Closing (not destroying) lets the preview frame end its modality and free the preview.
+    frame->Close(true);
     wxYield();
     EXPECT_GE(page->draws, 1);
     page->drop();
