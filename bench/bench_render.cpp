@@ -12,6 +12,7 @@
 #include "render/SFontStyle.h"
 #include "render/WebImageWxWidgets.h"
 #include "render/WebRendererWxWidgets.h"
+#include "render/WebRendererWxWidgetsGraphicsContext.h"
 
 using kel::f32;
 using kel::s32;
@@ -30,6 +31,7 @@ struct RendererKind {
 };
 const RendererKind kRenderers[] = {
     {"dc", []() -> WebRenderer* { return new WebRendererWxWidgets(); }},
+    {"gc", []() -> WebRenderer* { return new WebRendererWxWidgetsGraphicsContext(); }},
 };
 
 constexpr s32 kViewWidth = 1920;
@@ -204,6 +206,42 @@ void BM_MeasureAlternatingSpans(benchmark::State& state, const RendererKind* kin
     state.SetItemsProcessed(state.iterations() * 2);
 }
 
+// Connector lines of a mind map: polylines of four points, the shape every line node
+// hands over, drawn across the view.
+void BM_DrawPolylines(benchmark::State& state, const RendererKind* kind)
+{
+    if (!startToolkit()) {
+        state.SkipWithError("the toolkit did not start (no display?)");
+        return;
+    }
+    std::unique_ptr<WebRenderer> renderer(kind->make());
+    Sequence random;
+    const s32 count = static_cast<s32>(state.range(0));
+    std::vector<position2d<f32>> points;
+    std::vector<SColor> colours;
+    for (s32 i = 0; i < count; ++i) {
+        const f32 x = static_cast<f32>(random.range(0, kViewWidth - 200));
+        const f32 y = static_cast<f32>(random.range(0, kViewHeight - 100));
+        points.push_back(position2d<f32>(x, y));
+        points.push_back(position2d<f32>(x + 60.5f, y));
+        points.push_back(position2d<f32>(x + 60.5f, y + 80.25f));
+        points.push_back(position2d<f32>(x + 180.f, y + 80.25f));
+        colours.push_back(random.colour());
+    }
+    if (!renderer->beginDrawToBitmap(kViewWidth, kViewHeight, 0, 0, 0)) {
+        state.SkipWithError("no bitmap pass");
+        return;
+    }
+    for (auto _ : state) {
+        renderer->clearToColor(SColor(255, 255, 255, 255), nullptr);
+        for (s32 i = 0; i < count; ++i)
+            renderer->drawPolyline(&points[static_cast<size_t>(i) * 4], 4, colours[static_cast<size_t>(i)], 2, false,
+                                   false);
+    }
+    renderer->endDraw();
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
 const bool registered = [] {
     for (const RendererKind& kind : kRenderers) {
         benchmark::RegisterBenchmark((std::string("DrawPage/") + kind.name).c_str(), BM_DrawPage, &kind)
@@ -215,6 +253,9 @@ const bool registered = [] {
                                          BM_DrawPage, &kind)
                 ->Args({1000, k})
                 ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("DrawPolylines/") + kind.name).c_str(), BM_DrawPolylines, &kind)
+            ->Arg(1000)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("MeasureAlternatingSpans/") + kind.name).c_str(),
                                      BM_MeasureAlternatingSpans, &kind)
             ->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,413 @@
+#include "render/WebRendererWxWidgetsGraphicsContext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/dcprint.h>
+#include <wx/region.h>
+#include "core/kelMath.h"
+#include "render/WebImageWxWidgets.h"
+#ifdef __WXGTK3__
+#include <cairo.h>
+#endif
+
+using kel::f32;
+using kel::s32;
+using kel::s64;
+using kel::u32;
+using kel::core::dimension2d;
+using kel::core::dynarray;
+using kel::core::position2d;
+using kel::core::rect;
+using kel::video::SColor;
+
+namespace {
+// On GTK 3 the graphics context draws on the device context's own cairo context, and
+// the device-context drawing switches that context's anti-aliasing off for its passes.
+// Each shape here is drawn with the context's default anti-aliasing and the device
+// context's setting is put back afterwards, so the two keep their own.
+class SmoothEdges {
+public:
+    explicit SmoothEdges(wxGraphicsContext* context)
+    {
+#ifdef __WXGTK3__
+        cairo = static_cast<cairo_t*>(context->GetNativeContext());
+        if (cairo) {
+            saved = cairo_get_antialias(cairo);
+            cairo_set_antialias(cairo, CAIRO_ANTIALIAS_DEFAULT);
+        }
+#else
+        (void)context;
+#endif
+    }
+    ~SmoothEdges()
+    {
+#ifdef __WXGTK3__
+        if (cairo)
+            cairo_set_antialias(cairo, saved);
+#endif
+    }
+    SmoothEdges(const SmoothEdges&) = delete;
+    SmoothEdges& operator=(const SmoothEdges&) = delete;
+
+private:
+#ifdef __WXGTK3__
+    cairo_t* cairo = nullptr;
+    cairo_antialias_t saved = CAIRO_ANTIALIAS_DEFAULT;
+#endif
+};
+} // namespace
+
+WebRendererWxWidgetsGraphicsContext::WebRendererWxWidgetsGraphicsContext() = default;
+
+WebRendererWxWidgetsGraphicsContext::~WebRendererWxWidgetsGraphicsContext()
+{
+    releaseGraphicsContext();
+}
+
+void WebRendererWxWidgetsGraphicsContext::releaseGraphicsContext()
+{
+    pen = wxNullGraphicsPen;
+    penValid = false;
+    solidBrush = wxNullGraphicsBrush;
+    brushValid = false;
+    delete graphicsContext;
+    graphicsContext = nullptr;
+}
+
+bool WebRendererWxWidgetsGraphicsContext::usesDcFallback() const
+{
+    return isExternalDCPass() || !graphicsContext || isPdfPass();
+}
+
+bool WebRendererWxWidgetsGraphicsContext::supportsTransparency() const
+{
+    return !(isExternalDCPass() || isPdfPass());
+}
+
+bool WebRendererWxWidgetsGraphicsContext::supportsGradientFill() const
+{
+    return !usesDcFallback();
+}
+
+bool WebRendererWxWidgetsGraphicsContext::beginDraw(wxDC* dc, const dimension2d<s32>& viewSize, f32 zoom,
+                                                    f32 extraScale, s32 scrollX, s32 scrollY, Diagram* page,
+                                                    WebHierarchicalElement* editedTextNode,
+                                                    WebHierarchicalElement* selectedElement, s32 renderFlags)
+{
+    // Asked first, so that a refused pass leaves the one in progress drawing as it did.
+    if (!WebRendererWxWidgets::beginDraw(dc, viewSize, zoom, extraScale, scrollX, scrollY, page, editedTextNode,
+                                         selectedElement, renderFlags))
+        return false;
+    releaseGraphicsContext();
+    if (!dc || !dc->IsOk())
+        return true;
+    // Other kinds of device context (the screen) draw through the device context alone.
+    if (wxPrinterDC* printer = dynamic_cast<wxPrinterDC*>(dc))
+        graphicsContext = wxGraphicsContext::Create(*printer);
+    else if (wxMemoryDC* memory = dynamic_cast<wxMemoryDC*>(dc))
+        graphicsContext = wxGraphicsContext::Create(*memory);
+    else if (wxWindowDC* window = dynamic_cast<wxWindowDC*>(dc))
+        graphicsContext = wxGraphicsContext::Create(*window);
+    return true;
+}
+
+void WebRendererWxWidgetsGraphicsContext::endDraw()
+{
+    releaseGraphicsContext();
+    WebRendererWxWidgets::endDraw();
+}
+
+void WebRendererWxWidgetsGraphicsContext::applyPen(SColor color, s32 width, bool dotted, bool dashed, bool border)
+{
+    if (border && width < 1) {
+        graphicsContext->SetPen(wxNullGraphicsPen);
+        return;
+    }
+    const s32 scaled = kel::core::saturatingToS32(std::trunc(static_cast<double>(width) * getEffectiveScale()));
+    const wxPenStyle style = dotted ? wxPENSTYLE_DOT : (dashed ? wxPENSTYLE_SHORT_DASH : wxPENSTYLE_SOLID);
+    if (!penValid || penKey.color != color.color || penKey.width != scaled || penKey.style != style) {
+        pen = graphicsContext->CreatePen(wxGraphicsPenInfo(toWxColour(color), scaled, style));
+        penKey.color = color.color;
+        penKey.width = scaled;
+        penKey.style = style;
+        penValid = true;
+    }
+    graphicsContext->SetPen(pen);
+}
+
+void WebRendererWxWidgetsGraphicsContext::applyBrush(bool filled, SColor fill, const SColor* gradientColor,
+                                                     bool vertical, wxDouble left, wxDouble top, wxDouble right,
+                                                     wxDouble bottom)
+{
+    if (!filled) {
+        graphicsContext->SetBrush(wxNullGraphicsBrush);
+        return;
+    }
+    if (!gradientColor) {
+        if (!brushValid || brushColor != fill.color) {
+            solidBrush = graphicsContext->CreateBrush(wxBrush(toWxColour(fill), wxBRUSHSTYLE_SOLID));
+            brushColor = fill.color;
+            brushValid = true;
+        }
+        graphicsContext->SetBrush(solidBrush);
+        return;
+    }
+    const wxDouble width = right - left;
+    const wxDouble height = bottom - top;
+    wxDouble x1, y1, x2, y2;
+    if (vertical) {
+        x1 = x2 = left + width / 2;
+        y1 = top;
+        y2 = bottom;
+    } else {
+        x1 = left;
+        x2 = right;
+        y1 = y2 = top + height / 2;
+    }
+    graphicsContext->SetBrush(
+        graphicsContext->CreateLinearGradientBrush(x1, y1, x2, y2, toWxColour(*gradientColor), toWxColour(fill)));
+}
+
+void WebRendererWxWidgetsGraphicsContext::drawRectangle(rect<s32>& r, SColor fill, s32 borderWidth, SColor border,
+                                                        bool dotted, bool dashed, bool smooth, WebImage* target)
+{
+    WebRendererWxWidgets::drawRectangle(r, fill, borderWidth, border, dotted, dashed, smooth, target);
+}
+
+void WebRendererWxWidgetsGraphicsContext::drawText(position2d<s32>& at, const SFontStyle& style, const stringw& text,
+                                                   bool flag, WebImage* target)
+{
+    WebRendererWxWidgets::drawText(at, style, text, flag, target);
+}
+
+void WebRendererWxWidgetsGraphicsContext::drawLine(position2d<s32>& from, position2d<s32>& to, SColor color, s32 width,
+                                                   bool dotted, bool dashed)
+{
+    position2d<f32> a(static_cast<f32>(from.x), static_cast<f32>(from.y));
+    position2d<f32> b(static_cast<f32>(to.x), static_cast<f32>(to.y));
+    drawLineF(a, b, color, width, dotted, dashed);
+}
+
+void WebRendererWxWidgetsGraphicsContext::drawLineF(position2d<f32>& from, position2d<f32>& to, SColor color, s32 width,
+                                                    bool dotted, bool dashed)
+{
+    if (width <= 0)
+        return;
+    if (usesDcFallback()) {
+        position2d<s32> a(kel::core::roundToInt(from.x), kel::core::roundToInt(from.y));
+        position2d<s32> b(kel::core::roundToInt(to.x), kel::core::roundToInt(to.y));
+        WebRendererWxWidgets::drawLine(a, b, color, width, dotted, dashed);
+        return;
+    }
+    position2d<f32> a = from;
+    position2d<f32> b = to;
+    transformPointF(a);
+    transformPointF(b);
+    applyPen(color, width, dotted, dashed, false);
+    graphicsContext->SetBrush(wxNullGraphicsBrush);
+    const wxPoint2DDouble line[2] = {wxPoint2DDouble(a.x, a.y), wxPoint2DDouble(b.x, b.y)};
+    const SmoothEdges smooth(graphicsContext);
+    graphicsContext->StrokeLines(2, line);
+}
+
+void WebRendererWxWidgetsGraphicsContext::drawPolyline(const position2d<f32>* points, s32 count, SColor color,
+                                                       s32 width, bool dotted, bool dashed)
+{
+    if (width <= 0 || !points || count <= 1)
+        return;
+    if (usesDcFallback()) {
+        WebRenderer::drawPolyline(points, count, color, width, dotted, dashed);
+        return;
+    }
+    // The list keeps its storage between calls: a steady page allocates nothing here.
+    strokePoints.resize(static_cast<std::size_t>(count));
+    for (s32 i = 0; i < count; ++i) {
+        position2d<f32> p = points[i];
+        transformPointF(p);
+        strokePoints[static_cast<std::size_t>(i)] = wxPoint2DDouble(p.x, p.y);
+    }
+    applyPen(color, width, dotted, dashed, false);
+    graphicsContext->SetBrush(wxNullGraphicsBrush);
+    // Stroked, not drawn: this toolkit's DrawLines closes the figure.
+    const SmoothEdges smooth(graphicsContext);
+    graphicsContext->StrokeLines(static_cast<std::size_t>(count), strokePoints.data());
+}
+
+void WebRendererWxWidgetsGraphicsContext::drawQuadraticCurve(position2d<f32>& start, position2d<f32>& end,
+                                                             position2d<f32>& control, SColor color, s32 width,
+                                                             bool dotted, bool dashed)
+{
+    // The device-context drawing has no curves, so the fallback draws none.
+    if (width <= 0 || usesDcFallback())
+        return;
+    position2d<f32> a = start;
+    position2d<f32> b = end;
+    position2d<f32> c = control;
+    transformPointF(a);
+    transformPointF(b);
+    transformPointF(c);
+    wxGraphicsPath path = graphicsContext->CreatePath();
+    path.MoveToPoint(a.x, a.y);
+    path.AddQuadCurveToPoint(c.x, c.y, b.x, b.y);
+    graphicsContext->SetBrush(wxNullGraphicsBrush);
+    applyPen(color, width, dotted, dashed, false);
+    const SmoothEdges smooth(graphicsContext);
+    graphicsContext->StrokePath(path);
+}
+
+void WebRendererWxWidgetsGraphicsContext::drawPolygon(const dynarray<position2d<f32>>& points, bool filled, SColor fill,
+                                                      s32 borderWidth, SColor border, bool dotted, bool dashed,
+                                                      s32 offsetX, s32 offsetY, const SColor* gradientColor,
+                                                      bool vertical, WebImage* target)
+{
+    if (points.size() == 0)
+        return;
+    if (usesDcFallback()) {
+        WebRendererWxWidgets::drawPolygon(points, filled, fill, borderWidth, border, dotted, dashed, offsetX, offsetY,
+                                          gradientColor, vertical, target);
+        return;
+    }
+    wxGraphicsPath path = graphicsContext->CreatePath();
+    wxDouble left = 0, top = 0, right = 0, bottom = 0;
+    for (u32 i = 0; i < points.size(); ++i) {
+        position2d<f32> p(points[i].x + static_cast<f32>(offsetX), points[i].y + static_cast<f32>(offsetY));
+        transformPointF(p);
+        if (i == 0) {
+            path.MoveToPoint(p.x, p.y);
+            left = right = p.x;
+            top = bottom = p.y;
+        } else {
+            left = std::min<wxDouble>(left, p.x);
+            right = std::max<wxDouble>(right, p.x);
+            top = std::min<wxDouble>(top, p.y);
+            bottom = std::max<wxDouble>(bottom, p.y);
+        }
+        path.AddLineToPoint(p.x, p.y);
+    }
+    // A polygon is closed: its border runs back to the first point even when the list
+    // does not repeat it (arrow heads pass three points).
+    path.CloseSubpath();
+    applyPen(border, borderWidth, dotted, dashed, true);
+    applyBrush(filled, fill, gradientColor, vertical, left, top, right, bottom);
+    const SmoothEdges smooth(graphicsContext);
+    graphicsContext->DrawPath(path, wxODDEVEN_RULE);
+}
+
+void WebRendererWxWidgetsGraphicsContext::drawEllipse(rect<s32>& r, bool filled, SColor fill, s32 borderWidth,
+                                                      SColor border, bool dotted, bool dashed,
+                                                      const SColor* gradientColor, bool vertical)
+{
+    // 64 bits: a large rectangle must not wrap into a negative area and vanish.
+    const s64 area = static_cast<s64>(r.getWidth()) * static_cast<s64>(r.getHeight());
+    if (area <= 0)
+        return;
+    if (usesDcFallback()) {
+        WebRendererWxWidgets::drawEllipse(r, filled, fill, borderWidth, border, dotted, dashed, gradientColor,
+                                          vertical);
+        return;
+    }
+    rect<f32> box(static_cast<f32>(r.upperLeftCorner.x), static_cast<f32>(r.upperLeftCorner.y),
+                  static_cast<f32>(r.lowerRightCorner.x), static_cast<f32>(r.lowerRightCorner.y));
+    transformRectF(box);
+    // Corners given the other way round (a -10 x -10 rectangle) span the same ellipse;
+    // the toolkit draws nothing for a negative width or height.
+    const wxDouble left = std::min(box.upperLeftCorner.x, box.lowerRightCorner.x);
+    const wxDouble right = std::max(box.upperLeftCorner.x, box.lowerRightCorner.x);
+    const wxDouble top = std::min(box.upperLeftCorner.y, box.lowerRightCorner.y);
+    const wxDouble bottom = std::max(box.upperLeftCorner.y, box.lowerRightCorner.y);
+    wxGraphicsPath path = graphicsContext->CreatePath();
+    path.AddEllipse(left, top, right - left, bottom - top);
+    applyPen(border, borderWidth, dotted, dashed, true);
+    applyBrush(filled, fill, gradientColor, vertical, left, top, right, bottom);
+    const SmoothEdges smooth(graphicsContext);
+    graphicsContext->DrawPath(path, wxODDEVEN_RULE);
+}
+
+void WebRendererWxWidgetsGraphicsContext::drawImageScaled(rect<s32>& r, WebImage* image, WebImage* target, bool smooth)
+{
+    // Not subject to the fallback: whenever there is a graphics context it draws the image.
+    if (!image || r.getHeight() <= 0 || r.getWidth() <= 0 || !graphicsContext)
+        return;
+    image->setLastUsedFrame(frameCounter);
+    if (image->isVector()) {
+        rect<s32> copy = r;
+        WebRendererWxWidgets::drawImageScaled(copy, image, target, smooth);
+        return;
+    }
+    transformRect(r);
+    if (!isRectInView(r))
+        return;
+    WebImageWxWidgets* raster = dynamic_cast<WebImageWxWidgets*>(image);
+    if (!raster)
+        return;
+    // Made once per image and scaled by the context at every zoom.
+    wxGraphicsBitmap* bitmap = raster->getGraphicsBitmap();
+    if (!bitmap && raster->getWxImage().IsOk()) {
+        bitmap = new wxGraphicsBitmap(graphicsContext->CreateBitmapFromImage(raster->getWxImage()));
+        raster->setGraphicsBitmap(bitmap);
+    }
+    if (bitmap && !bitmap->IsNull()) {
+        const SmoothEdges smooth(graphicsContext);
+        graphicsContext->DrawBitmap(*bitmap, r.upperLeftCorner.x, r.upperLeftCorner.y, r.getWidth(), r.getHeight());
+    }
+}
+
+void WebRendererWxWidgetsGraphicsContext::setClipRect(rect<s32>& r)
+{
+    transformRect(r);
+    const int x = r.upperLeftCorner.x;
+    const int y = r.upperLeftCorner.y;
+    // An inverted rectangle clips everything away rather than upsetting the toolkit.
+    const int width = std::max(0, r.getWidth());
+    const int height = std::max(0, r.getHeight());
+    if (wxDC* dc = passDC())
+        dc->SetClippingRegion(x, y, width, height);
+    if (graphicsContext)
+        graphicsContext->Clip(x, y, width, height);
+}
+
+void WebRendererWxWidgetsGraphicsContext::resetClip()
+{
+    // The graphics context first: on GTK 3 its reset also clears the shared clip, and the
+    // device context then restores its own idea of the whole view.
+    if (graphicsContext)
+        graphicsContext->ResetClip();
+    if (wxDC* dc = passDC())
+        dc->DestroyClippingRegion();
+}
+
+bool WebRendererWxWidgetsGraphicsContext::makeClipPolygon(const dynarray<position2d<f32>>& points, wxRegion& region)
+{
+    if (points.size() == 0 || !graphicsContext)
+        return false;
+    // The renderer's scratch list, rounded; the region is cut to the view so that a
+    // polygon much larger than the view stays cheap to build.
+    fillScratchPoints(points, 0, 0, true);
+    region = scratchRegion();
+    return true;
+}
+
+void WebRendererWxWidgetsGraphicsContext::setClipPolygon(const dynarray<position2d<f32>>& points)
+{
+    wxRegion region;
+    if (!makeClipPolygon(points, region))
+        return;
+    if (wxDC* dc = passDC())
+        dc->SetDeviceClippingRegion(region);
+    graphicsContext->Clip(region);
+}
+
+void WebRendererWxWidgetsGraphicsContext::setClipOutsidePolygon(const dynarray<position2d<f32>>& points)
+{
+    wxRegion polygon;
+    if (!makeClipPolygon(points, polygon))
+        return;
+    const dimension2d<s32> view = getViewSize();
+    wxRegion outside(0, 0, view.width, view.height);
+    outside.Subtract(polygon);
+    if (wxDC* dc = passDC())
+        dc->SetDeviceClippingRegion(outside);
+    graphicsContext->Clip(outside);
+}

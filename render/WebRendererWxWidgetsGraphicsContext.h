@@ -1,0 +1,97 @@
+#pragma once
+// The renderer the program draws with: everything of the device-context renderer, but
+// lines, curves, polygons, ellipses and scaled raster images go through a graphics
+// context made on the pass's device context, so edges are anti-aliased, colours blend
+// by their alpha and gradients are native. Text and rectangles stay on the device
+// context. On a caller's device context, in PDF mode or without a graphics context the
+// geometry falls back to the device-context drawing.
+//
+// On GTK 3 the graphics context and the device context share one cairo context: a clip
+// set or reset through one is seen by the other, and so is the device context's user
+// scale. Clipping therefore always sets both in step, and nothing here leaves a
+// transform behind.
+#include <vector>
+#include <wx/gdicmn.h>
+#include <wx/geometry.h>
+#include <wx/graphics.h>
+#include "render/WebRendererWxWidgets.h"
+
+class WebRendererWxWidgetsGraphicsContext : public WebRendererWxWidgets {
+public:
+    WebRendererWxWidgetsGraphicsContext();
+    ~WebRendererWxWidgetsGraphicsContext() override;
+
+    void setClipRect(kel::core::rect<kel::s32>& r) override;
+    void setClipPolygon(const kel::core::dynarray<kel::core::position2d<kel::f32>>& points) override;
+    void setClipOutsidePolygon(const kel::core::dynarray<kel::core::position2d<kel::f32>>& points) override;
+    void resetClip() override;
+    void drawRectangle(kel::core::rect<kel::s32>& r, kel::video::SColor fill, kel::s32 borderWidth,
+                       kel::video::SColor border, bool dotted, bool dashed, bool smooth, WebImage* target) override;
+    void drawLine(kel::core::position2d<kel::s32>& from, kel::core::position2d<kel::s32>& to, kel::video::SColor color,
+                  kel::s32 width, bool dotted, bool dashed) override;
+    void drawLineF(kel::core::position2d<kel::f32>& from, kel::core::position2d<kel::f32>& to, kel::video::SColor color,
+                   kel::s32 width, bool dotted, bool dashed) override;
+    void drawPolyline(const kel::core::position2d<kel::f32>* points, kel::s32 count, kel::video::SColor color,
+                      kel::s32 width, bool dotted, bool dashed) override;
+    void drawQuadraticCurve(kel::core::position2d<kel::f32>& start, kel::core::position2d<kel::f32>& end,
+                            kel::core::position2d<kel::f32>& control, kel::video::SColor color, kel::s32 width,
+                            bool dotted, bool dashed) override;
+    void drawImageScaled(kel::core::rect<kel::s32>& r, WebImage* image, WebImage* target, bool smooth) override;
+    void drawPolygon(const kel::core::dynarray<kel::core::position2d<kel::f32>>& points, bool filled,
+                     kel::video::SColor fill, kel::s32 borderWidth, kel::video::SColor border, bool dotted, bool dashed,
+                     kel::s32 offsetX, kel::s32 offsetY, const kel::video::SColor* gradientColor, bool vertical,
+                     WebImage* target) override;
+    void drawEllipse(kel::core::rect<kel::s32>& r, bool filled, kel::video::SColor fill, kel::s32 borderWidth,
+                     kel::video::SColor border, bool dotted, bool dashed, const kel::video::SColor* gradientColor,
+                     bool vertical) override;
+    void drawText(kel::core::position2d<kel::s32>& at, const SFontStyle& style, const stringw& text, bool flag,
+                  WebImage* target) override;
+    bool supportsTransparency() const override;
+    bool supportsGradientFill() const override;
+
+    // Makes the graphics context of the pass. A refused pass (the renderer is busy)
+    // leaves the pass in progress and its graphics context alone.
+    bool beginDraw(wxDC* dc, const kel::core::dimension2d<kel::s32>& viewSize, kel::f32 zoom, kel::f32 extraScale,
+                   kel::s32 scrollX, kel::s32 scrollY, Diagram* page, WebHierarchicalElement* editedTextNode,
+                   WebHierarchicalElement* selectedElement, kel::s32 renderFlags) override;
+    // Releases the graphics context before the pass's device context goes away.
+    void endDraw() override;
+
+    // True on a caller's device context, in PDF mode, or without a graphics context.
+    bool usesDcFallback() const;
+    wxGraphicsContext* getGraphicsContext() const { return graphicsContext; }
+
+private:
+    // Pen of strokes and borders: the width scaled with the drawing and truncated. A
+    // border narrower than 1 page unit is no border; a stroke of scaled width 0 stays a
+    // hairline.
+    void applyPen(kel::video::SColor color, kel::s32 width, bool dotted, bool dashed, bool border);
+    // Solid fill, the gradient over box (device space) when gradientColor is given, or none.
+    void applyBrush(bool filled, kel::video::SColor fill, const kel::video::SColor* gradientColor, bool vertical,
+                    wxDouble left, wxDouble top, wxDouble right, wxDouble bottom);
+    void releaseGraphicsContext();
+    wxDC* passDC() const { return dc; }
+    bool isExternalDCPass() const { return externalDC; }
+    bool isPdfPass() const { return pdfMode; }
+    // The device-space region of a clip polygon; false for an empty list or no context.
+    bool makeClipPolygon(const kel::core::dynarray<kel::core::position2d<kel::f32>>& points, wxRegion& region);
+
+    wxGraphicsContext* graphicsContext = nullptr;
+
+    // The pen last made, reused while strokes keep the same colour, width and style.
+    struct PenKey {
+        kel::u32 color = 0;
+        kel::s32 width = 0;
+        int style = -1;
+    };
+    PenKey penKey;
+    wxGraphicsPen pen;
+    bool penValid = false;
+    // The solid fill last made, likewise.
+    kel::u32 brushColor = 0;
+    wxGraphicsBrush solidBrush;
+    bool brushValid = false;
+
+    // Kept between calls so that strokes do not allocate.
+    std::vector<wxPoint2DDouble> strokePoints;
+};

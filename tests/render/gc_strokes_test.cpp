@@ -1,0 +1,232 @@
+// Lines, polylines and curves through the graphics context: anti-aliased, pen widths
+// scaled with the drawing, dotted winning over dashed, and the fallback.
+#include <wx/dcmemory.h>
+#include "gc_fixture.h"
+
+using namespace gcfixture;
+using kel::core::position2d;
+
+namespace {
+// Rows of column x darker than mid-grey.
+int darkRowsAt(const wxImage& image, int x)
+{
+    int rows = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        if (at(image, x, y).r < 128)
+            ++rows;
+    return rows;
+}
+
+bool hasPartialCoverage(const wxImage& image)
+{
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            const int r = at(image, x, y).r;
+            if (r > 20 && r < 235)
+                return true;
+        }
+    return false;
+}
+
+using GcStrokes = GcPass;
+} // namespace
+
+TEST_F(GcStrokes, SlantedLineIsAntiAliased)
+{
+    begin(60, 40);
+    position2d<kel::f32> from(2.f, 3.f);
+    position2d<kel::f32> to(55.f, 31.f);
+    renderer.drawLineF(from, to, kBlack, 1, false, false);
+    const wxImage image = finish();
+    EXPECT_TRUE(hasPartialCoverage(image)) << "edges of a slanted line blend into the background";
+    EXPECT_GT(countNonWhite(image), 40);
+}
+
+TEST_F(GcStrokes, PenWidthIsScaledAndTruncated)
+{
+    // Width 3 at scale 1.5 is a 4-pixel pen: a horizontal line at device y 30 covers
+    // rows 28 to 31.
+    begin(80, 60, 1.5f);
+    position2d<kel::f32> from(2.f, 20.f);
+    position2d<kel::f32> to(50.f, 20.f);
+    renderer.drawLineF(from, to, kBlack, 3, false, false);
+    wxImage image = finish();
+    EXPECT_EQ(darkRowsAt(image, 40), 4);
+
+    // Width 0 draws nothing at all.
+    begin(80, 60);
+    renderer.drawLineF(from, to, kBlack, 0, false, false);
+    image = finish();
+    EXPECT_EQ(countNonWhite(image), 0);
+
+    // Width 1 at scale 0.5 hands a pen width of 0 to the toolkit: a hairline still shows.
+    begin(80, 60, 0.5f);
+    position2d<kel::f32> a(4.f, 40.f);
+    position2d<kel::f32> b(120.f, 40.f);
+    renderer.drawLineF(a, b, kBlack, 1, false, false);
+    image = finish();
+    int touchedRows = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        if (!isWhite(image, 30, y))
+            ++touchedRows;
+    EXPECT_GE(touchedRows, 1);
+    EXPECT_LE(touchedRows, 2);
+}
+
+TEST_F(GcStrokes, IntegerLineGoesThroughTheGraphicsContext)
+{
+    begin(60, 40);
+    position2d<kel::s32> from(2, 3);
+    position2d<kel::s32> to(55, 31);
+    renderer.drawLine(from, to, kBlack, 1, false, false);
+    EXPECT_TRUE(hasPartialCoverage(finish()));
+}
+
+TEST_F(GcStrokes, DottedWinsOverDashed)
+{
+    auto drawRow = [this](bool dotted, bool dashed) {
+        begin(200, 20);
+        position2d<kel::f32> from(0.f, 10.f);
+        position2d<kel::f32> to(200.f, 10.f);
+        renderer.drawLineF(from, to, kBlack, 2, dotted, dashed);
+        const wxImage image = finish();
+        std::vector<int> row;
+        for (int x = 0; x < 200; ++x)
+            row.push_back(at(image, x, 10).r);
+        return row;
+    };
+    const std::vector<int> both = drawRow(true, true);
+    const std::vector<int> dotted = drawRow(true, false);
+    const std::vector<int> dashed = drawRow(false, true);
+    const std::vector<int> solid = drawRow(false, false);
+    EXPECT_EQ(both, dotted);
+    EXPECT_NE(both, dashed);
+    EXPECT_NE(dashed, solid);
+    EXPECT_NE(dotted, solid);
+}
+
+TEST_F(GcStrokes, PolylineIsOneOpenLine)
+{
+    const position2d<kel::f32> corner[3] = {{10.f, 10.f}, {80.f, 10.f}, {80.f, 50.f}};
+
+    begin(100, 60);
+    renderer.drawPolyline(corner, 1, kBlack, 2, false, false);
+    renderer.drawPolyline(nullptr, 3, kBlack, 2, false, false);
+    renderer.drawPolyline(corner, 3, kBlack, 0, false, false);
+    EXPECT_EQ(countNonWhite(finish()), 0) << "one point, no points or width 0 draw nothing";
+
+    begin(100, 60);
+    renderer.drawPolyline(corner, 3, kBlack, 2, false, false);
+    const wxImage image = finish();
+    EXPECT_LT(at(image, 45, 10).r, 100) << "first segment";
+    EXPECT_LT(at(image, 80, 30).r, 100) << "second segment";
+    EXPECT_TRUE(isWhite(image, 45, 30)) << "no closing edge from the last point back to the first";
+    EXPECT_TRUE(isWhite(image, 65, 20)) << "not filled";
+}
+
+TEST_F(GcStrokes, PolylineReusesItsPointStorageAcrossCalls)
+{
+    // Different point counts on the same renderer draw each their own line.
+    const position2d<kel::f32> longLine[4] = {{5.f, 5.f}, {30.f, 5.f}, {55.f, 5.f}, {90.f, 5.f}};
+    const position2d<kel::f32> shortLine[2] = {{5.f, 40.f}, {20.f, 40.f}};
+    begin(100, 60);
+    renderer.drawPolyline(longLine, 4, kBlack, 2, false, false);
+    renderer.drawPolyline(shortLine, 2, kBlack, 2, false, false);
+    const wxImage image = finish();
+    EXPECT_LT(at(image, 80, 5).r, 100);
+    EXPECT_LT(at(image, 12, 40).r, 100);
+    EXPECT_TRUE(isWhite(image, 60, 40)) << "the short line does not pick up points of the long one";
+}
+
+TEST_F(GcStrokes, QuadraticCurveBendsTowardsItsControlPoint)
+{
+    begin(100, 60);
+    position2d<kel::f32> start(10.f, 50.f);
+    position2d<kel::f32> end(90.f, 50.f);
+    position2d<kel::f32> control(50.f, 10.f);
+    renderer.drawQuadraticCurve(start, end, control, kBlack, 2, false, false);
+    const wxImage image = finish();
+    // The curve's middle is halfway between the chord and the control point.
+    EXPECT_LT(at(image, 50, 30).r, 160);
+    EXPECT_TRUE(isWhite(image, 50, 50)) << "not a straight line";
+    EXPECT_TRUE(isWhite(image, 50, 12)) << "not through the control point";
+}
+
+TEST_F(GcStrokes, ScrollAndZoomPlaceStrokesAtFractionalPositions)
+{
+    // Page (20, 15)-(40, 15) at zoom 2 and scroll (10, 5) lands at device (20, 20)-(60, 20).
+    begin(80, 40, 2.f, 10, 5);
+    position2d<kel::f32> from(20.f, 15.f);
+    position2d<kel::f32> to(40.f, 15.f);
+    renderer.drawLineF(from, to, kBlack, 1, false, false);
+    const wxImage image = finish();
+    EXPECT_LT(at(image, 40, 19).r + at(image, 40, 20).r, 300);
+    EXPECT_TRUE(isWhite(image, 10, 20));
+    EXPECT_TRUE(isWhite(image, 70, 20));
+}
+
+TEST(GcFallback, ExternalDeviceContextDrawsThroughTheDeviceContext)
+{
+    WebRendererWxWidgetsGraphicsContext renderer;
+    wxBitmap bitmap(100, 60, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    renderer.beginDrawToDC(&dc, 1.f, 100, 60, false, 0);
+    EXPECT_TRUE(renderer.usesDcFallback());
+    EXPECT_FALSE(renderer.supportsGradientFill());
+    EXPECT_FALSE(renderer.supportsTransparency());
+
+    position2d<kel::f32> start(10.f, 50.f);
+    position2d<kel::f32> end(90.f, 50.f);
+    position2d<kel::f32> control(50.f, 10.f);
+    renderer.drawQuadraticCurve(start, end, control, kBlack, 2, false, false);
+    // Lines still draw, rounded to whole pixels.
+    position2d<kel::f32> from(10.4f, 20.4f);
+    position2d<kel::f32> to(80.4f, 20.4f);
+    renderer.drawLineF(from, to, kBlack, 1, false, false);
+    renderer.endDraw();
+    dc.SelectObject(wxNullBitmap);
+    const wxImage image = bitmap.ConvertToImage();
+    EXPECT_TRUE(isWhite(image, 50, 30)) << "no curves without the graphics context";
+    EXPECT_LT(at(image, 40, 20).r, 100);
+}
+
+TEST(GcFallback, PassWithoutDeviceContextHasNoGraphicsContext)
+{
+    WebRendererWxWidgetsGraphicsContext renderer;
+    ASSERT_TRUE(renderer.beginDrawToBitmap(20, 20, 0, 0, 0));
+    EXPECT_NE(renderer.getGraphicsContext(), nullptr);
+    EXPECT_TRUE(renderer.supportsGradientFill());
+    EXPECT_TRUE(renderer.supportsTransparency());
+    EXPECT_FALSE(renderer.supportsClipping());
+    renderer.endDraw();
+
+    EXPECT_TRUE(renderer.beginDraw(nullptr, {0, 0}, 1.f, 1.f, 0, 0, nullptr, nullptr, nullptr, 0));
+    EXPECT_EQ(renderer.getGraphicsContext(), nullptr);
+    EXPECT_TRUE(renderer.usesDcFallback());
+    EXPECT_FALSE(renderer.supportsGradientFill());
+    EXPECT_TRUE(renderer.supportsTransparency());
+}
+
+TEST(GcFallback, RefusedBeginDrawKeepsThePassInProgress)
+{
+    WebRendererWxWidgetsGraphicsContext renderer;
+    ASSERT_TRUE(renderer.beginDrawToBitmap(60, 40, 0, 0, 0));
+    renderer.clearToColor(kWhite, nullptr);
+    wxGraphicsContext* context = renderer.getGraphicsContext();
+    ASSERT_NE(context, nullptr);
+
+    wxBitmap other(10, 10, 24);
+    wxMemoryDC otherDC(other);
+    EXPECT_FALSE(renderer.beginDraw(&otherDC, {10, 10}, 1.f, 1.f, 0, 0, nullptr, nullptr, nullptr, 0));
+    EXPECT_EQ(renderer.getGraphicsContext(), context) << "the export keeps drawing anti-aliased";
+
+    position2d<kel::f32> from(2.f, 3.f);
+    position2d<kel::f32> to(55.f, 31.f);
+    renderer.drawLineF(from, to, kBlack, 1, false, false);
+    const wxBitmap copy(*renderer.getRenderBitmap());
+    renderer.endDraw();
+    EXPECT_EQ(renderer.getGraphicsContext(), nullptr) << "released with the pass's device context";
+    EXPECT_TRUE(hasPartialCoverage(copy.ConvertToImage()));
+}
