@@ -8,7 +8,7 @@
 // line feed.
 #include "render/WebRendererWxWidgets.h"
 
-#include <dlfcn.h>
+#include <pango/pangocairo.h>
 #include <cmath>
 #include <string>
 #include <wx/dc.h>
@@ -28,54 +28,6 @@ using kel::core::position2d;
 namespace {
 
 constexpr double kSizeFactor = 1.3;
-constexpr int kPangoScale = 1024;
-
-// The few Pango calls we need, found in the process (the toolkit links Pango). When one
-// is missing the toolkit's own measures are used.
-struct PangoRectangleC {
-    int x, y, width, height;
-};
-struct PangoApi {
-    void (*setAbsoluteSize)(void* description, double size) = nullptr;
-    void* (*createLayout)(void* cairo) = nullptr;
-    void (*setFontDescription)(void* layout, const void* description) = nullptr;
-    void (*setText)(void* layout, const char* text, int length) = nullptr;
-    void* (*getIter)(void* layout) = nullptr;
-    void (*iterClusterExtents)(void* iter, PangoRectangleC* ink, PangoRectangleC* logical) = nullptr;
-    int (*iterIndex)(void* iter) = nullptr;
-    int (*iterNextCluster)(void* iter) = nullptr;
-    void (*iterFree)(void* iter) = nullptr;
-    void (*unref)(void* object) = nullptr;
-    bool haveSize = false;
-    bool haveLayout = false;
-
-    PangoApi()
-    {
-        setAbsoluteSize = reinterpret_cast<decltype(setAbsoluteSize)>(
-            dlsym(RTLD_DEFAULT, "pango_font_description_set_absolute_size"));
-        createLayout = reinterpret_cast<decltype(createLayout)>(dlsym(RTLD_DEFAULT, "pango_cairo_create_layout"));
-        setFontDescription = reinterpret_cast<decltype(setFontDescription)>(
-            dlsym(RTLD_DEFAULT, "pango_layout_set_font_description"));
-        setText = reinterpret_cast<decltype(setText)>(dlsym(RTLD_DEFAULT, "pango_layout_set_text"));
-        getIter = reinterpret_cast<decltype(getIter)>(dlsym(RTLD_DEFAULT, "pango_layout_get_iter"));
-        iterClusterExtents = reinterpret_cast<decltype(iterClusterExtents)>(
-            dlsym(RTLD_DEFAULT, "pango_layout_iter_get_cluster_extents"));
-        iterIndex = reinterpret_cast<decltype(iterIndex)>(dlsym(RTLD_DEFAULT, "pango_layout_iter_get_index"));
-        iterNextCluster = reinterpret_cast<decltype(iterNextCluster)>(
-            dlsym(RTLD_DEFAULT, "pango_layout_iter_next_cluster"));
-        iterFree = reinterpret_cast<decltype(iterFree)>(dlsym(RTLD_DEFAULT, "pango_layout_iter_free"));
-        unref = reinterpret_cast<decltype(unref)>(dlsym(RTLD_DEFAULT, "g_object_unref"));
-        haveSize = setAbsoluteSize != nullptr;
-        haveLayout = createLayout && setFontDescription && setText && getIter && iterClusterExtents && iterIndex &&
-                     iterNextCluster && iterFree && unref;
-    }
-};
-
-const PangoApi& pango()
-{
-    static const PangoApi api;
-    return api;
-}
 
 bool isLineBreak(wxUniChar c)
 {
@@ -125,7 +77,7 @@ wxString wholeText(const kel::core::string<wchar_t>& text)
 
 int pangoPixels(long long units)
 {
-    return static_cast<int>((units + kPangoScale / 2) >> 10);
+    return static_cast<int>((units + PANGO_SCALE / 2) / PANGO_SCALE);
 }
 
 } // namespace
@@ -176,10 +128,10 @@ wxFont WebRendererWxWidgets::makeFont(const SFontStyle& style)
         .Encoding(wxFONTENCODING_DEFAULT);
     wxFont font(info);
     const wxNativeFontInfo* native = font.IsOk() ? font.GetNativeFontInfo() : nullptr;
-    if (native && native->description && pango().haveSize) {
+    if (native && native->description) {
         // The font was just made and is not shared yet: its description is ours to size.
-        pango().setAbsoluteSize(const_cast<wxNativeFontInfo*>(native)->description,
-                                static_cast<double>(pixels) * kPangoScale);
+        pango_font_description_set_absolute_size(const_cast<wxNativeFontInfo*>(native)->description,
+                                                 static_cast<double>(pixels) * PANGO_SCALE);
     } else if (font.IsOk()) {
         // Points at the 96 dots per inch Pango lays out with.
         font.SetFractionalPointSize(pixels * 0.75);
@@ -235,15 +187,15 @@ void WebRendererWxWidgets::getPartialExtents(wxDC& on, const wxString& text, wxA
         return;
     extents.reserve(length);
 
-    void* cairo = nullptr;
+    cairo_t* cairo = nullptr;
     const wxNativeFontInfo* native = on.GetFont().IsOk() ? on.GetFont().GetNativeFontInfo() : nullptr;
-    if (pango().haveLayout && native && native->description)
+    if (native && native->description)
         if (wxGraphicsContext* gc = on.GetGraphicsContext())
-            cairo = gc->GetNativeContext();
+            cairo = static_cast<cairo_t*>(gc->GetNativeContext());
 
-    void* layout = cairo ? pango().createLayout(cairo) : nullptr;
+    PangoLayout* layout = cairo ? pango_cairo_create_layout(cairo) : nullptr;
     if (layout)
-        pango().setFontDescription(layout, native->description);
+        pango_layout_set_font_description(layout, native->description);
 
     std::string utf8;
     std::vector<int> charOfByte;
@@ -258,20 +210,20 @@ void WebRendererWxWidgets::getPartialExtents(wxDC& on, const wxString& text, wxA
         if (end > begin) {
             if (layout) {
                 encodeStretch(text, begin, end, utf8, charOfByte);
-                pango().setText(layout, utf8.data(), static_cast<int>(utf8.size()));
+                pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
                 advance.assign(end - begin, 0);
-                void* iter = pango().getIter(layout);
+                PangoLayoutIter* iter = pango_layout_get_iter(layout);
                 if (iter) {
                     do {
-                        PangoRectangleC logical{0, 0, 0, 0};
-                        pango().iterClusterExtents(iter, nullptr, &logical);
-                        const int index = pango().iterIndex(iter);
+                        PangoRectangle logical{0, 0, 0, 0};
+                        pango_layout_iter_get_cluster_extents(iter, nullptr, &logical);
+                        const int index = pango_layout_iter_get_index(iter);
                         // A cluster's advance belongs to its first character; the others of
                         // the cluster (combining marks, ligature parts) add nothing.
                         if (index >= 0 && static_cast<size_t>(index) < charOfByte.size())
                             advance[static_cast<size_t>(charOfByte[static_cast<size_t>(index)])] += logical.width;
-                    } while (pango().iterNextCluster(iter));
-                    pango().iterFree(iter);
+                    } while (pango_layout_iter_next_cluster(iter));
+                    pango_layout_iter_free(iter);
                 }
                 for (long long units : advance) {
                     runningUnits += units;
@@ -294,7 +246,7 @@ void WebRendererWxWidgets::getPartialExtents(wxDC& on, const wxString& text, wxA
         begin = end;
     }
     if (layout)
-        pango().unref(layout);
+        g_object_unref(layout);
 }
 
 dimension2d<s32> WebRendererWxWidgets::getTextExtent(const stringw& text, const SFontStyle& style)
