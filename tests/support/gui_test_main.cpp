@@ -4,7 +4,11 @@
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/image.h>
+#include <X11/Xlib.h>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 #include "locale_check.h"
 
 namespace {
@@ -22,6 +26,19 @@ public:
                       << " in " << wxString(func);
     }
 };
+// A virtual display that is busy starting other test programs can refuse a connection for
+// a moment; wait for it (up to ten seconds) rather than fail a test that never ran.
+bool waitForDisplay()
+{
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (Display* display = XOpenDisplay(nullptr)) {
+            XCloseDisplay(display);
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    return false;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -30,9 +47,15 @@ int main(int argc, char** argv)
     // gtest_discover_tests lists tests without a display; only start the toolkit to run them.
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
+    const char* display = std::getenv("DISPLAY");
+    if (!waitForDisplay()) {
+        std::fprintf(stderr, "cannot open the display '%s': is there one? (./test.sh provides a virtual one)\n",
+                     display ? display : "");
+        return 1;
+    }
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "cannot start the toolkit: is there a display? (./test.sh provides a virtual one)\n");
+        std::fprintf(stderr, "cannot start the toolkit on display '%s'\n", display ? display : "");
         return 1;
     }
     if (!numbersPrintWithADot()) {
