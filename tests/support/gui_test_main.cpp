@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/log.h>
 #include <wx/image.h>
 #include <X11/Xlib.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
 #include <thread>
 #include "locale_check.h"
 
@@ -39,10 +43,30 @@ bool waitForDisplay()
     }
     return false;
 }
+// The toolkit cannot be started twice in one process. When it fails to start on a display
+// that answers (a virtual display under heavy load sometimes refuses the toolkit's own
+// connection for a moment), run this program again from the start, a few times at most.
+[[noreturn]] void restartOrGiveUp(const std::vector<std::string>& arguments, const char* display)
+{
+    const char* triesText = std::getenv("SKEMIO_GUI_START_TRIES");
+    const int tries = triesText ? std::atoi(triesText) : 0;
+    if (tries < 4) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250 * (tries + 1)));
+        setenv("SKEMIO_GUI_START_TRIES", std::to_string(tries + 1).c_str(), 1);
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv("/proc/self/exe", argv.data());
+    }
+    std::fprintf(stderr, "cannot start the toolkit on display '%s'\n", display ? display : "");
+    std::exit(1);
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const std::vector<std::string> arguments(argv, argv + argc);
     ::testing::InitGoogleTest(&argc, argv);
     // gtest_discover_tests lists tests without a display; only start the toolkit to run them.
     if (::testing::GTEST_FLAG(list_tests))
@@ -54,10 +78,10 @@ int main(int argc, char** argv)
         return 1;
     }
     wxApp::SetInstance(new TestApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "cannot start the toolkit on display '%s'\n", display ? display : "");
-        return 1;
-    }
+    // Start-up errors of the toolkit go to the test's output, not to a dialog.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+        restartOrGiveUp(arguments, display);
     if (!numbersPrintWithADot()) {
         std::fprintf(stderr, "numbers do not print with a dot: something changed the C locale\n");
         return 1;
