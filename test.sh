@@ -41,6 +41,7 @@ case "$mode" in
     export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
     status=0
     count=0
+    failed=0
     for target in build-fuzz/tests/fuzz/fuzz_*; do
       [ -x "$target" ] || continue
       name=$(basename "$target")
@@ -51,11 +52,12 @@ case "$mode" in
       if ! "$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
            -artifact_prefix="build-fuzz/$name-" "$work" 2>"build-fuzz/$name.log"; then
         echo "FAILED: $name (see build-fuzz/$name.log)"; tail -40 "build-fuzz/$name.log"; status=1
+        failed=$((failed + 1))
       fi
       rm -rf "$work"
       count=$((count + 1))
     done
-    echo "fuzz: $count targets, $([ $status -eq 0 ] && echo all clean || echo failures)"
+    echo "fuzz: $((count - failed)) passed, $failed failed"
     exit $status ;;
 esac
 
