@@ -17,6 +17,7 @@
 #include <wx/graphics.h>
 #include "core/kelMath.h"
 #include "core/kelWxString.h"
+#include "core/utfConvert.h"
 
 using kel::f32;
 using kel::s32;
@@ -46,24 +47,13 @@ void encodeStretch(const wxString& text, size_t begin, size_t end, std::string& 
         wxUint32 c = text[i].GetValue();
         if (c == 0 || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
             c = 0xFFFD;
-        char bytes[4];
-        int n = 0;
-        if (c < 0x80) {
-            bytes[n++] = static_cast<char>(c);
-        } else if (c < 0x800) {
-            bytes[n++] = static_cast<char>(0xC0 | (c >> 6));
-            bytes[n++] = static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            bytes[n++] = static_cast<char>(0xE0 | (c >> 12));
-            bytes[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            bytes[n++] = static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            bytes[n++] = static_cast<char>(0xF0 | (c >> 18));
-            bytes[n++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            bytes[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            bytes[n++] = static_cast<char>(0x80 | (c & 0x3F));
-        }
-        utf8.append(bytes, static_cast<size_t>(n));
+        const kel::u32 unit = c;
+        const kel::u32* source = &unit;
+        kel::u8 bytes[4];
+        kel::u8* written = bytes;
+        kel::core::convertUTF32toUTF8(source, source + 1, written, bytes + 4, kel::core::EUTF_STRICT);
+        const int n = static_cast<int>(written - bytes);
+        utf8.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n));
         for (int k = 0; k < n; ++k)
             charOfByte.push_back(static_cast<int>(i - begin));
     }
