@@ -5,7 +5,6 @@
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/image.h>
-#include <X11/Xlib.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,19 +29,7 @@ public:
                       << " in " << wxString(func);
     }
 };
-// A virtual display that is busy starting other test programs can refuse a connection for
-// a moment; wait for it (up to ten seconds) rather than fail a test that never ran.
-bool waitForDisplay()
-{
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        if (Display* display = XOpenDisplay(nullptr)) {
-            XCloseDisplay(display);
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    }
-    return false;
-}
+
 // The toolkit cannot be started twice in one process. When it fails to start on a display
 // that answers (a virtual display under heavy load sometimes refuses the toolkit's own
 // connection for a moment), run this program again from the start, a few times at most.
@@ -59,7 +46,8 @@ bool waitForDisplay()
         argv.push_back(nullptr);
         execv("/proc/self/exe", argv.data());
     }
-    std::fprintf(stderr, "cannot start the toolkit on display '%s'\n", display ? display : "");
+    std::fprintf(stderr, "cannot start the toolkit on display '%s': is there one? (./test.sh provides a virtual one)\n",
+                 display ? display : "");
     std::exit(1);
 }
 } // namespace
@@ -72,11 +60,6 @@ int main(int argc, char** argv)
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
     const char* display = std::getenv("DISPLAY");
-    if (!waitForDisplay()) {
-        std::fprintf(stderr, "cannot open the display '%s': is there one? (./test.sh provides a virtual one)\n",
-                     display ? display : "");
-        return 1;
-    }
     wxApp::SetInstance(new TestApp);
     // Start-up errors of the toolkit go to the test's output, not to a dialog.
     delete wxLog::SetActiveTarget(new wxLogStderr);
