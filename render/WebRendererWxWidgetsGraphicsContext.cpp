@@ -20,7 +20,10 @@ using kel::core::dimension2d;
 using kel::core::dynarray;
 using kel::core::position2d;
 using kel::core::rect;
+using kel::video::DevicePoint;
 using kel::video::SColor;
+using kel::video::ShapeFill;
+using kel::video::ShapePen;
 
 namespace {
 // On GTK 3 the graphics context draws on the device context's own cairo context, and
@@ -101,6 +104,7 @@ bool WebRendererWxWidgetsGraphicsContext::beginDraw(wxDC* dc, const dimension2d<
                                          selectedElement, renderFlags))
         return false;
     releaseGraphicsContext();
+    direct.forgetClip();
     if (!dc || !dc->IsOk())
         return true;
     // Other kinds of device context (the screen) draw through the device context alone.
@@ -117,6 +121,48 @@ void WebRendererWxWidgetsGraphicsContext::endDraw()
 {
     releaseGraphicsContext();
     WebRendererWxWidgets::endDraw();
+}
+
+WebRendererWxWidgetsGraphicsContext::PenChoice WebRendererWxWidgetsGraphicsContext::choosePen(s32 width, bool dotted,
+                                                                                             bool dashed,
+                                                                                             bool border) const
+{
+    PenChoice pen;
+    if (border && width < 1) {
+        pen.none = true;
+        pen.direct = true;
+        return pen;
+    }
+    pen.width = kel::core::saturatingToS32(std::trunc(static_cast<double>(width) * getEffectiveScale()));
+    // The toolkit takes a width of 0 for 1 when it decides on the half-pixel move.
+    pen.halfPixel = (pen.width == 0 ? 1 : pen.width) % 2 != 0;
+    pen.direct = pen.width >= 1 && !dotted && !dashed;
+    return pen;
+}
+
+bool WebRendererWxWidgetsGraphicsContext::attachDirect(const PenChoice& pen)
+{
+#ifdef __WXGTK3__
+    return pen.direct && direct.attach(static_cast<cairo_t*>(graphicsContext->GetNativeContext()));
+#else
+    (void)pen;
+    return false;
+#endif
+}
+
+void WebRendererWxWidgetsGraphicsContext::gradientLine(bool vertical, wxDouble left, wxDouble top, wxDouble right,
+                                                       wxDouble bottom, wxDouble& x1, wxDouble& y1, wxDouble& x2,
+                                                       wxDouble& y2)
+{
+    if (vertical) {
+        x1 = x2 = left + (right - left) / 2;
+        y1 = top;
+        y2 = bottom;
+    } else {
+        x1 = left;
+        x2 = right;
+        y1 = y2 = top + (bottom - top) / 2;
+    }
 }
 
 void WebRendererWxWidgetsGraphicsContext::applyPen(SColor color, s32 width, bool dotted, bool dashed, bool border)
@@ -154,18 +200,8 @@ void WebRendererWxWidgetsGraphicsContext::applyBrush(bool filled, SColor fill, c
         graphicsContext->SetBrush(solidBrush);
         return;
     }
-    const wxDouble width = right - left;
-    const wxDouble height = bottom - top;
     wxDouble x1, y1, x2, y2;
-    if (vertical) {
-        x1 = x2 = left + width / 2;
-        y1 = top;
-        y2 = bottom;
-    } else {
-        x1 = left;
-        x2 = right;
-        y1 = y2 = top + height / 2;
-    }
+    gradientLine(vertical, left, top, right, bottom, x1, y1, x2, y2);
     graphicsContext->SetBrush(
         graphicsContext->CreateLinearGradientBrush(x1, y1, x2, y2, toWxColour(*gradientColor), toWxColour(fill)));
 }
@@ -205,6 +241,12 @@ void WebRendererWxWidgetsGraphicsContext::drawLineF(position2d<f32>& from, posit
     position2d<f32> b = to;
     transformPointF(a);
     transformPointF(b);
+    const PenChoice choice = choosePen(width, dotted, dashed, false);
+    if (attachDirect(choice)) {
+        const DevicePoint line[2] = {{a.x, a.y}, {b.x, b.y}};
+        direct.drawPolyline(line, 2, ShapePen{color, static_cast<double>(choice.width)}, choice.halfPixel);
+        return;
+    }
     applyPen(color, width, dotted, dashed, false);
     graphicsContext->SetBrush(wxNullGraphicsBrush);
     const wxPoint2DDouble line[2] = {wxPoint2DDouble(a.x, a.y), wxPoint2DDouble(b.x, b.y)};
@@ -221,7 +263,19 @@ void WebRendererWxWidgetsGraphicsContext::drawPolyline(const position2d<f32>* po
         WebRenderer::drawPolyline(points, count, color, width, dotted, dashed);
         return;
     }
-    // The list keeps its storage between calls: a steady page allocates nothing here.
+    const PenChoice choice = choosePen(width, dotted, dashed, false);
+    if (attachDirect(choice)) {
+        // The list keeps its storage between calls: a steady page allocates nothing here.
+        shapePoints.resize(static_cast<std::size_t>(count));
+        for (s32 i = 0; i < count; ++i) {
+            position2d<f32> p = points[i];
+            transformPointF(p);
+            shapePoints[static_cast<std::size_t>(i)] = DevicePoint{p.x, p.y};
+        }
+        direct.drawPolyline(shapePoints.data(), static_cast<u32>(count),
+                            ShapePen{color, static_cast<double>(choice.width)}, choice.halfPixel);
+        return;
+    }
     strokePoints.resize(static_cast<std::size_t>(count));
     for (s32 i = 0; i < count; ++i) {
         position2d<f32> p = points[i];
@@ -248,6 +302,12 @@ void WebRendererWxWidgetsGraphicsContext::drawQuadraticCurve(position2d<f32>& st
     transformPointF(a);
     transformPointF(b);
     transformPointF(c);
+    const PenChoice choice = choosePen(width, dotted, dashed, false);
+    if (attachDirect(choice)) {
+        direct.drawQuadratic(DevicePoint{a.x, a.y}, DevicePoint{c.x, c.y}, DevicePoint{b.x, b.y},
+                             ShapePen{color, static_cast<double>(choice.width)}, choice.halfPixel);
+        return;
+    }
     wxGraphicsPath path = graphicsContext->CreatePath();
     path.MoveToPoint(a.x, a.y);
     path.AddQuadCurveToPoint(c.x, c.y, b.x, b.y);
@@ -269,13 +329,13 @@ void WebRendererWxWidgetsGraphicsContext::drawPolygon(const dynarray<position2d<
                                           gradientColor, vertical, target);
         return;
     }
-    wxGraphicsPath path = graphicsContext->CreatePath();
+    shapePoints.resize(points.size());
     wxDouble left = 0, top = 0, right = 0, bottom = 0;
     for (u32 i = 0; i < points.size(); ++i) {
         position2d<f32> p(points[i].x + static_cast<f32>(offsetX), points[i].y + static_cast<f32>(offsetY));
         transformPointF(p);
+        shapePoints[i] = DevicePoint{p.x, p.y};
         if (i == 0) {
-            path.MoveToPoint(p.x, p.y);
             left = right = p.x;
             top = bottom = p.y;
         } else {
@@ -284,10 +344,27 @@ void WebRendererWxWidgetsGraphicsContext::drawPolygon(const dynarray<position2d<
             top = std::min<wxDouble>(top, p.y);
             bottom = std::max<wxDouble>(bottom, p.y);
         }
-        path.AddLineToPoint(p.x, p.y);
     }
-    // A polygon is closed: its border runs back to the first point even when the list
-    // does not repeat it (arrow heads pass three points).
+    const PenChoice choice = choosePen(borderWidth, dotted, dashed, true);
+    if (attachDirect(choice)) {
+        // A polygon is closed: its border runs back to the first point even when the
+        // list does not repeat it (arrow heads pass three points).
+        ShapeFill shapeFill{fill};
+        if (gradientColor) {
+            shapeFill.gradientFrom = gradientColor;
+            gradientLine(vertical, left, top, right, bottom, shapeFill.x1, shapeFill.y1, shapeFill.x2, shapeFill.y2);
+        }
+        const ShapePen pen{border, static_cast<double>(choice.width)};
+        direct.drawPolygon(shapePoints.data(), points.size(), filled ? &shapeFill : nullptr,
+                           choice.none ? nullptr : &pen, choice.halfPixel && !choice.none);
+        return;
+    }
+    wxGraphicsPath path = graphicsContext->CreatePath();
+    for (u32 i = 0; i < points.size(); ++i) {
+        if (i == 0)
+            path.MoveToPoint(shapePoints[i].x, shapePoints[i].y);
+        path.AddLineToPoint(shapePoints[i].x, shapePoints[i].y);
+    }
     path.CloseSubpath();
     applyPen(border, borderWidth, dotted, dashed, true);
     applyBrush(filled, fill, gradientColor, vertical, left, top, right, bottom);
@@ -317,6 +394,18 @@ void WebRendererWxWidgetsGraphicsContext::drawEllipse(rect<s32>& r, bool filled,
     const wxDouble right = std::max(box.upperLeftCorner.x, box.lowerRightCorner.x);
     const wxDouble top = std::min(box.upperLeftCorner.y, box.lowerRightCorner.y);
     const wxDouble bottom = std::max(box.upperLeftCorner.y, box.lowerRightCorner.y);
+    const PenChoice choice = choosePen(borderWidth, dotted, dashed, true);
+    if (attachDirect(choice)) {
+        ShapeFill shapeFill{fill};
+        if (gradientColor) {
+            shapeFill.gradientFrom = gradientColor;
+            gradientLine(vertical, left, top, right, bottom, shapeFill.x1, shapeFill.y1, shapeFill.x2, shapeFill.y2);
+        }
+        const ShapePen pen{border, static_cast<double>(choice.width)};
+        direct.drawEllipse(left, top, right, bottom, filled ? &shapeFill : nullptr, choice.none ? nullptr : &pen,
+                           choice.halfPixel && !choice.none);
+        return;
+    }
     wxGraphicsPath path = graphicsContext->CreatePath();
     path.AddEllipse(left, top, right - left, bottom - top);
     applyPen(border, borderWidth, dotted, dashed, true);
@@ -356,6 +445,7 @@ void WebRendererWxWidgetsGraphicsContext::drawImageScaled(rect<s32>& r, WebImage
 
 void WebRendererWxWidgetsGraphicsContext::setClipRect(rect<s32>& r)
 {
+    direct.forgetClip();
     transformRect(r);
     const int x = r.upperLeftCorner.x;
     const int y = r.upperLeftCorner.y;
@@ -370,6 +460,7 @@ void WebRendererWxWidgetsGraphicsContext::setClipRect(rect<s32>& r)
 
 void WebRendererWxWidgetsGraphicsContext::resetClip()
 {
+    direct.forgetClip();
     // The graphics context first: on GTK 3 its reset also clears the shared clip, and the
     // device context then restores its own idea of the whole view.
     if (graphicsContext)
@@ -391,6 +482,7 @@ bool WebRendererWxWidgetsGraphicsContext::makeClipPolygon(const dynarray<positio
 
 void WebRendererWxWidgetsGraphicsContext::setClipPolygon(const dynarray<position2d<f32>>& points)
 {
+    direct.forgetClip();
     wxRegion region;
     if (!makeClipPolygon(points, region))
         return;
@@ -401,6 +493,7 @@ void WebRendererWxWidgetsGraphicsContext::setClipPolygon(const dynarray<position
 
 void WebRendererWxWidgetsGraphicsContext::setClipOutsidePolygon(const dynarray<position2d<f32>>& points)
 {
+    direct.forgetClip();
     wxRegion polygon;
     if (!makeClipPolygon(points, polygon))
         return;

@@ -10,11 +10,17 @@
 // set or reset through one is seen by the other, and so is the device context's user
 // scale. Clipping therefore always sets both in step, and nothing here leaves a
 // transform behind.
+//
+// When that cairo context draws on an image (a bitmap pass, a double-buffered window),
+// solid and gradient fills and solid pens skip cairo's scan conversion and go straight
+// into its pixels, looking the same; dotted and dashed pens, hairlines and other
+// surfaces go through the graphics context.
 #include <vector>
 #include <wx/gdicmn.h>
 #include <wx/geometry.h>
 #include <wx/graphics.h>
 #include "render/WebRendererWxWidgets.h"
+#include "render/cairoImageDrawing.h"
 
 class WebRendererWxWidgetsGraphicsContext : public WebRendererWxWidgets {
 public:
@@ -70,6 +76,21 @@ private:
     void applyBrush(bool filled, kel::video::SColor fill, const kel::video::SColor* gradientColor, bool vertical,
                     wxDouble left, wxDouble top, wxDouble right, wxDouble bottom);
     void releaseGraphicsContext();
+    // The pen of a stroke or border as the toolkit would make it: none for a border
+    // narrower than 1 page unit, else the scaled width truncated. halfPixel: the toolkit
+    // moves what it draws with an odd-width pen by half a pixel to hit pixel centres.
+    struct PenChoice {
+        bool none = false;
+        kel::s32 width = 0;
+        bool halfPixel = false;
+        bool direct = false; // solid and at least a pixel wide: drawn without cairo
+    };
+    PenChoice choosePen(kel::s32 width, bool dotted, bool dashed, bool border) const;
+    // Whether this shape can go straight into the pixels of the pass.
+    bool attachDirect(const PenChoice& pen);
+    // The gradient line across box: top to bottom or left to right through its middle.
+    static void gradientLine(bool vertical, wxDouble left, wxDouble top, wxDouble right, wxDouble bottom,
+                             wxDouble& x1, wxDouble& y1, wxDouble& x2, wxDouble& y2);
     wxDC* passDC() const { return dc; }
     bool isExternalDCPass() const { return externalDC; }
     bool isPdfPass() const { return pdfMode; }
@@ -94,4 +115,6 @@ private:
 
     // Kept between calls so that strokes do not allocate.
     std::vector<wxPoint2DDouble> strokePoints;
+    std::vector<kel::video::DevicePoint> shapePoints;
+    kel::video::CairoImageDrawing direct;
 };

@@ -1,0 +1,217 @@
+#include "render/cairoImageDrawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace kel::video {
+
+namespace {
+// How far flattened curves may stray from the true ones, in pixels: cairo's own default.
+constexpr f64 kTolerance = 0.1;
+
+bool isWhole(f64 v, s32& out)
+{
+    const f64 rounded = std::round(v);
+    if (std::fabs(v - rounded) > 1e-6 || std::fabs(rounded) > 1e8)
+        return false;
+    out = static_cast<s32>(rounded);
+    return true;
+}
+} // namespace
+
+bool CairoImageDrawing::attach(cairo_t* context)
+{
+    if (!context || cairo_status(context) != CAIRO_STATUS_SUCCESS ||
+        cairo_get_operator(context) != CAIRO_OPERATOR_OVER)
+        return false;
+    cairo_surface_t* surface = cairo_get_group_target(context);
+    if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+        return false;
+    const cairo_format_t format = cairo_image_surface_get_format(surface);
+    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24)
+        return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(context, &m);
+    if (m.xy != 0 || m.yx != 0 || m.xx != m.yy || !(m.xx > 0) || !std::isfinite(m.xx) || !std::isfinite(m.x0) ||
+        !std::isfinite(m.y0))
+        return false;
+    u8* data = cairo_image_surface_get_data(surface);
+    if (!data)
+        return false;
+    f64 offsetX = 0, offsetY = 0;
+    cairo_surface_get_device_offset(surface, &offsetX, &offsetY);
+    f64 extents[4];
+    cairo_clip_extents(context, &extents[0], &extents[1], &extents[2], &extents[3]);
+
+    const s32 surfaceWidth = cairo_image_surface_get_width(surface);
+    const s32 surfaceHeight = cairo_image_surface_get_height(surface);
+    const s32 surfaceStride = cairo_image_surface_get_stride(surface);
+    const bool same = clipKnown && surface == target && data == pixels && surfaceWidth == width &&
+                      surfaceHeight == height && surfaceStride == stride && offsetX == deviceOffsetX &&
+                      offsetY == deviceOffsetY && std::memcmp(&m, &matrix, sizeof m) == 0 &&
+                      std::memcmp(extents, clipExtents, sizeof extents) == 0;
+    if (same)
+        return clipUsable;
+
+    target = surface;
+    pixels = data;
+    width = surfaceWidth;
+    height = surfaceHeight;
+    stride = surfaceStride;
+    hasAlpha = format == CAIRO_FORMAT_ARGB32;
+    matrix = m;
+    deviceOffsetX = offsetX;
+    deviceOffsetY = offsetY;
+    scale = m.xx;
+    shiftX = m.x0 + offsetX;
+    shiftY = m.y0 + offsetY;
+    std::memcpy(clipExtents, extents, sizeof extents);
+    painter.setTarget(pixels, width, height, stride, hasAlpha);
+    readClip(context);
+    clipKnown = true;
+    return clipUsable;
+}
+
+void CairoImageDrawing::readClip(cairo_t* context)
+{
+    // Copied only when the clip changes, not for every shape.
+    clipRects.clear();
+    clipUsable = false;
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(context);
+    if (list && list->status == CAIRO_STATUS_SUCCESS) {
+        clipUsable = true;
+        for (int i = 0; i < list->num_rectangles && clipUsable; ++i) {
+            const cairo_rectangle_t& r = list->rectangles[i];
+            const DevicePoint from = toPixels(r.x, r.y, false);
+            const DevicePoint to = toPixels(r.x + r.width, r.y + r.height, false);
+            core::rect<s32> pixelsRect;
+            clipUsable = isWhole(from.x, pixelsRect.upperLeftCorner.x) && isWhole(from.y, pixelsRect.upperLeftCorner.y) &&
+                         isWhole(to.x, pixelsRect.lowerRightCorner.x) && isWhole(to.y, pixelsRect.lowerRightCorner.y);
+            clipRects.push_back(pixelsRect);
+        }
+    }
+    cairo_rectangle_list_destroy(list);
+    if (!clipUsable)
+        clipRects.clear();
+    painter.setClip(clipRects.data(), static_cast<u32>(clipRects.size()));
+}
+
+DevicePoint CairoImageDrawing::toPixels(f64 x, f64 y, bool halfPixel) const
+{
+    if (halfPixel) {
+        x += 0.5;
+        y += 0.5;
+    }
+    return DevicePoint{x * scale + shiftX, y * scale + shiftY};
+}
+
+bool CairoImageDrawing::startShape(f64 margin)
+{
+    f64 minX = outline[0].x, maxX = minX, minY = outline[0].y, maxY = minY;
+    for (const DevicePoint& p : outline) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    const core::rect<s32>& clip = painter.getClipBounds();
+    auto limit = [](f64 v, s32 low, s32 high) {
+        return static_cast<s32>(std::clamp(v, static_cast<f64>(low), static_cast<f64>(high)));
+    };
+    const s32 left = limit(std::floor(minX - margin), clip.upperLeftCorner.x, clip.lowerRightCorner.x);
+    const s32 right = limit(std::ceil(maxX + margin) + 1, clip.upperLeftCorner.x, clip.lowerRightCorner.x);
+    const s32 top = limit(std::floor(minY - margin), clip.upperLeftCorner.y, clip.lowerRightCorner.y);
+    const s32 bottom = limit(std::ceil(maxY + margin) + 1, clip.upperLeftCorner.y, clip.lowerRightCorner.y);
+    if (left >= right || top >= bottom)
+        return false;
+    rasterizer.reset(left, top, right, bottom);
+    return true;
+}
+
+void CairoImageDrawing::fillAndStroke(const ShapeFill* fill, const ShapePen* pen, bool closed, bool halfPixel)
+{
+    const core::rect<s32>& bounds = painter.getClipBounds();
+    if (outline.empty() || bounds.upperLeftCorner.x >= bounds.lowerRightCorner.x ||
+        bounds.upperLeftCorner.y >= bounds.lowerRightCorner.y)
+        return;
+    // Cairo finishes what it has pending before the pixels change under it.
+    cairo_surface_flush(target);
+    dirtyTop = bounds.lowerRightCorner.y;
+    dirtyBottom = bounds.upperLeftCorner.y;
+    auto sweep = [this](EFillRule rule) {
+        if (rasterizer.sweep(rule, painter)) {
+            dirtyTop = std::min(dirtyTop, rasterizer.getSweptTop());
+            dirtyBottom = std::max(dirtyBottom, rasterizer.getSweptBottom());
+        }
+    };
+    if (fill && startShape(0)) {
+        rasterizer.addPolygon(outline.data(), static_cast<u32>(outline.size()));
+        if (fill->gradientFrom) {
+            const DevicePoint from = toPixels(fill->x1, fill->y1, halfPixel);
+            const DevicePoint to = toPixels(fill->x2, fill->y2, halfPixel);
+            painter.setLinearGradient(from.x, from.y, to.x, to.y, *fill->gradientFrom, fill->colour);
+        } else {
+            painter.setSolid(fill->colour);
+        }
+        sweep(EFillRule::EvenOdd);
+    }
+    if (pen && startShape(pen->width * scale / 2 + 1)) {
+        stroker.addStroke(rasterizer, outline.data(), static_cast<u32>(outline.size()), pen->width * scale, closed);
+        painter.setSolid(pen->colour);
+        sweep(EFillRule::NonZero);
+    }
+    finishShape();
+}
+
+void CairoImageDrawing::finishShape()
+{
+    if (dirtyBottom <= dirtyTop)
+        return;
+    const core::rect<s32>& bounds = painter.getClipBounds();
+    // Device space, which is where cairo expects the rectangle.
+    const int x = static_cast<int>(std::floor(bounds.upperLeftCorner.x - deviceOffsetX));
+    const int y = static_cast<int>(std::floor(dirtyTop - deviceOffsetY));
+    cairo_surface_mark_dirty_rectangle(target, x, y, bounds.getWidth() + 1, dirtyBottom - dirtyTop + 1);
+}
+
+void CairoImageDrawing::drawPolygon(const DevicePoint* points, u32 count, const ShapeFill* fill,
+                                    const ShapePen* pen, bool halfPixel)
+{
+    outline.clear();
+    for (u32 i = 0; i < count; ++i)
+        outline.push_back(toPixels(points[i].x, points[i].y, halfPixel));
+    fillAndStroke(fill, pen, true, halfPixel);
+}
+
+void CairoImageDrawing::drawEllipse(f64 left, f64 top, f64 right, f64 bottom, const ShapeFill* fill,
+                                    const ShapePen* pen, bool halfPixel)
+{
+    const DevicePoint a = toPixels(left, top, halfPixel);
+    const DevicePoint b = toPixels(right, bottom, halfPixel);
+    outline.clear();
+    appendEllipse(outline, (a.x + b.x) / 2, (a.y + b.y) / 2, (b.x - a.x) / 2, (b.y - a.y) / 2, kTolerance);
+    fillAndStroke(fill, pen, true, halfPixel);
+}
+
+void CairoImageDrawing::drawPolyline(const DevicePoint* points, u32 count, const ShapePen& pen, bool halfPixel)
+{
+    outline.clear();
+    for (u32 i = 0; i < count; ++i)
+        outline.push_back(toPixels(points[i].x, points[i].y, halfPixel));
+    fillAndStroke(nullptr, &pen, false, halfPixel);
+}
+
+void CairoImageDrawing::drawQuadratic(DevicePoint from, DevicePoint control, DevicePoint to, const ShapePen& pen,
+                                      bool halfPixel)
+{
+    const DevicePoint start = toPixels(from.x, from.y, halfPixel);
+    outline.clear();
+    outline.push_back(start);
+    appendQuadratic(outline, start, toPixels(control.x, control.y, halfPixel), toPixels(to.x, to.y, halfPixel),
+                    kTolerance);
+    fillAndStroke(nullptr, &pen, false, halfPixel);
+}
+
+} // namespace kel::video

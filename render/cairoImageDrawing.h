@@ -1,0 +1,83 @@
+#pragma once
+// Fills and strokes drawn straight into the pixels of the cairo image surface a cairo
+// context draws on, with exact-area anti-aliasing. Cairo's own anti-aliased scan
+// conversion costs several times as much for the shapes of a page; this takes the
+// common cases (solid and two-colour linear fills, solid pens with round joins and caps)
+// and leaves the rest to cairo: attach answers false when the context draws on anything
+// but a 32-bit image surface, through a rotating or stretching transform, or inside a
+// clip that is not made of whole-pixel rectangles.
+//
+// Coordinates are the context's user space; halfPixel moves a shape by half a unit in
+// both directions first, as the toolkit does for pens of odd width.
+#include <cairo.h>
+#include <vector>
+#include "core/SColor.h"
+#include "core/rect.h"
+#include "render/coverageRasterizer.h"
+#include "render/curveFlattening.h"
+#include "render/spanPainter.h"
+#include "render/strokeOutline.h"
+
+namespace kel::video {
+
+struct ShapeFill {
+    SColor colour;
+    // When set, a linear gradient from this colour at (x1, y1) to colour at (x2, y2).
+    const SColor* gradientFrom = nullptr;
+    f64 x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+struct ShapePen {
+    SColor colour;
+    f64 width = 1; // user-space units
+};
+
+class CairoImageDrawing {
+public:
+    // Whether shapes can go straight into what context draws on now. Cheap when
+    // nothing changed since the last call.
+    bool attach(cairo_t* context);
+    // The clip was changed: read it again on the next attach.
+    void forgetClip() { clipKnown = false; }
+
+    // A closed figure: filled by the even-odd rule, then its border stroked.
+    void drawPolygon(const DevicePoint* points, u32 count, const ShapeFill* fill, const ShapePen* pen,
+                     bool halfPixel);
+    void drawEllipse(f64 left, f64 top, f64 right, f64 bottom, const ShapeFill* fill, const ShapePen* pen,
+                     bool halfPixel);
+    void drawPolyline(const DevicePoint* points, u32 count, const ShapePen& pen, bool halfPixel);
+    void drawQuadratic(DevicePoint from, DevicePoint control, DevicePoint to, const ShapePen& pen, bool halfPixel);
+
+private:
+    void readClip(cairo_t* context);
+    DevicePoint toPixels(f64 x, f64 y, bool halfPixel) const;
+    // Limits the rasterizer to the clip and the outline's box grown by margin pixels,
+    // so that its buffers stay as small as the shape; false when nothing can show.
+    bool startShape(f64 margin);
+    void fillAndStroke(const ShapeFill* fill, const ShapePen* pen, bool closed, bool halfPixel);
+    void finishShape();
+
+    cairo_surface_t* target = nullptr;
+    u8* pixels = nullptr;
+    s32 width = 0, height = 0, stride = 0;
+    bool hasAlpha = false;
+    // User space to pixels: uniform scale, then translation.
+    f64 scale = 1, shiftX = 0, shiftY = 0;
+    cairo_matrix_t matrix = {};
+    f64 deviceOffsetX = 0, deviceOffsetY = 0;
+
+    bool clipKnown = false;
+    bool clipUsable = false;
+    f64 clipExtents[4] = {};
+    std::vector<core::rect<s32>> clipRects;
+
+    // Rows changed by the shape being drawn, to tell cairo afterwards.
+    s32 dirtyTop = 0, dirtyBottom = 0;
+
+    CoverageRasterizer rasterizer;
+    SpanPainter painter;
+    StrokeOutliner stroker;
+    std::vector<DevicePoint> outline; // the shape in pixels
+};
+
+} // namespace kel::video

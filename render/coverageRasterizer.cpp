@@ -1,0 +1,247 @@
+#include "render/coverageRasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace kel::video {
+
+namespace {
+// Far outside any surface, yet small enough that products of coordinates stay exact
+// enough; NaN becomes 0 so that a bad point bends a figure instead of opening it.
+constexpr f64 kCoordinateLimit = 1e7;
+
+f64 sane(f64 v)
+{
+    if (std::isnan(v))
+        return 0;
+    return std::clamp(v, -kCoordinateLimit, kCoordinateLimit);
+}
+
+} // namespace
+
+void CoverageRasterizer::reset(s32 newLeft, s32 newTop, s32 newRight, s32 newBottom)
+{
+    // A shape never swept leaves its sums behind: clear them while the old limits hold.
+    if (dirty) {
+        const std::size_t rows = static_cast<std::size_t>(bottom - top);
+        std::fill(accumulation.begin(), accumulation.begin() + static_cast<std::ptrdiff_t>(rows * rowStride), 0.f);
+        std::fill(touched.begin(), touched.begin() + static_cast<std::ptrdiff_t>(rows * markWords), u64{0});
+        dirty = false;
+    }
+    left = newLeft;
+    top = newTop;
+    right = std::max(newLeft, newRight);
+    bottom = std::max(newTop, newBottom);
+    // Everything outside a shape in progress is zero, whatever the row length, so the
+    // buffers only ever grow.
+    const std::size_t rows = static_cast<std::size_t>(bottom - top);
+    rowStride = static_cast<std::size_t>(right - left) + 2;
+    markWords = (rowStride + 63) / 64;
+    if (accumulation.size() < rows * rowStride)
+        accumulation.resize(rows * rowStride, 0.f);
+    if (touched.size() < rows * markWords)
+        touched.resize(rows * markWords, 0);
+    figureOpen = false;
+    penX = penY = startX = startY = 0;
+}
+
+void CoverageRasterizer::moveTo(f64 x, f64 y)
+{
+    if (figureOpen)
+        closeFigure();
+    startX = penX = sane(x);
+    startY = penY = sane(y);
+    figureOpen = true;
+}
+
+void CoverageRasterizer::lineTo(f64 x, f64 y)
+{
+    if (!figureOpen) {
+        moveTo(x, y);
+        return;
+    }
+    x = sane(x);
+    y = sane(y);
+    addClippedLine(penX, penY, x, y);
+    penX = x;
+    penY = y;
+}
+
+void CoverageRasterizer::closeFigure()
+{
+    if (!figureOpen)
+        return;
+    if (penX != startX || penY != startY)
+        addClippedLine(penX, penY, startX, startY);
+    penX = startX;
+    penY = startY;
+    figureOpen = false;
+}
+
+void CoverageRasterizer::addClippedLine(f64 x0, f64 y0, f64 x1, f64 y1)
+{
+    if (y0 == y1 || right <= left || bottom <= top)
+        return;
+    const f64 boxTop = top, boxBottom = bottom;
+    if (std::max(y0, y1) <= boxTop || std::min(y0, y1) >= boxBottom)
+        return;
+    // Rows outside the limits are dropped: cut the edge to them.
+    const f64 slope = (x1 - x0) / (y1 - y0);
+    auto cutAt = [&](f64& x, f64& y, f64 limit) {
+        x = x0 + (limit - y0) * slope;
+        y = limit;
+    };
+    f64 ax = x0, ay = y0, bx = x1, by = y1;
+    if (ay < boxTop)
+        cutAt(ax, ay, boxTop);
+    else if (ay > boxBottom)
+        cutAt(ax, ay, boxBottom);
+    if (by < boxTop)
+        cutAt(bx, by, boxTop);
+    else if (by > boxBottom)
+        cutAt(bx, by, boxBottom);
+
+    // Columns are not dropped but folded: what lies left of the limits still covers the
+    // pixels to its right, so that part of the edge runs down the left limit instead;
+    // what lies right of them covers nothing inside and runs down the right limit.
+    const f64 boxLeft = left, boxRight = right;
+    f64 cuts[2];
+    int cutCount = 0;
+    if (ax != bx) {
+        for (f64 limit : {boxLeft, boxRight}) {
+            const f64 t = (limit - ax) / (bx - ax);
+            if (t > 0 && t < 1)
+                cuts[cutCount++] = t;
+        }
+        if (cutCount == 2 && cuts[0] > cuts[1])
+            std::swap(cuts[0], cuts[1]);
+    }
+    f64 fromX = ax, fromY = ay;
+    for (int i = 0; i <= cutCount; ++i) {
+        f64 toX = bx, toY = by;
+        if (i < cutCount) {
+            toX = ax + (bx - ax) * cuts[i];
+            toY = ay + (by - ay) * cuts[i];
+        }
+        addLine(std::clamp(fromX, boxLeft, boxRight), fromY, std::clamp(toX, boxLeft, boxRight), toY);
+        fromX = toX;
+        fromY = toY;
+    }
+}
+
+void CoverageRasterizer::addLine(f64 x0, f64 y0, f64 x1, f64 y1)
+{
+    if (y0 == y1)
+        return;
+    f64 direction = 1;
+    if (y0 > y1) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+        direction = -1;
+    }
+    dirty = true;
+    const f64 slope = (x1 - x0) / (y1 - y0);
+    const s32 firstRow = std::max(top, static_cast<s32>(std::floor(y0)));
+    const s32 endRow = std::min(bottom, static_cast<s32>(std::ceil(y1)));
+    for (s32 row = firstRow; row < endRow; ++row) {
+        const f64 ya = std::max(y0, static_cast<f64>(row));
+        const f64 yb = std::min(y1, static_cast<f64>(row) + 1);
+        if (yb <= ya)
+            continue;
+        addRowPiece(row, x0 + (ya - y0) * slope, x0 + (yb - y0) * slope, (yb - ya) * direction);
+    }
+}
+
+void CoverageRasterizer::addRowPiece(s32 row, f64 xa, f64 xb, f64 height)
+{
+    if (xa > xb)
+        std::swap(xa, xb);
+    xa = std::clamp(xa, static_cast<f64>(left), static_cast<f64>(right));
+    xb = std::clamp(xb, static_cast<f64>(left), static_cast<f64>(right));
+    const s32 first = static_cast<s32>(std::floor(xa));
+    const s32 last = static_cast<s32>(std::floor(xb));
+    if (first == last || xb - xa < 1e-12) {
+        // The piece covers, in its own pixel, the share right of its middle.
+        addCell(row, first, height, height * (1 - ((xa + xb) * 0.5 - first)));
+        return;
+    }
+    // The piece crosses columns: each gets the height of the part inside it.
+    const f64 perUnit = height / (xb - xa);
+    for (s32 column = first; column <= last; ++column) {
+        const f64 from = std::max(xa, static_cast<f64>(column));
+        const f64 to = std::min(xb, static_cast<f64>(column) + 1);
+        if (to <= from)
+            continue;
+        const f64 part = perUnit * (to - from);
+        addCell(row, column, part, part * (1 - ((from + to) * 0.5 - column)));
+    }
+}
+
+bool CoverageRasterizer::sweep(EFillRule rule, ICoverageSink& sink)
+{
+    closeFigure();
+    bool any = false;
+    // A row has at most one run per pixel; the buffer is sized once for the widest row.
+    const s32 width = right - left;
+    if (spans.size() < static_cast<std::size_t>(width) + 1)
+        spans.resize(static_cast<std::size_t>(width) + 1);
+    CoverageSpan* const firstSpan = spans.data();
+    CoverageSpan* end = firstSpan;
+    auto addSpan = [&end, firstSpan](s32 x, s32 length, u8 coverage) {
+        if (coverage == 0 || length <= 0)
+            return;
+        if (end != firstSpan) {
+            CoverageSpan& last = end[-1];
+            if (last.coverage == coverage && last.x + last.length == x) {
+                last.length += length;
+                return;
+            }
+        }
+        end->x = x;
+        end->length = length;
+        end->coverage = coverage;
+        ++end;
+    };
+    sweptTop = bottom;
+    sweptBottom = top;
+    if (!dirty)
+        return false;
+    dirty = false;
+    const s32 words = static_cast<s32>(markWords);
+    for (s32 row = top; row < bottom; ++row) {
+        const std::size_t line = static_cast<std::size_t>(row - top);
+        f32* sums = &accumulation[line * rowStride];
+        u64* marks = &touched[line * markWords];
+        end = firstSpan;
+        f32 covered = 0; // the winding up to and including the current column
+        s32 previous = -1;
+        for (s32 word = 0; word < words; ++word) {
+            u64 bits = marks[word];
+            marks[word] = 0;
+            while (bits) {
+                const s32 column = word * 64 + __builtin_ctzll(bits);
+                bits &= bits - 1;
+                // Untouched columns since the last touched one share its winding.
+                addSpan(left + previous + 1, column - previous - 1, toCoverage(covered, rule));
+                covered += sums[column];
+                sums[column] = 0;
+                if (column < width)
+                    addSpan(left + column, 1, toCoverage(covered, rule));
+                previous = column;
+            }
+        }
+        if (previous < 0)
+            continue;
+        addSpan(left + previous + 1, width - previous - 1, toCoverage(covered, rule));
+        if (end != firstSpan) {
+            any = true;
+            sweptTop = std::min(sweptTop, row);
+            sweptBottom = row + 1;
+            sink.paintRow(row, firstSpan, static_cast<u32>(end - firstSpan));
+        }
+    }
+    return any;
+}
+
+} // namespace kel::video

@@ -1,0 +1,164 @@
+#include "render/spanPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kel::video {
+
+namespace {
+// Two 8-bit products held in the 16-bit halves of v, each divided by 255 and rounded.
+inline u32 divideLanesBy255(u32 v)
+{
+    v += 0x00800080u;
+    return ((v + ((v >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// Every channel of p times a / 255.
+inline u32 scalePixel(u32 p, u32 a)
+{
+    return divideLanesBy255((p & 0x00FF00FFu) * a) | (divideLanesBy255(((p >> 8) & 0x00FF00FFu) * a) << 8);
+}
+
+// Premultiplied source over the destination.
+inline u32 over(u32 source, u32 destination)
+{
+    return source + scalePixel(destination, 255 - (source >> 24));
+}
+
+// How far ahead rows are fetched while painting.
+constexpr s32 kPrefetchRows = 4;
+
+u32 premultiply(SColor colour)
+{
+    const u32 a = colour.getAlpha();
+    const u32 opaque = 0xFF000000u | (colour.color & 0x00FFFFFFu);
+    return a == 255 ? opaque : ((scalePixel(opaque, a) & 0x00FFFFFFu) | (a << 24));
+}
+} // namespace
+
+void SpanPainter::setTarget(u8* targetPixels, s32 targetWidth, s32 targetHeight, s32 targetStride,
+                            bool targetHasAlpha)
+{
+    pixels = targetPixels;
+    width = std::max(0, targetWidth);
+    height = std::max(0, targetHeight);
+    stride = targetStride;
+    hasAlpha = targetHasAlpha;
+    const core::rect<s32> whole(0, 0, width, height);
+    setClip(&whole, 1);
+}
+
+void SpanPainter::setClip(const core::rect<s32>* rects, u32 count)
+{
+    clipRects.clear();
+    clipBounds = core::rect<s32>(0, 0, 0, 0);
+    for (u32 i = 0; i < count; ++i) {
+        core::rect<s32> r(std::max(rects[i].upperLeftCorner.x, 0), std::max(rects[i].upperLeftCorner.y, 0),
+                          std::min(rects[i].lowerRightCorner.x, width), std::min(rects[i].lowerRightCorner.y, height));
+        if (r.upperLeftCorner.x >= r.lowerRightCorner.x || r.upperLeftCorner.y >= r.lowerRightCorner.y)
+            continue;
+        if (clipRects.empty()) {
+            clipBounds = r;
+        } else {
+            clipBounds.upperLeftCorner.x = std::min(clipBounds.upperLeftCorner.x, r.upperLeftCorner.x);
+            clipBounds.upperLeftCorner.y = std::min(clipBounds.upperLeftCorner.y, r.upperLeftCorner.y);
+            clipBounds.lowerRightCorner.x = std::max(clipBounds.lowerRightCorner.x, r.lowerRightCorner.x);
+            clipBounds.lowerRightCorner.y = std::max(clipBounds.lowerRightCorner.y, r.lowerRightCorner.y);
+        }
+        clipRects.push_back(r);
+    }
+}
+
+void SpanPainter::setSolid(SColor colour)
+{
+    gradient = false;
+    solid = premultiply(colour);
+}
+
+void SpanPainter::setLinearGradient(f64 x1, f64 y1, f64 x2, f64 y2, SColor from, SColor to)
+{
+    const f64 dx = x2 - x1, dy = y2 - y1;
+    const f64 lengthSquared = dx * dx + dy * dy;
+    if (!(lengthSquared > 1e-12) || !std::isfinite(lengthSquared) || from == to) {
+        setSolid(to);
+        return;
+    }
+    gradient = true;
+    stepX = dx / lengthSquared;
+    stepY = dy / lengthSquared;
+    originT = ((0.5 - x1) * dx + (0.5 - y1) * dy) / lengthSquared;
+    const u32 a = premultiply(from), b = premultiply(to);
+    for (int i = 0; i < 4; ++i) {
+        fromChannels[i] = static_cast<f64>((a >> (24 - 8 * i)) & 0xFF);
+        toChannels[i] = static_cast<f64>((b >> (24 - 8 * i)) & 0xFF);
+    }
+}
+
+u32 SpanPainter::gradientAt(f64 t) const
+{
+    t = std::clamp(t, 0.0, 1.0);
+    u32 pixel = 0;
+    for (int i = 0; i < 4; ++i) {
+        const f64 channel = fromChannels[i] + (toChannels[i] - fromChannels[i]) * t;
+        pixel = (pixel << 8) | static_cast<u32>(channel + 0.5);
+    }
+    return pixel;
+}
+
+void SpanPainter::paintRow(s32 y, const CoverageSpan* spans, u32 count)
+{
+    if (!pixels || y < 0 || y >= height)
+        return;
+    u32* row = reinterpret_cast<u32*>(pixels + static_cast<std::ptrdiff_t>(y) * stride);
+    // Shapes lie scattered over a surface far larger than the caches: ask for the rows
+    // a little further down while this one is painted, so that their edge pixels, read
+    // for blending, are there in time.
+    if (count > 0 && y + kPrefetchRows < height) {
+        const u8* ahead = pixels + static_cast<std::ptrdiff_t>(y + kPrefetchRows) * stride;
+        const s32 first = std::max(spans[0].x, 0);
+        const s32 last = std::min(spans[count - 1].x + spans[count - 1].length, width) - 1;
+        if (first <= last) {
+            __builtin_prefetch(ahead + static_cast<std::ptrdiff_t>(first) * 4, 1);
+            __builtin_prefetch(ahead + static_cast<std::ptrdiff_t>(last) * 4, 1);
+        }
+    }
+    for (const core::rect<s32>& clip : clipRects) {
+        if (y < clip.upperLeftCorner.y || y >= clip.lowerRightCorner.y)
+            continue;
+        for (u32 i = 0; i < count; ++i) {
+            const s32 from = std::max(spans[i].x, clip.upperLeftCorner.x);
+            const s32 to = std::min(spans[i].x + spans[i].length, clip.lowerRightCorner.x);
+            if (from < to)
+                paintRun(row, y, from, to - from, spans[i].coverage);
+        }
+    }
+}
+
+void SpanPainter::paintRun(u32* row, s32 y, s32 x, s32 length, u32 coverage)
+{
+    u32* p = row + x;
+    u32* const end = p + length;
+    // Surfaces without alpha leave the top byte undefined: read it as opaque.
+    const u32 opaqueBits = hasAlpha ? 0u : 0xFF000000u;
+    if (gradient && stepX != 0) {
+        f64 t = originT + stepY * y + stepX * x;
+        for (; p != end; ++p, t += stepX) {
+            const u32 source = scalePixel(gradientAt(t), coverage);
+            *p = over(source, *p | opaqueBits);
+        }
+        return;
+    }
+    // A solid colour, or a gradient that only changes from row to row.
+    const u32 colour = gradient ? gradientAt(originT + stepY * y) : solid;
+    if (coverage == 255 && (colour >> 24) == 255) {
+        std::fill(p, end, colour);
+        return;
+    }
+    const u32 source = scalePixel(colour, coverage);
+    if (source == 0)
+        return;
+    for (; p != end; ++p)
+        *p = over(source, *p | opaqueBits);
+}
+
+} // namespace kel::video

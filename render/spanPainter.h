@@ -1,0 +1,48 @@
+#pragma once
+// Paints runs of coverage into 32-bit pixels: a solid colour or a two-colour linear
+// gradient, composited over what is there, inside a clip of rectangles. The pixels are
+// cairo's image layouts: 0xAARRGGBB words in native order, with premultiplied alpha, or
+// with the top byte unused for surfaces without alpha.
+#include <vector>
+#include "core/SColor.h"
+#include "core/kelTypes.h"
+#include "core/rect.h"
+#include "render/coverageRasterizer.h"
+
+namespace kel::video {
+
+class SpanPainter : public ICoverageSink {
+public:
+    // The pixels painted into; rows are stride bytes apart.
+    void setTarget(u8* pixels, s32 width, s32 height, s32 stride, bool hasAlpha);
+    // Only pixels inside one of these rectangles (right and bottom exclusive) change.
+    // Rectangles may overlap nowhere; outside the target they are cut to it.
+    void setClip(const core::rect<s32>* rects, u32 count);
+    // The box around the clip inside the target; empty when nothing can be painted.
+    const core::rect<s32>& getClipBounds() const { return clipBounds; }
+
+    void setSolid(SColor colour);
+    // from at (x1, y1) to to at (x2, y2), padded beyond both ends; pixels take the
+    // colour at their centre. Equal end points paint the end colour.
+    void setLinearGradient(f64 x1, f64 y1, f64 x2, f64 y2, SColor from, SColor to);
+
+    void paintRow(s32 y, const CoverageSpan* spans, u32 count) override;
+
+private:
+    void paintRun(u32* row, s32 y, s32 x, s32 length, u32 coverage);
+    u32 gradientAt(f64 t) const;
+
+    u8* pixels = nullptr;
+    s32 width = 0, height = 0, stride = 0;
+    bool hasAlpha = false;
+    std::vector<core::rect<s32>> clipRects;
+    core::rect<s32> clipBounds;
+
+    bool gradient = false;
+    u32 solid = 0; // premultiplied 0xAARRGGBB
+    // t at a pixel centre (x + 0.5, y + 0.5) is originT + x * stepX + y * stepY.
+    f64 originT = 0, stepX = 0, stepY = 0;
+    f64 fromChannels[4] = {}, toChannels[4] = {}; // premultiplied a, r, g, b
+};
+
+} // namespace kel::video

@@ -1,0 +1,234 @@
+// Shapes drawn straight into a cairo image surface look like cairo's own anti-aliased
+// drawing of them, and the painter composites, clips and grades as cairo does.
+#include <gtest/gtest.h>
+#include <cairo.h>
+#include <cmath>
+#include <functional>
+#include "render/cairoImageDrawing.h"
+#include "render/spanPainter.h"
+
+using namespace kel;
+using namespace kel::video;
+
+namespace {
+struct Surface {
+    explicit Surface(cairo_format_t format = CAIRO_FORMAT_RGB24, int w = 120, int h = 90)
+        : surface(cairo_image_surface_create(format, w, h)), context(cairo_create(surface))
+    {
+        cairo_set_source_rgb(context, 1, 1, 1);
+        cairo_paint(context);
+    }
+    ~Surface()
+    {
+        cairo_destroy(context);
+        cairo_surface_destroy(surface);
+    }
+    u32 pixel(int x, int y)
+    {
+        cairo_surface_flush(surface);
+        const u8* data = cairo_image_surface_get_data(surface);
+        return reinterpret_cast<const u32*>(data + y * cairo_image_surface_get_stride(surface))[x];
+    }
+    cairo_surface_t* surface;
+    cairo_t* context;
+};
+
+int channelDifference(u32 a, u32 b)
+{
+    int most = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        most = std::max(most, std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)));
+    return most;
+}
+
+void setSource(cairo_t* c, SColor colour)
+{
+    cairo_set_source_rgba(c, colour.getRed() / 255.0, colour.getGreen() / 255.0, colour.getBlue() / 255.0,
+                          colour.getAlpha() / 255.0);
+}
+} // namespace
+
+TEST(CairoImageDrawing, LooksLikeCairosOwnDrawing)
+{
+    const SColor fillColour(255, 200, 60, 20), penColour(255, 10, 40, 120), glass(128, 0, 160, 0);
+    struct Case {
+        const char* name;
+        std::function<void(CairoImageDrawing&)> ours;
+        std::function<void(cairo_t*)> theirs;
+    };
+    const DevicePoint pentagon[] = {{60, 8}, {110, 35}, {95, 85}, {25, 85}, {10, 35}};
+    const DevicePoint zigzag[] = {{5, 80}, {30, 10}, {55, 70}, {80, 12}, {115, 60}};
+    auto path = [](cairo_t* c, const DevicePoint* p, int n, f64 shift) {
+        cairo_move_to(c, p[0].x + shift, p[0].y + shift);
+        for (int i = 1; i < n; ++i)
+            cairo_line_to(c, p[i].x + shift, p[i].y + shift);
+    };
+    const std::vector<Case> cases = {
+        {"polygon fill and even border",
+         [&](CairoImageDrawing& d) {
+             const ShapeFill f{fillColour};
+             const ShapePen p{penColour, 2};
+             d.drawPolygon(pentagon, 5, &f, &p, false);
+         },
+         [&](cairo_t* c) {
+             path(c, pentagon, 5, 0);
+             cairo_close_path(c);
+             cairo_set_fill_rule(c, CAIRO_FILL_RULE_EVEN_ODD);
+             setSource(c, fillColour);
+             cairo_fill_preserve(c);
+             setSource(c, penColour);
+             cairo_set_line_width(c, 2);
+             cairo_set_line_join(c, CAIRO_LINE_JOIN_ROUND);
+             cairo_stroke(c);
+         }},
+        {"translucent ellipse, odd border moved half a pixel",
+         [&](CairoImageDrawing& d) {
+             const ShapeFill f{glass};
+             const ShapePen p{penColour, 3};
+             d.drawEllipse(10, 12, 110, 80, &f, &p, true);
+         },
+         [&](cairo_t* c) {
+             cairo_save(c);
+             cairo_translate(c, 60.5, 46.5);
+             cairo_scale(c, 50, 34);
+             cairo_arc(c, 0, 0, 1, 0, 2 * M_PI);
+             cairo_restore(c);
+             setSource(c, glass);
+             cairo_fill_preserve(c);
+             setSource(c, penColour);
+             cairo_set_line_width(c, 3);
+             cairo_stroke(c);
+         }},
+        {"polyline with round joins and caps",
+         [&](CairoImageDrawing& d) { d.drawPolyline(zigzag, 5, ShapePen{penColour, 5}, true); },
+         [&](cairo_t* c) {
+             path(c, zigzag, 5, 0.5);
+             setSource(c, penColour);
+             cairo_set_line_width(c, 5);
+             cairo_set_line_join(c, CAIRO_LINE_JOIN_ROUND);
+             cairo_set_line_cap(c, CAIRO_LINE_CAP_ROUND);
+             cairo_stroke(c);
+         }},
+        {"quadratic curve",
+         [&](CairoImageDrawing& d) { d.drawQuadratic({10, 80}, {60, -20}, {110, 80}, ShapePen{penColour, 2}, false); },
+         [&](cairo_t* c) {
+             // The same curve as a cubic.
+             cairo_move_to(c, 10, 80);
+             cairo_curve_to(c, 10 + 2.0 / 3 * 50, 80 + 2.0 / 3 * -100, 110 + 2.0 / 3 * -50, 80 + 2.0 / 3 * -100, 110, 80);
+             setSource(c, penColour);
+             cairo_set_line_width(c, 2);
+             cairo_set_line_cap(c, CAIRO_LINE_CAP_ROUND);
+             cairo_stroke(c);
+         }},
+    };
+    for (const Case& c : cases) {
+        Surface ours, theirs;
+        CairoImageDrawing drawing;
+        ASSERT_TRUE(drawing.attach(ours.context)) << c.name;
+        c.ours(drawing);
+        c.theirs(theirs.context);
+        int worst = 0;
+        double sum = 0;
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 120; ++x) {
+                const int d = channelDifference(ours.pixel(x, y), theirs.pixel(x, y));
+                worst = std::max(worst, d);
+                sum += d;
+            }
+        // Cairo samples coverage on a grid where this computes it exactly; edges differ
+        // by a few levels, nowhere by a visible step.
+        EXPECT_LE(worst, 40) << c.name;
+        EXPECT_LT(sum / (120 * 90), 0.6) << c.name;
+    }
+}
+
+TEST(CairoImageDrawing, FollowsTheContextsClipAndTransform)
+{
+    Surface target;
+    CairoImageDrawing drawing;
+    const DevicePoint square[] = {{0, 0}, {50, 0}, {50, 50}, {0, 50}};
+    const ShapeFill red{SColor(255, 255, 0, 0)};
+
+    cairo_rectangle(target.context, 10, 10, 20, 20);
+    cairo_rectangle(target.context, 60, 10, 20, 20);
+    cairo_clip(target.context);
+    cairo_translate(target.context, 5, 5);
+    cairo_scale(target.context, 2, 2);
+    ASSERT_TRUE(drawing.attach(target.context));
+    drawing.drawPolygon(square, 4, &red, nullptr, false);
+    EXPECT_EQ(target.pixel(15, 15) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(target.pixel(70, 20) & 0xFFFFFF, 0xFF0000u) << "scaled by 2 and moved by 5: reaches x 105";
+    EXPECT_EQ(target.pixel(45, 15) & 0xFFFFFF, 0xFFFFFFu) << "between the clip rectangles";
+    EXPECT_EQ(target.pixel(15, 40) & 0xFFFFFF, 0xFFFFFFu) << "below the clip";
+
+    // What this cannot draw exactly is left to cairo.
+    cairo_rotate(target.context, 0.3);
+    EXPECT_FALSE(drawing.attach(target.context)) << "rotated";
+    cairo_identity_matrix(target.context);
+    cairo_reset_clip(target.context);
+    cairo_new_path(target.context);
+    cairo_arc(target.context, 50, 50, 20, 0, 6.28);
+    cairo_clip(target.context);
+    drawing.forgetClip();
+    EXPECT_FALSE(drawing.attach(target.context)) << "clipped to a circle";
+    cairo_reset_clip(target.context);
+    cairo_set_operator(target.context, CAIRO_OPERATOR_SOURCE);
+    EXPECT_FALSE(drawing.attach(target.context)) << "not painting over";
+    cairo_set_operator(target.context, CAIRO_OPERATOR_OVER);
+    EXPECT_TRUE(drawing.attach(target.context));
+
+    cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, 10, 10);
+    cairo_t* maskContext = cairo_create(a8);
+    EXPECT_FALSE(drawing.attach(maskContext)) << "8-bit surfaces";
+    cairo_destroy(maskContext);
+    cairo_surface_destroy(a8);
+}
+
+TEST(SpanPainter, CompositesGradesAndClips)
+{
+    u32 pixels[4 * 8];
+    SpanPainter painter;
+    auto paint = [&](s32 y, s32 x, s32 length, u8 coverage) {
+        const CoverageSpan span{x, length, coverage};
+        painter.paintRow(y, &span, 1);
+    };
+
+    // Without alpha: the colour blends by coverage times its alpha; the top byte is ignored.
+    std::fill(std::begin(pixels), std::end(pixels), 0x00FFFFFFu);
+    painter.setTarget(reinterpret_cast<u8*>(pixels), 8, 4, 32, false);
+    painter.setSolid(SColor(255, 0, 0, 0));
+    paint(0, 0, 1, 255);
+    paint(0, 1, 1, 128);
+    painter.setSolid(SColor(128, 0, 0, 0));
+    paint(0, 2, 1, 255);
+    EXPECT_EQ(pixels[0] & 0xFFFFFF, 0u);
+    EXPECT_NEAR(static_cast<int>(pixels[1] & 255), 127, 1);
+    EXPECT_NEAR(static_cast<int>(pixels[2] & 255), 127, 1);
+
+    // With alpha: premultiplied over a transparent pixel.
+    std::fill(std::begin(pixels), std::end(pixels), 0u);
+    painter.setTarget(reinterpret_cast<u8*>(pixels), 8, 4, 32, true);
+    painter.setSolid(SColor(128, 255, 0, 0));
+    paint(1, 0, 1, 255);
+    EXPECT_EQ(pixels[8] >> 24, 128u);
+    EXPECT_EQ((pixels[8] >> 16) & 255, 128u);
+
+    // A horizontal gradient takes the colour at each pixel's centre and pads beyond its ends.
+    painter.setLinearGradient(1, 0, 7, 0, SColor(255, 0, 0, 0), SColor(255, 240, 0, 0));
+    paint(2, 0, 8, 255);
+    EXPECT_EQ((pixels[16] >> 16) & 255, 0u);
+    EXPECT_EQ((pixels[16 + 4] >> 16) & 255, 140u) << "x 4.5 is 3.5 / 6 of the way";
+    EXPECT_EQ((pixels[16 + 7] >> 16) & 255, 240u);
+
+    // Only inside the clip rectangles.
+    std::fill(std::begin(pixels), std::end(pixels), 0u);
+    const core::rect<s32> clip[] = {{1, 0, 3, 4}, {5, 3, 20, 9}};
+    painter.setClip(clip, 2);
+    EXPECT_EQ(painter.getClipBounds(), core::rect<s32>(1, 0, 8, 4));
+    painter.setSolid(SColor(255, 1, 2, 3));
+    for (s32 y = -1; y < 5; ++y)
+        paint(y, -3, 20, 255);
+    for (s32 y = 0; y < 4; ++y)
+        for (s32 x = 0; x < 8; ++x)
+            EXPECT_EQ(pixels[y * 8 + x] != 0, (x >= 1 && x < 3) || (y == 3 && x >= 5)) << x << "," << y;
+}
