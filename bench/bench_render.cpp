@@ -2,7 +2,10 @@
 // renderer in kRenderers (each draws the same scene through the renderer interface),
 // and the cost of measuring text in alternating styles.
 #include <benchmark/benchmark.h>
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 #include <wx/app.h>
 #include <wx/image.h>
@@ -21,6 +24,28 @@ using kel::core::dynarray;
 using kel::core::position2d;
 using kel::core::rect;
 using kel::video::SColor;
+
+// Every allocation through operator new in this program is counted, so that a drawing
+// loop can show it allocates nothing once warm.
+namespace {
+std::atomic<long> allocationCount{0};
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
@@ -232,14 +257,23 @@ void BM_DrawPolylines(benchmark::State& state, const RendererKind* kind)
         state.SkipWithError("no bitmap pass");
         return;
     }
-    for (auto _ : state) {
-        renderer->clearToColor(SColor(255, 255, 255, 255), nullptr);
+    auto drawAll = [&] {
         for (s32 i = 0; i < count; ++i)
             renderer->drawPolyline(&points[static_cast<size_t>(i) * 4], 4, colours[static_cast<size_t>(i)], 2, false,
                                    false);
+    };
+    drawAll(); // buffers sized before timing
+    long allocations = 0;
+    for (auto _ : state) {
+        renderer->clearToColor(SColor(255, 255, 255, 255), nullptr);
+        const long before = allocationCount.load(std::memory_order_relaxed);
+        drawAll();
+        allocations += allocationCount.load(std::memory_order_relaxed) - before;
     }
     renderer->endDraw();
     state.SetItemsProcessed(state.iterations() * count);
+    state.counters["allocations_per_call"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations() * count);
 }
 
 const bool registered = [] {
