@@ -36,8 +36,8 @@ void CoverageRasterizer::reset(s32 newLeft, s32 newTop, s32 newRight, s32 newBot
     // Everything outside a shape in progress is zero, whatever the row length, so the
     // buffers only ever grow.
     const std::size_t rows = static_cast<std::size_t>(bottom - top);
-    rowStride = static_cast<std::size_t>(right - left) + 2;
-    markWords = (rowStride + 63) / 64;
+    rowStride = 2 * (static_cast<std::size_t>(right - left) + 1);
+    markWords = (static_cast<std::size_t>(right - left) + 64) / 64;
     if (accumulation.size() < rows * rowStride)
         accumulation.resize(rows * rowStride, 0.f);
     if (touched.size() < rows * markWords)
@@ -83,6 +83,12 @@ void CoverageRasterizer::addClippedLine(f64 x0, f64 y0, f64 x1, f64 y1)
 {
     if (y0 == y1 || right <= left || bottom <= top)
         return;
+    // The limits are usually the shape's own box: most edges lie inside.
+    if (std::min(x0, x1) >= left && std::max(x0, x1) <= right && std::min(y0, y1) >= top &&
+        std::max(y0, y1) <= bottom) {
+        addLine(x0 - left, y0 - top, x1 - left, y1 - top);
+        return;
+    }
     const f64 boxTop = top, boxBottom = bottom;
     if (std::max(y0, y1) <= boxTop || std::min(y0, y1) >= boxBottom)
         return;
@@ -124,7 +130,8 @@ void CoverageRasterizer::addClippedLine(f64 x0, f64 y0, f64 x1, f64 y1)
             toX = ax + (bx - ax) * cuts[i];
             toY = ay + (by - ay) * cuts[i];
         }
-        addLine(std::clamp(fromX, boxLeft, boxRight), fromY, std::clamp(toX, boxLeft, boxRight), toY);
+        addLine(std::clamp(fromX, boxLeft, boxRight) - boxLeft, fromY - boxTop,
+                std::clamp(toX, boxLeft, boxRight) - boxLeft, toY - boxTop);
         fromX = toX;
         fromY = toY;
     }
@@ -141,40 +148,49 @@ void CoverageRasterizer::addLine(f64 x0, f64 y0, f64 x1, f64 y1)
         direction = -1;
     }
     dirty = true;
+    const f64 width = right - left;
+    const f64 rows = bottom - top;
+    y1 = std::min(y1, rows);
     const f64 slope = (x1 - x0) / (y1 - y0);
-    const s32 firstRow = std::max(top, static_cast<s32>(std::floor(y0)));
-    const s32 endRow = std::min(bottom, static_cast<s32>(std::ceil(y1)));
-    for (s32 row = firstRow; row < endRow; ++row) {
-        const f64 ya = std::max(y0, static_cast<f64>(row));
-        const f64 yb = std::min(y1, static_cast<f64>(row) + 1);
-        if (yb <= ya)
-            continue;
-        addRowPiece(row, x0 + (ya - y0) * slope, x0 + (yb - y0) * slope, (yb - ya) * direction);
-    }
-}
-
-void CoverageRasterizer::addRowPiece(s32 row, f64 xa, f64 xb, f64 height)
-{
-    if (xa > xb)
-        std::swap(xa, xb);
-    xa = std::clamp(xa, static_cast<f64>(left), static_cast<f64>(right));
-    xb = std::clamp(xb, static_cast<f64>(left), static_cast<f64>(right));
-    const s32 first = static_cast<s32>(std::floor(xa));
-    const s32 last = static_cast<s32>(std::floor(xb));
-    if (first == last || xb - xa < 1e-12) {
-        // The piece covers, in its own pixel, the share right of its middle.
-        addCell(row, first, height, height * (1 - ((xa + xb) * 0.5 - first)));
-        return;
-    }
-    // The piece crosses columns: each gets the height of the part inside it.
-    const f64 perUnit = height / (xb - xa);
-    for (s32 column = first; column <= last; ++column) {
-        const f64 from = std::max(xa, static_cast<f64>(column));
-        const f64 to = std::min(xb, static_cast<f64>(column) + 1);
-        if (to <= from)
-            continue;
-        const f64 part = perUnit * (to - from);
-        addCell(row, column, part, part * (1 - ((from + to) * 0.5 - column)));
+    // Coordinates are relative and never negative here, so truncation is floor.
+    s32 row = static_cast<s32>(std::max(y0, 0.0));
+    f64 y = y0, x = x0;
+    while (y < y1) {
+        const f64 nextY = std::min(y1, static_cast<f64>(row) + 1);
+        const f64 nextX = x0 + (nextY - y0) * slope;
+        const f64 height = (nextY - y) * direction;
+        f32* sums = &accumulation[static_cast<std::size_t>(row) * rowStride];
+        u64* marks = &touched[static_cast<std::size_t>(row) * markWords];
+        // The piece of the edge in this row covers, in each pixel it passes, the share
+        // right of it; every pixel further right it covers by its whole height.
+        auto cell = [&](s32 column, f64 cover, f64 area) {
+            sums[2 * column] += static_cast<f32>(area);
+            sums[2 * column + 1] += static_cast<f32>(cover);
+            marks[column >> 6] |= u64{1} << (column & 63);
+        };
+        const f64 xa = std::clamp(std::min(x, nextX), 0.0, width);
+        const f64 xb = std::clamp(std::max(x, nextX), 0.0, width);
+        const s32 first = static_cast<s32>(xa);
+        const s32 last = static_cast<s32>(xb);
+        const s32 limit = right - left;
+        if (first == last || xb - xa < 1e-12) {
+            if (first < limit)
+                cell(first, height, height * (1 - ((xa + xb) * 0.5 - first)));
+        } else {
+            // Across columns: each gets the height of the part inside it.
+            const f64 perUnit = height / (xb - xa);
+            f64 from = xa;
+            for (s32 column = first; column <= last && column < limit; ++column) {
+                const f64 to = std::min(xb, static_cast<f64>(column) + 1);
+                const f64 part = perUnit * (to - from);
+                if (part != 0)
+                    cell(column, part, part * (1 - ((from + to) * 0.5 - column)));
+                from = to;
+            }
+        }
+        y = nextY;
+        x = nextX;
+        ++row;
     }
 }
 
@@ -214,7 +230,7 @@ bool CoverageRasterizer::sweep(EFillRule rule, ICoverageSink& sink)
         f32* sums = &accumulation[line * rowStride];
         u64* marks = &touched[line * markWords];
         end = firstSpan;
-        f32 covered = 0; // the winding up to and including the current column
+        f32 covered = 0; // the winding left of the current column
         s32 previous = -1;
         for (s32 word = 0; word < words; ++word) {
             u64 bits = marks[word];
@@ -223,11 +239,12 @@ bool CoverageRasterizer::sweep(EFillRule rule, ICoverageSink& sink)
                 const s32 column = word * 64 + __builtin_ctzll(bits);
                 bits &= bits - 1;
                 // Untouched columns since the last touched one share its winding.
-                addSpan(left + previous + 1, column - previous - 1, toCoverage(covered, rule));
-                covered += sums[column];
-                sums[column] = 0;
-                if (column < width)
-                    addSpan(left + column, 1, toCoverage(covered, rule));
+                if (column > previous + 1)
+                    addSpan(left + previous + 1, column - previous - 1, toCoverage(covered, rule));
+                f32* cell = &sums[2 * column];
+                addSpan(left + column, 1, toCoverage(covered + cell[0], rule));
+                covered += cell[1];
+                cell[0] = cell[1] = 0;
                 previous = column;
             }
         }

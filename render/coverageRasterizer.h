@@ -61,24 +61,8 @@ public:
 
 private:
     void addClippedLine(f64 x0, f64 y0, f64 x1, f64 y1);
+    // An edge inside the limits, in coordinates relative to their top left corner.
     void addLine(f64 x0, f64 y0, f64 x1, f64 y1);
-    void addRowPiece(s32 row, f64 xa, f64 xb, f64 height);
-    // The piece of an edge inside pixel (x, row): cover is its signed height, area the
-    // share of the pixel right of it (times the sign).
-    void addCell(s32 row, s32 x, f64 cover, f64 area)
-    {
-        if (x >= right)
-            return;
-        const std::size_t line = static_cast<std::size_t>(row - top);
-        const std::size_t column = static_cast<std::size_t>(x - left);
-        f32* sums = &accumulation[line * rowStride + column];
-        // The pixel itself gets the area; every pixel right of it the whole height.
-        sums[0] += static_cast<f32>(area);
-        sums[1] += static_cast<f32>(cover - area);
-        u64* marks = &touched[line * markWords];
-        marks[column >> 6] |= u64{1} << (column & 63);
-        marks[(column + 1) >> 6] |= u64{1} << ((column + 1) & 63);
-    }
     static u8 toCoverage(f32 value, EFillRule rule)
     {
         // Whole windings are 255; beyond one the even-odd rule folds back, non-zero stays.
@@ -95,9 +79,9 @@ private:
     f64 startX = 0, startY = 0, penX = 0, penY = 0;
     bool figureOpen = false;
 
-    // Per row of the limits: sums per column (one more than the width, for the column
-    // right of the last pixel) and bits of the columns touched. The limits are a shape's
-    // box, so the sweep simply reads every row's bits.
+    // Per row of the limits: per column the area and cover edges left in it, and bits
+    // of the columns touched. The limits are a shape's box, so the sweep simply reads
+    // every row's bits.
     std::size_t rowStride = 0, markWords = 0;
     std::vector<f32> accumulation;
     std::vector<u64> touched;

@@ -25,6 +25,17 @@ inline u32 over(u32 source, u32 destination)
     return source + scalePixel(destination, 255 - (source >> 24));
 }
 
+// An opaque colour over the destination by coverage: one multiply per channel pair,
+// within one level of the exact result.
+inline u32 mixOpaque(u32 destination, u32 colour, u32 coverage)
+{
+    const u32 a = coverage + (coverage >> 7); // 0..256
+    const u32 b = 256 - a;
+    const u32 rb = (((colour & 0x00FF00FFu) * a + (destination & 0x00FF00FFu) * b) >> 8) & 0x00FF00FFu;
+    const u32 ag = (((colour >> 8) & 0x00FF00FFu) * a + ((destination >> 8) & 0x00FF00FFu) * b) & 0xFF00FF00u;
+    return rb | ag;
+}
+
 // How far ahead rows are fetched while painting.
 constexpr s32 kPrefetchRows = 4;
 
@@ -107,13 +118,13 @@ u32 SpanPainter::gradientAt(f64 t) const
 
 void SpanPainter::paintRow(s32 y, const CoverageSpan* spans, u32 count)
 {
-    if (!pixels || y < 0 || y >= height)
+    if (!pixels || y < 0 || y >= height || count == 0)
         return;
     u32* row = reinterpret_cast<u32*>(pixels + static_cast<std::ptrdiff_t>(y) * stride);
     // Shapes lie scattered over a surface far larger than the caches: ask for the rows
     // a little further down while this one is painted, so that their edge pixels, read
     // for blending, are there in time.
-    if (count > 0 && y + kPrefetchRows < height) {
+    if (y + kPrefetchRows < height) {
         const u8* ahead = pixels + static_cast<std::ptrdiff_t>(y + kPrefetchRows) * stride;
         const s32 first = std::max(spans[0].x, 0);
         const s32 last = std::min(spans[count - 1].x + spans[count - 1].length, width) - 1;
@@ -122,43 +133,64 @@ void SpanPainter::paintRow(s32 y, const CoverageSpan* spans, u32 count)
             __builtin_prefetch(ahead + static_cast<std::ptrdiff_t>(last) * 4, 1);
         }
     }
+    // A colour for the whole row unless the gradient changes along it.
+    const bool perPixel = gradient && stepX != 0;
+    const u32 colour = perPixel ? 0 : (gradient ? gradientAt(originT + stepY * y) : solid);
+    const u32 opaqueBits = hasAlpha ? 0u : 0xFF000000u;
     for (const core::rect<s32>& clip : clipRects) {
         if (y < clip.upperLeftCorner.y || y >= clip.lowerRightCorner.y)
             continue;
+        const s32 clipLeft = clip.upperLeftCorner.x, clipRight = clip.lowerRightCorner.x;
         for (u32 i = 0; i < count; ++i) {
-            const s32 from = std::max(spans[i].x, clip.upperLeftCorner.x);
-            const s32 to = std::min(spans[i].x + spans[i].length, clip.lowerRightCorner.x);
-            if (from < to)
-                paintRun(row, y, from, to - from, spans[i].coverage);
+            const s32 from = std::max(spans[i].x, clipLeft);
+            const s32 to = std::min(spans[i].x + spans[i].length, clipRight);
+            if (from >= to)
+                continue;
+            if (perPixel) {
+                paintGradientRun(row + from, y, from, to - from, spans[i].coverage);
+            } else if (to - from == 1) {
+                // Edge pixels come one by one: blended here rather than through a run.
+                if ((colour >> 24) == 255) {
+                    row[from] = mixOpaque(row[from] | opaqueBits, colour, spans[i].coverage);
+                } else {
+                    const u32 source = scalePixel(colour, spans[i].coverage);
+                    row[from] = over(source, row[from] | opaqueBits);
+                }
+            } else {
+                paintSolidRun(row + from, to - from, colour, spans[i].coverage);
+            }
         }
     }
 }
 
-void SpanPainter::paintRun(u32* row, s32 y, s32 x, s32 length, u32 coverage)
+void SpanPainter::paintSolidRun(u32* p, s32 length, u32 colour, u32 coverage)
 {
-    u32* p = row + x;
     u32* const end = p + length;
-    // Surfaces without alpha leave the top byte undefined: read it as opaque.
-    const u32 opaqueBits = hasAlpha ? 0u : 0xFF000000u;
-    if (gradient && stepX != 0) {
-        f64 t = originT + stepY * y + stepX * x;
-        for (; p != end; ++p, t += stepX) {
-            const u32 source = scalePixel(gradientAt(t), coverage);
-            *p = over(source, *p | opaqueBits);
+    if ((colour >> 24) == 255) {
+        if (coverage == 255) {
+            std::fill(p, end, colour);
+        } else {
+            for (; p != end; ++p)
+                *p = mixOpaque(*p | (hasAlpha ? 0u : 0xFF000000u), colour, coverage);
         }
-        return;
-    }
-    // A solid colour, or a gradient that only changes from row to row.
-    const u32 colour = gradient ? gradientAt(originT + stepY * y) : solid;
-    if (coverage == 255 && (colour >> 24) == 255) {
-        std::fill(p, end, colour);
         return;
     }
     const u32 source = scalePixel(colour, coverage);
     if (source == 0)
         return;
+    // Surfaces without alpha leave the top byte undefined: read it as opaque.
+    const u32 opaqueBits = hasAlpha ? 0u : 0xFF000000u;
     for (; p != end; ++p)
         *p = over(source, *p | opaqueBits);
+}
+
+void SpanPainter::paintGradientRun(u32* p, s32 y, s32 x, s32 length, u32 coverage)
+{
+    u32* const end = p + length;
+    const u32 opaqueBits = hasAlpha ? 0u : 0xFF000000u;
+    f64 t = originT + stepY * y + stepX * x;
+    for (; p != end; ++p, t += stepX)
+        *p = over(scalePixel(gradientAt(t), coverage), *p | opaqueBits);
 }
 
 } // namespace kel::video

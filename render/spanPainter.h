@@ -29,7 +29,8 @@ public:
     void paintRow(s32 y, const CoverageSpan* spans, u32 count) override;
 
 private:
-    void paintRun(u32* row, s32 y, s32 x, s32 length, u32 coverage);
+    void paintSolidRun(u32* p, s32 length, u32 colour, u32 coverage);
+    void paintGradientRun(u32* p, s32 y, s32 x, s32 length, u32 coverage);
     u32 gradientAt(f64 t) const;
 
     u8* pixels = nullptr;

@@ -104,6 +104,14 @@ void StrokeOutliner::traceSide(f64 side, bool closed)
         // Turning towards this side makes it the inner one.
         const bool inner = (turn > 0) == (side > 0);
         if (!inner) {
+            // A gentle bend (the flattened curves) takes one mitre point where it stays
+            // within the tolerance of the arc: half the edges for the rasterizer.
+            const f64 mitreExcess = radius * (1 / std::sqrt((1 + dot) / 2) - 1);
+            if (1 + dot > 1e-9 && mitreExcess <= kTolerance) {
+                const f64 k = 1 / (1 + dot);
+                out.push_back(DevicePoint{at.x + (inOffset.x + outOffset.x) * k, at.y + (inOffset.y + outOffset.y) * k});
+                continue;
+            }
             out.push_back(arrive);
             appendArc(out, at, inOffset, turn);
             continue;
