@@ -143,7 +143,8 @@ WebRendererWxWidgetsGraphicsContext::PenChoice WebRendererWxWidgetsGraphicsConte
 bool WebRendererWxWidgetsGraphicsContext::attachDirect(const PenChoice& pen)
 {
 #ifdef __WXGTK3__
-    return pen.direct && direct.attach(static_cast<cairo_t*>(graphicsContext->GetNativeContext()));
+    return pen.direct && direct.attach(static_cast<cairo_t*>(graphicsContext->GetNativeContext()),
+                                       pen.none ? 0.0 : static_cast<double>(pen.width));
 #else
     (void)pen;
     return false;

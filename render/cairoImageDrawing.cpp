@@ -9,6 +9,8 @@ namespace kel::video {
 namespace {
 // How far flattened curves may stray from the true ones, in pixels: cairo's own default.
 constexpr f64 kTolerance = 0.1;
+// The widest pen drawn here, in pixels.
+constexpr f64 kWidestPen = 4096;
 
 bool isWhole(f64 v, s32& out)
 {
@@ -20,7 +22,15 @@ bool isWhole(f64 v, s32& out)
 }
 } // namespace
 
-bool CairoImageDrawing::attach(cairo_t* context)
+bool CairoImageDrawing::attach(cairo_t* context, f64 penWidth)
+{
+    if (!attachTarget(context))
+        return false;
+    const f64 pixels = penWidth * scale;
+    return pixels >= 0 && pixels <= kWidestPen;
+}
+
+bool CairoImageDrawing::attachTarget(cairo_t* context)
 {
     if (!context || cairo_status(context) != CAIRO_STATUS_SUCCESS ||
         cairo_get_operator(context) != CAIRO_OPERATOR_OVER)
@@ -109,13 +119,20 @@ DevicePoint CairoImageDrawing::toPixels(f64 x, f64 y, bool halfPixel) const
 
 bool CairoImageDrawing::startShape(f64 margin)
 {
-    f64 minX = outline[0].x, maxX = minX, minY = outline[0].y, maxY = minY;
+    // Points that are not numbers are the rasterizer's to tame; the box ignores them.
+    f64 minX = 0, maxX = 0, minY = 0, maxY = 0;
+    bool any = false;
     for (const DevicePoint& p : outline) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            continue;
+        minX = any ? std::min(minX, p.x) : p.x;
+        maxX = any ? std::max(maxX, p.x) : p.x;
+        minY = any ? std::min(minY, p.y) : p.y;
+        maxY = any ? std::max(maxY, p.y) : p.y;
+        any = true;
     }
+    if (!any || !std::isfinite(margin))
+        return false;
     const core::rect<s32>& clip = painter.getClipBounds();
     auto limit = [](f64 v, s32 low, s32 high) {
         return static_cast<s32>(std::clamp(v, static_cast<f64>(low), static_cast<f64>(high)));
@@ -157,7 +174,8 @@ void CairoImageDrawing::fillAndStroke(const ShapeFill* fill, const ShapePen* pen
         }
         sweep(EFillRule::EvenOdd);
     }
-    if (pen && startShape(pen->width * scale / 2 + 1)) {
+    // attach turned such pens away; a caller that did not ask gets no stroke.
+    if (pen && pen->width * scale <= kWidestPen && startShape(pen->width * scale / 2 + 1)) {
         stroker.addStroke(rasterizer, outline.data(), static_cast<u32>(outline.size()), pen->width * scale, closed);
         painter.setSolid(pen->colour);
         sweep(EFillRule::NonZero);

@@ -34,9 +34,11 @@ struct ShapePen {
 
 class CairoImageDrawing {
 public:
-    // Whether shapes can go straight into what context draws on now. Cheap when
-    // nothing changed since the last call.
-    bool attach(cairo_t* context);
+    // Whether shapes can go straight into what context draws on now, with a pen of
+    // penWidth user-space units (0 for none). Cheap when nothing changed since the last
+    // call. Pens wider than any a page draws are left to cairo: their round bends would
+    // take thousands of segments each.
+    bool attach(cairo_t* context, f64 penWidth = 0);
     // The clip was changed: read it again on the next attach.
     void forgetClip() { clipKnown = false; }
 
@@ -49,6 +51,7 @@ public:
     void drawQuadratic(DevicePoint from, DevicePoint control, DevicePoint to, const ShapePen& pen, bool halfPixel);
 
 private:
+    bool attachTarget(cairo_t* context);
     void readClip(cairo_t* context);
     DevicePoint toPixels(f64 x, f64 y, bool halfPixel) const;
     // Limits the rasterizer to the clip and the outline's box grown by margin pixels,

@@ -107,7 +107,7 @@ void SpanPainter::setLinearGradient(f64 x1, f64 y1, f64 x2, f64 y2, SColor from,
 
 u32 SpanPainter::gradientAt(f64 t) const
 {
-    t = std::clamp(t, 0.0, 1.0);
+    t = t > 0 ? std::min(t, 1.0) : 0.0; // NaN too
     u32 pixel = 0;
     for (int i = 0; i < 4; ++i) {
         const f64 channel = fromChannels[i] + (toChannels[i] - fromChannels[i]) * t;

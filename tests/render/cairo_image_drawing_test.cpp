@@ -176,6 +176,9 @@ TEST(CairoImageDrawing, FollowsTheContextsClipAndTransform)
     EXPECT_FALSE(drawing.attach(target.context)) << "not painting over";
     cairo_set_operator(target.context, CAIRO_OPERATOR_OVER);
     EXPECT_TRUE(drawing.attach(target.context));
+    EXPECT_TRUE(drawing.attach(target.context, 40));
+    EXPECT_FALSE(drawing.attach(target.context, 1e7)) << "a pen wider than any page draws";
+    EXPECT_FALSE(drawing.attach(target.context, std::nan(""))) << "a pen of no width at all";
 
     cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, 10, 10);
     cairo_t* maskContext = cairo_create(a8);
