@@ -166,6 +166,18 @@ void WebRendererWxWidgetsGraphicsContext::gradientLine(bool vertical, wxDouble l
     }
 }
 
+ShapeFill WebRendererWxWidgetsGraphicsContext::directFill(SColor fill, const SColor* gradientColor, bool vertical,
+                                                          wxDouble left, wxDouble top, wxDouble right,
+                                                          wxDouble bottom)
+{
+    ShapeFill shapeFill{fill};
+    if (gradientColor) {
+        shapeFill.gradientFrom = gradientColor;
+        gradientLine(vertical, left, top, right, bottom, shapeFill.x1, shapeFill.y1, shapeFill.x2, shapeFill.y2);
+    }
+    return shapeFill;
+}
+
 void WebRendererWxWidgetsGraphicsContext::applyPen(SColor color, s32 width, bool dotted, bool dashed, bool border)
 {
     if (border && width < 1) {
@@ -350,11 +362,7 @@ void WebRendererWxWidgetsGraphicsContext::drawPolygon(const dynarray<position2d<
     if (attachDirect(choice)) {
         // A polygon is closed: its border runs back to the first point even when the
         // list does not repeat it (arrow heads pass three points).
-        ShapeFill shapeFill{fill};
-        if (gradientColor) {
-            shapeFill.gradientFrom = gradientColor;
-            gradientLine(vertical, left, top, right, bottom, shapeFill.x1, shapeFill.y1, shapeFill.x2, shapeFill.y2);
-        }
+        const ShapeFill shapeFill = directFill(fill, gradientColor, vertical, left, top, right, bottom);
         const ShapePen pen{border, static_cast<double>(choice.width)};
         direct.drawPolygon(shapePoints.data(), points.size(), filled ? &shapeFill : nullptr,
                            choice.none ? nullptr : &pen, choice.halfPixel && !choice.none);
@@ -397,11 +405,7 @@ void WebRendererWxWidgetsGraphicsContext::drawEllipse(rect<s32>& r, bool filled,
     const wxDouble bottom = std::max(box.upperLeftCorner.y, box.lowerRightCorner.y);
     const PenChoice choice = choosePen(borderWidth, dotted, dashed, true);
     if (attachDirect(choice)) {
-        ShapeFill shapeFill{fill};
-        if (gradientColor) {
-            shapeFill.gradientFrom = gradientColor;
-            gradientLine(vertical, left, top, right, bottom, shapeFill.x1, shapeFill.y1, shapeFill.x2, shapeFill.y2);
-        }
+        const ShapeFill shapeFill = directFill(fill, gradientColor, vertical, left, top, right, bottom);
         const ShapePen pen{border, static_cast<double>(choice.width)};
         direct.drawEllipse(left, top, right, bottom, filled ? &shapeFill : nullptr, choice.none ? nullptr : &pen,
                            choice.halfPixel && !choice.none);

@@ -91,6 +91,10 @@ private:
     // The gradient line across box: top to bottom or left to right through its middle.
     static void gradientLine(bool vertical, wxDouble left, wxDouble top, wxDouble right, wxDouble bottom,
                              wxDouble& x1, wxDouble& y1, wxDouble& x2, wxDouble& y2);
+    // The fill of a shape drawn straight into the pixels, its gradient across box.
+    static kel::video::ShapeFill directFill(kel::video::SColor fill, const kel::video::SColor* gradientColor,
+                                            bool vertical, wxDouble left, wxDouble top, wxDouble right,
+                                            wxDouble bottom);
     wxDC* passDC() const { return dc; }
     bool isExternalDCPass() const { return externalDC; }
     bool isPdfPass() const { return pdfMode; }
