@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 #include <wx/app.h>
 #include <wx/image.h>
@@ -276,24 +277,29 @@ void BM_DrawPolylines(benchmark::State& state, const RendererKind* kind)
         static_cast<double>(allocations) / static_cast<double>(state.iterations() * count);
 }
 
+// Each scene is measured for every renderer one after the other, so that the figures to
+// compare are taken close together on a machine whose speed drifts.
 const bool registered = [] {
-    for (const RendererKind& kind : kRenderers) {
-        benchmark::RegisterBenchmark((std::string("DrawPage/") + kind.name).c_str(), BM_DrawPage, &kind)
-            ->Args({1000, -1})
-            ->Args({10000, -1})
-            ->Unit(benchmark::kMillisecond);
-        for (int k = 0; k < kKindCount; ++k)
-            benchmark::RegisterBenchmark((std::string("DrawOneKind/") + kind.name + "/" + kKindNames[k]).c_str(),
-                                         BM_DrawPage, &kind)
-                ->Args({1000, k})
-                ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("DrawPolylines/") + kind.name).c_str(), BM_DrawPolylines, &kind)
-            ->Arg(1000)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("MeasureAlternatingSpans/") + kind.name).c_str(),
-                                     BM_MeasureAlternatingSpans, &kind)
-            ->Unit(benchmark::kMicrosecond);
-    }
+    auto forEachRenderer = [](const std::string& name, auto function, auto configure) {
+        for (const RendererKind& kind : kRenderers) {
+            const std::string full = name.find('/') == std::string::npos
+                                         ? name + "/" + kind.name
+                                         : name.substr(0, name.find('/')) + "/" + kind.name + name.substr(name.find('/'));
+            configure(benchmark::RegisterBenchmark(full.c_str(), function, &kind));
+        }
+    };
+    for (int count : {1000, 10000})
+        forEachRenderer("DrawPage", BM_DrawPage, [count](benchmark::internal::Benchmark* b) {
+            b->Args({count, -1})->Unit(benchmark::kMillisecond);
+        });
+    for (int k = 0; k < kKindCount; ++k)
+        forEachRenderer(std::string("DrawOneKind/") + kKindNames[k], BM_DrawPage, [k](benchmark::internal::Benchmark* b) {
+            b->Args({1000, k})->Unit(benchmark::kMillisecond);
+        });
+    forEachRenderer("DrawPolylines", BM_DrawPolylines,
+                    [](benchmark::internal::Benchmark* b) { b->Arg(1000)->Unit(benchmark::kMillisecond); });
+    forEachRenderer("MeasureAlternatingSpans", BM_MeasureAlternatingSpans,
+                    [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMicrosecond); });
     return true;
 }();
 
