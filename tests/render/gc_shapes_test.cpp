@@ -191,3 +191,25 @@ TEST_F(GcShapes, DeviceAndGraphicsContextsKeepTheirOwnAntiAliasing)
     EXPECT_GT(partial(image, 0, 60), 10) << "graphics-context ellipse blends its edge";
     EXPECT_EQ(partial(image, 60, 120), 0) << "device-context ellipse stays aliased";
 }
+
+TEST_F(GcShapes, FillWithoutBorderKeepsItsEdgesWhereAnOddBorderMovesThemHalfAPixel)
+{
+    const auto box = points({{10.f, 10.f}, {50.f, 10.f}, {50.f, 40.f}, {10.f, 40.f}});
+    begin(60, 50);
+    renderer.drawPolygon(box, true, kRed, 0, kBlack, false, false, 0, 0, nullptr, false, nullptr);
+    wxImage image = finish();
+    EXPECT_TRUE(isWhite(image, 9, 25));
+    EXPECT_TRUE(isNear(image, 10, 25, {255, 0, 0}, 0)) << "whole pixels, no blend at the edge";
+    EXPECT_TRUE(isNear(image, 49, 25, {255, 0, 0}, 0));
+    EXPECT_TRUE(isWhite(image, 50, 25));
+
+    // A 1-unit border centres on the pixels of the outline, and the fill moves with it.
+    begin(60, 50);
+    renderer.drawPolygon(box, true, kRed, 1, kBlack, false, false, 0, 0, nullptr, false, nullptr);
+    image = finish();
+    EXPECT_TRUE(isNear(image, 10, 25, {0, 0, 0}, 0)) << "the border fills column 10";
+    EXPECT_TRUE(isNear(image, 50, 25, {0, 0, 0}, 0)) << "and column 50";
+    EXPECT_TRUE(isNear(image, 11, 25, {255, 0, 0}, 0));
+    EXPECT_TRUE(isWhite(image, 9, 25));
+    EXPECT_TRUE(isWhite(image, 51, 25));
+}

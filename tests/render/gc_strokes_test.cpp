@@ -230,3 +230,21 @@ TEST(GcFallback, RefusedBeginDrawKeepsThePassInProgress)
     EXPECT_EQ(renderer.getGraphicsContext(), nullptr) << "released with the pass's device context";
     EXPECT_TRUE(hasPartialCoverage(copy.ConvertToImage()));
 }
+
+TEST_F(GcStrokes, OddPensLandOnPixelCentresAsTheToolkitPlacesThem)
+{
+    // The toolkit moves what an odd-width pen draws by half a pixel: a 1-pixel line at
+    // y 20 fills row 20 alone, a 2-pixel one rows 19 and 20.
+    for (int width : {1, 2, 3}) {
+        begin(60, 40);
+        position2d<kel::f32> from(5.f, 20.f);
+        position2d<kel::f32> to(50.f, 20.f);
+        renderer.drawLineF(from, to, kBlack, width, false, false);
+        const wxImage image = finish();
+        const int firstRow = 20 - width / 2;
+        for (int y = 15; y < 26; ++y) {
+            const bool inside = y >= firstRow && y < firstRow + width;
+            EXPECT_EQ(at(image, 30, y).r, inside ? 0 : 255) << "width " << width << " row " << y;
+        }
+    }
+}
