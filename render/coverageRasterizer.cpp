@@ -139,40 +139,57 @@ void CoverageRasterizer::addClippedLine(f64 x0, f64 y0, f64 x1, f64 y1)
 
 void CoverageRasterizer::addLine(f64 x0, f64 y0, f64 x1, f64 y1)
 {
-    if (y0 == y1)
-        return;
     f64 direction = 1;
     if (y0 > y1) {
         std::swap(x0, x1);
         std::swap(y0, y1);
         direction = -1;
     }
+    y1 = std::min(y1, static_cast<f64>(bottom - top));
+    if (!(y0 < y1))
+        return;
     dirty = true;
     const f64 width = right - left;
-    const f64 rows = bottom - top;
-    y1 = std::min(y1, rows);
-    const f64 slope = (x1 - x0) / (y1 - y0);
+    const s32 limit = right - left;
     // Coordinates are relative and never negative here, so truncation is floor.
     s32 row = static_cast<s32>(std::max(y0, 0.0));
-    f64 y = y0, x = x0;
-    while (y < y1) {
+    f32* sums = &accumulation[static_cast<std::size_t>(row) * rowStride];
+    u64* marks = &touched[static_cast<std::size_t>(row) * markWords];
+    // The piece of the edge in a row covers, in each pixel it passes, the share right of
+    // it; every pixel further right it covers by its whole height.
+    auto cell = [&sums, &marks](s32 column, f64 cover, f64 area) {
+        sums[2 * column] += static_cast<f32>(area);
+        sums[2 * column + 1] += static_cast<f32>(cover);
+        marks[column >> 6] |= u64{1} << (column & 63);
+    };
+    f64 y = y0;
+
+    if (x0 == x1) {
+        // Upright edges (box sides, the folded sides of the limits) stay in one column.
+        const f64 x = std::clamp(x0, 0.0, width);
+        const s32 column = static_cast<s32>(x);
+        if (column >= limit)
+            return;
+        const f64 share = 1 - (x - column);
+        for (; y < y1; ++row, sums += rowStride, marks += markWords) {
+            const f64 nextY = std::min(y1, static_cast<f64>(row) + 1);
+            const f64 height = (nextY - y) * direction;
+            cell(column, height, height * share);
+            y = nextY;
+        }
+        return;
+    }
+
+    const f64 slope = (x1 - x0) / (y1 - y0);
+    f64 x = x0 + (y - y0) * slope;
+    for (; y < y1; ++row, sums += rowStride, marks += markWords) {
         const f64 nextY = std::min(y1, static_cast<f64>(row) + 1);
         const f64 nextX = x0 + (nextY - y0) * slope;
         const f64 height = (nextY - y) * direction;
-        f32* sums = &accumulation[static_cast<std::size_t>(row) * rowStride];
-        u64* marks = &touched[static_cast<std::size_t>(row) * markWords];
-        // The piece of the edge in this row covers, in each pixel it passes, the share
-        // right of it; every pixel further right it covers by its whole height.
-        auto cell = [&](s32 column, f64 cover, f64 area) {
-            sums[2 * column] += static_cast<f32>(area);
-            sums[2 * column + 1] += static_cast<f32>(cover);
-            marks[column >> 6] |= u64{1} << (column & 63);
-        };
         const f64 xa = std::clamp(std::min(x, nextX), 0.0, width);
         const f64 xb = std::clamp(std::max(x, nextX), 0.0, width);
         const s32 first = static_cast<s32>(xa);
         const s32 last = static_cast<s32>(xb);
-        const s32 limit = right - left;
         if (first == last || xb - xa < 1e-12) {
             if (first < limit)
                 cell(first, height, height * (1 - ((xa + xb) * 0.5 - first)));
@@ -190,7 +207,6 @@ void CoverageRasterizer::addLine(f64 x0, f64 y0, f64 x1, f64 y1)
         }
         y = nextY;
         x = nextX;
-        ++row;
     }
 }
 

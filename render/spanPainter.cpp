@@ -137,6 +137,29 @@ void SpanPainter::paintRow(s32 y, const CoverageSpan* spans, u32 count)
     const bool perPixel = gradient && stepX != 0;
     const u32 colour = perPixel ? 0 : (gradient ? gradientAt(originT + stepY * y) : solid);
     const u32 opaqueBits = hasAlpha ? 0u : 0xFF000000u;
+    if (!perPixel && (colour >> 24) == 255 && clipRects.size() == 1) {
+        // The common case, an opaque colour in one clip rectangle, without the branches
+        // of the general one below.
+        const core::rect<s32>& clip = clipRects[0];
+        if (y < clip.upperLeftCorner.y || y >= clip.lowerRightCorner.y)
+            return;
+        const s32 clipLeft = clip.upperLeftCorner.x, clipRight = clip.lowerRightCorner.x;
+        for (u32 i = 0; i < count; ++i) {
+            const s32 from = std::max(spans[i].x, clipLeft);
+            const s32 to = std::min(spans[i].x + spans[i].length, clipRight);
+            const u32 coverage = spans[i].coverage;
+            if (to - from == 1) {
+                row[from] = mixOpaque(row[from] | opaqueBits, colour, coverage);
+            } else if (from < to) {
+                if (coverage == 255)
+                    std::fill(row + from, row + to, colour);
+                else
+                    for (u32* p = row + from; p != row + to; ++p)
+                        *p = mixOpaque(*p | opaqueBits, colour, coverage);
+            }
+        }
+        return;
+    }
     for (const core::rect<s32>& clip : clipRects) {
         if (y < clip.upperLeftCorner.y || y >= clip.lowerRightCorner.y)
             continue;
