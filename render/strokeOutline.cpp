@@ -100,9 +100,9 @@ void StrokeOutliner::traceSide(f64 side, bool closed)
             out.push_back(arrive); // straight on
             continue;
         }
-        const f64 turn = std::atan2(cross, dot);
-        // Turning towards this side makes it the inner one.
-        const bool inner = (turn > 0) == (side > 0);
+        // Turning towards this side makes it the inner one. A reversal (cross 0) turns
+        // by half a circle, which atan2 counts as positive.
+        const bool inner = (cross > 0 || (cross == 0 && !std::signbit(cross))) == (side > 0);
         if (!inner) {
             // A gentle bend (the flattened curves) takes one mitre point where it stays
             // within the tolerance of the arc: half the edges for the rasterizer.
@@ -113,7 +113,7 @@ void StrokeOutliner::traceSide(f64 side, bool closed)
                 continue;
             }
             out.push_back(arrive);
-            appendArc(out, at, inOffset, turn);
+            appendArc(out, at, inOffset, std::atan2(cross, dot));
             continue;
         }
         // The inner offsets meet r tan(turn / 2) before and after the bend; when both
