@@ -98,10 +98,11 @@ void SpanPainter::setLinearGradient(f64 x1, f64 y1, f64 x2, f64 y2, SColor from,
     stepX = dx / lengthSquared;
     stepY = dy / lengthSquared;
     originT = ((0.5 - x1) * dx + (0.5 - y1) * dy) / lengthSquared;
-    const u32 a = premultiply(from), b = premultiply(to);
+    // Colours mix before alpha is applied, as cairo's gradients do: a see-through end
+    // fades, it does not darken the other end's colour.
     for (int i = 0; i < 4; ++i) {
-        fromChannels[i] = static_cast<f64>((a >> (24 - 8 * i)) & 0xFF);
-        toChannels[i] = static_cast<f64>((b >> (24 - 8 * i)) & 0xFF);
+        fromChannels[i] = static_cast<f64>((from.color >> (24 - 8 * i)) & 0xFF);
+        toChannels[i] = static_cast<f64>((to.color >> (24 - 8 * i)) & 0xFF);
     }
 }
 
@@ -113,7 +114,7 @@ u32 SpanPainter::gradientAt(f64 t) const
         const f64 channel = fromChannels[i] + (toChannels[i] - fromChannels[i]) * t;
         pixel = (pixel << 8) | static_cast<u32>(channel + 0.5);
     }
-    return pixel;
+    return premultiply(SColor(pixel));
 }
 
 void SpanPainter::paintRow(s32 y, const CoverageSpan* spans, u32 count)

@@ -43,7 +43,7 @@ private:
     u32 solid = 0; // premultiplied 0xAARRGGBB
     // t at a pixel centre (x + 0.5, y + 0.5) is originT + x * stepX + y * stepY.
     f64 originT = 0, stepX = 0, stepY = 0;
-    f64 fromChannels[4] = {}, toChannels[4] = {}; // premultiplied a, r, g, b
+    f64 fromChannels[4] = {}, toChannels[4] = {}; // a, r, g, b, not premultiplied
 };
 
 } // namespace kel::video

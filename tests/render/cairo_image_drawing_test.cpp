@@ -15,8 +15,11 @@ struct Surface {
     explicit Surface(cairo_format_t format = CAIRO_FORMAT_RGB24, int w = 120, int h = 90)
         : surface(cairo_image_surface_create(format, w, h)), context(cairo_create(surface))
     {
-        cairo_set_source_rgb(context, 1, 1, 1);
+        // Surfaces with alpha start half see-through, so that blending over them counts.
+        cairo_set_source_rgba(context, 1, 1, 1, format == CAIRO_FORMAT_ARGB32 ? 0.5 : 1);
+        cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
         cairo_paint(context);
+        cairo_set_operator(context, CAIRO_OPERATOR_OVER);
     }
     ~Surface()
     {
@@ -36,7 +39,7 @@ struct Surface {
 int channelDifference(u32 a, u32 b)
 {
     int most = 0;
-    for (int shift = 0; shift < 24; shift += 8)
+    for (int shift = 0; shift < 32; shift += 8)
         most = std::max(most, std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)));
     return most;
 }
@@ -120,9 +123,47 @@ TEST(CairoImageDrawing, LooksLikeCairosOwnDrawing)
              cairo_set_line_cap(c, CAIRO_LINE_CAP_ROUND);
              cairo_stroke(c);
          }},
+        {"gradients across and down",
+         [&](CairoImageDrawing& d) {
+             const SColor from(255, 0, 0, 255);
+             ShapeFill across{fillColour};
+             across.gradientFrom = &from;
+             across.x1 = 10;
+             across.x2 = 75;
+             across.y1 = across.y2 = 40;
+             d.drawPolygon(pentagon, 5, &across, nullptr, false);
+             ShapeFill down{glass};
+             down.gradientFrom = &from;
+             down.x1 = down.x2 = 90;
+             down.y1 = 20;
+             down.y2 = 85;
+             d.drawEllipse(70, 20, 115, 85, &down, nullptr, false);
+         },
+         [&](cairo_t* c) {
+             auto gradient = [c](double x1, double y1, double x2, double y2, SColor to) {
+                 cairo_pattern_t* g = cairo_pattern_create_linear(x1, y1, x2, y2);
+                 cairo_pattern_add_color_stop_rgba(g, 0, 0, 0, 1, 1);
+                 cairo_pattern_add_color_stop_rgba(g, 1, to.getRed() / 255.0, to.getGreen() / 255.0,
+                                                   to.getBlue() / 255.0, to.getAlpha() / 255.0);
+                 cairo_set_source(c, g);
+                 cairo_pattern_destroy(g);
+             };
+             path(c, pentagon, 5, 0);
+             cairo_close_path(c);
+             gradient(10, 40, 75, 40, fillColour);
+             cairo_fill(c);
+             cairo_save(c);
+             cairo_translate(c, 92.5, 52.5);
+             cairo_scale(c, 22.5, 32.5);
+             cairo_arc(c, 0, 0, 1, 0, 2 * M_PI);
+             cairo_restore(c);
+             gradient(90, 20, 90, 85, glass);
+             cairo_fill(c);
+         }},
     };
+    for (cairo_format_t format : {CAIRO_FORMAT_RGB24, CAIRO_FORMAT_ARGB32})
     for (const Case& c : cases) {
-        Surface ours, theirs;
+        Surface ours(format), theirs(format);
         CairoImageDrawing drawing;
         ASSERT_TRUE(drawing.attach(ours.context)) << c.name;
         c.ours(drawing);
@@ -137,8 +178,8 @@ TEST(CairoImageDrawing, LooksLikeCairosOwnDrawing)
             }
         // Cairo samples coverage on a grid where this computes it exactly; edges differ
         // by a few levels, nowhere by a visible step.
-        EXPECT_LE(worst, 40) << c.name;
-        EXPECT_LT(sum / (120 * 90), 0.6) << c.name;
+        EXPECT_LE(worst, 40) << c.name << (format == CAIRO_FORMAT_ARGB32 ? " with alpha" : "");
+        EXPECT_LT(sum / (120 * 90), 0.6) << c.name << (format == CAIRO_FORMAT_ARGB32 ? " with alpha" : "");
     }
 }
 
