@@ -158,7 +158,7 @@ void CairoImageDrawing::fillAndStroke(const ShapeFill* fill, const ShapePen* pen
     dirtyTop = bounds.lowerRightCorner.y;
     dirtyBottom = bounds.upperLeftCorner.y;
     auto sweep = [this](EFillRule rule) {
-        if (rasterizer.sweep(rule, painter)) {
+        if (painter.paintShape(rasterizer, rule)) {
             dirtyTop = std::min(dirtyTop, rasterizer.getSweptTop());
             dirtyBottom = std::max(dirtyBottom, rasterizer.getSweptBottom());
         }

@@ -210,20 +210,17 @@ void CoverageRasterizer::addLine(f64 x0, f64 y0, f64 x1, f64 y1)
     }
 }
 
-bool CoverageRasterizer::sweep(EFillRule rule, ICoverageSink& sink)
-{
-    closeFigure();
-    bool any = false;
-    // A row has at most one run per pixel; the buffer is sized once for the widest row.
-    const s32 width = right - left;
-    if (spans.size() < static_cast<std::size_t>(width) + 1)
-        spans.resize(static_cast<std::size_t>(width) + 1);
-    CoverageSpan* const firstSpan = spans.data();
-    CoverageSpan* end = firstSpan;
-    auto addSpan = [&end, firstSpan](s32 x, s32 length, u8 coverage) {
-        if (coverage == 0 || length <= 0)
-            return;
-        if (end != firstSpan) {
+namespace {
+// Gathers a row's pixels and stretches into runs, joining neighbours of equal coverage,
+// for sinks that take whole rows.
+struct RowCollector {
+    CoverageSpan* first;
+    CoverageSpan* end;
+    ICoverageSink& sink;
+
+    void add(s32 x, s32 length, u8 coverage)
+    {
+        if (end != first) {
             CoverageSpan& last = end[-1];
             if (last.coverage == coverage && last.x + last.length == x) {
                 last.length += length;
@@ -234,47 +231,26 @@ bool CoverageRasterizer::sweep(EFillRule rule, ICoverageSink& sink)
         end->length = length;
         end->coverage = coverage;
         ++end;
-    };
-    sweptTop = bottom;
-    sweptBottom = top;
-    if (!dirty)
-        return false;
-    dirty = false;
-    const s32 words = static_cast<s32>(markWords);
-    for (s32 row = top; row < bottom; ++row) {
-        const std::size_t line = static_cast<std::size_t>(row - top);
-        f32* sums = &accumulation[line * rowStride];
-        u64* marks = &touched[line * markWords];
-        end = firstSpan;
-        f32 covered = 0; // the winding left of the current column
-        s32 previous = -1;
-        for (s32 word = 0; word < words; ++word) {
-            u64 bits = marks[word];
-            marks[word] = 0;
-            while (bits) {
-                const s32 column = word * 64 + __builtin_ctzll(bits);
-                bits &= bits - 1;
-                // Untouched columns since the last touched one share its winding.
-                if (column > previous + 1)
-                    addSpan(left + previous + 1, column - previous - 1, toCoverage(covered, rule));
-                f32* cell = &sums[2 * column];
-                addSpan(left + column, 1, toCoverage(covered + cell[0], rule));
-                covered += cell[1];
-                cell[0] = cell[1] = 0;
-                previous = column;
-            }
-        }
-        if (previous < 0)
-            continue;
-        addSpan(left + previous + 1, width - previous - 1, toCoverage(covered, rule));
-        if (end != firstSpan) {
-            any = true;
-            sweptTop = std::min(sweptTop, row);
-            sweptBottom = row + 1;
-            sink.paintRow(row, firstSpan, static_cast<u32>(end - firstSpan));
-        }
     }
-    return any;
+    void pixel(s32 x, s32, u8 coverage) { add(x, 1, coverage); }
+    void run(s32 x, s32, s32 length, u8 coverage) { add(x, length, coverage); }
+    void endRow(s32 y)
+    {
+        if (end != first)
+            sink.paintRow(y, first, static_cast<u32>(end - first));
+        end = first;
+    }
+};
+} // namespace
+
+bool CoverageRasterizer::sweep(EFillRule rule, ICoverageSink& sink)
+{
+    // A row has at most one run per pixel; the buffer is sized once for the widest row.
+    const std::size_t most = static_cast<std::size_t>(right - left) + 1;
+    if (spans.size() < most)
+        spans.resize(most);
+    RowCollector collector{spans.data(), spans.data(), sink};
+    return sweepInto(rule, collector);
 }
 
 } // namespace kel::video

@@ -55,6 +55,70 @@ public:
     // Hands every run of the shape to sink; false when the shape covers no pixel.
     bool sweep(EFillRule rule, ICoverageSink& sink);
 
+    // The same walk for writers that take pixels as they come, without runs being
+    // gathered first: writer.pixel(x, y, coverage) for each pixel an edge touched,
+    // writer.run(x, y, length, coverage) for the stretch between two of them, and
+    // writer.endRow(y) after each row that had edges. Coverage 0 is not handed on; x
+    // stays inside the limits.
+    template <class Writer> bool sweepInto(EFillRule rule, Writer& writer)
+    {
+        closeFigure();
+        sweptTop = bottom;
+        sweptBottom = top;
+        if (!dirty)
+            return false;
+        dirty = false;
+        bool any = false;
+        const s32 width = right - left;
+        const s32 words = static_cast<s32>(markWords);
+        for (s32 row = top; row < bottom; ++row) {
+            const std::size_t line = static_cast<std::size_t>(row - top);
+            f32* sums = &accumulation[line * rowStride];
+            u64* marks = &touched[line * markWords];
+            f32 covered = 0; // the winding left of the current column
+            s32 previous = -1;
+            bool painted = false;
+            for (s32 word = 0; word < words; ++word) {
+                u64 bits = marks[word];
+                if (!bits)
+                    continue;
+                marks[word] = 0;
+                do {
+                    const s32 column = word * 64 + __builtin_ctzll(bits);
+                    bits &= bits - 1;
+                    // Untouched columns since the last touched one share its winding.
+                    if (column > previous + 1)
+                        if (const u8 coverage = toCoverage(covered, rule)) {
+                            writer.run(left + previous + 1, row, column - previous - 1, coverage);
+                            painted = true;
+                        }
+                    f32* cell = &sums[2 * column];
+                    if (const u8 coverage = toCoverage(covered + cell[0], rule)) {
+                        writer.pixel(left + column, row, coverage);
+                        painted = true;
+                    }
+                    covered += cell[1];
+                    cell[0] = cell[1] = 0;
+                    previous = column;
+                } while (bits);
+            }
+            if (previous < 0)
+                continue;
+            if (previous + 1 < width)
+                if (const u8 coverage = toCoverage(covered, rule)) {
+                    writer.run(left + previous + 1, row, width - previous - 1, coverage);
+                    painted = true;
+                }
+            writer.endRow(row);
+            if (painted) {
+                any = true;
+                sweptTop = std::min(sweptTop, row);
+                sweptBottom = row + 1;
+            }
+        }
+        return any;
+    }
+
     // The rows the last sweep went through, bottom exclusive.
     s32 getSweptTop() const { return sweptTop; }
     s32 getSweptBottom() const { return sweptBottom; }

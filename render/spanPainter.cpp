@@ -117,6 +117,64 @@ u32 SpanPainter::gradientAt(f64 t) const
     return premultiply(SColor(pixel));
 }
 
+// Paints an opaque colour straight from the sweep, for a shape inside one clip
+// rectangle: no runs gathered, no clipping left to do.
+struct SpanPainter::OpaqueWriter {
+    SpanPainter& painter;
+    u32* row = nullptr;
+    s32 rowY = -1;
+    u32 colour = 0;
+    u32 opaqueBits = 0;
+    s32 firstX = 0, lastX = 0; // where the row before had pixels, to fetch ahead there
+
+    void startRow(s32 y)
+    {
+        rowY = y;
+        row = reinterpret_cast<u32*>(painter.pixels + static_cast<std::ptrdiff_t>(y) * painter.stride);
+        if (painter.gradient)
+            colour = painter.gradientAt(painter.originT + painter.stepY * y);
+        if (y + kPrefetchRows < painter.height) {
+            const u8* ahead = painter.pixels + static_cast<std::ptrdiff_t>(y + kPrefetchRows) * painter.stride;
+            __builtin_prefetch(ahead + static_cast<std::ptrdiff_t>(firstX) * 4, 1);
+            __builtin_prefetch(ahead + static_cast<std::ptrdiff_t>(lastX) * 4, 1);
+        }
+        firstX = painter.width;
+        lastX = 0;
+    }
+    void pixel(s32 x, s32 y, u8 coverage)
+    {
+        if (y != rowY)
+            startRow(y);
+        firstX = std::min(firstX, x);
+        lastX = std::max(lastX, x);
+        row[x] = coverage == 255 ? colour : mixOpaque(row[x] | opaqueBits, colour, coverage);
+    }
+    void run(s32 x, s32 y, s32 length, u8 coverage)
+    {
+        if (y != rowY)
+            startRow(y);
+        if (coverage == 255) {
+            std::fill(row + x, row + x + length, colour);
+            return;
+        }
+        for (u32* p = row + x; p != row + x + length; ++p)
+            *p = mixOpaque(*p | opaqueBits, colour, coverage);
+    }
+    void endRow(s32) {}
+};
+
+bool SpanPainter::paintShape(CoverageRasterizer& rasterizer, EFillRule rule)
+{
+    const bool opaque = gradient ? (stepX == 0 && fromChannels[0] == 255 && toChannels[0] == 255)
+                                 : (solid >> 24) == 255;
+    if (!pixels || !opaque || clipRects.size() != 1)
+        return rasterizer.sweep(rule, *this);
+    OpaqueWriter writer{*this};
+    writer.colour = solid;
+    writer.opaqueBits = hasAlpha ? 0u : 0xFF000000u;
+    return rasterizer.sweepInto(rule, writer);
+}
+
 void SpanPainter::paintRow(s32 y, const CoverageSpan* spans, u32 count)
 {
     if (!pixels || y < 0 || y >= height || count == 0)

@@ -28,7 +28,12 @@ public:
 
     void paintRow(s32 y, const CoverageSpan* spans, u32 count) override;
 
+    // Sweeps the rasterizer's shape into the pixels; the rasterizer's limits must lie
+    // inside the clip bounds. False when nothing was painted.
+    bool paintShape(CoverageRasterizer& rasterizer, EFillRule rule);
+
 private:
+    struct OpaqueWriter;
     void paintSolidRun(u32* p, s32 length, u32 colour, u32 coverage);
     void paintGradientRun(u32* p, s32 y, s32 x, s32 length, u32 coverage);
     u32 gradientAt(f64 t) const;
