@@ -7,6 +7,18 @@
 namespace kel::video {
 
 namespace {
+// Sets the bits of columns [from, to).
+void markColumns(u64* marks, s32 from, s32 to)
+{
+    while (from < to) {
+        const s32 bit = from & 63;
+        const s32 count = std::min(64 - bit, to - from);
+        const u64 ones = count == 64 ? ~u64{0} : ((u64{1} << count) - 1);
+        marks[from >> 6] |= ones << bit;
+        from += count;
+    }
+}
+
 // Far outside any surface, yet small enough that products of coordinates stay exact
 // enough; NaN becomes 0 so that a bad point bends a figure instead of opening it.
 constexpr f64 kCoordinateLimit = 1e7;
@@ -149,7 +161,6 @@ void CoverageRasterizer::addLine(f64 x0, f64 y0, f64 x1, f64 y1)
     if (!(y0 < y1))
         return;
     dirty = true;
-    const f64 width = right - left;
     const s32 limit = right - left;
     // Coordinates are relative and never negative here, so truncation is floor.
     s32 row = static_cast<s32>(std::max(y0, 0.0));
@@ -166,7 +177,7 @@ void CoverageRasterizer::addLine(f64 x0, f64 y0, f64 x1, f64 y1)
 
     if (x0 == x1) {
         // Upright edges (box sides, the folded sides of the limits) stay in one column.
-        const f64 x = std::clamp(x0, 0.0, width);
+        const f64 x = std::clamp(x0, 0.0, static_cast<f64>(limit));
         const s32 column = static_cast<s32>(x);
         if (column >= limit)
             return;
@@ -186,23 +197,36 @@ void CoverageRasterizer::addLine(f64 x0, f64 y0, f64 x1, f64 y1)
         const f64 nextY = std::min(y1, static_cast<f64>(row) + 1);
         const f64 nextX = x0 + (nextY - y0) * slope;
         const f64 height = (nextY - y) * direction;
-        const f64 xa = std::clamp(std::min(x, nextX), 0.0, width);
-        const f64 xb = std::clamp(std::max(x, nextX), 0.0, width);
+        // Both ends lie inside the limits, so every point between does too, give or take
+        // rounding, which truncation and the column limit absorb.
+        const f64 xa = std::min(x, nextX);
+        const f64 xb = std::max(x, nextX);
         const s32 first = static_cast<s32>(xa);
         const s32 last = static_cast<s32>(xb);
         if (first == last || xb - xa < 1e-12) {
             if (first < limit)
                 cell(first, height, height * (1 - ((xa + xb) * 0.5 - first)));
         } else {
-            // Across columns: each gets the height of the part inside it.
+            // Across columns: each gets the height of the part inside it. The first and
+            // last are cut by the piece's ends; those between are crossed whole and all
+            // get the same.
             const f64 perUnit = height / (xb - xa);
-            f64 from = xa;
-            for (s32 column = first; column <= last && column < limit; ++column) {
-                const f64 to = std::min(xb, static_cast<f64>(column) + 1);
-                const f64 part = perUnit * (to - from);
-                if (part != 0)
-                    cell(column, part, part * (1 - ((from + to) * 0.5 - column)));
-                from = to;
+            const f64 firstEnd = static_cast<f64>(first) + 1;
+            const f64 firstPart = perUnit * (firstEnd - xa);
+            cell(first, firstPart, firstPart * (1 - ((xa + firstEnd) * 0.5 - first)));
+            const s32 wholeEnd = std::min(last, limit);
+            if (first + 1 < wholeEnd) {
+                const f32 area = static_cast<f32>(perUnit * 0.5), cover = static_cast<f32>(perUnit);
+                for (s32 column = first + 1; column < wholeEnd; ++column) {
+                    sums[2 * column] += area;
+                    sums[2 * column + 1] += cover;
+                }
+                markColumns(marks, first + 1, wholeEnd);
+            }
+            if (last < limit) {
+                const f64 lastPart = perUnit * (xb - last);
+                if (lastPart != 0)
+                    cell(last, lastPart, lastPart * (1 - (xb - last) * 0.5));
             }
         }
         y = nextY;
