@@ -125,9 +125,10 @@ struct SpanPainter::OpaqueWriter {
     s32 rowY = -1;
     u32 colour = 0;
     u32 opaqueBits = 0;
-    s32 firstX = 0, lastX = 0; // where the row before had pixels, to fetch ahead there
+    // Where the row before had pixels, to fetch ahead there; pixels come left to right.
+    s32 firstX = 0, lastX = 0;
 
-    void startRow(s32 y)
+    void startRow(s32 y, s32 x)
     {
         rowY = y;
         row = reinterpret_cast<u32*>(painter.pixels + static_cast<std::ptrdiff_t>(y) * painter.stride);
@@ -138,21 +139,20 @@ struct SpanPainter::OpaqueWriter {
             __builtin_prefetch(ahead + static_cast<std::ptrdiff_t>(firstX) * 4, 1);
             __builtin_prefetch(ahead + static_cast<std::ptrdiff_t>(lastX) * 4, 1);
         }
-        firstX = painter.width;
-        lastX = 0;
+        firstX = x;
     }
     void pixel(s32 x, s32 y, u8 coverage)
     {
         if (y != rowY)
-            startRow(y);
-        firstX = std::min(firstX, x);
-        lastX = std::max(lastX, x);
+            startRow(y, x);
+        lastX = x;
         row[x] = coverage == 255 ? colour : mixOpaque(row[x] | opaqueBits, colour, coverage);
     }
     void run(s32 x, s32 y, s32 length, u8 coverage)
     {
         if (y != rowY)
-            startRow(y);
+            startRow(y, x);
+        lastX = x + length - 1;
         if (coverage == 255) {
             std::fill(row + x, row + x + length, colour);
             return;
