@@ -119,11 +119,13 @@ private:
 
 
 // The BMP loader sizes its first buffer from header fields before it announces the picture's
-// size; a BMP whose header size is none of the known ones, or whose pixels would start past
-// the end of the file, is refused before the loader sees it.
+// size; a BMP whose header size is none of the known ones, whose pixels would start past
+// the end of the file, or whose palette would be larger than the whole file (the loader
+// multiplies that count in 32 bits and asks for gigabytes), is refused before the loader
+// sees it.
 bool bmpHeaderSane(int fd, off_t fileSize)
 {
-    unsigned char header[18];
+    unsigned char header[50];
     std::size_t got = 0;
     while (got < sizeof header) {
         const ssize_t n = ::read(fd, header + got, sizeof header - got);
@@ -135,7 +137,7 @@ bool bmpHeaderSane(int fd, off_t fileSize)
     }
     if (got < 2 || header[0] != 'B' || header[1] != 'M')
         return true;
-    if (got < sizeof header)
+    if (got < 18)
         return false;
     auto le32 = [&header](int at) {
         return static_cast<u32>(header[at]) | static_cast<u32>(header[at + 1]) << 8 | static_cast<u32>(header[at + 2]) << 16
@@ -145,7 +147,15 @@ bool bmpHeaderSane(int fd, off_t fileSize)
     const u32 headerSize = le32(14);
     const bool knownHeader = headerSize == 12 || headerSize == 16 || headerSize == 40 || headerSize == 52
                              || headerSize == 56 || headerSize == 64 || headerSize == 108 || headerSize == 124;
-    return knownHeader && static_cast<u64>(dataOffset) <= static_cast<u64>(fileSize);
+    if (!knownHeader || static_cast<u64>(dataOffset) > static_cast<u64>(fileSize))
+        return false;
+    // Headers of 40 bytes and more count the palette's colours; four bytes each.
+    if (headerSize >= 40) {
+        if (got < sizeof header)
+            return false;
+        return static_cast<u64>(le32(46)) * 4 <= static_cast<u64>(fileSize);
+    }
+    return true;
 }
 
 // The toolkit's GIF decoder makes every frame at the size its own descriptor states, which

@@ -227,6 +227,18 @@ TEST(RasterImage, AHeaderAnnouncingTooManyPixelsIsRefusedUnread)
     writeBytes(bmp, bmpBytes);
     EXPECT_FALSE(WebImageWxWidgets::probeImageFile(bmp.c_str(), width, height));
     EXPECT_FALSE(WebImageWxWidgets::readImageFile(bmp.c_str(), read));
+    // Nor does one whose palette counts four thousand million colours (the loader would
+    // multiply that into a 4 GB buffer).
+    bmpBytes = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0,
+                1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x3d, 0xff};
+    bmpBytes.resize(70, 0);
+    writeBytes(bmp, bmpBytes);
+    EXPECT_FALSE(WebImageWxWidgets::probeImageFile(bmp.c_str(), width, height));
+    EXPECT_FALSE(WebImageWxWidgets::readImageFile(bmp.c_str(), read));
+    bmpBytes[48] = bmpBytes[49] = 0; // the same file counting no colours is a picture
+    writeBytes(bmp, bmpBytes);
+    EXPECT_TRUE(WebImageWxWidgets::readImageFile(bmp.c_str(), read));
+    EXPECT_EQ(read.GetWidth(), 2);
 
     // Under a caller's smaller cap an ordinary picture is refused as well.
     const std::string small = folder.file("small.png");
