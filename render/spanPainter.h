@@ -16,7 +16,8 @@ public:
     // The pixels painted into; rows are stride bytes apart.
     void setTarget(u8* pixels, s32 width, s32 height, s32 stride, bool hasAlpha);
     // Only pixels inside one of these rectangles (right and bottom exclusive) change.
-    // Rectangles may overlap nowhere; outside the target they are cut to it.
+    // They must not overlap (a pixel in two would be painted twice); outside the target
+    // they are cut to it.
     void setClip(const core::rect<s32>* rects, u32 count);
     // The box around the clip inside the target; empty when nothing can be painted.
     const core::rect<s32>& getClipBounds() const { return clipBounds; }
