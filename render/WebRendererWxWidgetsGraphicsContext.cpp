@@ -178,13 +178,13 @@ ShapeFill WebRendererWxWidgetsGraphicsContext::directFill(SColor fill, const SCo
     return shapeFill;
 }
 
-void WebRendererWxWidgetsGraphicsContext::applyPen(SColor color, s32 width, bool dotted, bool dashed, bool border)
+void WebRendererWxWidgetsGraphicsContext::applyPen(SColor color, const PenChoice& choice, bool dotted, bool dashed)
 {
-    if (border && width < 1) {
+    if (choice.none) {
         graphicsContext->SetPen(wxNullGraphicsPen);
         return;
     }
-    const s32 scaled = kel::core::saturatingToS32(std::trunc(static_cast<double>(width) * getEffectiveScale()));
+    const s32 scaled = choice.width;
     const wxPenStyle style = dotted ? wxPENSTYLE_DOT : (dashed ? wxPENSTYLE_SHORT_DASH : wxPENSTYLE_SOLID);
     if (!penValid || penKey.color != color.color || penKey.width != scaled || penKey.style != style) {
         pen = graphicsContext->CreatePen(wxGraphicsPenInfo(toWxColour(color), scaled, style));
@@ -260,7 +260,7 @@ void WebRendererWxWidgetsGraphicsContext::drawLineF(position2d<f32>& from, posit
         direct.drawPolyline(line, 2, ShapePen{color, static_cast<double>(choice.width)}, choice.halfPixel);
         return;
     }
-    applyPen(color, width, dotted, dashed, false);
+    applyPen(color, choice, dotted, dashed);
     graphicsContext->SetBrush(wxNullGraphicsBrush);
     const wxPoint2DDouble line[2] = {wxPoint2DDouble(a.x, a.y), wxPoint2DDouble(b.x, b.y)};
     const SmoothEdges smooth(graphicsContext);
@@ -295,7 +295,7 @@ void WebRendererWxWidgetsGraphicsContext::drawPolyline(const position2d<f32>* po
         transformPointF(p);
         strokePoints[static_cast<std::size_t>(i)] = wxPoint2DDouble(p.x, p.y);
     }
-    applyPen(color, width, dotted, dashed, false);
+    applyPen(color, choice, dotted, dashed);
     graphicsContext->SetBrush(wxNullGraphicsBrush);
     // Stroked, not drawn: this toolkit's DrawLines closes the figure.
     const SmoothEdges smooth(graphicsContext);
@@ -325,7 +325,7 @@ void WebRendererWxWidgetsGraphicsContext::drawQuadraticCurve(position2d<f32>& st
     path.MoveToPoint(a.x, a.y);
     path.AddQuadCurveToPoint(c.x, c.y, b.x, b.y);
     graphicsContext->SetBrush(wxNullGraphicsBrush);
-    applyPen(color, width, dotted, dashed, false);
+    applyPen(color, choice, dotted, dashed);
     const SmoothEdges smooth(graphicsContext);
     graphicsContext->StrokePath(path);
 }
@@ -365,7 +365,7 @@ void WebRendererWxWidgetsGraphicsContext::drawPolygon(const dynarray<position2d<
         const ShapeFill shapeFill = directFill(fill, gradientColor, vertical, left, top, right, bottom);
         const ShapePen pen{border, static_cast<double>(choice.width)};
         direct.drawPolygon(shapePoints.data(), points.size(), filled ? &shapeFill : nullptr,
-                           choice.none ? nullptr : &pen, choice.halfPixel && !choice.none);
+                           choice.none ? nullptr : &pen, choice.halfPixel);
         return;
     }
     wxGraphicsPath path = graphicsContext->CreatePath();
@@ -375,7 +375,7 @@ void WebRendererWxWidgetsGraphicsContext::drawPolygon(const dynarray<position2d<
         path.AddLineToPoint(shapePoints[i].x, shapePoints[i].y);
     }
     path.CloseSubpath();
-    applyPen(border, borderWidth, dotted, dashed, true);
+    applyPen(border, choice, dotted, dashed);
     applyBrush(filled, fill, gradientColor, vertical, left, top, right, bottom);
     const SmoothEdges smooth(graphicsContext);
     graphicsContext->DrawPath(path, wxODDEVEN_RULE);
@@ -408,12 +408,12 @@ void WebRendererWxWidgetsGraphicsContext::drawEllipse(rect<s32>& r, bool filled,
         const ShapeFill shapeFill = directFill(fill, gradientColor, vertical, left, top, right, bottom);
         const ShapePen pen{border, static_cast<double>(choice.width)};
         direct.drawEllipse(left, top, right, bottom, filled ? &shapeFill : nullptr, choice.none ? nullptr : &pen,
-                           choice.halfPixel && !choice.none);
+                           choice.halfPixel);
         return;
     }
     wxGraphicsPath path = graphicsContext->CreatePath();
     path.AddEllipse(left, top, right - left, bottom - top);
-    applyPen(border, borderWidth, dotted, dashed, true);
+    applyPen(border, choice, dotted, dashed);
     applyBrush(filled, fill, gradientColor, vertical, left, top, right, bottom);
     const SmoothEdges smooth(graphicsContext);
     graphicsContext->DrawPath(path, wxODDEVEN_RULE);

@@ -68,10 +68,6 @@ public:
     wxGraphicsContext* getGraphicsContext() const { return graphicsContext; }
 
 private:
-    // Pen of strokes and borders: the width scaled with the drawing and truncated. A
-    // border narrower than 1 page unit is no border; a stroke of scaled width 0 stays a
-    // hairline.
-    void applyPen(kel::video::SColor color, kel::s32 width, bool dotted, bool dashed, bool border);
     // Solid fill, the gradient over box (device space) when gradientColor is given, or none.
     void applyBrush(bool filled, kel::video::SColor fill, const kel::video::SColor* gradientColor, bool vertical,
                     wxDouble left, wxDouble top, wxDouble right, wxDouble bottom);
@@ -86,6 +82,8 @@ private:
         bool direct = false; // solid and at least a pixel wide: drawn without cairo
     };
     PenChoice choosePen(kel::s32 width, bool dotted, bool dashed, bool border) const;
+    // Sets that pen on the graphics context; a stroke of scaled width 0 stays a hairline.
+    void applyPen(kel::video::SColor color, const PenChoice& choice, bool dotted, bool dashed);
     // Whether this shape can go straight into the pixels of the pass.
     bool attachDirect(const PenChoice& pen);
     // The gradient line across box: top to bottom or left to right through its middle.

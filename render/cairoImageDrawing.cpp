@@ -7,8 +7,6 @@
 namespace kel::video {
 
 namespace {
-// How far flattened curves may stray from the true ones, in pixels: cairo's own default.
-constexpr f64 kTolerance = 0.1;
 // The widest pen drawn here, in pixels.
 constexpr f64 kWidestPen = 4096;
 
@@ -117,30 +115,34 @@ DevicePoint CairoImageDrawing::toPixels(f64 x, f64 y, bool halfPixel) const
     return DevicePoint{x * scale + shiftX, y * scale + shiftY};
 }
 
-bool CairoImageDrawing::startShape(f64 margin)
+bool CairoImageDrawing::measureOutline(OutlineBox& box) const
 {
     // Points that are not numbers are the rasterizer's to tame; the box ignores them.
-    f64 minX = 0, maxX = 0, minY = 0, maxY = 0;
     bool any = false;
     for (const DevicePoint& p : outline) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y))
             continue;
-        minX = any ? std::min(minX, p.x) : p.x;
-        maxX = any ? std::max(maxX, p.x) : p.x;
-        minY = any ? std::min(minY, p.y) : p.y;
-        maxY = any ? std::max(maxY, p.y) : p.y;
+        box.minX = any ? std::min(box.minX, p.x) : p.x;
+        box.maxX = any ? std::max(box.maxX, p.x) : p.x;
+        box.minY = any ? std::min(box.minY, p.y) : p.y;
+        box.maxY = any ? std::max(box.maxY, p.y) : p.y;
         any = true;
     }
-    if (!any || !std::isfinite(margin))
+    return any;
+}
+
+bool CairoImageDrawing::startShape(const OutlineBox& box, f64 margin)
+{
+    if (!std::isfinite(margin))
         return false;
     const core::rect<s32>& clip = painter.getClipBounds();
     auto limit = [](f64 v, s32 low, s32 high) {
         return static_cast<s32>(std::clamp(v, static_cast<f64>(low), static_cast<f64>(high)));
     };
-    const s32 left = limit(std::floor(minX - margin), clip.upperLeftCorner.x, clip.lowerRightCorner.x);
-    const s32 right = limit(std::ceil(maxX + margin) + 1, clip.upperLeftCorner.x, clip.lowerRightCorner.x);
-    const s32 top = limit(std::floor(minY - margin), clip.upperLeftCorner.y, clip.lowerRightCorner.y);
-    const s32 bottom = limit(std::ceil(maxY + margin) + 1, clip.upperLeftCorner.y, clip.lowerRightCorner.y);
+    const s32 left = limit(std::floor(box.minX - margin), clip.upperLeftCorner.x, clip.lowerRightCorner.x);
+    const s32 right = limit(std::ceil(box.maxX + margin) + 1, clip.upperLeftCorner.x, clip.lowerRightCorner.x);
+    const s32 top = limit(std::floor(box.minY - margin), clip.upperLeftCorner.y, clip.lowerRightCorner.y);
+    const s32 bottom = limit(std::ceil(box.maxY + margin) + 1, clip.upperLeftCorner.y, clip.lowerRightCorner.y);
     if (left >= right || top >= bottom)
         return false;
     rasterizer.reset(left, top, right, bottom);
@@ -150,8 +152,9 @@ bool CairoImageDrawing::startShape(f64 margin)
 void CairoImageDrawing::fillAndStroke(const ShapeFill* fill, const ShapePen* pen, bool closed, bool halfPixel)
 {
     const core::rect<s32>& bounds = painter.getClipBounds();
-    if (outline.empty() || bounds.upperLeftCorner.x >= bounds.lowerRightCorner.x ||
-        bounds.upperLeftCorner.y >= bounds.lowerRightCorner.y)
+    OutlineBox box;
+    if (bounds.upperLeftCorner.x >= bounds.lowerRightCorner.x || bounds.upperLeftCorner.y >= bounds.lowerRightCorner.y ||
+        !measureOutline(box))
         return;
     // Cairo finishes what it has pending before the pixels change under it.
     cairo_surface_flush(target);
@@ -163,7 +166,7 @@ void CairoImageDrawing::fillAndStroke(const ShapeFill* fill, const ShapePen* pen
             dirtyBottom = std::max(dirtyBottom, rasterizer.getSweptBottom());
         }
     };
-    if (fill && startShape(0)) {
+    if (fill && startShape(box, 0)) {
         rasterizer.addPolygon(outline.data(), static_cast<u32>(outline.size()));
         if (fill->gradientFrom) {
             const DevicePoint from = toPixels(fill->x1, fill->y1, halfPixel);
@@ -175,7 +178,7 @@ void CairoImageDrawing::fillAndStroke(const ShapeFill* fill, const ShapePen* pen
         sweep(EFillRule::EvenOdd);
     }
     // attach turned such pens away; a caller that did not ask gets no stroke.
-    if (pen && pen->width * scale <= kWidestPen && startShape(pen->width * scale / 2 + 1)) {
+    if (pen && pen->width * scale <= kWidestPen && startShape(box, pen->width * scale / 2 + 1)) {
         stroker.addStroke(rasterizer, outline.data(), static_cast<u32>(outline.size()), pen->width * scale, closed);
         painter.setSolid(pen->colour);
         sweep(EFillRule::NonZero);
@@ -209,7 +212,7 @@ void CairoImageDrawing::drawEllipse(f64 left, f64 top, f64 right, f64 bottom, co
     const DevicePoint a = toPixels(left, top, halfPixel);
     const DevicePoint b = toPixels(right, bottom, halfPixel);
     outline.clear();
-    appendEllipse(outline, (a.x + b.x) / 2, (a.y + b.y) / 2, (b.x - a.x) / 2, (b.y - a.y) / 2, kTolerance);
+    appendEllipse(outline, (a.x + b.x) / 2, (a.y + b.y) / 2, (b.x - a.x) / 2, (b.y - a.y) / 2, kFlatteningTolerance);
     fillAndStroke(fill, pen, true, halfPixel);
 }
 
@@ -228,7 +231,7 @@ void CairoImageDrawing::drawQuadratic(DevicePoint from, DevicePoint control, Dev
     outline.clear();
     outline.push_back(start);
     appendQuadratic(outline, start, toPixels(control.x, control.y, halfPixel), toPixels(to.x, to.y, halfPixel),
-                    kTolerance);
+                    kFlatteningTolerance);
     fillAndStroke(nullptr, &pen, false, halfPixel);
 }
 

@@ -54,9 +54,14 @@ private:
     bool attachTarget(cairo_t* context);
     void readClip(cairo_t* context);
     DevicePoint toPixels(f64 x, f64 y, bool halfPixel) const;
+    // The box around the outline's points; false when it has none that are numbers.
+    struct OutlineBox {
+        f64 minX = 0, minY = 0, maxX = 0, maxY = 0;
+    };
+    bool measureOutline(OutlineBox& box) const;
     // Limits the rasterizer to the clip and the outline's box grown by margin pixels,
     // so that its buffers stay as small as the shape; false when nothing can show.
-    bool startShape(f64 margin);
+    bool startShape(const OutlineBox& box, f64 margin);
     void fillAndStroke(const ShapeFill* fill, const ShapePen* pen, bool closed, bool halfPixel);
     void finishShape();
 

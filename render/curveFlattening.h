@@ -6,6 +6,10 @@
 
 namespace kel::video {
 
+// How far flattened curves and round pen ends may stray from the true ones, in pixels:
+// cairo's own default, so that both draw the same outlines.
+constexpr f64 kFlatteningTolerance = 0.1;
+
 struct DevicePoint {
     f64 x, y;
 };

@@ -134,11 +134,7 @@ struct SpanPainter::OpaqueWriter {
         row = reinterpret_cast<u32*>(painter.pixels + static_cast<std::ptrdiff_t>(y) * painter.stride);
         if (painter.gradient)
             colour = painter.gradientAt(painter.originT + painter.stepY * y);
-        if (y + kPrefetchRows < painter.height) {
-            const u8* ahead = painter.pixels + static_cast<std::ptrdiff_t>(y + kPrefetchRows) * painter.stride;
-            __builtin_prefetch(ahead + static_cast<std::ptrdiff_t>(firstX) * 4, 1);
-            __builtin_prefetch(ahead + static_cast<std::ptrdiff_t>(lastX) * 4, 1);
-        }
+        painter.prefetchAhead(y, firstX, lastX);
         firstX = x;
     }
     void pixel(s32 x, s32 y, u8 coverage)
@@ -153,12 +149,7 @@ struct SpanPainter::OpaqueWriter {
         if (y != rowY)
             startRow(y, x);
         lastX = x + length - 1;
-        if (coverage == 255) {
-            std::fill(row + x, row + x + length, colour);
-            return;
-        }
-        for (u32* p = row + x; p != row + x + length; ++p)
-            *p = mixOpaque(*p | opaqueBits, colour, coverage);
+        painter.paintSolidRun(row + x, length, colour, coverage);
     }
     void endRow(s32) {}
 };
@@ -180,45 +171,11 @@ void SpanPainter::paintRow(s32 y, const CoverageSpan* spans, u32 count)
     if (!pixels || y < 0 || y >= height || count == 0)
         return;
     u32* row = reinterpret_cast<u32*>(pixels + static_cast<std::ptrdiff_t>(y) * stride);
-    // Shapes lie scattered over a surface far larger than the caches: ask for the rows
-    // a little further down while this one is painted, so that their edge pixels, read
-    // for blending, are there in time.
-    if (y + kPrefetchRows < height) {
-        const u8* ahead = pixels + static_cast<std::ptrdiff_t>(y + kPrefetchRows) * stride;
-        const s32 first = std::max(spans[0].x, 0);
-        const s32 last = std::min(spans[count - 1].x + spans[count - 1].length, width) - 1;
-        if (first <= last) {
-            __builtin_prefetch(ahead + static_cast<std::ptrdiff_t>(first) * 4, 1);
-            __builtin_prefetch(ahead + static_cast<std::ptrdiff_t>(last) * 4, 1);
-        }
-    }
+    prefetchAhead(y, std::max(spans[0].x, 0), std::min(spans[count - 1].x + spans[count - 1].length, width) - 1);
     // A colour for the whole row unless the gradient changes along it.
     const bool perPixel = gradient && stepX != 0;
     const u32 colour = perPixel ? 0 : (gradient ? gradientAt(originT + stepY * y) : solid);
     const u32 opaqueBits = hasAlpha ? 0u : 0xFF000000u;
-    if (!perPixel && (colour >> 24) == 255 && clipRects.size() == 1) {
-        // The common case, an opaque colour in one clip rectangle, without the branches
-        // of the general one below.
-        const core::rect<s32>& clip = clipRects[0];
-        if (y < clip.upperLeftCorner.y || y >= clip.lowerRightCorner.y)
-            return;
-        const s32 clipLeft = clip.upperLeftCorner.x, clipRight = clip.lowerRightCorner.x;
-        for (u32 i = 0; i < count; ++i) {
-            const s32 from = std::max(spans[i].x, clipLeft);
-            const s32 to = std::min(spans[i].x + spans[i].length, clipRight);
-            const u32 coverage = spans[i].coverage;
-            if (to - from == 1) {
-                row[from] = mixOpaque(row[from] | opaqueBits, colour, coverage);
-            } else if (from < to) {
-                if (coverage == 255)
-                    std::fill(row + from, row + to, colour);
-                else
-                    for (u32* p = row + from; p != row + to; ++p)
-                        *p = mixOpaque(*p | opaqueBits, colour, coverage);
-            }
-        }
-        return;
-    }
     for (const core::rect<s32>& clip : clipRects) {
         if (y < clip.upperLeftCorner.y || y >= clip.lowerRightCorner.y)
             continue;
@@ -243,6 +200,18 @@ void SpanPainter::paintRow(s32 y, const CoverageSpan* spans, u32 count)
             }
         }
     }
+}
+
+void SpanPainter::prefetchAhead(s32 y, s32 first, s32 last) const
+{
+    // Shapes lie scattered over a surface far larger than the caches: the row a little
+    // further down is asked for while this one is painted, so that its edge pixels, read
+    // for blending, are there in time.
+    if (y + kPrefetchRows >= height || first > last)
+        return;
+    const u8* ahead = pixels + static_cast<std::ptrdiff_t>(y + kPrefetchRows) * stride;
+    __builtin_prefetch(ahead + static_cast<std::ptrdiff_t>(first) * 4, 1);
+    __builtin_prefetch(ahead + static_cast<std::ptrdiff_t>(last) * 4, 1);
 }
 
 void SpanPainter::paintSolidRun(u32* p, s32 length, u32 colour, u32 coverage)

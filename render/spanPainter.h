@@ -35,6 +35,8 @@ public:
 
 private:
     struct OpaqueWriter;
+    // Asks for the pixels first..last of the row a few below y.
+    void prefetchAhead(s32 y, s32 first, s32 last) const;
     void paintSolidRun(u32* p, s32 length, u32 colour, u32 coverage);
     void paintGradientRun(u32* p, s32 y, s32 x, s32 length, u32 coverage);
     u32 gradientAt(f64 t) const;

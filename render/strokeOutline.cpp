@@ -6,8 +6,6 @@ namespace kel::video {
 
 namespace {
 constexpr f64 kPi = 3.14159265358979323846;
-// As close to the true round outline as curves are flattened.
-constexpr f64 kTolerance = 0.1;
 
 bool samePoint(DevicePoint a, DevicePoint b)
 {
@@ -107,7 +105,7 @@ void StrokeOutliner::traceSide(f64 side, bool closed)
             // A gentle bend (the flattened curves) takes one mitre point where it stays
             // within the tolerance of the arc: half the edges for the rasterizer.
             const f64 mitreExcess = radius * (1 / std::sqrt((1 + dot) / 2) - 1);
-            if (1 + dot > 1e-9 && mitreExcess <= kTolerance) {
+            if (1 + dot > 1e-9 && mitreExcess <= kFlatteningTolerance) {
                 const f64 k = 1 / (1 + dot);
                 out.push_back(DevicePoint{at.x + (inOffset.x + outOffset.x) * k, at.y + (inOffset.y + outOffset.y) * k});
                 continue;
@@ -136,7 +134,7 @@ void StrokeOutliner::traceSide(f64 side, bool closed)
 
 void StrokeOutliner::appendArc(std::vector<DevicePoint>& out, DevicePoint centre, DevicePoint start, f64 angle)
 {
-    const u32 steps = arcSegments(radius, angle, kTolerance);
+    const u32 steps = arcSegments(radius, angle, kFlatteningTolerance);
     const f64 step = angle / steps;
     const f64 c = std::cos(step), s = std::sin(step);
     DevicePoint arm = start;
