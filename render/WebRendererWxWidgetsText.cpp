@@ -98,15 +98,12 @@ wxString WebRendererWxWidgets::resolveFaceName(const SFontStyle& style)
 {
     if (style.fontName.empty())
         return wxString(wxT("Arial"));
-    const s32 comma = style.fontName.findFirst(L',');
-    if (comma < 0)
-        return toWxString(style.fontName);
-    return toWxString(style.fontName.subString(0, comma));
+    return toWxString(firstFontFamilyName(style));
 }
 
 wxFont WebRendererWxWidgets::makeFont(const SFontStyle& style)
 {
-    if (const wxFont* cached = fontCache.find(style, zoom))
+    if (const wxFont* cached = fontCache.find(style, zoom, pdfMode))
         return *cached;
     const s32 pixels = computeFontPixelSize(style.size, zoom, pdfMode);
     wxFontInfo info(10);
@@ -126,7 +123,7 @@ wxFont WebRendererWxWidgets::makeFont(const SFontStyle& style)
         // Points at the 96 dots per inch Pango lays out with.
         font.SetFractionalPointSize(pixels * 0.75);
     }
-    return fontCache.insert(style, zoom, font);
+    return fontCache.insert(style, zoom, font, pdfMode);
 }
 
 void WebRendererWxWidgets::applyFont(const SFontStyle& style)

@@ -4,12 +4,12 @@
 
 using kel::f32;
 
-const wxFont* FontCache::find(const SFontStyle& style, f32 zoom)
+const wxFont* FontCache::find(const SFontStyle& style, f32 zoom, bool pdf)
 {
     // The most recent entry first: consecutive requests mostly repeat the last style.
     Entry* best = nullptr;
     for (Entry& entry : entries)
-        if (entry.style == style && kel::core::equals(entry.zoom, zoom) && (!best || entry.lastUse > best->lastUse))
+        if (entry.style == style && kel::core::equals(entry.zoom, zoom) && entry.pdf == pdf && (!best || entry.lastUse > best->lastUse))
             best = &entry;
     if (!best)
         return nullptr;
@@ -17,12 +17,12 @@ const wxFont* FontCache::find(const SFontStyle& style, f32 zoom)
     return &best->font;
 }
 
-const wxFont& FontCache::insert(const SFontStyle& style, f32 zoom, const wxFont& font)
+const wxFont& FontCache::insert(const SFontStyle& style, f32 zoom, const wxFont& font, bool pdf)
 {
     ++creations;
     Entry* slot = nullptr;
     if (entries.size() < kCapacity) {
-        entries.push_back(Entry{style, zoom, font, 0});
+        entries.push_back(Entry{style, zoom, pdf, font, 0});
         slot = &entries.back();
     } else {
         slot = &entries[0];
@@ -31,6 +31,7 @@ const wxFont& FontCache::insert(const SFontStyle& style, f32 zoom, const wxFont&
                 slot = &entry;
         slot->style = style;
         slot->zoom = zoom;
+        slot->pdf = pdf;
         slot->font = font;
     }
     slot->lastUse = ++useClock;

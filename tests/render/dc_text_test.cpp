@@ -100,6 +100,17 @@ TEST(DcFont, CacheIgnoresColourAndFollowsZoom)
     renderer.setZoom(1.f);
     EXPECT_EQ(renderer.getLineHeight(a), renderer.getLineHeight(coloured));
 
+    // A PDF pass sizes fonts apart from the screen, so it does not take the screen's.
+    const wxFont screen = renderer.makeFont(a);
+    const kel::u32 beforePdf = renderer.getFontCache().getCreationCount();
+    wxBitmap page(20, 20, 24);
+    wxMemoryDC pageDC(page);
+    renderer.beginDrawToDC(&pageDC, 1.f, 20, 20, true, 0);
+    const wxFont forPdf = renderer.makeFont(a);
+    renderer.endDraw();
+    EXPECT_EQ(renderer.getFontCache().getCreationCount(), beforePdf + 1);
+    EXPECT_NE(forPdf.GetNativeFontInfoDesc(), screen.GetNativeFontInfoDesc());
+
     // Alternating bold and normal spans make two fonts, not one per span.
     SFontStyle bold = a;
     bold.flags |= SFontStyle::FLAG_BOLD;
