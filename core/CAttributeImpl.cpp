@@ -2,6 +2,7 @@
 
 #include "core/attributeText.h"
 #include "core/fastAtof.h"
+#include "core/kelMath.h"
 
 namespace kel {
 namespace io {
@@ -169,17 +170,17 @@ void CStringAttribute::getBinary(void* outData, s32 maxLength) const
 void CStringAttribute::setInt(s32 value)
 {
     if (IsWide)
-        WideText = attributeIntTextW(value);
+        WideText = core::string<wchar_t>(value);
     else
-        Text = attributeIntText(value);
+        Text = core::string<char>(value);
 }
 
 void CStringAttribute::setFloat(f32 value)
 {
     if (IsWide)
-        WideText = attributeFloatTextW(value);
+        WideText = core::string<wchar_t>(static_cast<f64>(value));
     else
-        Text = attributeFloatText(value);
+        Text = core::string<char>(static_cast<f64>(value));
 }
 
 void CStringAttribute::setString(const char* text)
@@ -259,17 +260,17 @@ CIntAttribute::CIntAttribute(const char* name, s32 value) : IAttribute(name), Va
 
 core::string<char> CIntAttribute::getString() const
 {
-    return attributeIntText(Value);
+    return core::string<char>(Value);
 }
 
 core::string<wchar_t> CIntAttribute::getStringW() const
 {
-    return attributeIntTextW(Value);
+    return core::string<wchar_t>(Value);
 }
 
 void CIntAttribute::setFloat(f32 value)
 {
-    Value = attributeFloatToInt(value);
+    Value = core::saturatingToS32(value);
 }
 
 void CIntAttribute::setString(const char* text)
@@ -283,17 +284,17 @@ CFloatAttribute::CFloatAttribute(const char* name, f32 value) : IAttribute(name)
 
 s32 CFloatAttribute::getInt() const
 {
-    return attributeFloatToInt(Value);
+    return core::saturatingToS32(Value);
 }
 
 core::string<char> CFloatAttribute::getString() const
 {
-    return attributeFloatText(Value);
+    return core::string<char>(static_cast<f64>(Value));
 }
 
 core::string<wchar_t> CFloatAttribute::getStringW() const
 {
-    return attributeFloatTextW(Value);
+    return core::string<wchar_t>(static_cast<f64>(Value));
 }
 
 void CFloatAttribute::setString(const char* text)
@@ -340,7 +341,7 @@ void CEnumAttribute::setInt(s32 value)
 
 void CEnumAttribute::setFloat(f32 value)
 {
-    setInt(attributeFloatToInt(value));
+    setInt(core::saturatingToS32(value));
 }
 
 void CEnumAttribute::setString(const char* text)

@@ -11,17 +11,6 @@ namespace io {
 
 namespace {
 
-// Float channel to 0..255: times 255, truncated (saturating), cut to 8 bits.
-u32 channelToByte(f32 channel)
-{
-    return static_cast<u32>(attributeFloatToInt(channel * 255.0f)) & 0xFFu;
-}
-
-video::SColor colorOf(const video::SColorf& c)
-{
-    return video::SColor(channelToByte(c.a), channelToByte(c.r), channelToByte(c.g), channelToByte(c.b));
-}
-
 // Float that stands for a packed colour: truncated into the u32 range
 // (negative values into the s32 range), NaN gives 0.
 s32 packedColorFromFloat(f32 value)
@@ -32,7 +21,7 @@ s32 packedColorFromFloat(f32 value)
         return -1;
     if (value >= 0.0f)
         return static_cast<s32>(static_cast<u32>(value));
-    return attributeFloatToInt(value);
+    return core::saturatingToS32(value);
 }
 
 f32 matrixAt(const core::matrix4& m, u32 row, u32 column)
@@ -159,7 +148,7 @@ s32 CNumbersAttribute::intAt(u32 k) const
 {
     if (k >= Count)
         return 0;
-    return HoldsFloats ? attributeFloatToInt(Floats[k]) : Ints[k];
+    return HoldsFloats ? core::saturatingToS32(Floats[k]) : Ints[k];
 }
 
 void CNumbersAttribute::storeFloat(u32 k, f32 value)
@@ -169,7 +158,7 @@ void CNumbersAttribute::storeFloat(u32 k, f32 value)
     if (HoldsFloats)
         Floats[k] = value;
     else
-        Ints[k] = attributeFloatToInt(value);
+        Ints[k] = core::saturatingToS32(value);
 }
 
 void CNumbersAttribute::storeInt(u32 k, s32 value)
@@ -213,19 +202,17 @@ video::SColorf CNumbersAttribute::getColorf() const
 
 video::SColor CNumbersAttribute::getColor() const
 {
-    return colorOf(getColorf());
+    return getColorf().toSColor();
 }
 
 core::string<char> CNumbersAttribute::getString() const
 {
     core::string<char> text;
-    char buffer[64];
     for (u32 k = 0; k < Count; ++k) {
         if (HoldsFloats)
-            std::snprintf(buffer, sizeof(buffer), "%0.6f", static_cast<double>(Floats[k]));
+            text += Floats[k];
         else
-            std::snprintf(buffer, sizeof(buffer), "%d", static_cast<int>(Ints[k]));
-        text.append(buffer);
+            text += Ints[k];
         if (k + 1 < Count)
             text.append(", ");
     }
@@ -356,7 +343,7 @@ void CNumbersAttribute::setColorf(const video::SColorf& color)
         if (HoldsFloats)
             storeFloat(k, channels[k]);
         else
-            storeInt(k, attributeFloatToInt(channels[k] * 255.0f));
+            storeInt(k, core::saturatingToS32(channels[k] * 255.0f));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/CXMLReaderCallBacks.h"
 #include "core/fastAtof.h"
+#include "core/kelMath.h"
 
 namespace kel {
 namespace io {
@@ -14,17 +15,6 @@ namespace {
 inline bool isWhiteSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-int saturatingInt(float value)
-{
-    if (!(value == value))
-        return 0;
-    if (value >= 2147483648.0f)
-        return INT_MAX;
-    if (value <= -2147483648.0f)
-        return INT_MIN;
-    return static_cast<int>(value);
 }
 
 } // namespace
@@ -423,12 +413,12 @@ float CXMLReaderImpl::getAttributeValueAsFloat(int index) const
 // instead of undefined beyond the int range.
 int CXMLReaderImpl::getAttributeValueAsInt(const char* name) const
 {
-    return saturatingInt(getAttributeValueAsFloat(name));
+    return core::saturatingToS32(getAttributeValueAsFloat(name));
 }
 
 int CXMLReaderImpl::getAttributeValueAsInt(int index) const
 {
-    return saturatingInt(getAttributeValueAsFloat(index));
+    return core::saturatingToS32(getAttributeValueAsFloat(index));
 }
 
 IKelXMLReader* createXMLReader(IFileReadCallBack* source, bool deleteSource)

@@ -1,7 +1,6 @@
 #include "core/attributeText.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace kel {
 namespace io {
@@ -58,45 +57,6 @@ s32 attributeTextToInt(const char* text)
     if (value < -2147483647LL - 1)
         return -2147483647 - 1;
     return static_cast<s32>(value);
-}
-
-s32 attributeFloatToInt(f32 value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= 2147483647.0f)
-        return 2147483647;
-    if (value <= -2147483648.0f)
-        return -2147483647 - 1;
-    return static_cast<s32>(value);
-}
-
-core::string<char> attributeFloatText(f32 value)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof(buffer), "%0.6f", static_cast<double>(value));
-    return core::string<char>(buffer);
-}
-
-core::string<wchar_t> attributeFloatTextW(f32 value)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof(buffer), "%0.6f", static_cast<double>(value));
-    return core::string<wchar_t>(buffer);
-}
-
-core::string<char> attributeIntText(s32 value)
-{
-    char buffer[16];
-    std::snprintf(buffer, sizeof(buffer), "%d", static_cast<int>(value));
-    return core::string<char>(buffer);
-}
-
-core::string<wchar_t> attributeIntTextW(s32 value)
-{
-    char buffer[16];
-    std::snprintf(buffer, sizeof(buffer), "%d", static_cast<int>(value));
-    return core::string<wchar_t>(buffer);
 }
 
 bool attributeEqualsAsciiNoCase(const char* a, const char* b)

@@ -12,17 +12,6 @@ namespace io {
 // digits), but clamped to the s32 range.
 s32 attributeTextToInt(const char* text);
 
-// Truncates toward zero, clamped to the s32 range; NaN gives 0.
-s32 attributeFloatToInt(f32 value);
-
-// "%0.6f" of the value widened to double.
-core::string<char> attributeFloatText(f32 value);
-core::string<wchar_t> attributeFloatTextW(f32 value);
-
-// Decimal digits, "-" before negatives.
-core::string<char> attributeIntText(s32 value);
-core::string<wchar_t> attributeIntTextW(s32 value);
-
 // Equal ignoring the case of the ASCII letters A-Z only.
 bool attributeEqualsAsciiNoCase(const char* a, const char* b);
 bool attributeEqualsAsciiNoCase(const wchar_t* a, const wchar_t* b);

@@ -371,10 +371,7 @@ bool setRegistryString(s32, const wchar_t*, const wchar_t* name, const wchar_t* 
 
 bool setRegistryInt(s32 root, const wchar_t* keyPath, const wchar_t* name, s32 value)
 {
-    char text[16];
-    std::snprintf(text, sizeof(text), "%d", value);
-    const core::string<wchar_t> wide(text);
-    return setRegistryString(root, keyPath, name, wide.c_str());
+    return setRegistryString(root, keyPath, name, core::string<wchar_t>(value).c_str());
 }
 
 } // namespace os
