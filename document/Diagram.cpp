@@ -1,6 +1,7 @@
 #include "document/Diagram.h"
 
 #include "core/IAttributes.h"
+#include "core/attributeText.h"
 #include "core/kelStringUtils.h"
 #include "document/ElementWalk.h"
 #include "document/UndoManager.h"
@@ -8,26 +9,6 @@
 
 using namespace kel;
 
-namespace {
-
-wchar_t foldAscii(wchar_t c) { return (static_cast<u32>(c) - L'A' <= 25u) ? static_cast<wchar_t>(c + 32) : c; }
-
-bool equalsIgnoreAsciiCase(const wchar_t* a, const wchar_t* b)
-{
-    if (!a)
-        a = L"";
-    if (!b)
-        b = L"";
-    while (*a && *b) {
-        if (foldAscii(*a) != foldAscii(*b))
-            return false;
-        ++a;
-        ++b;
-    }
-    return *a == *b;
-}
-
-} // namespace
 
 Diagram::Diagram(WebHierarchicalElement* parent, UndoManager* undo) : WebDocumentNode(parent, undo)
 {
@@ -58,12 +39,15 @@ bool Diagram::isNameUnique(const wchar_t* name, bool excludeSelf) const
     WebHierarchicalElement* parent = getParent();
     if (!parent)
         return true;
+    // Names compare ignoring the case of A-Z only; no name counts as an empty one.
+    const wchar_t* wanted = name ? name : L"";
     core::linkedlist<WebHierarchicalElement*>& siblings = parent->getChildren();
     for (auto it = siblings.begin(); it != siblings.end(); ++it) {
         WebHierarchicalElement* sibling = *it;
         if (excludeSelf && sibling == this)
             continue;
-        if (equalsIgnoreAsciiCase(sibling->getName(), name))
+        const wchar_t* siblingName = sibling->getName();
+        if (io::attributeEqualsAsciiNoCase(siblingName ? siblingName : L"", wanted))
             return false;
     }
     return true;

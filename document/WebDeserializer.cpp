@@ -91,7 +91,6 @@ void WebDeserializer::rewind()
 {
     limits.clear();
     chunkEnd = fileSize;
-    lastChunkLength = 0;
     stuck = false;
     if (file && !file->seek(0, false))
         stuck = true;
@@ -262,13 +261,11 @@ s32 WebDeserializer::readChunkHeader()
     if (limit - getPos() < 6) {
         // Too few bytes for a header: the rest of the enclosing chunk is lost.
         damaged = true;
-        lastChunkLength = 0;
         chunkEnd = limit;
         return 0;
     }
     const s32 id = readU16();
     const s32 length = readInt();
-    lastChunkLength = length;
     s64 end = getPos() + static_cast<s64>(length);
     if (length < 0 || end > limit) {
         damaged = true;

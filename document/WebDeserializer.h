@@ -55,7 +55,6 @@ public:
     // enclosing chunk. A header cut short gives id 0.
     kel::s32 readChunkHeader();
     kel::s64 getChunkEnd() const { return chunkEnd; }
-    kel::s32 getLastChunkLength() const { return lastChunkLength; }
     bool isAtEnd() const;
     // Moves to the chunk end; never backwards.
     void skipChunk();
@@ -93,7 +92,6 @@ private:
     bool readStringToScratch();
 
     kel::io::IReadFile* file;
-    kel::s32 lastChunkLength = 0;
     kel::s64 chunkEnd = 0;
     kel::s64 fileSize = 0;
     std::vector<kel::s64> limits;

@@ -100,7 +100,6 @@ void WebSerializer::writeBytes(const void* data, u32 size)
     if (getPos() + static_cast<s64>(size) > streamLimit) {
         // Chunk ends are s32: a longer stream could not be read back.
         failed = true;
-        tooLarge = true;
         return;
     }
     const u8* bytes = static_cast<const u8*>(data);

@@ -103,7 +103,6 @@ public:
     // True once a write fell short, a seek failed or the stream would have
     // reached DOCUMENT_MAX_STREAM_SIZE.
     bool hasFailed() const { return failed; }
-    bool isTooLarge() const { return tooLarge; }
     // Lowers the size limit (tests of the 2 GiB refusal use a small one).
     void setStreamLimit(kel::s64 limit) { streamLimit = limit; }
 
@@ -138,5 +137,4 @@ private:
     bool lastRegistrationAppended = false;
     kel::s64 streamLimit = DOCUMENT_MAX_STREAM_SIZE;
     bool failed = false;
-    bool tooLarge = false;
 };

@@ -306,3 +306,19 @@ TEST_F(DocformatStream, LargeDocumentRoundTripsExactly)
 }
 
 } // namespace
+
+TEST_F(DocformatStream, WritesThatWouldPassTheStreamLimitAreRefused)
+{
+    // The real limit is 2 GiB (chunk ends are 32-bit); a small one shows the refusal.
+    CMemoryWriteFile* file = new CMemoryWriteFile();
+    WebSerializer* s = new WebSerializer(file);
+    s->setStreamLimit(10);
+    const u8 eight[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    s->writeBytes(eight, 8);
+    EXPECT_FALSE(s->hasFailed());
+    s->writeInt(9);
+    EXPECT_TRUE(s->hasFailed()) << "8 + 4 bytes pass a limit of 10";
+    s->drop();
+    EXPECT_LE(bytesOf(file).size(), 8u) << "nothing of the refused write reaches the file";
+    file->drop();
+}
