@@ -483,6 +483,28 @@ bool sameNames(const char* a, const char* b)
 }
 } // namespace
 
+namespace {
+// Two after images agree on every attribute of the same name but the one being picked.
+bool afterImagesAlike(kel::io::IAttributes* newAfter, kel::io::IAttributes* oldAfter, const char* attributeName)
+{
+    if (!newAfter || !oldAfter || newAfter->getAttributeCount() != oldAfter->getAttributeCount())
+        return false;
+    const kel::s32 count = static_cast<kel::s32>(newAfter->getAttributeCount());
+    for (kel::s32 j = 0; j < count; ++j) {
+        const char* newName = newAfter->getAttributeName(j);
+        const char* oldName = oldAfter->getAttributeName(j);
+        // Only attributes of the same name are compared, and never the one being picked.
+        if (!sameNames(newName, oldName) || sameNames(newName, attributeName))
+            continue;
+        if (newAfter->getIntAt(j) != oldAfter->getIntAt(j))
+            return false;
+        if (!(newAfter->getStringAt(j) == oldAfter->getStringAt(j)))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 bool UndoManager::mergeLastAttributeSteps(const char* attributeName, kel::s32 maxMs)
 {
     SUndoStep* previous = nullptr;
@@ -494,22 +516,15 @@ bool UndoManager::mergeLastAttributeSteps(const char* attributeName, kel::s32 ma
         const SUndoPartData& p = previous->getPart(i);
         if (n.kind != PART_ATTRIBUTE_SNAPSHOT || p.kind != PART_ATTRIBUTE_SNAPSHOT || n.element != p.element)
             return false;
-        kel::io::IAttributes* newAfter = n.getAfterAttributes();
-        kel::io::IAttributes* oldAfter = p.getAfterAttributes();
-        if (!newAfter || !oldAfter || newAfter->getAttributeCount() != oldAfter->getAttributeCount())
+        // Unpacked for the comparison only: a cached copy on the part would stay in the
+        // history at full size, which is what packing the images avoids.
+        kel::io::IAttributes* newAfter = n.takeSnapshot(true);
+        kel::io::IAttributes* oldAfter = p.takeSnapshot(true);
+        const bool alike = afterImagesAlike(newAfter, oldAfter, attributeName);
+        dropIf(newAfter);
+        dropIf(oldAfter);
+        if (!alike)
             return false;
-        const kel::s32 count = static_cast<kel::s32>(newAfter->getAttributeCount());
-        for (kel::s32 j = 0; j < count; ++j) {
-            const char* newName = newAfter->getAttributeName(j);
-            const char* oldName = oldAfter->getAttributeName(j);
-            // Only attributes of the same name are compared, and never the one being picked.
-            if (!sameNames(newName, oldName) || sameNames(newName, attributeName))
-                continue;
-            if (newAfter->getIntAt(j) != oldAfter->getIntAt(j))
-                return false;
-            if (!(newAfter->getStringAt(j) == oldAfter->getStringAt(j)))
-                return false;
-        }
     }
     for (int i = 0; i < newest->getPartCount(); ++i) {
         SUndoPartData& n = newest->getPart(i);
@@ -517,11 +532,12 @@ bool UndoManager::mergeLastAttributeSteps(const char* attributeName, kel::s32 ma
         // The previous part keeps its before image and takes the newest after image.
         dropIf(p.after);
         dropIf(p.unpackedAfter);
+        p.unpackedAfter = nullptr;
         p.after = n.after;
         p.packedAfter = std::move(n.packedAfter);
-        p.unpackedAfter = n.unpackedAfter;
-        n.after = nullptr;
+        dropIf(n.unpackedAfter);
         n.unpackedAfter = nullptr;
+        n.after = nullptr;
     }
     previous->setCreationTime(newest->creationTime);
     newest->parts.clear();
