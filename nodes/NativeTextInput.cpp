@@ -1,0 +1,3 @@
+#include "nodes/NativeTextInput.h"
+
+bool useNativeTextInput = false;
