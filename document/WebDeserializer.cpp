@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/AttributeOptions.h"
 #include "core/IAttributes.h"
 #include "core/IReadFile.h"
 #include "core/utfConvert.h"
-#include "document/AttributeOptions.h"
 #include "document/WebElementFactory.h"
 #include "document/WebHierarchicalElement.h"
 #include "document/WebSerializer.h"

@@ -11,10 +11,10 @@
 // Ids are unique within one tree. Each tree root keeps an index of the ids
 // below it, kept on attach and detach, so new ids cost no walk of the tree.
 #include <vector>
+#include "core/AttributeOptions.h"
 #include "core/IReferenceCounted.h"
 #include "core/kelTypes.h"
 #include "core/linkedlist.h"
-#include "document/AttributeOptions.h"
 #include "document/ElementTypeId.h"
 
 namespace kel {

@@ -1,8 +1,8 @@
 #include "render/SFontStyle.h"
 
+#include "core/AttributeOptions.h"
 #include "core/IAttributes.h"
 #include "core/fastAtof.h"
-#include "document/AttributeOptions.h"
 
 using kel::s32;
 using kel::u32;

@@ -1,8 +1,8 @@
 // The font description: alignment priority, the two comparisons, the attribute forms
 // and the style-text parser.
 #include <gtest/gtest.h>
+#include "core/AttributeOptions.h"
 #include "core/IAttributes.h"
-#include "document/AttributeOptions.h"
 #include "render/SFontStyle.h"
 
 using kel::core::string;
