@@ -1,8 +1,8 @@
 #pragma once
 // An SVG image: keeps the parsed drawing and rasterises it afresh for every size it is
 // drawn at, so it stays sharp at every zoom. Each size is made once and cached.
+#include "render/SvgDrawing.h"
 #include "render/WebImageWxWidgets.h"
-#include "render/svgRasterizer.h"
 
 class WebImageWxWidgetsSVG : public WebImageWxWidgets {
 public:

@@ -11,9 +11,9 @@
 #include <wx/gdicmn.h>
 #include <wx/region.h>
 #include <wx/string.h>
+#include "render/FontCache.h"
 #include "render/SFontStyle.h"
 #include "render/WebRenderer.h"
-#include "render/fontCache.h"
 
 class wxDC;
 class wxMemoryDC;

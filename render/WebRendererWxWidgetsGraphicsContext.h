@@ -19,8 +19,8 @@
 #include <wx/gdicmn.h>
 #include <wx/geometry.h>
 #include <wx/graphics.h>
+#include "render/CairoImageDrawing.h"
 #include "render/WebRendererWxWidgets.h"
-#include "render/cairoImageDrawing.h"
 
 class WebRendererWxWidgetsGraphicsContext : public WebRendererWxWidgets {
 public:

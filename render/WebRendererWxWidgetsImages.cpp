@@ -7,10 +7,10 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include "core/kelWxString.h"
+#include "render/SvgDrawing.h"
 #include "render/WebImageWxWidgets.h"
 #include "render/WebImageWxWidgetsSVG.h"
 #include "render/resourceBitmaps.h"
-#include "render/svgRasterizer.h"
 
 using kel::s32;
 using kel::u32;

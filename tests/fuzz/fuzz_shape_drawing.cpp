@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
-#include "render/cairoImageDrawing.h"
+#include "render/CairoImageDrawing.h"
 
 using namespace kel;
 using namespace kel::video;

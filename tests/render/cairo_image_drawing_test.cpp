@@ -4,8 +4,8 @@
 #include <cairo.h>
 #include <cmath>
 #include <functional>
-#include "render/cairoImageDrawing.h"
-#include "render/spanPainter.h"
+#include "render/CairoImageDrawing.h"
+#include "render/SpanPainter.h"
 
 using namespace kel;
 using namespace kel::video;

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <map>
 #include <vector>
-#include "render/coverageRasterizer.h"
+#include "render/CoverageRasterizer.h"
+#include "render/StrokeOutliner.h"
 #include "render/curveFlattening.h"
-#include "render/strokeOutline.h"
 
 using namespace kel;
 using namespace kel::video;

@@ -6,7 +6,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <vector>
-#include "render/svgRasterizer.h"
+#include "render/SvgDrawing.h"
 #include "temp_folder.h"
 
 using kel::video::SvgDrawing;

@@ -13,10 +13,10 @@
 #include <vector>
 #include "core/SColor.h"
 #include "core/rect.h"
-#include "render/coverageRasterizer.h"
+#include "render/CoverageRasterizer.h"
+#include "render/SpanPainter.h"
+#include "render/StrokeOutliner.h"
 #include "render/curveFlattening.h"
-#include "render/spanPainter.h"
-#include "render/strokeOutline.h"
 
 namespace kel::video {
 

@@ -1,4 +1,4 @@
-#include "render/spanPainter.h"
+#include "render/SpanPainter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "render/strokeOutline.h"
+#include "render/StrokeOutliner.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "render/svgRasterizer.h"
+#include "render/SvgDrawing.h"
 
 #include <cairo.h>
 #include <fcntl.h>

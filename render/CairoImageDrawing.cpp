@@ -1,4 +1,4 @@
-#include "render/cairoImageDrawing.h"
+#include "render/CairoImageDrawing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "render/fontCache.h"
+#include "render/FontCache.h"
 
 #include "core/kelMath.h"
 

@@ -1,4 +1,4 @@
-#include "render/coverageRasterizer.h"
+#include "render/CoverageRasterizer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "core/SColor.h"
 #include "core/kelTypes.h"
 #include "core/rect.h"
-#include "render/coverageRasterizer.h"
+#include "render/CoverageRasterizer.h"
 
 namespace kel::video {
 

@@ -7,7 +7,7 @@
 // a closed one is two, the inner running the other way round. Where parts of an
 // outline overlap they wind the same way, so sweep with the non-zero rule.
 #include <vector>
-#include "render/coverageRasterizer.h"
+#include "render/CoverageRasterizer.h"
 #include "render/curveFlattening.h"
 
 namespace kel::video {
