@@ -1,8 +1,8 @@
 // A whole page drawn by the device-context renderer: page colour, node backgrounds and
 // borders, and the editing grid only in the editor's pass.
 #include <wx/dcmemory.h>
-#include "dc_test_support.h"
 #include "document/Diagram.h"
+#include "tests/render/dc_test_support.h"
 
 using namespace dctest;
 using kel::core::dimension2d;

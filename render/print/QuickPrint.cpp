@@ -1,4 +1,4 @@
-#include "render/QuickPrint.h"
+#include "render/print/QuickPrint.h"
 
 #include <algorithm>
 #include <cmath>

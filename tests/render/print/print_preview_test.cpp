@@ -6,8 +6,8 @@
 #include <wx/print.h>
 #include <wx/utils.h>
 #include "document/Diagram.h"
-#include "render/QuickPrint.h"
 #include "render/WebRendererWxWidgetsGraphicsContext.h"
+#include "render/print/QuickPrint.h"
 
 using kel::s32;
 using kel::core::rect;
