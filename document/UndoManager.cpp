@@ -379,42 +379,35 @@ void UndoManager::recordStringChange(WebHierarchicalElement* element, const kel:
     part->target = field;
 }
 
-void UndoManager::recordFloatChange(WebHierarchicalElement* element, kel::f32* field, kel::f32 oldValue,
-                                    kel::f32 newValue)
+template <typename T>
+void UndoManager::recordValueChange(kel::s32 kind, WebHierarchicalElement* element, T* field, T oldValue,
+                                    T newValue, T SUndoPartData::Value::*slot)
 {
     if (!element || !field || oldValue == newValue)
         return;
-    SUndoPartData* part = appendPart(PART_FLOAT, element);
+    SUndoPartData* part = appendPart(kind, element);
     if (!part)
         return;
-    part->oldValue.f = oldValue;
-    part->newValue.f = newValue;
+    part->oldValue.*slot = oldValue;
+    part->newValue.*slot = newValue;
     part->target = field;
+}
+
+void UndoManager::recordFloatChange(WebHierarchicalElement* element, kel::f32* field, kel::f32 oldValue,
+                                    kel::f32 newValue)
+{
+    recordValueChange(PART_FLOAT, element, field, oldValue, newValue, &SUndoPartData::Value::f);
 }
 
 void UndoManager::recordIntChange(WebHierarchicalElement* element, kel::s32 oldValue, kel::s32 newValue,
                                   kel::s32* field)
 {
-    if (!element || !field || oldValue == newValue)
-        return;
-    SUndoPartData* part = appendPart(PART_INT, element);
-    if (!part)
-        return;
-    part->oldValue.i = oldValue;
-    part->newValue.i = newValue;
-    part->target = field;
+    recordValueChange(PART_INT, element, field, oldValue, newValue, &SUndoPartData::Value::i);
 }
 
 void UndoManager::recordBoolChange(WebHierarchicalElement* element, bool oldValue, bool newValue, bool* field)
 {
-    if (!element || !field || oldValue == newValue)
-        return;
-    SUndoPartData* part = appendPart(PART_BOOL, element);
-    if (!part)
-        return;
-    part->oldValue.b = oldValue;
-    part->newValue.b = newValue;
-    part->target = field;
+    recordValueChange(PART_BOOL, element, field, oldValue, newValue, &SUndoPartData::Value::b);
 }
 
 // ---- undo and redo --------------------------------------------------------

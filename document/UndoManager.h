@@ -234,6 +234,11 @@ private:
 
     // Appends to the open step; false (and nothing taken) outside one.
     SUndoPartData* appendPart(kel::s32 kind, WebHierarchicalElement* element);
+    // The float, int and bool recorders: skipped when equal or outside a step; else a
+    // part of the kind holding both values in slot and the field's address.
+    template <typename T>
+    void recordValueChange(kel::s32 kind, WebHierarchicalElement* element, T* field, T oldValue, T newValue,
+                           T SUndoPartData::Value::*slot);
     bool canRecord() const { return nesting >= 1 && !undoSteps.empty(); }
     void applyStep(SUndoStep& step, bool redo);
     void replayLastStep(std::vector<std::unique_ptr<SUndoStep>>& from, std::vector<std::unique_ptr<SUndoStep>>& to,
