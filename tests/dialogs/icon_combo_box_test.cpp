@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <wx/settings.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include <string>
 #include <vector>
@@ -244,4 +246,41 @@ TEST_F(IconComboBoxTest, IsCreatedByClassName)
     EXPECT_EQ(combo->GetSelection(), 1);
     EXPECT_EQ(combo->Append("three", solidBitmap(*wxRED, 8, 8)), 2);
     EXPECT_FALSE(combo->GetItemBitmap(0).IsOk());
+}
+
+// A real click on the drop button opens the list drawn by this class; a click
+// on a row selects it and tells the owner.
+TEST_F(IconComboBoxTest, ClicksOpenTheListAndChooseARow)
+{
+    TestIconComboBox* combo = make();
+    combo->Append("Solid", red);
+    combo->Append("Other", red);
+    combo->SetSelection(0);
+    frame->Raise();
+    int chosen = -1;
+    combo->Bind(wxEVT_COMBOBOX, [&](wxCommandEvent& event) { chosen = event.GetInt(); });
+
+    auto waitFor = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 200 && !done(); ++i) {
+            wxYield();
+            wxMilliSleep(10);
+        }
+        return done();
+    };
+    ASSERT_TRUE(waitFor([&] { return combo->IsShownOnScreen() && combo->GetScreenRect().GetWidth() > 0; }));
+    wxUIActionSimulator mouse;
+    const wxRect face = combo->GetScreenRect();
+    mouse.MouseMove(face.GetRight() - 5, face.y + face.height / 2);
+    mouse.MouseClick();
+    ASSERT_TRUE(waitFor([&] { return combo->IsPopupShown(); })) << "the list did not open";
+
+    // Rows are as high as the bitmaps need; the second row starts below the first.
+    wxWindow* list = combo->GetPopupControl()->GetControl();
+    const wxRect rows = list->GetScreenRect();
+    const int rowHeight = combo->OnMeasureItem(1);
+    mouse.MouseMove(rows.x + 100, rows.y + rowHeight + rowHeight / 2);
+    mouse.MouseClick();
+    ASSERT_TRUE(waitFor([&] { return !combo->IsPopupShown(); })) << "the list did not close";
+    EXPECT_EQ(combo->GetSelection(), 1);
+    EXPECT_EQ(chosen, 1);
 }
