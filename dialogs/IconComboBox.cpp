@@ -196,6 +196,8 @@ wxCoord IconComboBox::OnMeasureItem(size_t) const
 
 wxCoord IconComboBox::OnMeasureItemWidth(size_t item) const
 {
+    if (item >= GetCount())
+        return bitmapColumnWidth;
     return GetTextExtent(GetString(static_cast<unsigned int>(item))).x + bitmapColumnWidth;
 }
 
