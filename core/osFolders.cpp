@@ -267,6 +267,25 @@ bool getBundleResourcePath(char* out, const char* subFolder, const char* fileNam
     return copyOut(path, out, MAX_PATH_BUFFER);
 }
 
+bool getBundleResourceFolder(char* out, const char* subFolder)
+{
+    if (!out)
+        return false;
+    out[0] = '\0';
+    if (!subFolder || !isResourceName(subFolder, true))
+        return false;
+    std::string path;
+    if (!resourceFolder(path))
+        return false;
+    if (*subFolder)
+        path = joinPath(path, subFolder);
+    if (!isFolder(path))
+        return false;
+    if (path.back() != '/')
+        path += '/';
+    return copyOut(path, out, MAX_PATH_BUFFER);
+}
+
 bool createFolder(const char* pathUtf8)
 {
     if (!pathUtf8 || !*pathUtf8)

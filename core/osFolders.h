@@ -23,6 +23,11 @@ constexpr u32 MAX_PATH_BUFFER = 2048;
 // does not exist or a name holds '/', '\\', ".." or a non-ASCII byte.
 bool getBundleResourcePath(char* out, const char* subFolder, const char* fileName);
 
+// The resource folder subFolder itself ("" for the resource folder), with a
+// trailing '/', for callers that list what it holds; false with an empty output
+// when it is not a folder or the name is refused as above.
+bool getBundleResourceFolder(char* out, const char* subFolder);
+
 // One folder level, mode 0700; true when it exists as a folder afterwards.
 bool createFolder(const char* pathUtf8);
 bool createFolderW(const wchar_t* path);
@@ -54,6 +59,7 @@ using kel::os::createFolderW;
 using kel::os::getAppDataFolder;
 using kel::os::getAppDataFolderW;
 using kel::os::getAppSupportFolder;
+using kel::os::getBundleResourceFolder;
 using kel::os::getBundleResourcePath;
 using kel::os::getTempFolder;
 using kel::os::getTempFolderW;

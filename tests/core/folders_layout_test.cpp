@@ -283,3 +283,33 @@ TEST_F(ResourcesTest, AMissingResourceFolderFindsNothing)
     ScopedEnv missing("SKEMIO_RESOURCES", folder.file("nowhere").c_str());
     EXPECT_EQ(lookup("doc", "index.html", false), "");
 }
+
+TEST_F(ResourcesTest, NamesItsFoldersWithATrailingSlash)
+{
+    struct Case {
+        const char* subFolder;
+        bool found;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"doc", true, folder.file("doc/")},
+        {"", true, folder.path() + "/"},
+        {"missing", false, ""},
+        {"top.txt", false, ""}, // a file, not a folder
+        {"shapes/sub.dir", false, ""},
+        {"..", false, ""},
+        {"doc\\", false, ""},
+        {nullptr, false, ""},
+    };
+    for (const Case& c : cases) {
+        char out[os::MAX_PATH_BUFFER] = "unset";
+        EXPECT_EQ(getBundleResourceFolder(out, c.subFolder), c.found) << (c.subFolder ? c.subFolder : "(null)");
+        EXPECT_EQ(std::string(out), c.expected) << (c.subFolder ? c.subFolder : "(null)");
+    }
+    EXPECT_FALSE(getBundleResourceFolder(nullptr, "doc"));
+
+    ScopedEnv missing("SKEMIO_RESOURCES", folder.file("nowhere").c_str());
+    char out[os::MAX_PATH_BUFFER] = "unset";
+    EXPECT_FALSE(getBundleResourceFolder(out, "doc"));
+    EXPECT_STREQ(out, "");
+}
