@@ -22,26 +22,26 @@
 #include "document/WebFolder.h"
 #include "document/WebHyperlinkData.h"
 #include "document/WebSerializer.h"
-#include "tests/render/recording_renderer.h"
+#include "tests/support/RecordingRenderer.h"
+#include "tests/support/TestElement.h"
 
 using namespace kel;
 
 namespace {
 
 // A node with the mix of values a real node stores.
-class BenchNode : public WebHierarchicalElement {
+class BenchNode : public TestElement {
 public:
-    BenchNode(ElementTypeId type, WebHierarchicalElement* parent, UndoManager* undo)
-        : WebHierarchicalElement(parent, undo), type(type)
+    BenchNode(ElementTypeId type, WebHierarchicalElement* parent, UndoManager* undo) : TestElement(type, parent, undo)
     {
+        baseTag = ETI_NODE;
+        writeValues = false;
     }
     ~BenchNode() override
     {
         if (image)
             image->drop();
     }
-    ElementTypeId getType() const override { return type; }
-    bool isType(ElementTypeId tag) const override { return tag == type || tag == ETI_NODE || tag == ETI_UNKNOWN; }
     void serializeAttributes(io::IAttributes* out, const AttributeOptions* options) override
     {
         WebHierarchicalElement::serializeAttributes(out, options);
@@ -79,7 +79,6 @@ public:
             serializer->addEmbeddedImage(image);
     }
 
-    ElementTypeId type;
     core::string<wchar_t> name = L"Node";
     s32 x = 0;
     s32 y = 0;
@@ -103,18 +102,6 @@ void registerBenchNodes()
     registerElementType(ETI_IMAGE, &createBenchNode<ETI_IMAGE>);
 }
 
-// Reads images from memory, so loading reads the embedded bytes without writing files.
-class MemoryRenderer : public RecordingRenderer {
-public:
-    bool supportsLoadingImagesFromMemory() const override { return true; }
-    WebImage* loadImageFromMemory(s32 size, const void* bytes, const stringw& name, bool) override
-    {
-        benchmark::DoNotOptimize(static_cast<const char*>(bytes)[size - 1]);
-        WebImage* image = new CountedImage(name.c_str(), false);
-        addImageToCache(image);
-        return image;
-    }
-};
 
 // count elements: every 100th a page (every 500th inside a folder), every
 // 10th node with a hyperlink child, the rest nodes.
@@ -256,6 +243,9 @@ struct EmbeddedFixture {
         registerBenchNodes();
         char pattern[] = "/tmp/skemio_bench_XXXXXX";
         folder = mkdtemp(pattern);
+        // Images load from the embedded bytes, so loading writes no files.
+        renderer.fromMemory = true;
+        renderer.keepMemoryLoads = false;
         setCurrentRenderer(&renderer);
         document = generate(1000);
         WebHierarchicalElement* page = document->createPage(nullptr);
@@ -269,7 +259,7 @@ struct EmbeddedFixture {
             std::fclose(f);
             paths.push_back(path);
             BenchNode* node = static_cast<BenchNode*>(createElement(ETI_IMAGE, page, nullptr));
-            node->image = new CountedImage(core::UTF8ToWide(core::string<char>(path.c_str())).c_str(), false);
+            node->image = new TestImage(core::UTF8ToWide(core::string<char>(path.c_str())).c_str());
             node->drop();
         }
         embeddedBytes = 20.0 * content.size();
@@ -284,7 +274,7 @@ struct EmbeddedFixture {
     }
     std::string folder;
     std::vector<std::string> paths;
-    MemoryRenderer renderer;
+    RecordingRenderer renderer;
     WebDocument* document = nullptr;
     double embeddedBytes = 0;
 };

@@ -7,7 +7,7 @@
 #include <wx/app.h>
 #include <wx/init.h>
 #include "render/WebImageWxWidgetsSVG.h"
-#include "tests/render/recording_renderer.h"
+#include "tests/support/RecordingRenderer.h"
 
 namespace {
 

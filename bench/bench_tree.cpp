@@ -9,6 +9,7 @@
 #include "document/UndoManager.h"
 #include "document/UndoScope.h"
 #include "document/WebHierarchicalElement.h"
+#include "tests/support/TestElement.h"
 
 // Live heap bytes, to weigh what a step holds.
 namespace {
@@ -20,11 +21,13 @@ long long liveHeapBytes()
 
 namespace {
 
-class BenchElement : public WebHierarchicalElement {
+class BenchElement : public TestElement {
 public:
-    BenchElement(ElementTypeId typeTag, WebHierarchicalElement* parent) : WebHierarchicalElement(parent, nullptr), tag(typeTag) {}
-    ElementTypeId getType() const override { return tag; }
-    bool isType(ElementTypeId t) const override { return t == tag || t == ETI_UNKNOWN; }
+    BenchElement(ElementTypeId typeTag, WebHierarchicalElement* parent) : TestElement(typeTag, parent)
+    {
+        baseTag = ETI_UNKNOWN;
+        writeValues = false;
+    }
 
     // About what a shape node writes: 25 attributes with the id.
     void serializeAttributes(kel::io::IAttributes* out, const AttributeOptions* options) override
@@ -64,7 +67,6 @@ public:
             y = in->getInt("PositionY");
     }
 
-    ElementTypeId tag;
     kel::s32 x = 0;
     kel::s32 y = 0;
 };

@@ -47,9 +47,9 @@ protected:
         WebFolder* f = d->createFolder(nullptr);
         d->createPage(nullptr, f);
         for (int i = 0; i < 3; ++i) {
-            TestNode* text = static_cast<TestNode*>(createElement(ETI_TEXT, page, nullptr));
+            TestElement* text = static_cast<TestElement*>(createElement(ETI_TEXT, page, nullptr));
             text->writeValues = true;
-            text->number = i;
+            text->value = i;
             text->text = L"T\u00e9xt \U0001F600";
             createElement(ETI_TEXT_SPAN, text, nullptr)->drop();
             text->drop();

@@ -165,7 +165,7 @@ TEST_F(DocformatEmbedded, WriterTakesTheSourceFileElseTheImageInMemory)
         "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><rect width='10' height='10'/></svg>";
     WebImage* svg = new WebImageWxWidgetsSVG(wxImage(), stringw(L"/gone/shape.svg"), true, false,
                                              video::SvgDrawing::parseData(svgText.data(), svgText.size()));
-    WebImage* empty = new CountedImage(L"/gone/nothing.png", false);
+    WebImage* empty = new TestImage(L"/gone/nothing.png");
 
     // fromFile is shown twice but stored once.
     WebDocument* d = documentShowing({fromFile, raster, svg, empty, fromFile});

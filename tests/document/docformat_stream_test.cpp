@@ -198,9 +198,9 @@ TEST_F(DocformatStream, ClipboardFormsLoadAsDirectChildren)
     WebHierarchicalElement* span1 = createElement(ETI_TEXT_SPAN, text, nullptr);
     WebHierarchicalElement* span2 = createElement(ETI_TEXT_SPAN, text, nullptr);
     WebHierarchicalElement* shape = createElement(makeElementTypeId("sha3"), page, nullptr);
-    static_cast<TestNode*>(shape)->writeValues = true;
-    static_cast<TestNode*>(shape)->number = 42;
-    static_cast<TestNode*>(shape)->text = L"Gr\u00fc\u00df";
+    static_cast<TestElement*>(shape)->writeValues = true;
+    static_cast<TestElement*>(shape)->value = 42;
+    static_cast<TestElement*>(shape)->text = L"Gr\u00fc\u00df";
 
     // Element form: each listed element with its subtree, at the top level.
     CMemoryWriteFile* file = new CMemoryWriteFile();
@@ -215,8 +215,8 @@ TEST_F(DocformatStream, ClipboardFormsLoadAsDirectChildren)
     auto it = pasted->getChildren().begin();
     EXPECT_EQ((*it)->getType(), ETI_SHAPE);
     EXPECT_EQ((*it)->getId(), shape->getId());
-    EXPECT_EQ(static_cast<TestNode*>(*it)->number, 42);
-    EXPECT_EQ(static_cast<TestNode*>(*it)->text, L"Gr\u00fc\u00df");
+    EXPECT_EQ(static_cast<TestElement*>(*it)->value, 42);
+    EXPECT_EQ(static_cast<TestElement*>(*it)->text, L"Gr\u00fc\u00df");
     ++it;
     EXPECT_EQ((*it)->getType(), ETI_TEXT);
     EXPECT_EQ((*it)->getChildren().size(), 2u);
@@ -283,9 +283,9 @@ TEST_F(DocformatStream, LargeDocumentRoundTripsExactly)
     WebDocument* d = new WebDocument();
     Diagram* page = d->createPage(nullptr);
     for (int i = 0; i < 3000; ++i) {
-        TestNode* node = static_cast<TestNode*>(createElement(ETI_TEXT, page, nullptr));
+        TestElement* node = static_cast<TestElement*>(createElement(ETI_TEXT, page, nullptr));
         node->writeValues = true;
-        node->number = i;
+        node->value = i;
         node->text = std::wstring(600 + i % 50, static_cast<wchar_t>(L'a' + i % 26));
         node->drop();
     }
@@ -297,8 +297,8 @@ TEST_F(DocformatStream, LargeDocumentRoundTripsExactly)
     EXPECT_FALSE(back->isDamaged());
     WebHierarchicalElement* backPage = *back->getChildren().begin();
     ASSERT_EQ(backPage->getChildren().size(), 3000u);
-    TestNode* last = static_cast<TestNode*>(*backPage->getChildren().getLast());
-    EXPECT_EQ(last->number, 2999);
+    TestElement* last = static_cast<TestElement*>(*backPage->getChildren().getLast());
+    EXPECT_EQ(last->value, 2999);
     EXPECT_EQ(last->text, std::wstring(600 + 2999 % 50, static_cast<wchar_t>(L'a' + 2999 % 26)));
     EXPECT_EQ(saveToBytes(back, DOCUMENT_WRITE_EMBEDDED_FILES), bytes);
     back->drop();

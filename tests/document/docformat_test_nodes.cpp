@@ -11,23 +11,14 @@
 
 using namespace kel;
 
-void TestNode::serializeAttributes(io::IAttributes* out, const AttributeOptions* options)
+TestElement* makeFormatStandIn(ElementTypeId type, ElementTypeId creationTag, WebHierarchicalElement* parent,
+                               UndoManager* undo)
 {
-    WebHierarchicalElement::serializeAttributes(out, options);
-    if (writeValues) {
-        out->addInt("Number", number);
-        out->addStringW("Text", text.c_str());
-    }
-}
-
-void TestNode::deserializeAttributes(io::IAttributes* in, const AttributeOptions* options)
-{
-    WebHierarchicalElement::deserializeAttributes(in, options);
-    if (in->existsAttribute("Number")) {
-        writeValues = true;
-        number = in->getInt("Number");
-        text = in->getStringW("Text").c_str();
-    }
+    TestElement* element = new TestElement(type, parent, undo);
+    element->baseTag = ETI_NODE;
+    element->creationTag = creationTag;
+    element->writeValues = false;
+    return element;
 }
 
 TestImageNode::~TestImageNode()
@@ -48,13 +39,13 @@ void TestImageNode::setImage(WebImage* newImage)
 
 void TestImageNode::serializeAttributes(io::IAttributes* out, const AttributeOptions* options)
 {
-    TestNode::serializeAttributes(out, options);
+    TestElement::serializeAttributes(out, options);
     out->addStringW("ImageName", imageName.c_str());
 }
 
 void TestImageNode::deserializeAttributes(io::IAttributes* in, const AttributeOptions* options)
 {
-    TestNode::deserializeAttributes(in, options);
+    TestElement::deserializeAttributes(in, options);
     if (in->existsAttribute("ImageName")) {
         imageName = in->getStringW("ImageName").c_str();
         WebImage* found = nullptr;
@@ -79,7 +70,7 @@ namespace {
 template <ElementTypeId Tag>
 WebHierarchicalElement* createTestNode(ElementTypeId creationTag, WebHierarchicalElement* parent, UndoManager* undo)
 {
-    return new TestNode(Tag, creationTag, parent, undo);
+    return makeFormatStandIn(Tag, creationTag, parent, undo);
 }
 
 WebHierarchicalElement* createTestImageNode(ElementTypeId, WebHierarchicalElement* parent, UndoManager* undo)
@@ -115,17 +106,9 @@ WebImage* DiskRenderer::loadImage(const stringw& fileName, bool askToReduce)
     if (!path.empty() && path[0] == '/' && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
         ++loads[fileName.c_str()];
         loadedBytes[fileName.c_str()] = readWholeFile(path);
-        return new CountedImage(fileName.c_str(), false, &imageDeletions);
+        return new TestImage(fileName.c_str(), 16, 8, false, &imageDeletions);
     }
     return RecordingRenderer::loadImage(fileName, askToReduce);
-}
-
-WebImage* DiskRenderer::loadImageFromMemory(s32 size, const void* bytes, const stringw& name, bool)
-{
-    memoryLoads.emplace_back(static_cast<const char*>(bytes), static_cast<size_t>(size));
-    WebImage* image = new CountedImage(name.c_str(), false, &imageDeletions);
-    addImageToCache(image);
-    return image;
 }
 
 Bytes& Bytes::raw(const char* text, size_t n)

@@ -1,8 +1,8 @@
 #pragma once
-// Small node classes for the document format tests: they stand in for the
-// node library, which registers the real ones. A test node stores one value of
-// every attribute type the format carries; an image test node names an image,
-// looks it up while reading its attributes and registers it for embedding.
+// Stand-ins for the node library in the document format tests, which registers
+// the real classes: the shared stand-in element under every node tag, and an
+// image stand-in that names an image, looks it up while reading its attributes
+// and registers it for embedding.
 #include <string>
 #include <vector>
 #include "core/CMemoryWriteFile.h"
@@ -12,33 +12,21 @@
 #include "document/WebElementFactory.h"
 #include "document/WebHierarchicalElement.h"
 #include "render/WebImage.h"
-#include "tests/render/recording_renderer.h"
+#include "tests/support/RecordingRenderer.h"
+#include "tests/support/TestElement.h"
 
-class TestNode : public WebHierarchicalElement {
-public:
-    TestNode(ElementTypeId type, ElementTypeId creationTag, WebHierarchicalElement* parent, UndoManager* undo)
-        : WebHierarchicalElement(parent, undo), type(type), creationTag(creationTag)
-    {
-    }
-    ElementTypeId getType() const override { return type; }
-    bool isType(ElementTypeId tag) const override { return tag == type || tag == ETI_NODE || tag == ETI_UNKNOWN; }
-    void serializeAttributes(kel::io::IAttributes* out, const AttributeOptions* options) override;
-    void deserializeAttributes(kel::io::IAttributes* in, const AttributeOptions* options) override;
-
-    ElementTypeId type;
-    ElementTypeId creationTag;
-    // Written when set; read back whatever the block holds.
-    bool writeValues = false;
-    kel::s32 number = 0;
-    std::wstring text;
-};
+// The shared stand-in element as the format tests register it: every tag is a
+// visual node and no values are written until a test sets writeValues.
+TestElement* makeFormatStandIn(ElementTypeId type, ElementTypeId creationTag, WebHierarchicalElement* parent,
+                               UndoManager* undo);
 
 // Names an image; reads it from the current renderer while its attributes are read.
-class TestImageNode : public TestNode {
+class TestImageNode : public TestElement {
 public:
-    TestImageNode(WebHierarchicalElement* parent, UndoManager* undo)
-        : TestNode(ETI_IMAGE, ETI_IMAGE, parent, undo)
+    TestImageNode(WebHierarchicalElement* parent, UndoManager* undo) : TestElement(ETI_IMAGE, parent, undo)
     {
+        baseTag = ETI_NODE;
+        writeValues = false;
     }
     ~TestImageNode() override;
     void serializeAttributes(kel::io::IAttributes* out, const AttributeOptions* options) override;
@@ -62,10 +50,6 @@ public:
     ~DiskRenderer() override;
     WebImage* loadImage(const stringw& fileName, bool askToReduce) override;
     std::map<std::wstring, std::string> loadedBytes;
-    bool fromMemory = false;
-    std::vector<std::string> memoryLoads;
-    bool supportsLoadingImagesFromMemory() const override { return fromMemory; }
-    WebImage* loadImageFromMemory(kel::s32 size, const void* bytes, const stringw& name, bool registerImage) override;
 };
 
 // Byte helpers for building golden streams.

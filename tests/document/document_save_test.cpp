@@ -63,7 +63,7 @@ WebDocument* documentWithText(const wchar_t* text)
 {
     WebDocument* d = new WebDocument();
     Diagram* page = d->createPage(nullptr);
-    TestNode* node = static_cast<TestNode*>(createElement(ETI_TEXT, page, nullptr));
+    TestElement* node = static_cast<TestElement*>(createElement(ETI_TEXT, page, nullptr));
     node->writeValues = true;
     node->text = text;
     node->drop();

@@ -47,7 +47,7 @@ TEST_F(ElementFactory, EveryTagCreatesItsClassAsLastChild)
         EXPECT_GE(e->getId(), 101) << c.tag;
         // One reference for the caller, one held by the parent.
         EXPECT_EQ(e->getReferenceCount(), 2) << c.tag;
-        if (TestNode* node = dynamic_cast<TestNode*>(e)) {
+        if (TestElement* node = dynamic_cast<TestElement*>(e)) {
             EXPECT_EQ(node->creationTag, tag) << c.tag;
         }
         e->drop();

@@ -1,26 +1,20 @@
 #pragma once
-// Fixture pieces for the undo tests: a fresh manager per test, a fake clock
-// and a fake main window that logs what the manager asks of it.
+// Fixture pieces for the undo tests: a fresh manager per test, the shared fake
+// clock and a fake main window that logs what the manager asks of it.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "core/kelTimer.h"
 #include "document/IUndoHost.h"
 #include "document/UndoManager.h"
 #include "document/UndoScope.h"
+#include "tests/support/FakeClock.h"
 #include "tree_test_elements.h"
 
 namespace undotest {
 
 inline kel::u32& fakeNow()
 {
-    static kel::u32 now = 0;
-    return now;
-}
-
-inline kel::u32 fakeClock()
-{
-    return fakeNow();
+    return FakeClock::now();
 }
 
 class FakeHost : public IUndoHost {
@@ -68,8 +62,7 @@ protected:
     {
         UndoManager::destroyInstance();
         UndoManager::setHost(nullptr);
-        fakeNow() = 100000;
-        kel::os::Timer::setClockForTesting(fakeClock);
+        FakeClock::install(100000);
         undo = UndoManager::getInstance(true);
         page = new treetest::TestElement(ETI_PAGE, nullptr);
     }
@@ -77,7 +70,7 @@ protected:
     {
         UndoManager::destroyInstance();
         UndoManager::setHost(nullptr);
-        kel::os::Timer::setClockForTesting(nullptr);
+        FakeClock::uninstall();
         page->drop();
     }
 

@@ -13,85 +13,27 @@
 #include "core/IReadFile.h"
 #include "document/WebDocument.h"
 #include "document/WebElementFactory.h"
-#include "tests/render/recording_renderer.h"
+#include "tests/support/RecordingRenderer.h"
+#include "tests/support/TestElement.h"
 
 using namespace kel;
 
 namespace {
 
-// Stands in for every node class: keeps the attributes it read and writes them back.
-class FuzzNode : public WebHierarchicalElement {
-public:
-    FuzzNode(ElementTypeId type, WebHierarchicalElement* parent, UndoManager* undo)
-        : WebHierarchicalElement(parent, undo), type(type)
-    {
-    }
-    ~FuzzNode() override
-    {
-        if (stored)
-            stored->drop();
-    }
-    ElementTypeId getType() const override { return type; }
-    bool isType(ElementTypeId tag) const override { return tag == type || tag == ETI_NODE || tag == ETI_UNKNOWN; }
-    void serializeAttributes(io::IAttributes* out, const AttributeOptions* options) override
-    {
-        WebHierarchicalElement::serializeAttributes(out, options);
-        if (!stored)
-            return;
-        for (s32 i = 0; i < static_cast<s32>(stored->getAttributeCount()); ++i) {
-            const char* name = stored->getAttributeName(i);
-            if (std::strcmp(name, "Id") == 0)
-                continue;
-            switch (stored->getAttributeTypeAt(i)) {
-            case io::EAT_INT: out->addInt(name, stored->getIntAt(i)); break;
-            case io::EAT_FLOAT: out->addFloat(name, stored->getFloatAt(i)); break;
-            case io::EAT_STRING: out->addStringW(name, stored->getStringWAt(i).c_str()); break;
-            case io::EAT_BOOL: out->addBool(name, stored->getBoolAt(i)); break;
-            case io::EAT_ENUM:
-                out->addEnum(name, stored->getStringWAt(i).c_str(), static_cast<const wchar_t* const*>(nullptr));
-                break;
-            case io::EAT_COLOR: out->addColor(name, stored->getColorAt(i)); break;
-            case io::EAT_COLORF: out->addColorf(name, stored->getColorfAt(i)); break;
-            case io::EAT_VECTOR3D: out->addVector3d(name, stored->getVector3dAt(i)); break;
-            case io::EAT_POSITION2D: out->addPosition(name, stored->getPositionAt(i)); break;
-            case io::EAT_RECT: out->addRect(name, stored->getRectAt(i)); break;
-            default: break;
-            }
-        }
-    }
-    void deserializeAttributes(io::IAttributes* in, const AttributeOptions* options) override
-    {
-        WebHierarchicalElement::deserializeAttributes(in, options);
-        if (stored)
-            stored->drop();
-        stored = in;
-        stored->grab();
-    }
-
-private:
-    ElementTypeId type;
-    io::IAttributes* stored = nullptr;
-};
-
+// The shared stand-in element answers for every node class: it keeps the
+// attributes it read and writes them back.
 template <ElementTypeId Tag>
-WebHierarchicalElement* createFuzzNode(ElementTypeId, WebHierarchicalElement* parent, UndoManager* undo)
+WebHierarchicalElement* createStandIn(ElementTypeId, WebHierarchicalElement* parent, UndoManager* undo)
 {
-    return new FuzzNode(Tag, parent, undo);
+    TestElement* element = new TestElement(Tag, parent, undo);
+    element->baseTag = ETI_NODE;
+    element->writeValues = false;
+    element->keepsAttributes = true;
+    return element;
 }
 
 // Images come from memory only, so the fuzzer never writes files.
-class MemoryRenderer : public RecordingRenderer {
-public:
-    bool supportsLoadingImagesFromMemory() const override { return true; }
-    WebImage* loadImageFromMemory(s32, const void*, const stringw& name, bool) override
-    {
-        WebImage* image = new CountedImage(name.c_str(), false);
-        addImageToCache(image);
-        return image;
-    }
-};
-
-MemoryRenderer* renderer = nullptr;
+RecordingRenderer* renderer = nullptr;
 
 WebDocument* loadFrom(const void* data, size_t size, s32& result)
 {
@@ -119,19 +61,21 @@ std::vector<char> saved(WebDocument* document)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    registerElementType(ETI_TEXT, &createFuzzNode<ETI_TEXT>);
-    registerElementType(ETI_TEXT_SPAN, &createFuzzNode<ETI_TEXT_SPAN>);
-    registerElementType(ETI_IMAGE, &createFuzzNode<ETI_IMAGE>);
-    registerElementType(ETI_NAMED_ANCHOR, &createFuzzNode<ETI_NAMED_ANCHOR>);
-    registerElementType(ETI_TABLE, &createFuzzNode<ETI_TABLE>);
-    registerElementType(ETI_TABLE_CELL, &createFuzzNode<ETI_TABLE_CELL>);
-    registerElementType(ETI_LINE_POINT, &createFuzzNode<ETI_LINE_POINT>);
-    registerElementType(ETI_MULTI_POLY, &createFuzzNode<ETI_MULTI_POLY>);
-    registerElementType(ETI_MIND_MAP_ROOT, &createFuzzNode<ETI_MIND_MAP_ROOT>);
-    registerElementType(ETI_MIND_MAP_NODE, &createFuzzNode<ETI_MIND_MAP_NODE>);
-    registerElementType(ETI_SHAPE, &createFuzzNode<ETI_SHAPE>);
-    registerElementType(ETI_LINE, &createFuzzNode<ETI_LINE>);
-    renderer = new MemoryRenderer();
+    registerElementType(ETI_TEXT, &createStandIn<ETI_TEXT>);
+    registerElementType(ETI_TEXT_SPAN, &createStandIn<ETI_TEXT_SPAN>);
+    registerElementType(ETI_IMAGE, &createStandIn<ETI_IMAGE>);
+    registerElementType(ETI_NAMED_ANCHOR, &createStandIn<ETI_NAMED_ANCHOR>);
+    registerElementType(ETI_TABLE, &createStandIn<ETI_TABLE>);
+    registerElementType(ETI_TABLE_CELL, &createStandIn<ETI_TABLE_CELL>);
+    registerElementType(ETI_LINE_POINT, &createStandIn<ETI_LINE_POINT>);
+    registerElementType(ETI_MULTI_POLY, &createStandIn<ETI_MULTI_POLY>);
+    registerElementType(ETI_MIND_MAP_ROOT, &createStandIn<ETI_MIND_MAP_ROOT>);
+    registerElementType(ETI_MIND_MAP_NODE, &createStandIn<ETI_MIND_MAP_NODE>);
+    registerElementType(ETI_SHAPE, &createStandIn<ETI_SHAPE>);
+    registerElementType(ETI_LINE, &createStandIn<ETI_LINE>);
+    renderer = new RecordingRenderer();
+    renderer->fromMemory = true;
+    renderer->keepMemoryLoads = false;
     setCurrentRenderer(renderer);
     return 0;
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <wx/dcmemory.h>
-#include "recording_renderer.h"
+#include "tests/support/RecordingRenderer.h"
 #include "render/WebImageWxWidgetsSVG.h"
 
 using kel::core::position2d;

@@ -2,7 +2,7 @@
 // removal, clearing and the ageing of temporary images.
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
-#include "recording_renderer.h"
+#include "tests/support/RecordingRenderer.h"
 
 using kel::core::string;
 

@@ -41,7 +41,7 @@ public:
 };
 
 // Records the bitmap passes and zooms it is asked for.
-class RecordingRenderer : public WebRendererWxWidgetsGraphicsContext {
+class PassRecordingRenderer : public WebRendererWxWidgetsGraphicsContext {
 public:
     struct Pass {
         s32 width, height, scrollX, scrollY;
@@ -124,7 +124,7 @@ protected:
         return data;
     }
 
-    RecordingRenderer renderer;
+    PassRecordingRenderer renderer;
     PrintedPage* page = nullptr;
 };
 

@@ -1,0 +1,25 @@
+#pragma once
+// A clock that stands still until a test moves it: installed as the core
+// timer's clock, it makes every time-dependent step (undo merging, caret
+// blinking) repeatable without sleeping.
+#include "core/kelTimer.h"
+
+class FakeClock {
+public:
+    // The time the clock shows, in milliseconds.
+    static kel::u32& now()
+    {
+        static kel::u32 value = 0;
+        return value;
+    }
+    static kel::u32 read() { return now(); }
+
+    // Sets the time and makes the core timer read this clock.
+    static void install(kel::u32 start)
+    {
+        now() = start;
+        kel::os::Timer::setClockForTesting(&FakeClock::read);
+    }
+    static void uninstall() { kel::os::Timer::setClockForTesting(nullptr); }
+    static void advance(kel::u32 milliseconds) { now() += milliseconds; }
+};
