@@ -171,3 +171,26 @@ TEST(ColorPopup, TypingIntoItsFieldsReachesTheReceiver)
     popup->Destroy();
     pump(30);
 }
+
+TEST(ColorPopup, ADragInItsFieldPicksAndKeepsItOpenUntilAClickOutside)
+{
+    ShownFrame frame;
+    RecordingColorReceiver receiver;
+    auto* popup = new FloatColorSelectionTransientWindow(frame.get(), &receiver, rgb(255, 0, 0));
+    popup->Position(frame->ClientToScreen(wxPoint(10, 10)), wxSize(0, 0));
+    popup->Popup();
+    ASSERT_TRUE(pumpUntil([&] { return popup->IsShownOnScreen(); }));
+    pump(100);
+    ColorDisplayRect* field = findDisplay(popup, FloatColorSelectionPane::ID_FIELD);
+    Input input;
+    input.dragFromTo(field, wxPoint(30, 30), wxPoint(149, 75));
+    EXPECT_FALSE(receiver.changes.empty());
+    EXPECT_EQ(receiver.closed, 0);
+    EXPECT_TRUE(popup->IsShown());
+    EXPECT_FALSE(field->IsCapturing());
+    input.clickAt(frame.get(), wxPoint(600, 450));
+    EXPECT_TRUE(pumpUntil([&] { return receiver.closed > 0; }));
+    EXPECT_EQ(receiver.closed, 1);
+    popup->Destroy();
+    pump(30);
+}
