@@ -79,6 +79,7 @@ TEST(ColorDialog, EscapeAndRealClicksEndTheDialog)
 {
     ShownFrame frame;
     FloatColorSelectionDialog dialog(frame.get(), rgb(10, 20, 30));
+    dialog.CentreOnParent();
     Input input;
     int result = showModalWith(dialog, [&] {
         pumpUntil([&] { return dialog.IsShownOnScreen(); });

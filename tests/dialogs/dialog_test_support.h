@@ -40,15 +40,20 @@ inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 3000)
     return done();
 }
 
+// Where test frames go: away from the top-left corner where other test programs on the
+// same display put their windows, so real input does not land on them.
+const wxPoint kFramePosition(1100, 400);
+
 // A top-level frame shown on the display for one test and destroyed after it.
 class ShownFrame {
 public:
     explicit ShownFrame(const wxSize& size = wxSize(640, 480))
-        : frame(new wxFrame(nullptr, wxID_ANY, "test", wxPoint(0, 0), size))
+        : frame(new wxFrame(nullptr, wxID_ANY, "test", kFramePosition, size))
     {
         frame->Show();
-        frame->Raise();
         pumpUntil([this] { return frame->IsShownOnScreen(); });
+        // Raised once mapped: without a window manager this also gives it the keyboard.
+        frame->Raise();
         pump();
     }
     ~ShownFrame()
