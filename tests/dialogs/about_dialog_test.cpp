@@ -12,6 +12,7 @@
 using dialog_test::clickButton;
 using dialog_test::pump;
 using dialog_test::pumpUntil;
+using dialog_test::ScopedModalAnswer;
 using dialog_test::ShownFrame;
 using dialog_test::showModalWith;
 
@@ -58,6 +59,19 @@ TEST(AboutDialog, TheAboutBoxHasAFrameTheLogoTheTextAndOk)
     EXPECT_LT(text->GetPosition().y, about.FindWindow(wxID_OK)->GetPosition().y);
 
     EXPECT_EQ(showModalWith(about, [&about] { clickButton(about, wxID_OK); }), wxID_OK);
+    EXPECT_FALSE(about.IsShown());
+}
+
+TEST(AboutDialog, ACallerShowingTheAboutBoxCanBeAnsweredWithoutAPerson)
+{
+    ShownFrame frame;
+    ScopedModalAnswer<AboutDialog> answer([](AboutDialog& dialog) {
+        EXPECT_FALSE(dialog.IsSplash());
+        return wxID_OK;
+    });
+    AboutDialog about(frame.get(), false);
+    EXPECT_EQ(about.ShowModal(), wxID_OK);
+    EXPECT_EQ(answer.answered(), 1);
 }
 
 TEST(AboutDialog, TheSplashIsWhiteFramelessOnTopAndGoesAway)

@@ -10,6 +10,7 @@
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/modalhook.h>
 #include <wx/stopwatch.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -165,6 +166,36 @@ inline int showModalWith(wxDialog& dialog, std::function<void()> steps)
     });
     return dialog.ShowModal();
 }
+
+// While it lives, answers every modal dialog of type Dialog (a message box in a command
+// under test, say): ShowModal returns answer(dialog) at once without showing the dialog.
+// Other dialogs run as usual.
+template <class Dialog>
+class ScopedModalAnswer : public wxModalDialogHook {
+public:
+    explicit ScopedModalAnswer(std::function<int(Dialog&)> answer) : answer(std::move(answer)) { Register(); }
+    ~ScopedModalAnswer() override { Unregister(); }
+    ScopedModalAnswer(const ScopedModalAnswer&) = delete;
+    ScopedModalAnswer& operator=(const ScopedModalAnswer&) = delete;
+
+    // How many dialogs were answered.
+    int answered() const { return count; }
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        auto* wanted = dynamic_cast<Dialog*>(dialog);
+        if (!wanted)
+            return wxID_NONE;
+        ++count;
+        return answer(*wanted);
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::function<int(Dialog&)> answer;
+    int count = 0;
+};
 
 // Sends a button event from the button with id in dialog, as a click on it does.
 inline void clickButton(wxWindow& dialog, int id)
