@@ -3,9 +3,11 @@
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
+#include <wx/stattext.h>
 #include <wx/stopwatch.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include "render/resourceBitmaps.h"
@@ -36,14 +38,20 @@ AboutDialog::AboutDialog(wxWindow* parent, bool splash)
     }
 
     const int logoWidth = logo.IsOk() ? logo.GetWidth() : 0;
-    const int textWidth = std::max(splash ? logoWidth - 20 : logoWidth, kMinTextWidth);
-    auto* text = new wxTextCtrl(this, wxID_ANY, sMenuHelpAboutText, wxDefaultPosition, wxSize(textWidth, 60),
-                                wxTE_MULTILINE | wxTE_READONLY | wxTE_NO_VSCROLL | wxBORDER_NONE);
+    const wxSize textSize(std::max(splash ? logoWidth - 20 : logoWidth, kMinTextWidth), 60);
+    // The about box's text can be selected and copied; the splash's is a plain label, which
+    // shows no caret while the window has the focus.
+    wxWindow* text;
+    if (splash) {
+        text = new wxStaticText(this, wxID_ANY, sMenuHelpAboutText, wxDefaultPosition, textSize, wxST_NO_AUTORESIZE);
+        text->SetBackgroundColour(*wxWHITE);
+    } else {
+        text = new wxTextCtrl(this, wxID_ANY, sMenuHelpAboutText, wxDefaultPosition, textSize,
+                              wxTE_MULTILINE | wxTE_READONLY | wxTE_NO_VSCROLL | wxBORDER_NONE);
+    }
     wxFont font = text->GetFont();
     font.SetPointSize(10);
     text->SetFont(font);
-    if (splash)
-        text->SetBackgroundColour(*wxWHITE);
 
     auto* column = new wxBoxSizer(wxVERTICAL);
     if (picture)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/statbmp.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include "dialog_test_support.h"
 #include "dialogs/AboutDialog.h"
@@ -24,6 +25,21 @@ T* findChild(wxWindow* parent)
         if (auto* found = dynamic_cast<T*>(child))
             return found;
     return nullptr;
+}
+
+// The about text: selectable in the about box, a plain label in the splash.
+wxWindow* findText(wxWindow* dialog)
+{
+    if (auto* text = findChild<wxTextCtrl>(dialog))
+        return text;
+    return findChild<wxStaticText>(dialog);
+}
+
+wxString textOf(wxWindow* window)
+{
+    if (auto* text = dynamic_cast<wxTextCtrl*>(window))
+        return text->GetValue();
+    return window->GetLabel();
 }
 
 // Puts other texts in place of the English ones for one test, as a translation does.
@@ -51,7 +67,7 @@ TEST(AboutDialog, TheAboutBoxHasAFrameTheLogoTheTextAndOk)
     EXPECT_GT(logo->GetBitmap().GetWidth(), 100);
     auto* text = findChild<wxTextCtrl>(&about);
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->GetValue(), "Zeile eins\nZeile zwei\nZeile drei");
+    EXPECT_EQ(textOf(text), "Zeile eins\nZeile zwei\nZeile drei");
     EXPECT_EQ(text->GetFont().GetPointSize(), 10);
     EXPECT_EQ(text->GetSize().x, logo->GetBitmap().GetWidth());
     // Logo above text above the button.
@@ -86,9 +102,11 @@ TEST(AboutDialog, TheSplashIsWhiteFramelessOnTopAndGoesAway)
     EXPECT_EQ(splash->FindWindow(wxID_OK), nullptr);
     EXPECT_EQ(splash->GetBackgroundColour(), *wxWHITE);
     auto* logo = findChild<wxStaticBitmap>(splash);
-    auto* text = findChild<wxTextCtrl>(splash);
+    wxWindow* text = findText(splash);
     ASSERT_TRUE(logo && text);
-    EXPECT_EQ(text->GetValue(), "Zeile eins\nZeile zwei\nZeile drei");
+    EXPECT_EQ(textOf(text), "Zeile eins\nZeile zwei\nZeile drei");
+    EXPECT_EQ(text->GetFont().GetPointSize(), 10);
+    EXPECT_EQ(text->GetBackgroundColour(), *wxWHITE);
     EXPECT_EQ(text->GetSize().x, logo->GetBitmap().GetWidth() - 20);
     // Logo flush with the top-left corner: no border in the splash.
     EXPECT_EQ(logo->GetPosition(), wxPoint(0, 0));
@@ -125,8 +143,9 @@ TEST(AboutDialog, WithoutALogoBothFormsShowTheTextAtAReadableWidth)
         SCOPED_TRACE(splash);
         auto* dialog = new AboutDialog(splash ? nullptr : frame.get(), splash);
         EXPECT_EQ(findChild<wxStaticBitmap>(dialog), nullptr);
-        auto* text = findChild<wxTextCtrl>(dialog);
+        wxWindow* text = findText(dialog);
         ASSERT_NE(text, nullptr);
+        EXPECT_EQ(textOf(text), sMenuHelpAboutText);
         EXPECT_EQ(text->GetSize().x, AboutDialog::kMinTextWidth);
         EXPECT_GT(dialog->GetSize().x, 0);
         EXPECT_GT(dialog->GetSize().y, 0);

@@ -154,7 +154,11 @@ TEST_F(ColorPaneTest, ClickingTheWhiteSwatchMovesTheHueToGreyAndTheCrossHairToTh
     open(rgb(255, 0, 0));
     ColorDisplayRect* white = findSwatches(pane)[46];
     Input input;
-    input.clickAt(white, wxPoint(8, 8));
+    input.moveTo(white, wxPoint(8, 8));
+    input.press();
+    // A swatch picks on the press and never holds the mouse.
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+    input.release();
     EXPECT_TRUE(sameBytes(pane->GetColour(), rgb(255, 255, 255)));
     ASSERT_EQ(receiver.changes.size(), 1u);
     EXPECT_TRUE(sameBytes(receiver.changes[0].before, rgb(255, 0, 0)));
@@ -162,7 +166,6 @@ TEST_F(ColorPaneTest, ClickingTheWhiteSwatchMovesTheHueToGreyAndTheCrossHairToTh
     EXPECT_FLOAT_EQ(strip->GetHue(), kGreyHue);
     EXPECT_EQ(field->GetMarker(), wxPoint(0, 150));
     expectFields("255", "255", "255", "FFFFFF");
-    EXPECT_FALSE(white->HasCapture());
     // Black cross-hair on white, at the bottom-left corner.
     const wxImage image = drawToImage(*field);
     EXPECT_TRUE(colourNear(image, 3, 149, *wxBLACK));
