@@ -19,6 +19,8 @@ ColorButtonBase::ColorButtonBase(wxWindow* parent, const wxPoint& pos, wxWindowI
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetInitialSize(wxSize(kWidth, -1));
+    // The native window was made focusable before AcceptsFocus was this class's.
+    SetCanFocus(false);
 }
 
 void ColorButtonBase::SetColour(const wxColour& newColour)

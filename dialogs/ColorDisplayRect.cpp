@@ -42,6 +42,8 @@ ColorDisplayRect::ColorDisplayRect(wxWindow* parent, FloatColorSelectionPane* ow
     : wxPanel(parent, id, pos, size, wxBORDER_NONE, wxS("panel")), owner(owner), kind(kind),
       colour(0.0f, 0.0f, 0.0f, 1.0f)
 {
+    // The native window was made focusable before AcceptsFocus was this class's.
+    SetCanFocus(false);
 }
 
 void ColorDisplayRect::SetColour(const SColorf& c)

@@ -41,6 +41,10 @@ public:
     EKind GetKind() const { return kind; }
     bool IsCapturing() const { return capturing; }
 
+    // Displays are worked with the mouse only: the keyboard focus and Tab go past them to
+    // the pane's text fields.
+    bool AcceptsFocus() const override { return false; }
+
     // Paints the display into dc as on screen, building a missing or outdated bitmap first.
     void Draw(wxDC& dc);
     // How often the cached bitmap has been built; lets tests see that nothing was rebuilt.

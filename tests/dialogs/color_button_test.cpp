@@ -3,6 +3,7 @@
 // one button event per click.
 #include <gtest/gtest.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 #include <memory>
 #include "dialog_test_support.h"
 #include "dialogs/ColorPickerButton.h"
@@ -201,4 +202,18 @@ TEST(ColorButtons, WithoutResourcesTheButtonsHaveNoIconAndKeepTheirSize)
     EXPECT_EQ(button->GetBestSize(), wxSize(38, 20));
     button->SetColour(kBarColour);
     EXPECT_EQ(pixel(drawToImage(*button), 10, 10), kBarColour);
+}
+
+TEST(ColorButtons, TabGoesPastTheButtons)
+{
+    ShownFrame frame;
+    auto* before = new wxTextCtrl(frame.get(), wxID_ANY, "", wxPoint(10, 10), wxSize(80, -1));
+    new ColorPickerButton(frame.get(), wxPoint(100, 10), 6111, "A");
+    new DropDownColorPickerButton(frame.get(), wxPoint(150, 10), 6122, "", 0);
+    auto* after = new wxTextCtrl(frame.get(), wxID_ANY, "", wxPoint(200, 10), wxSize(80, -1));
+    before->SetFocus();
+    pump(50);
+    Input input;
+    input.key(WXK_TAB);
+    EXPECT_EQ(wxWindow::FindFocus(), after);
 }

@@ -147,6 +147,13 @@ TEST_F(ColorPaneTest, TypingIntoAFieldWithTheKeyboardAppliesEachKeystroke)
     ASSERT_FALSE(receiver.changes.empty());
     EXPECT_TRUE(sameBytes(receiver.changes.back().now, rgb(128, 0, 0)));
     EXPECT_TRUE(sameBytes(receiver.changes.back().before, rgb(12, 0, 0)));
+    // Tab walks the text fields only, round from the last to the first.
+    input.key(WXK_TAB);
+    EXPECT_EQ(wxWindow::FindFocus(), green);
+    html->SetFocus();
+    pump(50);
+    input.key(WXK_TAB);
+    EXPECT_EQ(wxWindow::FindFocus(), red);
 }
 
 TEST_F(ColorPaneTest, ClickingTheWhiteSwatchMovesTheHueToGreyAndTheCrossHairToTheCorner)
