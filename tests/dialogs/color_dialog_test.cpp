@@ -160,6 +160,10 @@ TEST(ColorPopup, TypingIntoItsFieldsReachesTheReceiver)
     Input input;
     // Click into the field as a user would, select its text and type over it.
     input.clickAt(html, wxPoint(10, html->GetClientSize().y / 2));
+    // Keys reach the field even when the display server sends them to the main window,
+    // as it does where a window manager keeps the focus there: the pointer is left
+    // over the main window, which has the keyboard focus.
+    input.moveTo(frame.get(), wxPoint(600, 450));
     input.selectAll();
     input.type("00ff00");
     EXPECT_EQ(html->GetValue(), "00ff00");
