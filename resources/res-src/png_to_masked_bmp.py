@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Turns an RGBA PNG (as rsvg-convert writes it) into a 24-bit BMP whose transparent
+"""Turns an RGBA or RGB PNG (as rsvg-convert writes it) into a 24-bit BMP whose transparent
 pixels are exact magenta (255, 0, 255), the key colour of the program's BMP icons.
 Pixels at least half opaque keep their colour, the rest become the key: no blended
 fringe. Standard library only."""
@@ -19,23 +19,25 @@ def read_png_rgba(path):
         pos += 12 + length
         if kind == b"IHDR":
             width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            if depth != 8 or colour != 6 or interlace != 0:
-                sys.exit(f"{path}: expected 8-bit RGBA without interlace")
+            # Cairo writes fully opaque pictures as RGB without alpha.
+            if depth != 8 or colour not in (2, 6) or interlace != 0:
+                sys.exit(f"{path}: expected 8-bit RGB or RGBA without interlace")
+            channels = 4 if colour == 6 else 3
         elif kind == b"IDAT":
             idat += body
         elif kind == b"IEND":
             break
     raw = zlib.decompress(idat)
-    stride = width * 4
+    stride = width * channels
     rows, prev, at = [], bytearray(stride), 0
     for _ in range(height):
         kind = raw[at]
         line = bytearray(raw[at + 1:at + 1 + stride])
         at += 1 + stride
         for i in range(stride):
-            left = line[i - 4] if i >= 4 else 0
+            left = line[i - channels] if i >= channels else 0
             up = prev[i]
-            corner = prev[i - 4] if i >= 4 else 0
+            corner = prev[i - channels] if i >= channels else 0
             if kind == 1:
                 line[i] = (line[i] + left) & 255
             elif kind == 2:
@@ -47,8 +49,10 @@ def read_png_rgba(path):
                 pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
                 pred = left if pa <= pb and pa <= pc else (up if pb <= pc else corner)
                 line[i] = (line[i] + pred) & 255
-        rows.append(line)
         prev = line
+        if channels == 3:
+            line = bytearray(b"".join(bytes(line[x * 3:x * 3 + 3]) + b"\xff" for x in range(width)))
+        rows.append(line)
     return width, height, rows
 
 

@@ -1,0 +1,88 @@
+#include "dialogs/AboutDialog.h"
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/stopwatch.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include "render/resourceBitmaps.h"
+#include "texts/uiTexts.h"
+
+namespace {
+bool splashWaitSkipped()
+{
+    const char* value = std::getenv("SKEMIO_NO_SPLASH");
+    return value && *value && std::strcmp(value, "0") != 0;
+}
+} // namespace
+
+AboutDialog::AboutDialog(wxWindow* parent, bool splash)
+    : wxDialog(parent, wxID_ANY, sAppTitleShort, wxDefaultPosition, wxDefaultSize,
+               splash ? (wxBORDER_NONE | wxSTAY_ON_TOP) : wxDEFAULT_DIALOG_STYLE),
+      splash(splash)
+{
+    if (splash)
+        SetBackgroundColour(*wxWHITE);
+    const wxBitmap logo = loadResourceBitmap("logo", 0);
+    wxStaticBitmap* picture = logo.IsOk() ? new wxStaticBitmap(this, wxID_ANY, logo) : nullptr;
+
+    wxBoxSizer* buttons = nullptr;
+    if (!splash) {
+        buttons = new wxBoxSizer(wxHORIZONTAL);
+        buttons->Add(new wxButton(this, wxID_OK));
+    }
+
+    const int logoWidth = logo.IsOk() ? logo.GetWidth() : 0;
+    const wxSize textSize(std::max(splash ? logoWidth - 20 : logoWidth, kMinTextWidth), 60);
+    // The about box's text can be selected and copied; the splash's is a plain label, which
+    // shows no caret while the window has the focus.
+    wxWindow* text;
+    if (splash) {
+        text = new wxStaticText(this, wxID_ANY, sMenuHelpAboutText, wxDefaultPosition, textSize, wxST_NO_AUTORESIZE);
+        text->SetBackgroundColour(*wxWHITE);
+    } else {
+        text = new wxTextCtrl(this, wxID_ANY, sMenuHelpAboutText, wxDefaultPosition, textSize,
+                              wxTE_MULTILINE | wxTE_READONLY | wxTE_NO_VSCROLL | wxBORDER_NONE);
+    }
+    wxFont font = text->GetFont();
+    font.SetPointSize(10);
+    text->SetFont(font);
+
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    if (picture)
+        column->Add(picture, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, splash ? 0 : 10);
+    column->Add(text, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
+    if (buttons)
+        column->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 10);
+    SetSizerAndFit(column);
+    Centre(wxBOTH);
+
+    Layout();
+    Refresh();
+    wxMilliSleep(100);
+}
+
+void AboutDialog::ShowSplash(int milliseconds)
+{
+    Show(true);
+    Raise();
+    Update();
+    if (splashWaitSkipped())
+        return;
+    // A window that handles no events is never painted on some toolkits.
+    wxStopWatch watch;
+    while (watch.Time() < milliseconds) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+}
+
+void AboutDialog::DestroySplash()
+{
+    Destroy();
+}

@@ -1,0 +1,155 @@
+// The about box and the splash screen: their forms, their texts (translated ones too),
+// the modal OK, the splash's deferred destruction, and a missing logo.
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include "dialog_test_support.h"
+#include "dialogs/AboutDialog.h"
+#include "temp_folder.h"
+#include "texts/uiTexts.h"
+
+using dialog_test::clickButton;
+using dialog_test::pump;
+using dialog_test::pumpUntil;
+using dialog_test::ScopedModalAnswer;
+using dialog_test::ShownFrame;
+using dialog_test::showModalWith;
+
+namespace {
+template <class T>
+T* findChild(wxWindow* parent)
+{
+    for (wxWindow* child : parent->GetChildren())
+        if (auto* found = dynamic_cast<T*>(child))
+            return found;
+    return nullptr;
+}
+
+// The about text: selectable in the about box, a plain label in the splash.
+wxWindow* findText(wxWindow* dialog)
+{
+    if (auto* text = findChild<wxTextCtrl>(dialog))
+        return text;
+    return findChild<wxStaticText>(dialog);
+}
+
+wxString textOf(wxWindow* window)
+{
+    if (auto* text = dynamic_cast<wxTextCtrl*>(window))
+        return text->GetValue();
+    return window->GetLabel();
+}
+
+// Puts other texts in place of the English ones for one test, as a translation does.
+struct TranslatedTexts {
+    TranslatedTexts()
+    {
+        sAppTitleShort = L"Skemio Probe";
+        sMenuHelpAboutText = L"Zeile eins\nZeile zwei\nZeile drei";
+    }
+    ~TranslatedTexts() { restoreEnglishTexts(); }
+};
+} // namespace
+
+TEST(AboutDialog, TheAboutBoxHasAFrameTheLogoTheTextAndOk)
+{
+    ShownFrame frame;
+    TranslatedTexts texts;
+    AboutDialog about(frame.get(), false);
+    EXPECT_EQ(about.GetTitle(), "Skemio Probe");
+    EXPECT_TRUE(about.HasFlag(wxCAPTION));
+    EXPECT_FALSE(about.HasFlag(wxSTAY_ON_TOP));
+    ASSERT_NE(about.FindWindow(wxID_OK), nullptr);
+    auto* logo = findChild<wxStaticBitmap>(&about);
+    ASSERT_NE(logo, nullptr);
+    EXPECT_GT(logo->GetBitmap().GetWidth(), 100);
+    auto* text = findChild<wxTextCtrl>(&about);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(textOf(text), "Zeile eins\nZeile zwei\nZeile drei");
+    EXPECT_EQ(text->GetFont().GetPointSize(), 10);
+    EXPECT_EQ(text->GetSize().x, logo->GetBitmap().GetWidth());
+    // Logo above text above the button.
+    EXPECT_LT(logo->GetPosition().y, text->GetPosition().y);
+    EXPECT_LT(text->GetPosition().y, about.FindWindow(wxID_OK)->GetPosition().y);
+
+    EXPECT_EQ(showModalWith(about, [&about] { clickButton(about, wxID_OK); }), wxID_OK);
+    EXPECT_FALSE(about.IsShown());
+}
+
+TEST(AboutDialog, ACallerShowingTheAboutBoxCanBeAnsweredWithoutAPerson)
+{
+    ShownFrame frame;
+    ScopedModalAnswer<AboutDialog> answer([](AboutDialog& dialog) {
+        EXPECT_FALSE(dialog.IsSplash());
+        return wxID_OK;
+    });
+    AboutDialog about(frame.get(), false);
+    EXPECT_EQ(about.ShowModal(), wxID_OK);
+    EXPECT_EQ(answer.answered(), 1);
+}
+
+TEST(AboutDialog, TheSplashIsWhiteFramelessOnTopAndGoesAway)
+{
+    TranslatedTexts texts;
+    ScopedEnv quick("SKEMIO_NO_SPLASH", "1");
+    auto* splash = new AboutDialog(nullptr, true);
+    EXPECT_TRUE(splash->IsSplash());
+    EXPECT_EQ(splash->GetTitle(), "Skemio Probe");
+    EXPECT_FALSE(splash->HasFlag(wxCAPTION));
+    EXPECT_TRUE(splash->HasFlag(wxSTAY_ON_TOP));
+    EXPECT_EQ(splash->FindWindow(wxID_OK), nullptr);
+    EXPECT_EQ(splash->GetBackgroundColour(), *wxWHITE);
+    auto* logo = findChild<wxStaticBitmap>(splash);
+    wxWindow* text = findText(splash);
+    ASSERT_TRUE(logo && text);
+    EXPECT_EQ(textOf(text), "Zeile eins\nZeile zwei\nZeile drei");
+    EXPECT_EQ(text->GetFont().GetPointSize(), 10);
+    EXPECT_EQ(text->GetBackgroundColour(), *wxWHITE);
+    EXPECT_EQ(text->GetSize().x, logo->GetBitmap().GetWidth() - 20);
+    // Logo flush with the top-left corner: no border in the splash.
+    EXPECT_EQ(logo->GetPosition(), wxPoint(0, 0));
+
+    splash->ShowSplash(2000); // returns at once with the switch set
+    EXPECT_TRUE(pumpUntil([&] { return splash->IsShownOnScreen(); }));
+    wxWindowID id = splash->GetId();
+    splash->DestroySplash();
+    pump(100);
+    EXPECT_EQ(wxWindow::FindWindowById(id), nullptr);
+}
+
+TEST(AboutDialog, TheSplashKeepsHandlingEventsForItsTime)
+{
+    ScopedEnv slow("SKEMIO_NO_SPLASH", "0");
+    auto* splash = new AboutDialog(nullptr, true);
+    int handled = 0;
+    splash->CallAfter([&handled] { ++handled; });
+    wxStopWatch watch;
+    splash->ShowSplash(300);
+    EXPECT_GE(watch.Time(), 300);
+    EXPECT_EQ(handled, 1);
+    EXPECT_TRUE(splash->IsShownOnScreen());
+    splash->DestroySplash();
+    pump(50);
+}
+
+TEST(AboutDialog, WithoutALogoBothFormsShowTheTextAtAReadableWidth)
+{
+    TempFolder empty;
+    ScopedEnv resources("SKEMIO_RESOURCES", empty.path().c_str());
+    ShownFrame frame;
+    for (const bool splash : {false, true}) {
+        SCOPED_TRACE(splash);
+        auto* dialog = new AboutDialog(splash ? nullptr : frame.get(), splash);
+        EXPECT_EQ(findChild<wxStaticBitmap>(dialog), nullptr);
+        wxWindow* text = findText(dialog);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(textOf(text), sMenuHelpAboutText);
+        EXPECT_EQ(text->GetSize().x, AboutDialog::kMinTextWidth);
+        EXPECT_GT(dialog->GetSize().x, 0);
+        EXPECT_GT(dialog->GetSize().y, 0);
+        dialog->Destroy();
+        pump(30);
+    }
+}

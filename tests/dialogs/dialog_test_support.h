@@ -1,0 +1,216 @@
+#pragma once
+// Helpers for tests that drive real dialogs and controls under the virtual display:
+// pumping the event loop, waiting for something to happen, real mouse and keyboard
+// input through the toolkit's input simulator, owner-drawn controls drawn into a
+// memory bitmap, and modal dialogs answered from inside their own loop.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/modalhook.h>
+#include <wx/stopwatch.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+#include <functional>
+#include <ostream>
+
+namespace dialog_test {
+
+// Handles every pending event, then waits a little for the display server and handles
+// what came meanwhile, until ms milliseconds have passed.
+inline void pump(int ms = 50)
+{
+    wxStopWatch watch;
+    do {
+        // Yield runs a loop of its own when none is running (outside a modal dialog).
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    } while (watch.Time() < ms);
+    wxTheApp->Yield(true);
+}
+
+// Pumps events until done() holds or timeoutMs passed; returns done().
+inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 3000)
+{
+    wxStopWatch watch;
+    while (!done() && watch.Time() < timeoutMs)
+        pump(10);
+    return done();
+}
+
+// Where test frames go: away from the top-left corner where other test programs on the
+// same display put their windows, so real input does not land on them.
+const wxPoint kFramePosition(1100, 400);
+
+// A top-level frame shown on the display for one test and destroyed after it.
+class ShownFrame {
+public:
+    explicit ShownFrame(const wxSize& size = wxSize(640, 480))
+        : frame(new wxFrame(nullptr, wxID_ANY, "test", kFramePosition, size))
+    {
+        frame->Show();
+        pumpUntil([this] { return frame->IsShownOnScreen(); });
+        // Raised once mapped: without a window manager this also gives it the keyboard.
+        frame->Raise();
+        pump();
+    }
+    ~ShownFrame()
+    {
+        frame->Destroy();
+        pump(20);
+    }
+    ShownFrame(const ShownFrame&) = delete;
+    ShownFrame& operator=(const ShownFrame&) = delete;
+    wxFrame* operator->() const { return frame; }
+    wxFrame* get() const { return frame; }
+
+private:
+    wxFrame* frame;
+};
+
+// Draws a control that paints through Draw(wxDC&) into a bitmap of its client size
+// (background filled with background first) and returns the pixels.
+template <class Control>
+wxImage drawToImage(Control& control, const wxColour& background = *wxWHITE)
+{
+    const wxSize size = control.GetClientSize();
+    wxBitmap bitmap(size.x > 0 ? size.x : 1, size.y > 0 ? size.y : 1, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(wxBrush(background));
+        dc.Clear();
+        control.Draw(dc);
+    }
+    return bitmap.ConvertToImage();
+}
+
+inline wxColour pixel(const wxImage& image, int x, int y)
+{
+    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+// True when some pixel within radius of (x, y) has the colour exactly.
+inline bool colourNear(const wxImage& image, int x, int y, const wxColour& colour, int radius = 1)
+{
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const int px = x + dx, py = y + dy;
+            if (px >= 0 && py >= 0 && px < image.GetWidth() && py < image.GetHeight() && pixel(image, px, py) == colour)
+                return true;
+        }
+    return false;
+}
+
+// Real input through the display server. Every step pumps events so the toolkit sees it.
+class Input {
+public:
+    // Moves the pointer to a point in window's client coordinates.
+    void moveTo(wxWindow* window, const wxPoint& clientPoint)
+    {
+        sim.MouseMove(window->ClientToScreen(clientPoint));
+        pump(30);
+    }
+    void press()
+    {
+        sim.MouseDown();
+        pump(30);
+    }
+    void release()
+    {
+        sim.MouseUp();
+        pump(30);
+    }
+    void clickAt(wxWindow* window, const wxPoint& clientPoint)
+    {
+        moveTo(window, clientPoint);
+        press();
+        release();
+    }
+    // Presses at from, moves in steps to to, releases there (points in window's client
+    // coordinates; to may lie outside the window).
+    void dragFromTo(wxWindow* window, const wxPoint& from, const wxPoint& to, int steps = 4)
+    {
+        moveTo(window, from);
+        press();
+        for (int i = 1; i <= steps; ++i)
+            moveTo(window, from + (to - from) * i / steps);
+        release();
+    }
+    void type(const char* text)
+    {
+        sim.Text(text);
+        pump(50);
+    }
+    void key(int keycode, int modifiers = wxMOD_NONE)
+    {
+        sim.Char(keycode, modifiers);
+        pump(30);
+    }
+    void selectAll() { key('A', wxMOD_CONTROL); }
+
+private:
+    wxUIActionSimulator sim;
+};
+
+// Shows dialog modally after queueing steps to run inside its modal loop (they run once
+// the dialog is up); returns ShowModal's result. The steps end the dialog, for instance
+// with clickButton.
+inline int showModalWith(wxDialog& dialog, std::function<void()> steps)
+{
+    dialog.CallAfter([steps] {
+        pump(30);
+        steps();
+    });
+    return dialog.ShowModal();
+}
+
+// While it lives, answers every modal dialog of type Dialog (a message box in a command
+// under test, say): ShowModal returns answer(dialog) at once without showing the dialog.
+// Other dialogs run as usual.
+template <class Dialog>
+class ScopedModalAnswer : public wxModalDialogHook {
+public:
+    explicit ScopedModalAnswer(std::function<int(Dialog&)> answer) : answer(std::move(answer)) { Register(); }
+    ~ScopedModalAnswer() override { Unregister(); }
+    ScopedModalAnswer(const ScopedModalAnswer&) = delete;
+    ScopedModalAnswer& operator=(const ScopedModalAnswer&) = delete;
+
+    // How many dialogs were answered.
+    int answered() const { return count; }
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        auto* wanted = dynamic_cast<Dialog*>(dialog);
+        if (!wanted)
+            return wxID_NONE;
+        ++count;
+        return answer(*wanted);
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::function<int(Dialog&)> answer;
+    int count = 0;
+};
+
+// Sends a button event from the button with id in dialog, as a click on it does.
+inline void clickButton(wxWindow& dialog, int id)
+{
+    wxWindow* button = dialog.FindWindow(id);
+    ASSERT_NE(button, nullptr) << "no button " << id;
+    wxCommandEvent event(wxEVT_BUTTON, id);
+    event.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(event);
+}
+
+} // namespace dialog_test
+
+// Readable colours in test failure messages.
+inline void PrintTo(const wxColour& colour, std::ostream* os)
+{
+    *os << "(" << int(colour.Red()) << ", " << int(colour.Green()) << ", " << int(colour.Blue()) << ")";
+}
