@@ -76,10 +76,10 @@ TEST(DcFont, FontIsBuiltInPixelsWithTheStyleBits)
     EXPECT_EQ(font.GetWeight(), wxFONTWEIGHT_BOLD);
     EXPECT_EQ(font.GetStyle(), wxFONTSTYLE_ITALIC);
     EXPECT_TRUE(font.GetUnderlined());
-    // 13 pixels em: Liberation Sans lines are 1.149 em, 15 pixels, where a 13 point
-    // font would give 20.
+    // 13 pixels em: Liberation Sans lines (ascent and descent) are 1.117 em, 15 pixels,
+    // where a 13 point font would give 19.
     EXPECT_EQ(renderer.getLineHeight(pinned(10)), 15);
-    EXPECT_EQ(renderer.getLineHeight(pinned(54)), 78); // 69 pixels
+    EXPECT_EQ(renderer.getLineHeight(pinned(54)), 77); // 69 pixels
 }
 
 TEST(DcFont, CacheIgnoresColourAndFollowsZoom)
