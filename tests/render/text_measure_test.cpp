@@ -10,10 +10,15 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <wx/defs.h>
+#include <wx/dcsvg.h>
+#include <wx/ffile.h>
 #include <wx/fontutil.h>
 #include <wx/image.h>
+#include "render/PangoTextLayout.h"
 #include "render/WebRendererWxWidgets.h"
 #include "render/WebRendererWxWidgetsGraphicsContext.h"
+#include "temp_folder.h"
 
 using kel::f32;
 using kel::s32;
@@ -166,8 +171,8 @@ struct Sample {
 const Sample kSamples[] = {
     {"Latin with kerning and ligatures", L"AVATAR Wolf Toffee office ffi fjord T.Y. \u201CWe\u201D", true},
     {"combining marks", L"e\u0301te\u0301 n\u0303o a\u0308\u0304 Zo\u0308e", true},
-    {"emoji sequences", L"\U0001F468\u200D\U0001F469\u200D\U0001F467 \U0001F44D\U0001F3FD \U0001F1E9\U0001F1EA \u2764\uFE0F!",
-     true},
+    {"emoji sequences",
+     L"\U0001F468\u200D\U0001F469\u200D\U0001F467 \U0001F44D\U0001F3FD \U0001F1E9\U0001F1EA \u2764\uFE0F!", true},
     {"Hebrew with points", L"\u05E9\u05B8\u05C1\u05DC\u05D5\u05B9\u05DD \u05E2\u05D5\u05DC\u05DD", false},
     {"Arabic with lam-alef", L"\u0644\u0627 \u0645\u0631\u062D\u0628\u0627 \u0627\u0644\u0639\u0631\u0628\u064A\u0629",
      false},
@@ -417,6 +422,73 @@ TEST(TextDraw, UnderlineRunsBeneathTheText)
         EXPECT_EQ(below[0], 0);
         EXPECT_GT(below[1], extent.width * 3 / 4);
     }
+}
+
+// Passes turn smoothing off; text drawn with it on lands in the same place, its edges
+// smoothed.
+TEST(TextDraw, SmoothAndAliasedTextEndAlike)
+{
+    WebRendererWxWidgets renderer; // for its font
+    const wxFont font = renderer.makeFont(latinStyle(20));
+    const stringw text(L"Toffee WAVE office fjord T.Y.H");
+    PangoTextLayout layout;
+    const PangoTextLayout::Extent extent =
+        layout.measure(text.c_str(), text.size(), font.GetNativeFontInfo()->description, false);
+    int ends[2], greys[2];
+    for (int smooth = 0; smooth < 2; ++smooth) {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 400, 40);
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_antialias(options, smooth ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+        cairo_set_font_options(cr, options);
+        cairo_font_options_destroy(options);
+        layout.draw(cr, 2, 2, text.c_str(), text.size(), font.GetNativeFontInfo()->description,
+                    SColor(255, 0, 0, 0), false);
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        ends[smooth] = -1;
+        greys[smooth] = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 400; ++x) {
+                const unsigned char blue = data[y * stride + x * 4];
+                if (blue != 255)
+                    ends[smooth] = std::max(ends[smooth], x);
+                if (blue != 255 && blue != 0)
+                    ++greys[smooth];
+            }
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+    EXPECT_EQ(greys[0], 0);
+    EXPECT_GT(greys[1], 20);
+    EXPECT_NEAR(ends[0], ends[1], 1);
+    EXPECT_NEAR(ends[1], 2 + static_cast<double>(extent.width) / PANGO_SCALE, 3);
+}
+
+// A device context without cairo underneath (an SVG file's here, a printer's in use)
+// draws through the toolkit: on one line, with U+FFFD for a unit that is no character.
+TEST(TextDraw, AContextWithoutCairoDrawsThroughTheToolkit)
+{
+    TempFolder folder;
+    const wxString file = wxString::FromUTF8(folder.file("text.svg"));
+    {
+        wxSVGFileDC svg(file, 200, 50);
+        WebRendererWxWidgets renderer;
+        renderer.beginDrawToDC(&svg, 1.f, 200, 50, false, 0);
+        stringw text(L"ab_cd\nef");
+        text[2] = static_cast<wchar_t>(0xDC00);
+        position2d<s32> at(10, 10);
+        renderer.drawText(at, latinStyle(12), text, false, nullptr);
+        renderer.endDraw();
+    }
+    wxString content;
+    wxFFile(file).ReadAll(&content, wxConvUTF8);
+    EXPECT_TRUE(content.Contains(wxString(L"ab\uFFFDcdef")) || content.Contains("ab&#xFFFD;cdef") ||
+                content.Contains("ab&#65533;cdef"))
+        << content.utf8_string();
 }
 
 } // namespace
