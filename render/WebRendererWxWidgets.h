@@ -182,7 +182,7 @@ public:
     static kel::s32 pangoToPageUnits(long long units, kel::f32 scale);
 
 protected:
-    // The device context to measure text with: the pass's, else a private one.
+    // The device context applyFont sets the font of: the pass's, else a private one.
     wxDC* measuringDC();
     // Every scale at 1 within the tolerance of the transforms.
     bool isUnitScale() const;
