@@ -1,6 +1,7 @@
 // Time per frame of a page of mixed items drawn into a 1920 x 1080 bitmap, for every
 // renderer in kRenderers (each draws the same scene through the renderer interface),
-// and the cost of measuring text in alternating styles.
+// and the cost of measuring text: in alternating styles, and of 10 to 1,000 characters
+// of Latin or mixed scripts.
 #include <benchmark/benchmark.h>
 #include <atomic>
 #include <cstdlib>
@@ -232,6 +233,48 @@ void BM_MeasureAlternatingSpans(benchmark::State& state, const RendererKind* kin
     state.SetItemsProcessed(state.iterations() * 2);
 }
 
+// Text of n characters, Latin prose or a mix of scripts (marks, emoji sequences,
+// right-to-left runs, Devanagari, CJK), cut at n units.
+kel::core::string<wchar_t> sampleText(s32 n, bool mixed)
+{
+    const wchar_t* latin = L"The quick brown fox jumps over the lazy dog; office affairs waver. ";
+    const wchar_t* scripts = L"Caf\u00E9 e\u0301t\u00E9 \U0001F468\u200D\U0001F469\u200D\U0001F467 "
+                             L"\u05E9\u05DC\u05D5\u05DD \u0645\u0631\u062D\u0628\u0627 \u0644\u0627 "
+                             L"\u0928\u092E\u0938\u094D\u0924\u0947 \u4E2D\u6587\u6587\u672C \U0001F44D\U0001F3FD ";
+    const kel::core::string<wchar_t> pattern(mixed ? scripts : latin);
+    kel::core::string<wchar_t> text;
+    while (text.size() < static_cast<u32>(n))
+        text += pattern;
+    return text.subString(0, n);
+}
+
+// The extent (state.range(2) 0) or the character widths (1) of state.range(0) characters,
+// Latin (state.range(1) 0) or mixed scripts (1), measured outside a pass as a layout does.
+void BM_MeasureText(benchmark::State& state, const RendererKind* kind)
+{
+    if (!startToolkit()) {
+        state.SkipWithError("the toolkit did not start (no display?)");
+        return;
+    }
+    std::unique_ptr<WebRenderer> renderer(kind->make());
+    SFontStyle style;
+    style.fontName = L"Liberation Sans";
+    style.size = 11;
+    const kel::core::string<wchar_t> text = sampleText(static_cast<s32>(state.range(0)), state.range(1) != 0);
+    const bool widthsWanted = state.range(2) != 0;
+    dynarray<s32> widths;
+    renderer->getCharacterWidths(text, style, widths); // font made before timing
+    for (auto _ : state) {
+        if (widthsWanted) {
+            renderer->getCharacterWidths(text, style, widths);
+            benchmark::DoNotOptimize(widths.pointer());
+        } else {
+            benchmark::DoNotOptimize(renderer->getTextExtent(text, style));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 // Connector lines of a mind map: polylines of four points, the shape every line node
 // hands over, drawn across the view.
 void BM_DrawPolylines(benchmark::State& state, const RendererKind* kind)
@@ -298,6 +341,15 @@ const bool registered = [] {
         });
     forEachRenderer("DrawPolylines", BM_DrawPolylines,
                     [](benchmark::internal::Benchmark* b) { b->Arg(1000)->Unit(benchmark::kMillisecond); });
+    for (int script : {0, 1})
+        for (int widthsWanted : {0, 1})
+            for (int length : {10, 100, 1000}) {
+                const std::string name = std::string("MeasureText/") + (script ? "mixed" : "latin") +
+                                         (widthsWanted ? "-widths" : "-extent");
+                forEachRenderer(name, BM_MeasureText, [=](benchmark::internal::Benchmark* b) {
+                    b->Args({length, script, widthsWanted})->Unit(benchmark::kMicrosecond);
+                });
+            }
     forEachRenderer("MeasureAlternatingSpans", BM_MeasureAlternatingSpans,
                     [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMicrosecond); });
     return true;

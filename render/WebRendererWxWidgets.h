@@ -12,6 +12,7 @@
 #include <wx/region.h>
 #include <wx/string.h>
 #include "render/FontCache.h"
+#include "render/PangoTextLayout.h"
 #include "render/SFontStyle.h"
 #include "render/WebRenderer.h"
 
@@ -105,7 +106,10 @@ public:
                      kel::video::SColor border, bool dotted, bool dashed, const kel::video::SColor* gradientColor,
                      bool vertical) override;
 
-    // Text, in page units. Outside a pass the measurements use a private device context.
+    // Text, in page units, the same outside a pass as inside one. A line break takes no
+    // room: a text measures as its stretches between line breaks side by side, one line
+    // high, and draws so. There is one width per unit, a glyph cluster's on its first
+    // unit; the widths add up to the extent's width.
     kel::core::dimension2d<kel::s32> getTextExtent(const stringw& text, const SFontStyle& style) override;
     void getCharacterWidths(const stringw& text, const SFontStyle& style,
                             kel::core::dynarray<kel::s32>& widths) override;
@@ -166,20 +170,20 @@ public:
     static void setMainWindow(wxWindow* window);
     static wxWindow* getMainWindow();
 
-    // Device widths of every character from the partial extents of a text (the width up
-    // to and including each character), each divided by scale and rounded on its own.
+    // Page widths of every character from the partial extents of a text (the device width
+    // up to and including each character): each width is the difference of the rounded
+    // page positions around it, so the widths before a character add up to its rounded
+    // position and rounding errors do not pile up along the text. Never negative.
     static void widthsFromPartialExtents(const wxArrayInt& extents, kel::f32 scale,
                                          kel::core::dynarray<kel::s32>& widths);
     // A device length in page units: divided by scale and rounded half up, unchanged at 1.
     static kel::s32 toPageUnits(kel::s32 device, kel::f32 scale);
+    // The same for a device length in Pango units (PANGO_SCALE per pixel).
+    static kel::s32 pangoToPageUnits(long long units, kel::f32 scale);
 
 protected:
-    // The device context to measure text with: the pass's, else a private one.
+    // The device context applyFont sets the font of: the pass's, else a private one.
     wxDC* measuringDC();
-    // Partial extents of a text in device pixels, one per character, exact per character:
-    // each stretch between line breaks is measured alone (a line break itself is 0 wide)
-    // and characters joined into one glyph cluster share the cluster's advance.
-    void getPartialExtents(wxDC& on, const wxString& text, wxArrayInt& extents);
     // Every scale at 1 within the tolerance of the transforms.
     bool isUnitScale() const;
     // The pen of a border or line; a width of 0 or less gives no pen.
@@ -200,6 +204,8 @@ protected:
     kel::s32 scrollX = 0;
     kel::s32 scrollY = 0;
     FontCache fontCache;
+    // Measures and draws all text, so that drawn text ends where its widths say.
+    PangoTextLayout textLayout;
     WebImage* placeholderImages[kPlaceholderImageCount] = {};
     std::vector<wxPoint> scratchPoints;
     std::vector<wxPoint> clippedPoints;

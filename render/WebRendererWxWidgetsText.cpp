@@ -2,22 +2,24 @@
 //
 // Documents lay out with one point being one pixel, so fonts are made by pixel size (the
 // em size in device pixels). The toolkit offers no such size on GTK (its "pixel size" is
-// a line height), so the font's Pango description gets an absolute size. Character widths
-// come from Pango's clusters mapped back to characters: the toolkit reports them per
-// cluster and across line breaks, which shifts every width after a combining mark or a
-// line feed.
+// a line height), so the font's Pango description gets an absolute size.
+//
+// Text is measured and drawn with that description through the renderer's own Pango
+// setup (PangoTextLayout), not the toolkit's: the toolkit rounds glyph positions to whole
+// pixels, so a text measured at one zoom would not be as wide at another, and it lays a
+// line break out as a new line. Widths in page units come from the rounded running
+// position, so the widths before a character always add up to where it starts.
 #include "render/WebRendererWxWidgets.h"
 
 #include <pango/pangocairo.h>
+#include <algorithm>
 #include <cmath>
-#include <string>
 #include <wx/dc.h>
 #include <wx/dcmemory.h>
 #include <wx/fontutil.h>
 #include <wx/graphics.h>
 #include "core/kelMath.h"
 #include "core/kelWxString.h"
-#include "core/utfConvert.h"
 
 using kel::f32;
 using kel::s32;
@@ -30,44 +32,26 @@ namespace {
 
 constexpr double kSizeFactor = 1.3;
 
-bool isLineBreak(wxUniChar c)
+// The font description Pango measures and draws with; null (Pango's default font) for a
+// font the toolkit could not make.
+const PangoFontDescription* descriptionOf(const wxFont& font)
 {
-    const wxUint32 v = c.GetValue();
-    return v == L'\n' || v == L'\r' || v == 0x0B || v == 0x0C || v == 0x85 || v == 0x2028 || v == 0x2029;
+    const wxNativeFontInfo* native = font.IsOk() ? font.GetNativeFontInfo() : nullptr;
+    return native ? native->description : nullptr;
 }
 
-// UTF-8 of a stretch with the byte offset where each character starts. Units without a
-// legal form (and NUL, which would end the text for Pango) become U+FFFD, so offsets and
-// characters stay in step.
-void encodeStretch(const wxString& text, size_t begin, size_t end, std::string& utf8, std::vector<int>& charOfByte)
+// The text as the toolkit draws it on one line: without line breaks, and with U+FFFD for
+// units that are no character.
+wxString oneLine(const kel::core::string<wchar_t>& text)
 {
-    utf8.clear();
-    charOfByte.clear();
-    for (size_t i = begin; i < end; ++i) {
-        wxUint32 c = text[i].GetValue();
-        if (c == 0 || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
-            c = 0xFFFD;
-        const kel::u32 unit = c;
-        const kel::u32* source = &unit;
-        kel::u8 bytes[4];
-        kel::u8* written = bytes;
-        kel::core::convertUTF32toUTF8(source, source + 1, written, bytes + 4, kel::core::EUTF_STRICT);
-        const int n = static_cast<int>(written - bytes);
-        utf8.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n));
-        for (int k = 0; k < n; ++k)
-            charOfByte.push_back(static_cast<int>(i - begin));
+    wxString line;
+    line.reserve(text.size());
+    for (u32 i = 0; i < text.size(); ++i) {
+        const u32 unit = static_cast<u32>(text[i]);
+        if (!PangoTextLayout::isLineBreak(unit))
+            line += wxUniChar(PangoTextLayout::legalCharacter(unit));
     }
-}
-
-// The whole text, embedded NULs included, so there is one extent per unit of it.
-wxString wholeText(const kel::core::string<wchar_t>& text)
-{
-    return wxString(text.c_str(), static_cast<size_t>(text.size()));
-}
-
-int pangoPixels(long long units)
-{
-    return static_cast<int>((units + PANGO_SCALE / 2) / PANGO_SCALE);
+    return line;
 }
 
 } // namespace
@@ -159,109 +143,49 @@ void WebRendererWxWidgets::widthsFromPartialExtents(const wxArrayInt& extents, f
 {
     widths.clear();
     widths.reallocate(static_cast<u32>(extents.size()));
-    int previous = 0;
+    s32 previous = 0;
     for (size_t i = 0; i < extents.size(); ++i) {
-        widths.pushBack(toPageUnits(extents[i] - previous, scale));
-        previous = extents[i];
+        const s32 position = std::max(previous, toPageUnits(extents[i], scale));
+        widths.pushBack(position - previous);
+        previous = position;
     }
 }
 
-void WebRendererWxWidgets::getPartialExtents(wxDC& on, const wxString& text, wxArrayInt& extents)
+s32 WebRendererWxWidgets::pangoToPageUnits(long long units, f32 scale)
 {
-    extents.clear();
-    const size_t length = text.length();
-    if (length == 0)
-        return;
-    extents.reserve(length);
-
-    cairo_t* cairo = nullptr;
-    const wxNativeFontInfo* native = on.GetFont().IsOk() ? on.GetFont().GetNativeFontInfo() : nullptr;
-    if (native && native->description)
-        if (wxGraphicsContext* gc = on.GetGraphicsContext())
-            cairo = static_cast<cairo_t*>(gc->GetNativeContext());
-
-    PangoLayout* layout = cairo ? pango_cairo_create_layout(cairo) : nullptr;
-    if (layout)
-        pango_layout_set_font_description(layout, native->description);
-
-    std::string utf8;
-    std::vector<int> charOfByte;
-    std::vector<long long> advance; // Pango units per character of the stretch
-    long long runningUnits = 0;     // with Pango
-    int runningPixels = 0;          // with the toolkit's measure
-    size_t begin = 0;
-    while (begin < length) {
-        size_t end = begin;
-        while (end < length && !isLineBreak(text[end]))
-            ++end;
-        if (end > begin) {
-            if (layout) {
-                encodeStretch(text, begin, end, utf8, charOfByte);
-                pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
-                advance.assign(end - begin, 0);
-                PangoLayoutIter* iter = pango_layout_get_iter(layout);
-                if (iter) {
-                    do {
-                        PangoRectangle logical{0, 0, 0, 0};
-                        pango_layout_iter_get_cluster_extents(iter, nullptr, &logical);
-                        const int index = pango_layout_iter_get_index(iter);
-                        // A cluster's advance belongs to its first character; the others of
-                        // the cluster (combining marks, ligature parts) add nothing.
-                        if (index >= 0 && static_cast<size_t>(index) < charOfByte.size())
-                            advance[static_cast<size_t>(charOfByte[static_cast<size_t>(index)])] += logical.width;
-                    } while (pango_layout_iter_next_cluster(iter));
-                    pango_layout_iter_free(iter);
-                }
-                for (long long units : advance) {
-                    runningUnits += units;
-                    extents.push_back(pangoPixels(runningUnits));
-                }
-                runningPixels = extents.back();
-            } else {
-                wxArrayInt part;
-                on.GetPartialTextExtents(text.Mid(begin, end - begin), part);
-                for (size_t i = 0; i < end - begin; ++i)
-                    extents.push_back(runningPixels + (i < part.size() ? part[i] : (part.empty() ? 0 : part.back())));
-                runningPixels = extents.back();
-            }
-        }
-        if (end < length) {
-            // The line break itself takes no room.
-            extents.push_back(runningPixels);
-            ++end;
-        }
-        begin = end;
-    }
-    if (layout)
-        g_object_unref(layout);
+    double device = static_cast<double>(units) / PANGO_SCALE;
+    if (!kel::core::equals(scale, 1.f))
+        device /= static_cast<double>(scale);
+    return static_cast<s32>(std::floor(device + 0.5));
 }
 
 dimension2d<s32> WebRendererWxWidgets::getTextExtent(const stringw& text, const SFontStyle& style)
 {
-    applyFont(style);
-    wxCoord w = 0, h = 0;
-    measuringDC()->GetTextExtent(toWxString(text), &w, &h);
+    const PangoTextLayout::Extent extent =
+        textLayout.measure(text.c_str(), text.size(), descriptionOf(makeFont(style)), false);
     const f32 s = getEffectiveScale();
-    return dimension2d<s32>(toPageUnits(w, s), toPageUnits(h, s));
+    return dimension2d<s32>(pangoToPageUnits(extent.width, s), pangoToPageUnits(extent.height, s));
 }
 
 void WebRendererWxWidgets::getCharacterWidths(const stringw& text, const SFontStyle& style, dynarray<s32>& widths)
 {
-    applyFont(style);
-    wxArrayInt extents;
-    getPartialExtents(*measuringDC(), wholeText(text), extents);
-    widthsFromPartialExtents(extents, getEffectiveScale(), widths);
-    // Callers index the widths by the text's units.
-    while (widths.size() < text.size())
-        widths.pushBack(0);
+    textLayout.measure(text.c_str(), text.size(), descriptionOf(makeFont(style)), true);
+    const f32 s = getEffectiveScale();
+    widths.clear();
+    widths.reallocate(text.size());
+    long long running = 0;
+    s32 previous = 0;
+    for (long long advance : textLayout.advances()) {
+        running += advance;
+        const s32 position = std::max(previous, pangoToPageUnits(running, s));
+        widths.pushBack(position - previous);
+        previous = position;
+    }
 }
 
 s32 WebRendererWxWidgets::getLineHeight(const SFontStyle& style)
 {
-    const wxFont font = makeFont(style);
-    wxCoord w = 0, h = 0;
-    measuringDC()->GetTextExtent(wxT("H"), &w, &h, nullptr, nullptr, &font);
-    return toPageUnits(h, getEffectiveScale());
+    return pangoToPageUnits(textLayout.lineHeight(descriptionOf(makeFont(style))), getEffectiveScale());
 }
 
 void WebRendererWxWidgets::drawText(position2d<s32>& at, const SFontStyle& style, const stringw& text, bool /*flag*/,
@@ -270,10 +194,19 @@ void WebRendererWxWidgets::drawText(position2d<s32>& at, const SFontStyle& style
     if (!dc)
         return;
     transformPoint(at);
+    const wxFont font = makeFont(style);
+    // On GTK every window and bitmap context draws through cairo.
+    if (wxGraphicsContext* gc = dc->GetGraphicsContext())
+        if (cairo_t* cairo = static_cast<cairo_t*>(gc->GetNativeContext())) {
+            textLayout.draw(cairo, at.x, at.y, text.c_str(), text.size(), descriptionOf(font), style.color,
+                            style.isUnderlined());
+            return;
+        }
+    // Other contexts (a printer's) draw with the toolkit, which lays the text out itself.
     dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     const wxColour colour = toWxColour(style.color);
     if (dc->GetTextForeground() != colour)
         dc->SetTextForeground(colour);
     applyFont(style);
-    dc->DrawText(toWxString(text), at.x, at.y);
+    dc->DrawText(oneLine(text), at.x, at.y);
 }

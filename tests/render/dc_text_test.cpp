@@ -76,10 +76,10 @@ TEST(DcFont, FontIsBuiltInPixelsWithTheStyleBits)
     EXPECT_EQ(font.GetWeight(), wxFONTWEIGHT_BOLD);
     EXPECT_EQ(font.GetStyle(), wxFONTSTYLE_ITALIC);
     EXPECT_TRUE(font.GetUnderlined());
-    // 13 pixels em: Liberation Sans lines are 1.149 em, 15 pixels, where a 13 point
-    // font would give 20.
+    // 13 pixels em: Liberation Sans lines (ascent and descent) are 1.117 em, 15 pixels,
+    // where a 13 point font would give 19.
     EXPECT_EQ(renderer.getLineHeight(pinned(10)), 15);
-    EXPECT_EQ(renderer.getLineHeight(pinned(54)), 78); // 69 pixels
+    EXPECT_EQ(renderer.getLineHeight(pinned(54)), 77); // 69 pixels
 }
 
 TEST(DcFont, CacheIgnoresColourAndFollowsZoom)
@@ -165,6 +165,25 @@ TEST(DcMeasure, PageUnitArithmetic)
     EXPECT_EQ(widths[1], 7);
     WebRendererWxWidgets::widthsFromPartialExtents(wxArrayInt(), 2.f, widths);
     EXPECT_EQ(widths.size(), 0u);
+
+    // Widths come from the rounded running position, so rounding does not pile up: seven
+    // characters of 13 pixels at zoom 2 end at 45.5, rounded 46, not at 7 x 7 = 49.
+    wxArrayInt run;
+    for (int i = 1; i <= 7; ++i)
+        run.push_back(13 * i);
+    WebRendererWxWidgets::widthsFromPartialExtents(run, 2.f, widths);
+    const kel::s32 expected[] = {7, 6, 7, 6, 7, 6, 7};
+    ASSERT_EQ(widths.size(), 7u);
+    for (kel::u32 i = 0; i < 7; ++i)
+        EXPECT_EQ(widths[i], expected[i]) << i;
+    // A position that steps back (a negative advance) gives a width of 0, never less.
+    wxArrayInt back;
+    for (int extent : {10, 8, 12})
+        back.push_back(extent);
+    WebRendererWxWidgets::widthsFromPartialExtents(back, 1.f, widths);
+    EXPECT_EQ(widths[0], 10);
+    EXPECT_EQ(widths[1], 0);
+    EXPECT_EQ(widths[2], 2);
 }
 
 // Measurement works outside a pass (the editor detaches after every layout) and gives the

@@ -1,0 +1,199 @@
+#include "render/PangoTextLayout.h"
+
+#include <pango/pangocairo.h>
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+void appendUtf8(std::uint32_t c, std::string& out)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The end of the stretch starting at begin: the next line break or the end of the text.
+std::size_t stretchEnd(const wchar_t* text, std::size_t begin, std::size_t length)
+{
+    std::size_t end = begin;
+    while (end < length && !PangoTextLayout::isLineBreak(static_cast<kel::u32>(text[end])))
+        ++end;
+    return end;
+}
+
+} // namespace
+
+bool PangoTextLayout::isLineBreak(kel::u32 c)
+{
+    return c == L'\n' || c == L'\r' || c == 0x0B || c == 0x0C || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+kel::u32 PangoTextLayout::legalCharacter(kel::u32 unit)
+{
+    if (unit == 0 || (unit >= 0xD800 && unit <= 0xDFFF) || unit > 0x10FFFF)
+        return 0xFFFD;
+    return unit;
+}
+
+PangoTextLayout::PangoTextLayout() : smooth(makeSetup(true))
+{
+    underlined = pango_attr_list_new();
+    pango_attr_list_insert(underlined, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+}
+
+PangoTextLayout::~PangoTextLayout()
+{
+    pango_attr_list_unref(underlined);
+    releaseSetup(aliased);
+    releaseSetup(smooth);
+}
+
+PangoTextLayout::Setup PangoTextLayout::makeSetup(bool smoothed)
+{
+    Setup setup;
+    setup.context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options, smoothed ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    pango_cairo_context_set_font_options(setup.context, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(setup.context, FALSE);
+    setup.layout = pango_layout_new(setup.context);
+    return setup;
+}
+
+void PangoTextLayout::releaseSetup(Setup& setup)
+{
+    if (setup.layout)
+        g_object_unref(setup.layout);
+    if (setup.context)
+        g_object_unref(setup.context);
+    setup = Setup();
+}
+
+void PangoTextLayout::layOut(PangoLayout* on, const wchar_t* text, std::size_t begin, std::size_t end)
+{
+    utf8.clear();
+    unitOfByte.clear();
+    for (std::size_t i = begin; i < end; ++i) {
+        appendUtf8(legalCharacter(static_cast<kel::u32>(text[i])), utf8);
+        unitOfByte.resize(utf8.size(), static_cast<int>(i - begin));
+    }
+    pango_layout_set_text(on, utf8.data(), static_cast<int>(utf8.size()));
+}
+
+long long PangoTextLayout::stretchWidth(PangoLayout* of, long long* advances) const
+{
+    long long width = 0;
+    for (GSList* line = pango_layout_get_lines_readonly(of); line; line = line->next) {
+        const PangoLayoutLine* row = static_cast<const PangoLayoutLine*>(line->data);
+        for (GSList* item = row->runs; item; item = item->next) {
+            const PangoGlyphItem* run = static_cast<const PangoGlyphItem*>(item->data);
+            const PangoGlyphString* glyphs = run->glyphs;
+            for (int g = 0; g < glyphs->num_glyphs; ++g) {
+                const int advance = glyphs->glyphs[g].geometry.width;
+                width += advance;
+                if (!advances)
+                    continue;
+                // The cluster table names the byte its cluster starts at, in logical order
+                // whatever the direction of the run.
+                const int byte = run->item->offset + glyphs->log_clusters[g];
+                if (byte >= 0 && static_cast<std::size_t>(byte) < unitOfByte.size())
+                    advances[unitOfByte[static_cast<std::size_t>(byte)]] += advance;
+            }
+        }
+    }
+    return width;
+}
+
+int PangoTextLayout::stretchHeight(PangoLayout* of)
+{
+    int height = 0;
+    for (GSList* line = pango_layout_get_lines_readonly(of); line; line = line->next) {
+        PangoRectangle logical{0, 0, 0, 0};
+        pango_layout_line_get_extents(static_cast<PangoLayoutLine*>(line->data), nullptr, &logical);
+        height = std::max(height, logical.height);
+    }
+    return height;
+}
+
+PangoTextLayout::Extent PangoTextLayout::measure(const wchar_t* text, std::size_t length,
+                                                 const PangoFontDescription* font, bool withAdvances)
+{
+    Extent extent;
+    if (withAdvances)
+        unitAdvances.assign(length, 0);
+    if (length == 0)
+        return extent;
+    PangoLayout* layout = smooth.layout;
+    pango_layout_set_attributes(layout, nullptr);
+    pango_layout_set_font_description(layout, font);
+    bool measuredAny = false;
+    for (std::size_t begin = 0; begin <= length;) {
+        const std::size_t end = stretchEnd(text, begin, length);
+        // Empty stretches take no room; a text of line breaks alone is one line high.
+        if (end > begin || (!measuredAny && end == length)) {
+            layOut(layout, text, begin, end);
+            extent.width += stretchWidth(layout, withAdvances ? unitAdvances.data() + begin : nullptr);
+            extent.height = std::max(extent.height, stretchHeight(layout));
+            measuredAny = true;
+        }
+        begin = end + 1;
+    }
+    return extent;
+}
+
+int PangoTextLayout::lineHeight(const PangoFontDescription* font)
+{
+    PangoLayout* layout = smooth.layout;
+    pango_layout_set_attributes(layout, nullptr);
+    pango_layout_set_font_description(layout, font);
+    static const wchar_t sample[] = L"H";
+    layOut(layout, sample, 0, 1);
+    return stretchHeight(layout);
+}
+
+void PangoTextLayout::draw(cairo_t* cr, double x, double y, const wchar_t* text, std::size_t length,
+                           const PangoFontDescription* font, kel::video::SColor colour, bool underline)
+{
+    if (length == 0)
+        return;
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_get_font_options(cr, options);
+    const bool smoothed = cairo_font_options_get_antialias(options) != CAIRO_ANTIALIAS_NONE;
+    cairo_font_options_destroy(options);
+    if (!smoothed && !aliased.layout)
+        aliased = makeSetup(false);
+    PangoLayout* layout = smoothed ? smooth.layout : aliased.layout;
+    pango_layout_set_attributes(layout, underline ? underlined : nullptr);
+    pango_layout_set_font_description(layout, font);
+    cairo_save(cr);
+    cairo_set_source_rgba(cr, colour.getRed() / 255.0, colour.getGreen() / 255.0, colour.getBlue() / 255.0,
+                          colour.getAlpha() / 255.0);
+    long long offset = 0;
+    for (std::size_t begin = 0; begin < length;) {
+        const std::size_t end = stretchEnd(text, begin, length);
+        if (end > begin) {
+            layOut(layout, text, begin, end);
+            cairo_move_to(cr, x + static_cast<double>(offset) / PANGO_SCALE, y);
+            pango_cairo_show_layout(cr, layout);
+            offset += stretchWidth(layout, nullptr);
+        }
+        begin = end + 1;
+    }
+    cairo_restore(cr);
+    pango_layout_set_attributes(layout, nullptr);
+}
