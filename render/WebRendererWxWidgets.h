@@ -13,6 +13,7 @@
 #include <wx/string.h>
 #include "render/SFontStyle.h"
 #include "render/WebRenderer.h"
+#include "render/TextMeasureCache.h"
 #include "render/fontCache.h"
 
 class wxDC;
@@ -160,6 +161,7 @@ public:
     // The device context of the pass, or null outside passes.
     wxDC* getDC() const { return dc; }
     const FontCache& getFontCache() const { return fontCache; }
+    const TextMeasureCache& getTextMeasureCache() const { return measureCache; }
 
     // The window native controls are drawn for: the main window registers itself while it
     // exists; without one a hidden helper window is used.
@@ -200,6 +202,9 @@ protected:
     kel::s32 scrollX = 0;
     kel::s32 scrollY = 0;
     FontCache fontCache;
+    // Texts measured before, answered again without measuring.
+    TextMeasureCache measureCache;
+    TextMeasureCache::Context measureContext();
     WebImage* placeholderImages[kPlaceholderImageCount] = {};
     std::vector<wxPoint> scratchPoints;
     std::vector<wxPoint> clippedPoints;

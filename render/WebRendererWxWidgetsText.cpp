@@ -238,15 +238,21 @@ void WebRendererWxWidgets::getPartialExtents(wxDC& on, const wxString& text, wxA
 
 dimension2d<s32> WebRendererWxWidgets::getTextExtent(const stringw& text, const SFontStyle& style)
 {
+    const TextMeasureCache::Context context = measureContext();
+    if (const dimension2d<s32>* known = measureCache.findExtent(style, context, text))
+        return *known;
     applyFont(style);
     wxCoord w = 0, h = 0;
     measuringDC()->GetTextExtent(toWxString(text), &w, &h);
     const f32 s = getEffectiveScale();
-    return dimension2d<s32>(toPageUnits(w, s), toPageUnits(h, s));
+    return measureCache.storeExtent(style, context, text, dimension2d<s32>(toPageUnits(w, s), toPageUnits(h, s)));
 }
 
 void WebRendererWxWidgets::getCharacterWidths(const stringw& text, const SFontStyle& style, dynarray<s32>& widths)
 {
+    const TextMeasureCache::Context context = measureContext();
+    if (measureCache.findWidths(style, context, text, widths))
+        return;
     applyFont(style);
     wxArrayInt extents;
     getPartialExtents(*measuringDC(), wholeText(text), extents);
@@ -254,6 +260,7 @@ void WebRendererWxWidgets::getCharacterWidths(const stringw& text, const SFontSt
     // Callers index the widths by the text's units.
     while (widths.size() < text.size())
         widths.pushBack(0);
+    measureCache.storeWidths(style, context, text, widths);
 }
 
 s32 WebRendererWxWidgets::getLineHeight(const SFontStyle& style)
