@@ -198,6 +198,15 @@ private:
     void flowInlineNode(FlowState& state, WebDocumentNode* child);
     kel::s32 measureParagraphs(WebRenderer* renderer, const kel::core::stringw& text, const SFontStyle& font,
                                kel::core::dynarray<kel::s32>& widths);
+    // In its own undo step: deletes the selection (caret to its start), or else the one
+    // character at start. True only when that one character was deleted.
+    bool deleteSelectedOr(kel::s32 start, bool& deleted);
+    // Replaces a run that reaches beyond [from, to) (offsets in its text) by up to three
+    // runs: before, the changed middle, after.
+    void splitRun(WebTextSpan* run, kel::s32 from, kel::s32 to, const SFontStyle& changedFont,
+                  WebHyperlinkData* hyperlink, bool setHyperlink, UndoManager* undo);
+    // Joins neighbouring runs that look the same.
+    void mergeEqualRuns(UndoManager* undo);
     void drawSelection(WebRenderer* renderer, kel::s32 lo, kel::s32 hi);
     void drawBlocks(WebRenderer* renderer);
     void drawCaret(WebRenderer* renderer);

@@ -2,8 +2,11 @@
 // runs, with undo records, and merging quick typing into one undo step.
 #include "nodes/WebDocumentTextNode.h"
 
+#include <algorithm>
+#include <vector>
 #include "core/kelTimer.h"
 #include "document/UndoManager.h"
+#include "document/UndoScope.h"
 #include "document/WebHyperlinkData.h"
 #include "nodes/WebTextSpan.h"
 
@@ -26,11 +29,29 @@ UndoManager::SUndoPartData* mergeableTyping(UndoManager* undo, WebTextSpan* span
     UndoManager::SUndoPartData& part = last->getPart(0);
     if (part.getKind() != UndoManager::PART_STRING || part.getElement() != span)
         return nullptr;
-    if (!part.getOldString() || !part.getNewString() || *part.getNewString() != span->getText())
+    if (!part.getOldString() || !part.getNewString())
+        return nullptr;
+    const kel::core::stringw& recorded = *part.getNewString();
+    const kel::core::stringw& current = span->getText();
+    if (recorded.size() != current.size() ||
+        !std::equal(recorded.c_str(), recorded.c_str() + recorded.size(), current.c_str()))
         return nullptr;
     if (now - last->getCreationTime() >= kTypingMergeMilliseconds)
         return nullptr;
     return &part;
+}
+
+// The text with insert placed at offset, built with one copy of each part: runs
+// may be long, and this runs per keystroke.
+stringw spliced(const stringw& text, s32 offset, const stringw& insert)
+{
+    static std::vector<wchar_t> units;
+    const u32 at = offset < 0 ? 0 : (static_cast<u32>(offset) > text.size() ? text.size() : static_cast<u32>(offset));
+    units.resize(static_cast<size_t>(text.size()) + insert.size());
+    std::copy(text.c_str(), text.c_str() + at, units.data());
+    std::copy(insert.c_str(), insert.c_str() + insert.size(), units.data() + at);
+    std::copy(text.c_str() + at, text.c_str() + text.size(), units.data() + at + insert.size());
+    return stringw(units.data(), static_cast<u32>(units.size()));
 }
 
 } // namespace
@@ -64,9 +85,7 @@ bool WebDocumentTextNode::insertText(const stringw& text, s32 index, UndoManager
             return false;
     }
     const stringw& old = span->getText();
-    stringw changed = old.subString(0, offset);
-    changed += text;
-    changed += old.subString(offset, static_cast<s32>(old.size()) - offset);
+    const stringw changed = spliced(old, offset, text);
     textLength += static_cast<s32>(text.size());
     if (undo) {
         const u32 now = kel::os::Timer::getRealTime();
@@ -125,26 +144,86 @@ bool WebDocumentTextNode::deleteText(s32 start, s32 count, UndoManager* undo)
 
 void WebDocumentTextNode::deleteAllText(UndoManager* undo) { deleteText(0, textLength, undo); }
 
-// ---- not built yet: each answers "nothing changed" ----
 
-bool WebDocumentTextNode::handleCharacter(wchar_t, bool, bool) { return false; }
-bool WebDocumentTextNode::handleKeyCommand(s32, bool, bool) { return true; }
-void WebDocumentTextNode::endMouseSelection() {}
-bool WebDocumentTextNode::selectWordAt(s32, s32) { return false; }
-bool WebDocumentTextNode::dragSelectionTo(s32, s32, bool) { return false; }
-bool WebDocumentTextNode::beginTextEditing(s32, s32) { return false; }
-bool WebDocumentTextNode::endTextEditing() { return false; }
-bool WebDocumentTextNode::placeCaretAt(s32, s32) { return false; }
-void WebDocumentTextNode::deleteSelection(UndoManager*) {}
-bool WebDocumentTextNode::insertTextAtCaret(const stringw&) { return false; }
-s32 WebDocumentTextNode::insertElementAtCharIndex(WebHierarchicalElement*, s32, UndoManager*) { return 0; }
-void WebDocumentTextNode::removeNonFlowChildNodes(UndoManager*) {}
-void WebDocumentTextNode::selectAll() { setSelection(0, textLength); }
-bool WebDocumentTextNode::setCaretFromPoint(s32, s32) { return false; }
-void WebDocumentTextNode::extendSelection(s32, s32) {}
-void WebDocumentTextNode::moveCaretByLines(s32) {}
-void WebDocumentTextNode::getLineCharRange(s32, s32& start, s32& end) const
+void WebDocumentTextNode::deleteSelection(UndoManager* undo)
 {
-    start = -1;
-    end = 0;
+    if (!hasSelection())
+        return;
+    s32 lo = 0, hi = 0;
+    getSelectionOrCaretRange(lo, hi, false);
+    deleteText(lo, hi - lo, undo);
+    caret = lo;
+    clearSelection();
 }
+
+bool WebDocumentTextNode::insertTextAtCaret(const stringw& text)
+{
+    UndoScope scope;
+    UndoManager* undo = scope.getUndoManager();
+    bool changed = false;
+    if (hasSelection()) {
+        deleteSelection(undo);
+        changed = true;
+    }
+    if (insertText(text, caret, undo)) {
+        caret += static_cast<s32>(text.size());
+        changed = true;
+    }
+    if (changed)
+        restartCaretBlink();
+    return changed;
+}
+
+s32 WebDocumentTextNode::insertElementAtCharIndex(WebHierarchicalElement* element, s32 index, UndoManager* undo)
+{
+    if (!element)
+        return 0;
+    const bool isRun = element->isType(ETI_TEXT_SPAN);
+    const s32 count = isRun ? static_cast<s32>(static_cast<WebTextSpan*>(element)->getText().size()) : 1;
+    WebTextSpan* span = nullptr;
+    WebDocumentNode* flowNode = nullptr;
+    s32 offset = 0;
+    findChildAtCharIndex(index, &span, &flowNode, &offset, true);
+    if (span) {
+        const s32 at = getChildIndex(span);
+        const stringw& t = span->getText();
+        const stringw left = t.subString(0, offset);
+        const stringw right = t.subString(offset, static_cast<s32>(t.size()) - offset);
+        if (!left.empty() && !right.empty()) {
+            // The tail keeps the font but not the link.
+            WebTextSpan* tail = static_cast<WebTextSpan*>(span->clone());
+            tail->setText(right);
+            insertChild(tail, at + 1, undo);
+            tail->assignUniqueId();
+            tail->drop();
+            if (undo)
+                undo->recordStringChange(span, t, left, span->getTextField());
+            span->setText(left);
+            insertChild(element, at + 1, undo);
+        } else if (!left.empty()) {
+            insertChild(element, at + 1, undo);
+        } else {
+            insertChild(element, at, undo);
+        }
+    } else if (flowNode) {
+        insertChild(element, getChildIndex(flowNode) + 1, undo);
+    } else {
+        addChild(element, undo);
+    }
+    if (isRun)
+        element->assignUniqueId();
+    textLength += count;
+    return count;
+}
+
+void WebDocumentTextNode::removeNonFlowChildNodes(UndoManager* undo)
+{
+    std::vector<WebHierarchicalElement*> doomed;
+    for (WebHierarchicalElement* child : getChildren())
+        if (child->isType(ETI_NODE) && !static_cast<WebDocumentNode*>(child)->isFlowPositioned())
+            doomed.push_back(child);
+    for (WebHierarchicalElement* child : doomed)
+        child->removeFromParent(undo);
+}
+
+void WebDocumentTextNode::selectAll() { setSelection(0, textLength); }
