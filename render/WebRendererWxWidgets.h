@@ -15,6 +15,7 @@
 #include "render/PangoTextLayout.h"
 #include "render/SFontStyle.h"
 #include "render/WebRenderer.h"
+#include "render/TextMeasureCache.h"
 
 class wxDC;
 class wxMemoryDC;
@@ -164,6 +165,7 @@ public:
     // The device context of the pass, or null outside passes.
     wxDC* getDC() const { return dc; }
     const FontCache& getFontCache() const { return fontCache; }
+    const TextMeasureCache& getTextMeasureCache() const { return measureCache; }
 
     // The window native controls are drawn for: the main window registers itself while it
     // exists; without one a hidden helper window is used.
@@ -206,6 +208,9 @@ protected:
     FontCache fontCache;
     // Measures and draws all text, so that drawn text ends where its widths say.
     PangoTextLayout textLayout;
+    // Texts measured before, answered again without measuring.
+    TextMeasureCache measureCache;
+    TextMeasureCache::Context measureContext();
     WebImage* placeholderImages[kPlaceholderImageCount] = {};
     std::vector<wxPoint> scratchPoints;
     std::vector<wxPoint> clippedPoints;

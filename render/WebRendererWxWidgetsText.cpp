@@ -161,14 +161,21 @@ s32 WebRendererWxWidgets::pangoToPageUnits(long long units, f32 scale)
 
 dimension2d<s32> WebRendererWxWidgets::getTextExtent(const stringw& text, const SFontStyle& style)
 {
+    const TextMeasureCache::Context context = measureContext();
+    if (const dimension2d<s32>* known = measureCache.findExtent(style, context, text))
+        return *known;
     const PangoTextLayout::Extent extent =
         textLayout.measure(text.c_str(), text.size(), descriptionOf(makeFont(style)), false);
     const f32 s = getEffectiveScale();
-    return dimension2d<s32>(pangoToPageUnits(extent.width, s), pangoToPageUnits(extent.height, s));
+    return measureCache.storeExtent(style, context, text,
+                                    dimension2d<s32>(pangoToPageUnits(extent.width, s), pangoToPageUnits(extent.height, s)));
 }
 
 void WebRendererWxWidgets::getCharacterWidths(const stringw& text, const SFontStyle& style, dynarray<s32>& widths)
 {
+    const TextMeasureCache::Context context = measureContext();
+    if (measureCache.findWidths(style, context, text, widths))
+        return;
     textLayout.measure(text.c_str(), text.size(), descriptionOf(makeFont(style)), true);
     const f32 s = getEffectiveScale();
     widths.clear();
@@ -181,6 +188,7 @@ void WebRendererWxWidgets::getCharacterWidths(const stringw& text, const SFontSt
         widths.pushBack(position - previous);
         previous = position;
     }
+    measureCache.storeWidths(style, context, text, widths);
 }
 
 s32 WebRendererWxWidgets::getLineHeight(const SFontStyle& style)

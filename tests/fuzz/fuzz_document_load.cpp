@@ -1,7 +1,8 @@
 // WebDocument::load on arbitrary bytes through a memory file, as pasted
 // clipboard data or an opened document would arrive. Every load must end
 // without reading outside the input; whatever it loads must save, and the
-// saved stream must load again undamaged and save to the same bytes.
+// saved stream must load again undamaged and save to the same bytes. Text
+// nodes and runs are the real classes; the loaded pages lay out and draw.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "core/CMemoryWriteFile.h"
 #include "core/IAttributes.h"
 #include "core/IReadFile.h"
+#include "document/Diagram.h"
 #include "document/WebDocument.h"
 #include "document/WebElementFactory.h"
 #include "tests/support/RecordingRenderer.h"
@@ -57,6 +59,34 @@ std::vector<char> saved(WebDocument* document)
     return bytes;
 }
 
+// Whether every element of the page that answers the node test is a real node:
+// the stand-ins answer it without being one, and cannot lay out or draw.
+bool holdsOnlyRealNodes(Diagram* page)
+{
+    WebHierarchicalElement::ChildList nodes;
+    page->collectAllOfType(ETI_NODE, nodes, false);
+    for (WebHierarchicalElement* node : nodes)
+        if (!dynamic_cast<WebDocumentNode*>(node))
+            return false;
+    return true;
+}
+
+// Whatever text a document holds, its pages lay out and draw.
+void layoutAndDraw(WebDocument* document)
+{
+    WebHierarchicalElement::ChildList pages;
+    document->collectAllOfType(ETI_PAGE, pages, false);
+    for (WebHierarchicalElement* element : pages) {
+        Diagram* page = dynamic_cast<Diagram*>(element);
+        if (!page || !holdsOnlyRealNodes(page))
+            continue;
+        page->layoutPage(renderer);
+        page->draw(renderer);
+        renderer->calls.clear();
+        renderer->lines.clear();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -73,6 +103,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     registerElementType(ETI_MIND_MAP_NODE, &createStandIn<ETI_MIND_MAP_NODE>);
     registerElementType(ETI_SHAPE, &createStandIn<ETI_SHAPE>);
     registerElementType(ETI_LINE, &createStandIn<ETI_LINE>);
+    // The node library's own classes replace their stand-ins.
+    registerNodeTypes();
     renderer = new RecordingRenderer();
     renderer->fromMemory = true;
     renderer->keepMemoryLoads = false;
@@ -96,6 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (second != first)
             __builtin_trap(); // and save to the same bytes
         reloaded->drop();
+        layoutAndDraw(document);
     }
     document->drop();
     renderer->clearImageCache();

@@ -1,7 +1,7 @@
 // Clipping on both contexts. On GTK 3 the graphics context and the device context share
 // one cairo context, so these tests interleave drawing through both and check that a
 // clip set, reset or replaced through the renderer holds for each of them.
-#include "gc_fixture.h"
+#include "tests/support/GcPass.h"
 
 using namespace gcfixture;
 using kel::core::position2d;

@@ -2,7 +2,7 @@
 // the context, vector images rasterised at the drawn size through the device context.
 #include <fstream>
 #include <wx/dcmemory.h>
-#include "gc_fixture.h"
+#include "tests/support/GcPass.h"
 #include "render/WebImageWxWidgets.h"
 #include "temp_folder.h"
 

@@ -1,6 +1,6 @@
 // Polygons and ellipses through the graphics context: fills, borders, gradients in both
 // directions, the drawing offset and the size test of ellipses.
-#include "gc_fixture.h"
+#include "tests/support/GcPass.h"
 
 using namespace gcfixture;
 using kel::core::position2d;

@@ -1,7 +1,7 @@
 // Lines, polylines and curves through the graphics context: anti-aliased, pen widths
 // scaled with the drawing, dotted winning over dashed, and the fallback.
 #include <wx/dcmemory.h>
-#include "gc_fixture.h"
+#include "tests/support/GcPass.h"
 
 using namespace gcfixture;
 using kel::core::position2d;

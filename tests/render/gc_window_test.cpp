@@ -7,7 +7,7 @@
 #include <wx/panel.h>
 #include <wx/utils.h>
 #include <functional>
-#include "gc_fixture.h"
+#include "tests/support/GcPass.h"
 
 using namespace gcfixture;
 

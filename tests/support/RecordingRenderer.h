@@ -2,8 +2,8 @@
 // The renderer every test, fuzz target and benchmark draws through when no real
 // one is needed. It draws nothing and records every call with the arguments
 // tests look at; its text metrics are deterministic (a fixed advance per
-// character and a fixed line height, both chosen by the test), so layout
-// results are exact numbers. The visible page area is the scroll offset plus
+// character, a line break 0 wide, and a fixed line height, both chosen by the
+// test), so layout results are exact numbers. The visible page area is the scroll offset plus
 // the view size divided by the zoom; rectangles touching it count as visible.
 // Images "load" from the set of names the test says exist, every load counted;
 // with memory loading switched on, embedded images load from their bytes.
@@ -237,8 +237,9 @@ public:
         ++measureCalls;
         if (charAdvance == 0)
             return;
+        // As the real renderers measure: a line break takes no room.
         for (kel::u32 i = 0; i < text.size(); ++i)
-            widths.pushBack(charAdvance);
+            widths.pushBack(text[i] == L'\n' ? 0 : charAdvance);
     }
     kel::s32 getLineHeight(const SFontStyle&) override { return lineHeight; }
     void drawText(kel::core::position2di& at, const SFontStyle& font, const stringw& text, bool flag,

@@ -1,0 +1,230 @@
+#pragma once
+// Rich text on a page: a visual node whose children are runs (WebTextSpan), each
+// with one font, and inline nodes placed in the text flow. Characters count the
+// runs' characters in child order, an inline node counting as one character
+// without text. Every layout cuts the runs into blocks (pieces that are never
+// broken), places them on lines, aligns the lines and places the caret; drawing,
+// hit tests and the caret read those blocks, which point into the tree without
+// holding it and are valid only until the tree changes and is laid out again.
+//
+// The node is also the base of the shape node, the table cell, the mind-map topic
+// and the multi-polygon node, which change its behaviour only through the hooks
+// at the end of the virtual interface.
+#include <vector>
+#include "core/dimension2d.h"
+#include "core/dynarray.h"
+#include "core/kelString.h"
+#include "core/position2d.h"
+#include "core/rect.h"
+#include "document/WebDocumentNode.h"
+#include "render/SFontStyle.h"
+#include "render/WebTextAttributesChangeAccess.h"
+
+class WebTextSpan;
+class WebHyperlinkData;
+
+class WebDocumentTextNode : public WebDocumentNode, public WebTextAttributesChangeAccess {
+public:
+    // One laid-out piece of text, or one inline node. Positions are relative to
+    // the node's layout position.
+    struct SUnbreakableTextBlock {
+        WebDocumentNode* element = nullptr; // the inline node; null for text
+        WebTextSpan* span = nullptr;        // the run of a text block; null for an inline block
+        kel::core::stringw text;            // a separator that ends the piece belongs to it
+        kel::core::position2d<kel::s32> position{0, 0};
+        kel::core::dimension2d<kel::s32> size{0, 0};
+        kel::core::dynarray<kel::s32> widths; // per character; may be empty
+        kel::s32 firstChar = -1;
+        kel::s32 line = 0;
+        bool hyperlink = false; // drawn with the run's link look
+        bool wrapped = false;   // starts a line broken because the text did not fit
+
+        kel::s32 getCharCount() const { return span ? static_cast<kel::s32>(text.size()) : 1; }
+    };
+
+    // Caret keys handed to handleKeyCommand.
+    enum EKeyCommand : kel::s32 {
+        KEY_LEFT = 1,
+        KEY_RIGHT = 2,
+        KEY_UP = 3,
+        KEY_DOWN = 4,
+        KEY_DELETE = 5,
+        KEY_BACKSPACE = 6,
+        KEY_RETURN = 7,
+        KEY_HOME = 8,
+        KEY_END = 9
+    };
+
+    // 150 x 40, no border, no background.
+    WebDocumentTextNode(WebHierarchicalElement* parent, UndoManager* undo);
+    ~WebDocumentTextNode() override;
+
+    ElementTypeId getType() const override;
+    bool isType(ElementTypeId type) const override;
+    // In the property-window form the whole text comes first as "Text"; reading a
+    // different "Text" replaces all text as one undoable change.
+    void serializeAttributes(kel::io::IAttributes* out, const AttributeOptions* options) override;
+    void deserializeAttributes(kel::io::IAttributes* in, const AttributeOptions* options) override;
+    // Attributes and internal state; the runs are copied by the caller.
+    WebHierarchicalElement* clone() override;
+    void offsetForPaste() override;
+    void copyInternalStateTo(WebHierarchicalElement* target) override;
+
+    void layout(WebRenderer* renderer, kel::s32* pass, WebDocumentNode* parent) override;
+    void draw(WebRenderer* renderer) override;
+    bool beginTextEditing(kel::s32 x, kel::s32 y) override;
+    bool endTextEditing() override;
+    bool placeCaretAt(kel::s32 x, kel::s32 y) override;
+    WebTextAttributesChangeAccess* getTextAttributesChangeAccess() override;
+
+    // --- operations ---
+    virtual bool handleCharacter(wchar_t ch, bool ctrl, bool shift);
+    // Always true.
+    virtual bool handleKeyCommand(kel::s32 command, bool ctrl, bool shift);
+    virtual void endMouseSelection();
+    virtual bool selectWordAt(kel::s32 x, kel::s32 y);
+    virtual bool dragSelectionTo(kel::s32 x, kel::s32 y, bool buttonDown);
+    virtual bool isMouseSelecting() const;
+    // The caret on the page, one unit wide.
+    virtual kel::core::rect<kel::s32> getCaretRect() const;
+    virtual kel::s32 getCaretPosition() const;
+    // Clamped to 0 .. text length.
+    virtual void setCaretPosition(kel::s32 index);
+    virtual bool hasSelection() const;
+    void getSelectionFont(SFontStyle& out) override;
+    void changeTextAttributes(UndoManager* undoManager, bool wholeText, const char* fontName, bool setFontName,
+                              kel::s32 size, bool setSize, bool bold, bool setBold, bool italic, bool setItalic,
+                              bool underline, bool setUnderline, kel::s32 alignment, bool setAlignment,
+                              kel::video::SColor colour, bool setColour, WebHyperlinkData* hyperlink,
+                              bool setHyperlink) override;
+
+    // --- hooks ---
+    // Enter inserts a line break and layout may break lines.
+    virtual bool allowsLineBreaks() const;
+    // Lines wrap at the node's layout width.
+    virtual bool wrapsAtNodeWidth() const;
+    // Paragraph alignment of the first run typed into the node (64 left).
+    virtual kel::u32 getDefaultAlignment() const;
+    virtual bool supportsAlignment() const;
+    // Text is clipped to the node while not edited.
+    virtual bool clipsText() const;
+    // Called after every text layout.
+    virtual void onTextLaidOut();
+    // Called after background and border are drawn.
+    virtual void drawDecorations(WebRenderer* renderer);
+    // 0 top, 1 centre, 2 bottom.
+    virtual kel::s32 getTextVerticalAlignment() const;
+
+    // --- text and characters ---
+    kel::core::stringw getText();
+    // Characters start <= i < end; an inline node counts one and adds nothing.
+    kel::core::stringw getTextRange(kel::s32 start, kel::s32 end);
+    kel::s32 getTextLength() const { return textLength; }
+    kel::core::stringw getSelectedText();
+    kel::core::stringw getSelectedTextRange();
+    WebHyperlinkData* getHyperlinkAtCaret();
+    const SFontStyle& getDefaultFont() const { return defaultFont; }
+    void setDefaultFont(const SFontStyle& font) { defaultFont = font; }
+    // The child at a character index. For removal a run covers its characters and
+    // an inline node its one index; for insertion a run also covers its end, and an
+    // inline node is found up to one after it (with the following run, at its start,
+    // when there is one). Every output is written: null, null, 0 when nothing matches.
+    void findChildAtCharIndex(kel::s32 index, WebTextSpan** span, WebDocumentNode** flowNode, kel::s32* offset,
+                              bool forInsert);
+    void clearSelection();
+    void restartCaretBlink();
+    kel::s32 getSelectionStart() const { return selectionStart; }
+    kel::s32 getSelectionEnd() const { return selectionEnd; }
+    void setSelection(kel::s32 start, kel::s32 end);
+
+    // --- layout and geometry ---
+    void layoutTextFlow(WebRenderer* renderer);
+    void alignLines();
+    // Alignment of the block's run's own font; 64 for an inline block.
+    kel::u32 getBlockAlignment(const SUnbreakableTextBlock& block) const;
+    kel::s32 getTextBlockHeight() const;
+    void updateCaretGeometry();
+    void getEndCaretPosition(kel::core::position2d<kel::s32>& top, kel::core::position2d<kel::s32>& bottom,
+                             kel::s32& line) const;
+    void placeCaretAtEnd();
+    kel::core::rect<kel::s32> getTextBounds() const;
+    // Page coordinates. False above the text (index unchanged).
+    bool charIndexFromPoint(kel::s32 x, kel::s32 y, kel::s32& index) const;
+    bool isPointInSelection(kel::s32 x, kel::s32 y) const;
+    const kel::core::dynarray<SUnbreakableTextBlock>& getBlocks() const { return blocks; }
+    kel::s32 getCaretLine() const { return caretLine; }
+    const kel::core::position2d<kel::s32>& getCaretTop() const { return caretTop; }
+    const kel::core::position2d<kel::s32>& getCaretBottom() const { return caretBottom; }
+    bool hasNodeLink() const { return nodeLink; }
+
+    // --- editing ---
+    bool insertText(const kel::core::stringw& text, kel::s32 index, UndoManager* undo);
+    bool insertCharacter(wchar_t ch, kel::s32 index, UndoManager* undo);
+    // True when all count characters were removed.
+    bool deleteText(kel::s32 start, kel::s32 count, UndoManager* undo);
+    void deleteAllText(UndoManager* undo);
+    void deleteSelection(UndoManager* undo);
+    bool insertTextAtCaret(const kel::core::stringw& text);
+    // Characters inserted: a run's length, 1 for anything else, 0 for null.
+    kel::s32 insertElementAtCharIndex(WebHierarchicalElement* element, kel::s32 index, UndoManager* undo);
+    void removeNonFlowChildNodes(UndoManager* undo);
+    void getSelectionOrCaretRange(kel::s32& start, kel::s32& end, bool forStyle) const;
+    void selectAll();
+    bool setCaretFromPoint(kel::s32 x, kel::s32 y);
+    void extendSelection(kel::s32 anchor, kel::s32 newCaret);
+    void moveCaretByLines(kel::s32 delta);
+    void getLineCharRange(kel::s32 line, kel::s32& start, kel::s32& end) const;
+
+    // --- formatting ---
+    void applyFontChanges(SFontStyle& font, const char* fontName, bool setFontName, kel::s32 size, bool setSize,
+                          bool bold, bool setBold, bool italic, bool setItalic, bool underline, bool setUnderline,
+                          kel::s32 alignment, bool setAlignment, kel::video::SColor colour, bool setColour) const;
+    void getFirstSpanFont(SFontStyle& out) const;
+    static kel::core::stringw clippedSubstring(const kel::core::stringw& text, kel::s32 start, kel::s32 count);
+
+protected:
+    // Text bounds of an empty text are at least this wide (topics use 5).
+    kel::s32 emptyMinimumWidth = 10;
+
+private:
+    // The pen, line and counters of one text flow.
+    struct FlowState;
+    SUnbreakableTextBlock& nextBlock(FlowState& state);
+    // Places characters [start, start + count) of source as one text block.
+    void placeTextBlock(FlowState& state, WebTextSpan* span, bool link, const kel::core::stringw& source,
+                        kel::u32 start, kel::u32 count, kel::s32 width, kel::s32 height, const kel::s32* widths,
+                        kel::u32 widthCount);
+    void flowSpan(FlowState& state, WebTextSpan* span, WebRenderer* renderer);
+    void flowInlineNode(FlowState& state, WebDocumentNode* child);
+    kel::s32 measureParagraphs(WebRenderer* renderer, const kel::core::stringw& text, const SFontStyle& font,
+                               kel::core::dynarray<kel::s32>& widths);
+    // In its own undo step: deletes the selection (caret to its start), or else the one
+    // character at start. True only when that one character was deleted.
+    bool deleteSelectedOr(kel::s32 start, bool& deleted);
+    // Replaces a run that reaches beyond [from, to) (offsets in its text) by up to three
+    // runs: before, the changed middle, after.
+    void splitRun(WebTextSpan* run, kel::s32 from, kel::s32 to, const SFontStyle& changedFont,
+                  WebHyperlinkData* hyperlink, bool setHyperlink, UndoManager* undo);
+    // Joins neighbouring runs that look the same.
+    void mergeEqualRuns(UndoManager* undo);
+    void drawSelection(WebRenderer* renderer, kel::s32 lo, kel::s32 hi);
+    void drawBlocks(WebRenderer* renderer);
+    void drawCaret(WebRenderer* renderer);
+    // Node-relative rectangles of the selected characters [lo, hi): one per block
+    // that holds some (a whole inline block when it meets the range).
+    void getSelectionRects(kel::s32 lo, kel::s32 hi, std::vector<kel::core::rect<kel::s32>>& out) const;
+
+    kel::core::dynarray<SUnbreakableTextBlock> blocks;
+    kel::s32 caret = 0;
+    kel::s32 selectionStart = -1;
+    kel::s32 selectionEnd = -1;
+    kel::u32 blinkStart = 0;
+    kel::core::position2d<kel::s32> caretTop{0, 0};
+    kel::core::position2d<kel::s32> caretBottom{0, 0};
+    kel::s32 textLength = 0;
+    kel::s32 caretLine = 0;
+    SFontStyle defaultFont;
+    bool nodeLink = false;
+    bool mouseSelecting = false;
+    bool runCreated = false;
+};

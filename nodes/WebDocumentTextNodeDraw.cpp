@@ -1,0 +1,111 @@
+// Drawing of the text node: background, selection, text blocks and the blinking caret.
+#include "nodes/WebDocumentTextNode.h"
+
+#include "core/kelTimer.h"
+#include "nodes/NativeTextInput.h"
+#include "document/WebHyperlinkData.h"
+#include "nodes/WebTextSpan.h"
+#include "render/WebRenderer.h"
+
+using kel::s32;
+using kel::s64;
+using kel::u32;
+using kel::core::position2d;
+using kel::core::rect;
+
+namespace {
+
+const kel::video::SColor kSelectionColour(255, 127, 127, 127);
+const kel::video::SColor kCaretColour(255, 0, 0, 0);
+constexpr u32 kBlinkPeriod = 1000;
+constexpr u32 kBlinkVisible = 500;
+
+// Sums of node-relative and page coordinates, kept in range for crafted geometry.
+s32 add(s64 a, s64 b, s64 c = 0)
+{
+    const s64 v = a + b + c;
+    return static_cast<s32>(v > 2000000000 ? 2000000000 : (v < -2000000000 ? -2000000000 : v));
+}
+
+rect<s32> onPage(const rect<s32>& r, const position2d<s32>& at)
+{
+    return rect<s32>(add(r.upperLeftCorner.x, at.x), add(r.upperLeftCorner.y, at.y), add(r.lowerRightCorner.x, at.x),
+                     add(r.lowerRightCorner.y, at.y));
+}
+
+} // namespace
+
+void WebDocumentTextNode::draw(WebRenderer* renderer)
+{
+    if (!renderer || !intersectsRect(renderer) || !isVisible())
+        return;
+    drawBackgroundAndBorder(renderer);
+    drawDecorations(renderer);
+    const bool edited = renderer->getEditedTextNode() == this;
+    const bool clip = !edited && clipsText();
+    if (clip) {
+        rect<s32> area = getLayoutRect();
+        renderer->setClipRect(area);
+    }
+    if (!edited || !useNativeTextInput) {
+        if (edited && hasSelection()) {
+            const s32 lo = selectionStart < selectionEnd ? selectionStart : selectionEnd;
+            const s32 hi = selectionStart < selectionEnd ? selectionEnd : selectionStart;
+            drawSelection(renderer, lo, hi);
+        }
+        drawBlocks(renderer);
+        if (edited)
+            drawCaret(renderer);
+    }
+    if (clip)
+        renderer->resetClip();
+    drawChildren(renderer);
+}
+
+void WebDocumentTextNode::drawSelection(WebRenderer* renderer, s32 lo, s32 hi)
+{
+    std::vector<rect<s32>> selected;
+    getSelectionRects(lo, hi, selected);
+    for (const rect<s32>& r : selected) {
+        rect<s32> area = onPage(r, LayoutPosition);
+        renderer->drawRectangle(area, kSelectionColour, 0, kSelectionColour, false, false, false, nullptr);
+    }
+}
+
+void WebDocumentTextNode::drawBlocks(WebRenderer* renderer)
+{
+    for (u32 k = 0; k < blocks.size(); ++k) {
+        const SUnbreakableTextBlock& block = blocks[k];
+        if (!block.span)
+            continue;
+        rect<s32> area(add(block.position.x, LayoutPosition.x), add(block.position.y, LayoutPosition.y),
+                       add(block.position.x, LayoutPosition.x, block.size.width),
+                       add(block.position.y, LayoutPosition.y, block.size.height));
+        if (!renderer->isRectVisible(area))
+            continue;
+        // The renderer draws a line break as a new line: the break stays out of the call.
+        kel::core::stringw text = block.text;
+        while (!text.empty() && text[text.size() - 1] == L'\n')
+            text = text.subString(0, static_cast<s32>(text.size()) - 1);
+        if (text.empty())
+            continue;
+        position2d<s32> at = area.upperLeftCorner;
+        if (nodeLink) {
+            SFontStyle font = block.span->getFont(block.hyperlink);
+            font.addFlags(SFontStyle::FLAG_UNDERLINE);
+            renderer->drawText(at, font, text, false, nullptr);
+        } else {
+            renderer->drawText(at, block.span->getFont(block.hyperlink), text, false, nullptr);
+        }
+    }
+}
+
+void WebDocumentTextNode::drawCaret(WebRenderer* renderer)
+{
+    const u32 elapsed = kel::os::Timer::getRealTime() - blinkStart;
+    if (elapsed % kBlinkPeriod >= kBlinkVisible)
+        return;
+    position2d<s32> from(add(caretTop.x, LayoutPosition.x), add(caretTop.y, LayoutPosition.y));
+    position2d<s32> to(add(caretBottom.x, LayoutPosition.x), add(caretBottom.y, LayoutPosition.y));
+    renderer->drawLine(from, to, kCaretColour, 1, false, false);
+}

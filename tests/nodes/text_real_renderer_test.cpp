@@ -1,0 +1,137 @@
+// Rich text through the real graphics-context renderer into a bitmap: two fonts,
+// a line break, a centred and a justified paragraph, then positions and pixels.
+#include <gtest/gtest.h>
+
+#include "document/Diagram.h"
+#include "nodes/WebDocumentTextNode.h"
+#include "nodes/WebTextSpan.h"
+#include "tests/support/GcPass.h"
+
+using namespace gcfixture;
+using kel::s32;
+
+namespace {
+
+SFontStyle font(const wchar_t* name, s32 size, kel::u32 alignment, bool bold = false)
+{
+    SFontStyle f;
+    f.fontName = name;
+    f.size = size;
+    f.setBold(bold);
+    f.setAlignment(static_cast<int>(alignment));
+    return f;
+}
+
+void addRun(WebDocumentTextNode* node, const wchar_t* text, const SFontStyle& f)
+{
+    WebTextSpan* span = new WebTextSpan(node, nullptr);
+    span->setText(text);
+    span->setFont(f, nullptr);
+    span->drop();
+}
+
+int inkIn(const wxImage& image, int x1, int y1, int x2, int y2)
+{
+    int count = 0;
+    for (int y = std::max(0, y1); y < std::min(image.GetHeight(), y2); ++y)
+        for (int x = std::max(0, x1); x < std::min(image.GetWidth(), x2); ++x)
+            if (!isWhite(image, x, y))
+                ++count;
+    return count;
+}
+
+class RealRendererText : public GcPass {
+protected:
+    void SetUp() override
+    {
+        page = new Diagram(nullptr, nullptr);
+        node = new WebDocumentTextNode(page, nullptr);
+        node->setPosition(10, 10);
+        node->setSize(300, 150);
+        addRun(node, L"Hello ", font(L"DejaVu Sans", 12, SFontStyle::ALIGN_CENTRE));
+        addRun(node, L"World\n", font(L"DejaVu Serif", 18, SFontStyle::ALIGN_CENTRE, true));
+        addRun(node, L"aaa bbb ccc ddd eee fff ggg hhh iii jjj kkk lll mmm nnn ooo\n",
+               font(L"DejaVu Sans", 10, SFontStyle::ALIGN_JUSTIFY));
+        addRun(node, L"Unbreakablewordthatsticksoutofthenodeontheright",
+               font(L"DejaVu Sans", 14, SFontStyle::ALIGN_LEFT));
+    }
+    void TearDown() override
+    {
+        node->drop();
+        page->drop();
+    }
+    const WebDocumentTextNode::SUnbreakableTextBlock& block(kel::u32 i) { return node->getBlocks()[i]; }
+
+    Diagram* page = nullptr;
+    WebDocumentTextNode* node = nullptr;
+};
+
+TEST_F(RealRendererText, LaysOutAndDrawsTwoFontsCentredAndJustified)
+{
+    begin(400, 220);
+    page->layoutPage(&renderer);
+    node->draw(&renderer);
+    const wxImage image = finish();
+    ASSERT_TRUE(image.IsOk());
+
+    const auto& blocks = node->getBlocks();
+    ASSERT_GE(blocks.size(), 6u);
+    // The first line: two runs in two fonts, centred as one line, sharing their bottom.
+    const auto& hello = block(0);
+    const auto& world = block(1);
+    EXPECT_EQ(hello.line, 0);
+    EXPECT_EQ(world.line, 0);
+    EXPECT_TRUE(world.text == L"World\n");
+    EXPECT_GT(world.size.height, hello.size.height) << "the serif run is larger";
+    EXPECT_EQ(hello.position.y + hello.size.height, world.position.y + world.size.height);
+    const s32 lineWidth = hello.size.width + world.size.width;
+    EXPECT_EQ(hello.position.x, (300 - lineWidth) / 2);
+    EXPECT_EQ(world.position.x, hello.position.x + hello.size.width);
+    // Block widths are the renderer's character widths.
+    kel::core::dynarray<s32> widths;
+    renderer.getCharacterWidths(kel::core::stringw(L"Hello "), font(L"DejaVu Sans", 12, SFontStyle::ALIGN_CENTRE),
+                                widths);
+    s32 sum = 0;
+    for (kel::u32 i = 0; i < widths.size(); ++i)
+        sum += widths[i];
+    EXPECT_EQ(hello.size.width, sum);
+
+    // The justified paragraph wraps; its first line ends at the right edge, its
+    // last line starts at the left.
+    kel::u32 i = 2;
+    const s32 firstLine = block(i).line;
+    EXPECT_EQ(firstLine, 1);
+    EXPECT_EQ(block(i).position.x, 0);
+    EXPECT_GE(block(i).position.y, world.position.y + world.size.height);
+    while (i + 1 < blocks.size() && block(i + 1).line == firstLine)
+        ++i;
+    EXPECT_EQ(block(i).position.x + block(i).size.width, 300);
+    ASSERT_TRUE(block(i + 1).wrapped);
+    // The paragraph's last line (it ends with the line break) stays packed to the left.
+    kel::u32 k = i + 1;
+    EXPECT_EQ(block(k).position.x, 0);
+    while (block(k).text[block(k).text.size() - 1] != L'\n') {
+        ASSERT_LT(k + 1, blocks.size());
+        EXPECT_EQ(block(k + 1).position.x, block(k).position.x + block(k).size.width);
+        ++k;
+    }
+
+    // Pixels: ink inside the blocks of both fonts, none left of the centred line,
+    // and the long word clipped at the node's right edge.
+    const s32 x0 = node->getLayoutPosition().x;
+    const s32 y0 = node->getLayoutPosition().y;
+    EXPECT_GT(inkIn(image, x0 + hello.position.x, y0 + hello.position.y, x0 + hello.position.x + hello.size.width,
+                    y0 + hello.position.y + hello.size.height),
+              20);
+    EXPECT_GT(inkIn(image, x0 + world.position.x, y0 + world.position.y, x0 + world.position.x + world.size.width,
+                    y0 + world.position.y + world.size.height),
+              40);
+    EXPECT_EQ(inkIn(image, x0, y0, x0 + hello.position.x - 1, y0 + hello.size.height), 0);
+    const auto& longWord = blocks.getLast();
+    EXPECT_GT(longWord.size.width, 300) << "never broken";
+    EXPECT_GT(inkIn(image, x0 + 200, y0 + longWord.position.y, x0 + 300, y0 + longWord.position.y + longWord.size.height),
+              20);
+    EXPECT_EQ(inkIn(image, x0 + 301, 0, 400, 220), 0) << "clipped while not edited";
+}
+
+} // namespace
