@@ -30,20 +30,15 @@ bool isKnownChunkId(s32 id)
 
 } // namespace
 
-WebDeserializer::WebDeserializer(io::IReadFile* readFile) : file(readFile)
+WebDeserializer::WebDeserializer(io::IReadFile* readFile) : file(RefPtr<io::IReadFile>::share(readFile))
 {
     if (file) {
-        file->grab();
         fileSize = std::max<s64>(0, file->getSize());
     }
     chunkEnd = fileSize;
 }
 
-WebDeserializer::~WebDeserializer()
-{
-    if (file)
-        file->drop();
-}
+WebDeserializer::~WebDeserializer() = default;
 
 s64 WebDeserializer::getPos() const
 {
@@ -310,21 +305,20 @@ void WebDeserializer::readElementChunk(WebHierarchicalElement* parent)
         damaged = true;
     } else {
         WebHierarchicalElement* element = nullptr;
-        bool created = false;
+        // The creation reference; the parent's list holds the element.
+        ElementRef created;
         if (type == ETI_DOCUMENT && parent && parent->getType() == ETI_DOCUMENT) {
             // The document's own chunk fills the document being loaded.
             element = parent;
         } else {
-            element = createElement(type, parent, nullptr);
-            created = element != nullptr;
+            created = ElementRef::adopt(createElement(type, parent, nullptr));
+            element = created.get();
         }
         if (element) {
             ++depth;
             chunkEnd = end;
             readChildren(element);
             --depth;
-            if (created)
-                element->drop();
         } else {
             // Unknown tag: the element and everything inside it are passed over.
             damaged = true;
@@ -339,13 +333,10 @@ void WebDeserializer::readAttributeChunk(WebHierarchicalElement* parent)
 {
     const s64 end = chunkEnd;
     pushLimit(end);
-    io::IAttributes* attributes = readAttributes();
-    if (attributes) {
-        if (parent) {
-            AttributeOptions options(ATTRIBUTE_OPTION_PERSISTENT);
-            parent->deserializeAttributes(attributes, &options);
-        }
-        attributes->drop();
+    const RefPtr<io::IAttributes> attributes = RefPtr<io::IAttributes>::adopt(readAttributes());
+    if (attributes && parent) {
+        AttributeOptions options(ATTRIBUTE_OPTION_PERSISTENT);
+        parent->deserializeAttributes(attributes.get(), &options);
     }
     if (getPos() != end)
         damaged = true;

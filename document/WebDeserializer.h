@@ -6,6 +6,7 @@
 // skipped or cut short marks the stream damaged; reading goes on where it can.
 #include <vector>
 #include "core/IReferenceCounted.h"
+#include "core/RefPtr.h"
 #include "core/SColor.h"
 #include "core/kelString.h"
 #include "core/kelTypes.h"
@@ -59,7 +60,7 @@ public:
     // Moves to the chunk end; never backwards.
     void skipChunk();
     void rewind();
-    kel::io::IReadFile* getFile() const { return file; }
+    kel::io::IReadFile* getFile() const { return file.get(); }
     kel::s64 getPos() const;
     kel::s64 getFileSize() const { return fileSize; }
 
@@ -91,7 +92,7 @@ private:
     // Converts the next string into scratchWide; false when it gives no unit.
     bool readStringToScratch();
 
-    kel::io::IReadFile* file;
+    kel::RefPtr<kel::io::IReadFile> file;
     kel::s64 chunkEnd = 0;
     kel::s64 fileSize = 0;
     std::vector<kel::s64> limits;

@@ -16,8 +16,7 @@ void WebHierarchicalElement::releaseDetached(std::vector<WebHierarchicalElement*
         pending.pop_back();
         if (element->getReferenceCount() == 1 && !element->children.empty()) {
             // A dying element is a root: its index goes with it.
-            delete element->idIndex;
-            element->idIndex = nullptr;
+            element->idIndex.reset();
             for (auto it = element->children.begin(); it != element->children.end(); ++it) {
                 (*it)->parent = nullptr;
                 pending.push_back(*it);
@@ -42,8 +41,7 @@ WebHierarchicalElement::WebHierarchicalElement(WebHierarchicalElement* parentEle
 
 WebHierarchicalElement::~WebHierarchicalElement()
 {
-    delete idIndex;
-    idIndex = nullptr;
+    idIndex.reset();
     removeAllChildren();
 }
 
@@ -83,10 +81,10 @@ ElementIdIndex* WebHierarchicalElement::getTreeIdIndex()
 ElementIdIndex* WebHierarchicalElement::getOwnIdIndex()
 {
     if (!idIndex) {
-        idIndex = new ElementIdIndex;
+        idIndex = std::make_unique<ElementIdIndex>();
         idIndex->addSubtree(this);
     }
-    return idIndex;
+    return idIndex.get();
 }
 
 bool WebHierarchicalElement::isIdTaken(WebHierarchicalElement* root, kel::s32 id)
@@ -106,8 +104,7 @@ void WebHierarchicalElement::linkChild(WebHierarchicalElement* child, ChildList:
         children.insert_after(after, child);
     child->parent = this;
     // The child's subtree joins this tree: its own index is no longer a root's.
-    delete child->idIndex;
-    child->idIndex = nullptr;
+    child->idIndex.reset();
     WebHierarchicalElement* root = getRoot();
     if (root->idIndex)
         root->idIndex->addSubtree(child);
@@ -186,8 +183,7 @@ void WebHierarchicalElement::removeAllChildren()
     WebHierarchicalElement* root = getRoot();
     if (root == this) {
         // Only this element stays in the tree: cheaper to rebuild on demand.
-        delete idIndex;
-        idIndex = nullptr;
+        idIndex.reset();
     }
     std::vector<WebHierarchicalElement*> pending;
     pending.reserve(children.size());

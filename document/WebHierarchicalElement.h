@@ -10,8 +10,10 @@
 //
 // Ids are unique within one tree. Each tree root keeps an index of the ids
 // below it, kept on attach and detach, so new ids cost no walk of the tree.
+#include <memory>
 #include <vector>
 #include "core/IReferenceCounted.h"
+#include "core/RefPtr.h"
 #include "core/kelTypes.h"
 #include "core/linkedlist.h"
 #include "document/AttributeOptions.h"
@@ -214,5 +216,8 @@ private:
     WebHierarchicalElement* parent = nullptr;
     ChildList children;
     // Only a root keeps one, and only once a search asked for it.
-    ElementIdIndex* idIndex = nullptr;
+    std::unique_ptr<ElementIdIndex> idIndex;
 };
+
+// One owning reference of an element.
+using ElementRef = kel::RefPtr<WebHierarchicalElement>;
