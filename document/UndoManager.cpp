@@ -74,7 +74,10 @@ void UndoManager::SUndoPartData::setNewString(const kel::core::stringw& value)
 void UndoManager::SUndoPartData::apply(bool redo)
 {
     // Child operations and the attribute reader run without a manager:
-    // applying records nothing.
+    // applying records nothing. Every recorded insertion fitted the tree when
+    // it was made; one that is refused now (the tree was changed past the
+    // manager in between, deeper than the tree allows) leaves the element out
+    // of the tree, held by this part, rather than put it too deep.
     switch (kind) {
     case PART_CHILD_ADDED:
         if (redo)

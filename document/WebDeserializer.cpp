@@ -277,6 +277,8 @@ void WebDeserializer::skipChunk()
 
 void WebDeserializer::readChildren(WebHierarchicalElement* parent)
 {
+    if (depth == 0)
+        parentLevels = parent ? parent->getDepth() : 0;
     const s64 end = std::min(chunkEnd, getLimit());
     while (!isAtEnd() && getPos() < end) {
         const s32 id = readChunkHeader();
@@ -301,24 +303,32 @@ void WebDeserializer::readElementChunk(WebHierarchicalElement* parent)
     const ElementTypeId type = readU32();
     readInt(); // the stored id; the attribute block carries the one used
 
-    if (depth >= DOCUMENT_MAX_ELEMENT_DEPTH) {
+    // The document's own chunk fills the document being loaded: no new level.
+    const bool fillsParent = type == ETI_DOCUMENT && parent && parent->getType() == ETI_DOCUMENT;
+    // What lies deeper than a tree may hold is dropped, and so are chunks nested
+    // deeper than that (documents inside the document), which would only cost stack.
+    const s32 maxDepth = WebHierarchicalElement::MAX_DEPTH;
+    if (depth >= maxDepth || (!fillsParent && parentLevels >= maxDepth)) {
         damaged = true;
     } else {
         WebHierarchicalElement* element = nullptr;
         // The creation reference; the parent's list holds the element.
         ElementRef created;
-        if (type == ETI_DOCUMENT && parent && parent->getType() == ETI_DOCUMENT) {
-            // The document's own chunk fills the document being loaded.
+        if (fillsParent) {
             element = parent;
         } else {
             created = ElementRef::adopt(createElement(type, parent, nullptr));
             element = created.get();
         }
         if (element) {
+            const s32 levels = parentLevels;
             ++depth;
+            if (!fillsParent)
+                ++parentLevels;
             chunkEnd = end;
             readChildren(element);
             --depth;
+            parentLevels = levels;
         } else {
             // Unknown tag: the element and everything inside it are passed over.
             damaged = true;

@@ -21,8 +21,6 @@ class IReadFile;
 
 class WebHierarchicalElement;
 
-// Deepest nesting of element chunks that is read; deeper ones are skipped.
-constexpr kel::s32 DOCUMENT_MAX_ELEMENT_DEPTH = 256;
 // Longest string the reader accepts, in UTF-16 units.
 constexpr kel::u32 DOCUMENT_MAX_STRING_UNITS = 104857600;
 
@@ -96,7 +94,10 @@ private:
     kel::s64 chunkEnd = 0;
     kel::s64 fileSize = 0;
     std::vector<kel::s64> limits;
+    // Nesting of element chunks, and the tree depth of the element whose
+    // children are read: each stays within WebHierarchicalElement::MAX_DEPTH.
     kel::s32 depth = 0;
+    kel::s32 parentLevels = 0;
     bool damaged = false;
     // Set when the file refused a seek: the reading loops then end.
     bool stuck = false;

@@ -9,11 +9,14 @@
 
 namespace {
 
-// The tree keeps the element; the creator's reference is given back.
+// The tree keeps the element; the creator's reference is given back. Null
+// when parent lies too deep to take it.
 template <typename T>
 T* createNamed(WebHierarchicalElement* parent, UndoManager* undo, const wchar_t* prefix)
 {
     const kel::RefPtr<T> element = kel::RefPtr<T>::adopt(new T(parent, undo));
+    if (element->getParent() != parent)
+        return nullptr;
     element->makeUniqueNameOfOwnType(prefix, L"");
     return element.get();
 }

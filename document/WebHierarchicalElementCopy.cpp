@@ -115,10 +115,11 @@ void WebHierarchicalElement::copyAttributesTo(WebHierarchicalElement* target)
     target->deserializeAttributes(set.get(), nullptr);
 }
 
-void WebHierarchicalElement::copyChildrenTo(WebHierarchicalElement* target, UndoManager* undo, bool freshIds)
+bool WebHierarchicalElement::copyChildrenTo(WebHierarchicalElement* target, UndoManager* undo, bool freshIds)
 {
     if (!target)
-        return;
+        return false;
+    bool allCopied = true;
     // Taken first: target may be this element or lie below it.
     std::vector<ElementRef> sources;
     for (auto it = children.begin(); it != children.end(); ++it) {
@@ -161,12 +162,17 @@ void WebHierarchicalElement::copyChildrenTo(WebHierarchicalElement* target, Undo
             for (std::size_t i = k; i <= last; ++i)
                 entries[entries[i].parentEntry].copy->addChild(entries[i].copy.get(), undo);
         }
-        target->addChild(top.get(), undo);
+        // A copy that would lie too deep under target goes with its entries.
+        if (!target->addChild(top.get(), undo)) {
+            allCopied = false;
+            continue;
+        }
         // Ids are drawn after attaching, for the whole copied subtree, so none
         // can repeat an id already in target's tree.
         if (freshIds)
             top->assignFreshIdsRecursive(true, nullptr);
     }
+    return allCopied;
 }
 
 void WebHierarchicalElement::beginAttributeChange(kel::io::IAttributes*& snapshot, UndoManager* undo)
@@ -190,15 +196,15 @@ void WebHierarchicalElement::endAttributeChange(kel::io::IAttributes* snapshot, 
         undo->recordAttributeChange(this, before.get(), after.get());
 }
 
-void WebHierarchicalElement::setHyperlinkElement(WebHierarchicalElement* hyperlink, UndoManager* undo)
+bool WebHierarchicalElement::setHyperlinkElement(WebHierarchicalElement* hyperlink, UndoManager* undo)
 {
     if (WebHierarchicalElement* old = getFirstChildWithExactType(ETI_HYPERLINK))
         old->removeFromParent(undo);
     if (!hyperlink)
-        return;
+        return true;
     const ElementRef copy = ElementRef::adopt(hyperlink->clone());
-    if (!copy)
-        return;
-    addChild(copy.get(), undo);
+    if (!copy || !addChild(copy.get(), undo))
+        return false;
     copy->assignUniqueId();
+    return true;
 }
