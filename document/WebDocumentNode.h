@@ -9,6 +9,7 @@
 #include "core/position2d.h"
 #include "core/dimension2d.h"
 #include "core/rect.h"
+#include "core/RefPtr.h"
 #include "core/SColor.h"
 #include "document/WebHierarchicalElement.h"
 
