@@ -117,45 +117,58 @@ IAttributes* createAttributes()
     return new CAttributes();
 }
 
-CAttributes::CAttributes() : IndexValid(false) {}
+CAttributes::CAttributes() = default;
 
 CAttributes::~CAttributes()
 {
+    // Whatever is still pending goes unread.
+    store.pending = false;
     clear();
+}
+
+CAttributes::Values& CAttributes::Store::open(const CAttributes& owner) const
+{
+    if (pending) {
+        pending = false;
+        const_cast<CAttributes&>(owner).unpackPending();
+    }
+    return held;
 }
 
 // ---- lookup
 
 IAttribute* CAttributes::at(s32 index) const
 {
-    if (index < 0 || static_cast<u32>(index) >= Attributes.size())
+    const Values& v = values();
+    if (index < 0 || static_cast<u32>(index) >= v.Attributes.size())
         return nullptr;
-    return Attributes[static_cast<u32>(index)];
+    return v.Attributes[static_cast<u32>(index)];
 }
 
 s32 CAttributes::lookupIndex(const char* name) const
 {
     if (!name)
         return -1;
+    Values& v = values();
     u32 length = 0;
     const u32 h = hashName(name, length);
-    const u32 count = Attributes.size();
+    const u32 count = v.Attributes.size();
     if (count < IndexThreshold) {
         for (u32 i = 0; i < count; ++i) {
-            if (NameHashes[i] == h && nameEquals(Attributes[i], name, length))
+            if (v.NameHashes[i] == h && nameEquals(v.Attributes[i], name, length))
                 return static_cast<s32>(i);
         }
         return -1;
     }
-    if (!IndexValid)
-        rebuildIndex();
-    const u32 mask = IndexSlots.size() - 1;
+    if (!v.IndexValid)
+        rebuildIndex(v);
+    const u32 mask = v.IndexSlots.size() - 1;
     for (u32 slot = h & mask;; slot = (slot + 1) & mask) {
-        const s32 position = IndexSlots[slot];
+        const s32 position = v.IndexSlots[slot];
         if (position < 0)
             return -1;
         const u32 p = static_cast<u32>(position);
-        if (NameHashes[p] == h && nameEquals(Attributes[p], name, length))
+        if (v.NameHashes[p] == h && nameEquals(v.Attributes[p], name, length))
             return position;
     }
 }
@@ -163,61 +176,63 @@ s32 CAttributes::lookupIndex(const char* name) const
 IAttribute* CAttributes::lookup(const char* name) const
 {
     const s32 i = lookupIndex(name);
-    return i < 0 ? nullptr : Attributes[static_cast<u32>(i)];
+    return i < 0 ? nullptr : values().Attributes[static_cast<u32>(i)];
 }
 
-void CAttributes::rebuildIndex() const
+void CAttributes::rebuildIndex(Values& v)
 {
-    const u32 count = Attributes.size();
+    const u32 count = v.Attributes.size();
     u32 slots = 16;
     while (slots < count * 2)
         slots *= 2;
-    IndexSlots.clear();
-    IndexSlots.reallocate(slots);
+    v.IndexSlots.clear();
+    v.IndexSlots.reallocate(slots);
     for (u32 i = 0; i < slots; ++i)
-        IndexSlots.pushBack(-1);
-    IndexValid = true;
+        v.IndexSlots.pushBack(-1);
+    v.IndexValid = true;
     for (u32 i = 0; i < count; ++i)
-        indexInsert(i);
+        indexInsert(v, i);
 }
 
 // Adds a position unless an earlier one holds the same name (first match wins).
-void CAttributes::indexInsert(u32 position) const
+void CAttributes::indexInsert(Values& v, u32 position)
 {
-    const u32 mask = IndexSlots.size() - 1;
-    const u32 h = NameHashes[position];
-    const IAttribute* a = Attributes[position];
+    const u32 mask = v.IndexSlots.size() - 1;
+    const u32 h = v.NameHashes[position];
+    const IAttribute* a = v.Attributes[position];
     for (u32 slot = h & mask;; slot = (slot + 1) & mask) {
-        const s32 held = IndexSlots[slot];
+        const s32 held = v.IndexSlots[slot];
         if (held < 0) {
-            IndexSlots[slot] = static_cast<s32>(position);
+            v.IndexSlots[slot] = static_cast<s32>(position);
             return;
         }
         const u32 p = static_cast<u32>(held);
-        if (NameHashes[p] == h && nameEquals(Attributes[p], a->Name.c_str(), a->Name.size()))
+        if (v.NameHashes[p] == h && nameEquals(v.Attributes[p], a->Name.c_str(), a->Name.size()))
             return;
     }
 }
 
 void CAttributes::append(IAttribute* attribute)
 {
+    Values& v = values();
     u32 length = 0;
-    Attributes.pushBack(attribute);
-    NameHashes.pushBack(hashName(attribute->Name.c_str(), length));
-    if (IndexValid) {
-        if (Attributes.size() * 2 > IndexSlots.size())
-            IndexValid = false;
+    v.Attributes.pushBack(attribute);
+    v.NameHashes.pushBack(hashName(attribute->Name.c_str(), length));
+    if (v.IndexValid) {
+        if (v.Attributes.size() * 2 > v.IndexSlots.size())
+            v.IndexValid = false;
         else
-            indexInsert(Attributes.size() - 1);
+            indexInsert(v, v.Attributes.size() - 1);
     }
 }
 
 void CAttributes::removeAt(u32 index)
 {
-    IAttribute* a = Attributes[index];
-    Attributes.erase(index);
-    NameHashes.erase(index);
-    IndexValid = false;
+    Values& v = values();
+    IAttribute* a = v.Attributes[index];
+    v.Attributes.erase(index);
+    v.NameHashes.erase(index);
+    v.IndexValid = false;
     a->drop();
 }
 
@@ -225,7 +240,7 @@ void CAttributes::removeAt(u32 index)
 
 u32 CAttributes::getAttributeCount() const
 {
-    return Attributes.size();
+    return values().Attributes.size();
 }
 
 const char* CAttributes::getAttributeName(s32 index) const
@@ -270,12 +285,13 @@ s32 CAttributes::findAttribute(const char* name) const
 
 void CAttributes::clear()
 {
-    for (u32 i = 0; i < Attributes.size(); ++i)
-        Attributes[i]->drop();
-    Attributes.clear();
-    NameHashes.clear();
-    IndexSlots.clear();
-    IndexValid = false;
+    Values& v = values();
+    for (u32 i = 0; i < v.Attributes.size(); ++i)
+        v.Attributes[i]->drop();
+    v.Attributes.clear();
+    v.NameHashes.clear();
+    v.IndexSlots.clear();
+    v.IndexValid = false;
 }
 
 // ---- int
@@ -501,7 +517,7 @@ void CAttributes::setBoolAt(s32 index, bool value)
 void CAttributes::addEnum(const char* name, s32 literalIndex, const wchar_t* const* literals)
 {
     addEnum(name, L"", literals);
-    Attributes.getLast()->setInt(literalIndex);
+    values().Attributes.getLast()->setInt(literalIndex);
 }
 
 void CAttributes::addEnum(const char* name, const char* value, const wchar_t* const* literals)
@@ -523,7 +539,7 @@ void CAttributes::addEnum(const char* name, const char* value, const char* const
 void CAttributes::addEnum(const char* name, s32 literalIndex, const char* const* literals)
 {
     addEnum(name, "", literals);
-    Attributes.getLast()->setInt(literalIndex);
+    values().Attributes.getLast()->setInt(literalIndex);
 }
 
 void CAttributes::setEnum(const char* name, const wchar_t* value, const wchar_t* const* literals)

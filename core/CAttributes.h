@@ -7,6 +7,12 @@
 // more than a few values, an open-addressing index from name to the first
 // position holding it. The index is only a cache of the list: it is
 // rebuilt lazily after removals and always answers the first match.
+//
+// A derived set may keep what is added in another form until it is needed
+// (undo snapshots keep a packed log of their adds). The values are reachable
+// only through one accessor that unpacks such a set first, so every member,
+// whatever it does, sees the unpacked set: a derived set intercepts only the
+// adds it keeps in its own form.
 #include "core/IAttributes.h"
 #include "core/IAttribute.h"
 
@@ -174,7 +180,36 @@ public:
     void* getUserPointerAt(s32 index) const override;
     void setUserPointerAt(s32 index, void* pointer) override;
 
+protected:
+    // While pending, the first access of any member to the values calls
+    // unpackPending(), once, before anything is read, changed or added.
+    void setPending(bool pending) { store.pending = pending; }
+    bool isPending() const { return store.pending; }
+    // Turns what the derived set kept in its own form into values through the
+    // add operations; the set is no longer pending when it is called.
+    virtual void unpackPending() {}
+
 private:
+    struct Values {
+        core::dynarray<IAttribute*> Attributes;
+        // Hash of the name at each position, parallel to Attributes.
+        core::dynarray<u32> NameHashes;
+        // Open-addressing table of positions (-1 empty); valid while IndexValid.
+        core::dynarray<s32> IndexSlots;
+        bool IndexValid = false;
+    };
+    // Holds the values so that nothing reaches them but open().
+    class Store {
+    public:
+        // The values, after the owner unpacked whatever was pending.
+        Values& open(const CAttributes& owner) const;
+        mutable bool pending = false;
+
+    private:
+        mutable Values held;
+    };
+    Values& values() const { return store.open(*this); }
+
     template <typename T>
     using Getter = T (IAttribute::*)() const;
     template <typename A>
@@ -222,15 +257,10 @@ private:
             (a->*setter)(value);
     }
 
-    void rebuildIndex() const;
-    void indexInsert(u32 position) const;
+    static void rebuildIndex(Values& v);
+    static void indexInsert(Values& v, u32 position);
 
-    core::dynarray<IAttribute*> Attributes;
-    // Hash of the name at each position, parallel to Attributes.
-    core::dynarray<u32> NameHashes;
-    // Open-addressing table of positions (-1 empty); valid while IndexValid.
-    mutable core::dynarray<s32> IndexSlots;
-    mutable bool IndexValid;
+    Store store;
 };
 
 } // namespace io

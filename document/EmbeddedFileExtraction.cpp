@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/IReadFile.h"
+#include "core/RefPtr.h"
 #include "core/kelStringUtils.h"
 #include "core/osFolders.h"
 
@@ -91,7 +92,7 @@ bool fileHoldsContent(const stringw& path, io::IReadFile* source)
 {
     if (!source)
         return false;
-    io::IReadFile* existing = io::createReadFile(path.c_str());
+    const RefPtr<io::IReadFile> existing = RefPtr<io::IReadFile>::adopt(io::createReadFile(path.c_str()));
     if (!existing)
         return false;
     const long start = source->getPos();
@@ -105,7 +106,6 @@ bool fileHoldsContent(const stringw& path, io::IReadFile* source)
             && existing->read(b.data(), piece) == static_cast<s32>(piece) && std::memcmp(a.data(), b.data(), piece) == 0;
         compared += piece;
     }
-    existing->drop();
     source->seek(start, false);
     return same;
 }

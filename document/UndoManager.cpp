@@ -14,18 +14,6 @@ IUndoHost* host = nullptr;
 // Process-wide, so a new instance never repeats a serial of an old one.
 kel::u64 lastSerial = 0;
 
-void grabIf(const kel::IReferenceCounted* object)
-{
-    if (object)
-        object->grab();
-}
-
-void dropIf(const kel::IReferenceCounted* object)
-{
-    if (object)
-        object->drop();
-}
-
 // A snapshot set that was only written to hands over its log; any other set
 // is packed from what it holds.
 bool packSnapshot(kel::io::IAttributes* set, CompactAttributeSnapshot& into)
@@ -44,98 +32,38 @@ bool packSnapshot(kel::io::IAttributes* set, CompactAttributeSnapshot& into)
 // ---- parts ----------------------------------------------------------------
 
 UndoManager::SUndoPartData::SUndoPartData(kel::s32 partKind, WebHierarchicalElement* partElement)
-    : kind(partKind), element(partElement)
+    : kind(partKind), element(kel::RefPtr<WebHierarchicalElement>::share(partElement))
 {
-    grabIf(element);
 }
 
-UndoManager::SUndoPartData::~SUndoPartData()
-{
-    release();
-}
+// Out of line, where the element class is complete.
+UndoManager::SUndoPartData::~SUndoPartData() = default;
 
-UndoManager::SUndoPartData::SUndoPartData(SUndoPartData&& other) noexcept
+UndoManager::SUndoPartData::AttributesRef UndoManager::SUndoPartData::takeSnapshot(bool afterImage) const
 {
-    *this = std::move(other);
-}
-
-UndoManager::SUndoPartData& UndoManager::SUndoPartData::operator=(SUndoPartData&& other) noexcept
-{
-    if (this == &other)
-        return *this;
-    release();
-    kind = other.kind;
-    index = other.index;
-    element = other.element;
-    parent = other.parent;
-    before = other.before;
-    after = other.after;
-    packedBefore = std::move(other.packedBefore);
-    packedAfter = std::move(other.packedAfter);
-    unpackedBefore = other.unpackedBefore;
-    unpackedAfter = other.unpackedAfter;
-    other.unpackedBefore = nullptr;
-    other.unpackedAfter = nullptr;
-    oldString = std::move(other.oldString);
-    newString = std::move(other.newString);
-    target = other.target;
-    oldValue = other.oldValue;
-    newValue = other.newValue;
-    other.element = nullptr;
-    other.parent = nullptr;
-    other.before = nullptr;
-    other.after = nullptr;
-    other.kind = 0;
-    return *this;
-}
-
-void UndoManager::SUndoPartData::release()
-{
-    dropIf(element);
-    dropIf(parent);
-    dropIf(before);
-    dropIf(after);
-    dropIf(unpackedBefore);
-    dropIf(unpackedAfter);
-    unpackedBefore = nullptr;
-    unpackedAfter = nullptr;
-    packedBefore = CompactAttributeSnapshot();
-    packedAfter = CompactAttributeSnapshot();
-    element = nullptr;
-    parent = nullptr;
-    before = nullptr;
-    after = nullptr;
-    oldString.reset();
-    newString.reset();
-}
-
-kel::io::IAttributes* UndoManager::SUndoPartData::takeSnapshot(bool afterImage) const
-{
-    kel::io::IAttributes* set = afterImage ? after : before;
-    if (set) {
-        set->grab();
+    const AttributesRef& set = afterImage ? after : before;
+    if (set)
         return set;
-    }
     const CompactAttributeSnapshot& packed = afterImage ? packedAfter : packedBefore;
-    return packed.isPacked() ? packed.unpack() : nullptr;
+    return AttributesRef::adopt(packed.isPacked() ? packed.unpack() : nullptr);
 }
 
 kel::io::IAttributes* UndoManager::SUndoPartData::getBeforeAttributes() const
 {
     if (before || !packedBefore.isPacked())
-        return before;
+        return before.get();
     if (!unpackedBefore)
-        unpackedBefore = packedBefore.unpack();
-    return unpackedBefore;
+        unpackedBefore = AttributesRef::adopt(packedBefore.unpack());
+    return unpackedBefore.get();
 }
 
 kel::io::IAttributes* UndoManager::SUndoPartData::getAfterAttributes() const
 {
     if (after || !packedAfter.isPacked())
-        return after;
+        return after.get();
     if (!unpackedAfter)
-        unpackedAfter = packedAfter.unpack();
-    return unpackedAfter;
+        unpackedAfter = AttributesRef::adopt(packedAfter.unpack());
+    return unpackedAfter.get();
 }
 
 void UndoManager::SUndoPartData::setNewString(const kel::core::stringw& value)
@@ -146,24 +74,26 @@ void UndoManager::SUndoPartData::setNewString(const kel::core::stringw& value)
 void UndoManager::SUndoPartData::apply(bool redo)
 {
     // Child operations and the attribute reader run without a manager:
-    // applying records nothing.
+    // applying records nothing. Every recorded insertion fitted the tree when
+    // it was made; one that is refused now (the tree was changed past the
+    // manager in between, deeper than the tree allows) leaves the element out
+    // of the tree, held by this part, rather than put it too deep.
     switch (kind) {
     case PART_CHILD_ADDED:
         if (redo)
-            parent->insertChild(element, index, nullptr);
+            parent->insertChild(element.get(), index, nullptr);
         else
-            parent->removeChild(element, nullptr);
+            parent->removeChild(element.get(), nullptr);
         break;
     case PART_CHILD_REMOVED:
         if (redo)
-            parent->removeChild(element, nullptr);
+            parent->removeChild(element.get(), nullptr);
         else
-            parent->insertChild(element, index, nullptr);
+            parent->insertChild(element.get(), index, nullptr);
         break;
     case PART_ATTRIBUTE_SNAPSHOT: {
-        kel::io::IAttributes* set = takeSnapshot(redo);
-        element->deserializeAttributes(set, nullptr);
-        dropIf(set);
+        const AttributesRef set = takeSnapshot(redo);
+        element->deserializeAttributes(set.get(), nullptr);
         break;
     }
     case PART_STRING: {
@@ -334,8 +264,7 @@ void UndoManager::recordStructureChange(kel::s32 kind, WebHierarchicalElement* c
     SUndoPartData* part = appendPart(kind, child);
     if (!part)
         return;
-    parent->grab();
-    part->parent = parent;
+    part->parent = kel::RefPtr<WebHierarchicalElement>::share(parent);
     part->index = index;
 }
 
@@ -353,10 +282,8 @@ void UndoManager::recordAttributeChange(WebHierarchicalElement* element, kel::io
         return;
     part->packedBefore = CompactAttributeSnapshot();
     part->packedAfter = CompactAttributeSnapshot();
-    grabIf(before);
-    grabIf(after);
-    part->before = before;
-    part->after = after;
+    part->before = SUndoPartData::AttributesRef::share(before);
+    part->after = SUndoPartData::AttributesRef::share(after);
 }
 
 void UndoManager::recordAttributeChange(kel::s32 kind, WebHierarchicalElement* element, kel::io::IAttributes* before,
@@ -511,11 +438,7 @@ bool UndoManager::mergeLastAttributeSteps(const char* attributeName, kel::s32 ma
             return false;
         // Unpacked for the comparison only: a cached copy on the part would stay in the
         // history at full size, which is what packing the images avoids.
-        kel::io::IAttributes* newAfter = n.takeSnapshot(true);
-        kel::io::IAttributes* oldAfter = p.takeSnapshot(true);
-        const bool alike = afterImagesAlike(newAfter, oldAfter, attributeName);
-        dropIf(newAfter);
-        dropIf(oldAfter);
+        const bool alike = afterImagesAlike(n.takeSnapshot(true).get(), p.takeSnapshot(true).get(), attributeName);
         if (!alike)
             return false;
     }
@@ -523,14 +446,10 @@ bool UndoManager::mergeLastAttributeSteps(const char* attributeName, kel::s32 ma
         SUndoPartData& n = newest->getPart(i);
         SUndoPartData& p = previous->getPart(i);
         // The previous part keeps its before image and takes the newest after image.
-        dropIf(p.after);
-        dropIf(p.unpackedAfter);
-        p.unpackedAfter = nullptr;
-        p.after = n.after;
+        p.unpackedAfter.reset();
+        p.after = std::move(n.after);
         p.packedAfter = std::move(n.packedAfter);
-        dropIf(n.unpackedAfter);
-        n.unpackedAfter = nullptr;
-        n.after = nullptr;
+        n.unpackedAfter.reset();
     }
     previous->setCreationTime(newest->creationTime);
     newest->parts.clear();

@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <vector>
 #include <cstring>
+#include "core/RefPtr.h"
 #include "core/kelString.h"
 #include "core/kelTypes.h"
 #include "document/CompactAttributeSnapshot.h"
@@ -51,15 +52,15 @@ public:
     public:
         SUndoPartData(kel::s32 kind, WebHierarchicalElement* element);
         ~SUndoPartData();
-        SUndoPartData(SUndoPartData&& other) noexcept;
-        SUndoPartData& operator=(SUndoPartData&& other) noexcept;
+        SUndoPartData(SUndoPartData&& other) noexcept = default;
+        SUndoPartData& operator=(SUndoPartData&& other) noexcept = default;
         SUndoPartData(const SUndoPartData&) = delete;
         SUndoPartData& operator=(const SUndoPartData&) = delete;
 
         kel::s32 getKind() const { return kind; }
-        WebHierarchicalElement* getElement() const { return element; }
+        WebHierarchicalElement* getElement() const { return element.get(); }
         // Kinds 1 and 2.
-        WebHierarchicalElement* getParent() const { return parent; }
+        WebHierarchicalElement* getParent() const { return parent.get(); }
         kel::s32 getIndex() const { return index; }
         // Kind 3. Snapshots are usually kept packed; these give a set owned by
         // the part (valid while it lives), or null when the part has none.
@@ -86,9 +87,9 @@ public:
 
     private:
         friend class UndoManager;
-        void release();
-        // The snapshot as a set the caller drops (unpacked when packed), or null.
-        kel::io::IAttributes* takeSnapshot(bool afterImage) const;
+        using AttributesRef = kel::RefPtr<kel::io::IAttributes>;
+        // The snapshot as a set of the caller's (unpacked when packed), or null.
+        AttributesRef takeSnapshot(bool afterImage) const;
 
         union Value {
             kel::f32 f;
@@ -98,16 +99,16 @@ public:
 
         kel::s32 kind = 0;
         kel::s32 index = 0;
-        WebHierarchicalElement* element = nullptr;
-        WebHierarchicalElement* parent = nullptr;
-        kel::io::IAttributes* before = nullptr;
-        kel::io::IAttributes* after = nullptr;
+        kel::RefPtr<WebHierarchicalElement> element;
+        kel::RefPtr<WebHierarchicalElement> parent;
+        AttributesRef before;
+        AttributesRef after;
         // The packed form replaces the two sets whenever they can be packed.
         CompactAttributeSnapshot packedBefore;
         CompactAttributeSnapshot packedAfter;
         // Sets unpacked for getBeforeAttributes / getAfterAttributes.
-        mutable kel::io::IAttributes* unpackedBefore = nullptr;
-        mutable kel::io::IAttributes* unpackedAfter = nullptr;
+        mutable AttributesRef unpackedBefore;
+        mutable AttributesRef unpackedAfter;
         std::unique_ptr<kel::core::stringw> oldString;
         std::unique_ptr<kel::core::stringw> newString;
         void* target = nullptr;

@@ -30,20 +30,15 @@ bool isKnownChunkId(s32 id)
 
 } // namespace
 
-WebDeserializer::WebDeserializer(io::IReadFile* readFile) : file(readFile)
+WebDeserializer::WebDeserializer(io::IReadFile* readFile) : file(RefPtr<io::IReadFile>::share(readFile))
 {
     if (file) {
-        file->grab();
         fileSize = std::max<s64>(0, file->getSize());
     }
     chunkEnd = fileSize;
 }
 
-WebDeserializer::~WebDeserializer()
-{
-    if (file)
-        file->drop();
-}
+WebDeserializer::~WebDeserializer() = default;
 
 s64 WebDeserializer::getPos() const
 {
@@ -282,6 +277,8 @@ void WebDeserializer::skipChunk()
 
 void WebDeserializer::readChildren(WebHierarchicalElement* parent)
 {
+    if (depth == 0)
+        parentLevels = parent ? parent->getDepth() : 0;
     const s64 end = std::min(chunkEnd, getLimit());
     while (!isAtEnd() && getPos() < end) {
         const s32 id = readChunkHeader();
@@ -306,25 +303,32 @@ void WebDeserializer::readElementChunk(WebHierarchicalElement* parent)
     const ElementTypeId type = readU32();
     readInt(); // the stored id; the attribute block carries the one used
 
-    if (depth >= DOCUMENT_MAX_ELEMENT_DEPTH) {
+    // The document's own chunk fills the document being loaded: no new level.
+    const bool fillsParent = type == ETI_DOCUMENT && parent && parent->getType() == ETI_DOCUMENT;
+    // What lies deeper than a tree may hold is dropped, and so are chunks nested
+    // deeper than that (documents inside the document), which would only cost stack.
+    const s32 maxDepth = WebHierarchicalElement::MAX_DEPTH;
+    if (depth >= maxDepth || (!fillsParent && parentLevels >= maxDepth)) {
         damaged = true;
     } else {
         WebHierarchicalElement* element = nullptr;
-        bool created = false;
-        if (type == ETI_DOCUMENT && parent && parent->getType() == ETI_DOCUMENT) {
-            // The document's own chunk fills the document being loaded.
+        // The creation reference; the parent's list holds the element.
+        ElementRef created;
+        if (fillsParent) {
             element = parent;
         } else {
-            element = createElement(type, parent, nullptr);
-            created = element != nullptr;
+            created = ElementRef::adopt(createElement(type, parent, nullptr));
+            element = created.get();
         }
         if (element) {
+            const s32 levels = parentLevels;
             ++depth;
+            if (!fillsParent)
+                ++parentLevels;
             chunkEnd = end;
             readChildren(element);
             --depth;
-            if (created)
-                element->drop();
+            parentLevels = levels;
         } else {
             // Unknown tag: the element and everything inside it are passed over.
             damaged = true;
@@ -339,13 +343,10 @@ void WebDeserializer::readAttributeChunk(WebHierarchicalElement* parent)
 {
     const s64 end = chunkEnd;
     pushLimit(end);
-    io::IAttributes* attributes = readAttributes();
-    if (attributes) {
-        if (parent) {
-            AttributeOptions options(ATTRIBUTE_OPTION_PERSISTENT);
-            parent->deserializeAttributes(attributes, &options);
-        }
-        attributes->drop();
+    const RefPtr<io::IAttributes> attributes = RefPtr<io::IAttributes>::adopt(readAttributes());
+    if (attributes && parent) {
+        AttributeOptions options(ATTRIBUTE_OPTION_PERSISTENT);
+        parent->deserializeAttributes(attributes.get(), &options);
     }
     if (getPos() != end)
         damaged = true;

@@ -6,6 +6,7 @@
 // skipped or cut short marks the stream damaged; reading goes on where it can.
 #include <vector>
 #include "core/IReferenceCounted.h"
+#include "core/RefPtr.h"
 #include "core/SColor.h"
 #include "core/kelString.h"
 #include "core/kelTypes.h"
@@ -20,8 +21,6 @@ class IReadFile;
 
 class WebHierarchicalElement;
 
-// Deepest nesting of element chunks that is read; deeper ones are skipped.
-constexpr kel::s32 DOCUMENT_MAX_ELEMENT_DEPTH = 256;
 // Longest string the reader accepts, in UTF-16 units.
 constexpr kel::u32 DOCUMENT_MAX_STRING_UNITS = 104857600;
 
@@ -59,7 +58,7 @@ public:
     // Moves to the chunk end; never backwards.
     void skipChunk();
     void rewind();
-    kel::io::IReadFile* getFile() const { return file; }
+    kel::io::IReadFile* getFile() const { return file.get(); }
     kel::s64 getPos() const;
     kel::s64 getFileSize() const { return fileSize; }
 
@@ -91,11 +90,14 @@ private:
     // Converts the next string into scratchWide; false when it gives no unit.
     bool readStringToScratch();
 
-    kel::io::IReadFile* file;
+    kel::RefPtr<kel::io::IReadFile> file;
     kel::s64 chunkEnd = 0;
     kel::s64 fileSize = 0;
     std::vector<kel::s64> limits;
+    // Nesting of element chunks, and the tree depth of the element whose
+    // children are read: each stays within WebHierarchicalElement::MAX_DEPTH.
     kel::s32 depth = 0;
+    kel::s32 parentLevels = 0;
     bool damaged = false;
     // Set when the file refused a seek: the reading loops then end.
     bool stuck = false;

@@ -88,7 +88,8 @@ public:
 
     // New elements under parent (the document when null), named uniquely from
     // the user-interface texts; the insertion is recorded when undo is given.
-    // The tree owns the result.
+    // The tree owns the result. Null when parent lies at the deepest depth
+    // the tree allows.
     Diagram* createPage(UndoManager* undo, WebHierarchicalElement* parent = nullptr);
     WebMindMap* createMindMap(UndoManager* undo, WebHierarchicalElement* parent = nullptr);
     WebFolder* createFolder(UndoManager* undo, WebHierarchicalElement* parent = nullptr);

@@ -1,4 +1,5 @@
 // New pages, mind maps, folders and page templates with unique default names.
+#include "core/RefPtr.h"
 #include "document/Diagram.h"
 #include "document/WebDocument.h"
 #include "document/WebFolder.h"
@@ -8,14 +9,16 @@
 
 namespace {
 
-// The tree keeps the element; the creator's reference is given back.
+// The tree keeps the element; the creator's reference is given back. Null
+// when parent lies too deep to take it.
 template <typename T>
 T* createNamed(WebHierarchicalElement* parent, UndoManager* undo, const wchar_t* prefix)
 {
-    T* element = new T(parent, undo);
+    const kel::RefPtr<T> element = kel::RefPtr<T>::adopt(new T(parent, undo));
+    if (element->getParent() != parent)
+        return nullptr;
     element->makeUniqueNameOfOwnType(prefix, L"");
-    element->drop();
-    return element;
+    return element.get();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/IReadFile.h"
+#include "core/RefPtr.h"
 #include "core/fileCopy.h"
 #include "core/kelStringUtils.h"
 #include "document/EmbeddedFileExtraction.h"
@@ -19,12 +20,10 @@ s32 WebDocument::loadFromFile(const wchar_t* path)
     // Images of the previous document are not found by name any more.
     if (WebRenderer* renderer = getCurrentRenderer())
         renderer->clearImageCache();
-    io::IReadFile* file = io::createReadFile(path);
+    const RefPtr<io::IReadFile> file = RefPtr<io::IReadFile>::adopt(io::createReadFile(path));
     if (!file)
         return DOCUMENT_LOAD_NO_FILE;
-    const s32 result = load(file);
-    file->drop();
-    return result;
+    return load(file.get());
 }
 
 s32 WebDocument::loadFromFile(const char* pathUtf8)
@@ -54,19 +53,15 @@ s32 WebDocument::load(io::IReadFile* file)
 {
     if (!file)
         return DOCUMENT_LOAD_NO_FILE;
-    WebDeserializer* reader = new WebDeserializer(file);
+    const RefPtr<WebDeserializer> reader = RefPtr<WebDeserializer>::adopt(new WebDeserializer(file));
     s32 version = 0;
-    if (!reader->readHeader(version)) {
-        reader->drop();
+    if (!reader->readHeader(version))
         return DOCUMENT_LOAD_NOT_A_DOCUMENT;
-    }
-    if (checkFormatVersion(version) == DOCUMENT_LOAD_NEWER_VERSION) {
-        reader->drop();
+    if (checkFormatVersion(version) == DOCUMENT_LOAD_NEWER_VERSION)
         return DOCUMENT_LOAD_NEWER_VERSION;
-    }
 
     // Embedded images first, so that nodes find them while they read their attributes.
-    loadEmbeddedFiles(reader);
+    loadEmbeddedFiles(reader.get());
     reader->rewind();
     reader->readHeader(version);
     // The tree is read to the end of the file, whatever the first pass met.
@@ -77,7 +72,6 @@ s32 WebDocument::load(io::IReadFile* file)
         renderer->clearAlternativeImageNames();
     if (reader->isDamaged() || !reader->hasSeenEndChunk())
         damaged = true;
-    reader->drop();
     return DOCUMENT_LOAD_OK;
 }
 
@@ -154,12 +148,13 @@ void WebDocument::readEmbeddedFileRecord(WebDeserializer* reader)
     if (!embedded_files::prepareExtractionFolder(stringw(file->getFileNameW() ? file->getFileNameW() : L""), folder)
         || !embedded_files::makeExtractionPath(folder, storedName, path))
         return;
-    io::IReadFile* window = io::createLimitReadFile(storedName.c_str(), file, size);
+    const RefPtr<io::IReadFile> window =
+        RefPtr<io::IReadFile>::adopt(io::createLimitReadFile(storedName.c_str(), file, size));
     if (!window)
         return;
     // An earlier open may have extracted the same bytes already.
-    const bool copied = embedded_files::fileHoldsContent(path, window) || copyReadFileToPath(window, path.c_str());
-    window->drop();
+    const bool copied =
+        embedded_files::fileHoldsContent(path, window.get()) || copyReadFileToPath(window.get(), path.c_str());
     if (!copied)
         return;
     if (WebImage* image = renderer->getImage(path, true, false))

@@ -11,12 +11,7 @@ WebDocumentNode::WebDocumentNode(WebHierarchicalElement* parent, UndoManager* un
 {
 }
 
-WebDocumentNode::~WebDocumentNode()
-{
-    if (BackgroundImagePtr)
-        BackgroundImagePtr->drop();
-    BackgroundImagePtr = nullptr;
-}
+WebDocumentNode::~WebDocumentNode() = default;
 
 ElementTypeId WebDocumentNode::getType() const { return ETI_NODE; }
 
@@ -169,13 +164,9 @@ void WebDocumentNode::setSize(s32 width, s32 height, UndoManager* undo)
 
 void WebDocumentNode::setBackgroundImage(WebImage* image)
 {
-    if (image == BackgroundImagePtr)
+    if (image == BackgroundImagePtr.get())
         return;
-    if (image)
-        image->grab();
-    if (BackgroundImagePtr)
-        BackgroundImagePtr->drop();
-    BackgroundImagePtr = image;
+    BackgroundImagePtr = RefPtr<WebImage>::share(image);
     if (image)
         BackgroundImage = image->getName();
     else

@@ -9,6 +9,7 @@
 #include "core/position2d.h"
 #include "core/dimension2d.h"
 #include "core/rect.h"
+#include "core/RefPtr.h"
 #include "core/SColor.h"
 #include "document/WebHierarchicalElement.h"
 
@@ -133,7 +134,7 @@ public:
     kel::s32 getBackgroundVAlignment() const { return BackgroundVAlignment; }
     kel::s32 getBackgroundHAlignment() const { return BackgroundHAlignment; }
     const kel::core::string<wchar_t>& getBackgroundImageName() const { return BackgroundImage; }
-    WebImage* getBackgroundImage() const { return BackgroundImagePtr; }
+    WebImage* getBackgroundImage() const { return BackgroundImagePtr.get(); }
     // The minimum size cached by the last layoutSelf.
     const kel::core::dimension2d<kel::s32>& getCachedMinimumSize() const { return MinimumSize; }
 
@@ -185,7 +186,7 @@ protected:
     kel::s32 GradientDirection = 0;
     kel::core::dimension2d<kel::s32> LayoutSize{0, 0};
     kel::core::position2d<kel::s32> LayoutPosition{0, 0};
-    WebImage* BackgroundImagePtr = nullptr;
+    kel::RefPtr<WebImage> BackgroundImagePtr;
     kel::core::dimension2d<kel::s32> MinimumSize{5, 5};
     // What is left of this node's rectangle for docked and filling children.
     kel::core::rect<kel::s32> FreeArea;

@@ -163,5 +163,5 @@ void WebDocumentNode::deserializeAttributes(io::IAttributes* in, const Attribute
 void WebDocumentNode::registerEmbeddedFiles(WebSerializer* serializer, u32)
 {
     if (serializer && BackgroundImagePtr)
-        serializer->addEmbeddedImage(BackgroundImagePtr);
+        serializer->addEmbeddedImage(BackgroundImagePtr.get());
 }

@@ -97,7 +97,7 @@ void WebDocumentNode::drawBackgroundImage(WebRenderer* renderer, bool noClip)
         core::rect<s32> fill = getLayoutRect();
         renderer->drawRectangle(fill, BackgroundColor, 0, video::SColor(0u), false, false, false, nullptr);
     }
-    WebImage* image = BackgroundImagePtr;
+    WebImage* image = BackgroundImagePtr.get();
     if (!image)
         return;
     const s64 w = image->getWidth();

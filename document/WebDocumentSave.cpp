@@ -3,6 +3,7 @@
 
 #include "core/IReadFile.h"
 #include "core/IWriteFile.h"
+#include "core/RefPtr.h"
 #include "core/atomicFileReplace.h"
 #include "core/kelStringUtils.h"
 #include "document/EmbeddedImageContent.h"
@@ -27,11 +28,10 @@ bool WebDocument::save(io::IWriteFile* file, u32 flags)
             return false;
         return saveAtomically(filePath.c_str(), flags);
     }
-    file->grab();
+    const RefPtr<io::IWriteFile> held = RefPtr<io::IWriteFile>::share(file);
     const bool ok = saveElement(file, flags, this, false) && !file->hasError();
     if (ok && (flags & DOCUMENT_WRITE_REMEMBER_PATH))
         filePath = file->getFileNameW() ? file->getFileNameW() : L"";
-    file->drop();
     return ok;
 }
 
@@ -39,15 +39,14 @@ bool WebDocument::saveAtomically(const wchar_t* path, u32 flags)
 {
     // The new content goes to a fresh file beside the target and replaces it
     // only when all of it reached the disk.
-    io::CAtomicWriteFile* file = io::createAtomicWriteFile(path);
+    const RefPtr<io::CAtomicWriteFile> file = RefPtr<io::CAtomicWriteFile>::adopt(io::createAtomicWriteFile(path));
     if (!file)
         return false;
-    bool ok = saveElement(file, flags, this, false) && !file->hasError();
+    bool ok = saveElement(file.get(), flags, this, false) && !file->hasError();
     if (ok)
         ok = file->commit();
     if (ok && (flags & DOCUMENT_WRITE_REMEMBER_PATH))
         filePath = file->getFileNameW() ? file->getFileNameW() : path;
-    file->drop();
     return ok;
 }
 
@@ -81,7 +80,7 @@ bool writeStream(io::IWriteFile* file, u32 flags, const List& elements, bool ski
 {
     if (!file)
         return false;
-    WebSerializer* serializer = new WebSerializer(file);
+    const RefPtr<WebSerializer> serializer = RefPtr<WebSerializer>::adopt(new WebSerializer(file));
     serializer->writeHeader();
     for (auto it = elements.begin(); it != elements.end(); ++it)
         serializer->writeElement(*it, skip);
@@ -90,7 +89,7 @@ bool writeStream(io::IWriteFile* file, u32 flags, const List& elements, bool ski
     if (flags & DOCUMENT_WRITE_EMBEDDED_FILES) {
         const core::dynarray<WebSerializer::SEmbeddedFileName>& files = serializer->getEmbeddedFiles();
         for (u32 i = 0; i < files.size(); ++i)
-            WebDocument::writeEmbeddedFile(serializer, files[i].sourcePath.c_str(), files[i].storedName.c_str(),
+            WebDocument::writeEmbeddedFile(serializer.get(), files[i].sourcePath.c_str(), files[i].storedName.c_str(),
                                            files[i].image, files[i].flags, flags);
     }
     serializer->endChunk(DOCUMENT_CHUNK_EMBEDDED_FILES);
@@ -99,9 +98,7 @@ bool writeStream(io::IWriteFile* file, u32 flags, const List& elements, bool ski
     serializer->writeInt(0);
     serializer->endChunk(DOCUMENT_CHUNK_END);
 
-    const bool ok = serializer->finish() && !file->hasError();
-    serializer->drop();
-    return ok;
+    return serializer->finish() && !file->hasError();
 }
 
 } // namespace
@@ -141,14 +138,12 @@ bool WebDocument::copyFileContentToStream(const wchar_t* path, WebSerializer* se
 {
     if (!path || !*path)
         return false;
-    io::IReadFile* file = io::createReadFile(path);
+    const RefPtr<io::IReadFile> file = RefPtr<io::IReadFile>::adopt(io::createReadFile(path));
     if (!file)
         return false;
     const long size = file->getSize();
-    if (size < 0 || static_cast<s64>(size) > DOCUMENT_MAX_STREAM_SIZE) {
-        file->drop();
+    if (size < 0 || static_cast<s64>(size) > DOCUMENT_MAX_STREAM_SIZE)
         return false;
-    }
     const s64 sizeField = serializer->getPos();
     serializer->writeInt(static_cast<s32>(size));
     std::vector<u8> buffer(static_cast<std::size_t>(size < static_cast<long>(kCopyPieceSize) ? size : kCopyPieceSize));
@@ -164,7 +159,6 @@ bool WebDocument::copyFileContentToStream(const wchar_t* path, WebSerializer* se
     // A file that shrank while it was copied: the size must match what follows.
     if (copied != size)
         serializer->patchInt(sizeField, static_cast<s32>(copied));
-    file->drop();
     return true;
 }
 

@@ -1,6 +1,7 @@
 // Construction, destruction and the structural operations of the element tree.
 #include "document/WebHierarchicalElement.h"
 #include <cassert>
+#include <utility>
 #include <vector>
 #include "document/ElementIdIndex.h"
 #include "document/UndoManager.h"
@@ -16,8 +17,7 @@ void WebHierarchicalElement::releaseDetached(std::vector<WebHierarchicalElement*
         pending.pop_back();
         if (element->getReferenceCount() == 1 && !element->children.empty()) {
             // A dying element is a root: its index goes with it.
-            delete element->idIndex;
-            element->idIndex = nullptr;
+            element->idIndex.reset();
             for (auto it = element->children.begin(); it != element->children.end(); ++it) {
                 (*it)->parent = nullptr;
                 pending.push_back(*it);
@@ -42,8 +42,7 @@ WebHierarchicalElement::WebHierarchicalElement(WebHierarchicalElement* parentEle
 
 WebHierarchicalElement::~WebHierarchicalElement()
 {
-    delete idIndex;
-    idIndex = nullptr;
+    idIndex.reset();
     removeAllChildren();
 }
 
@@ -83,10 +82,10 @@ ElementIdIndex* WebHierarchicalElement::getTreeIdIndex()
 ElementIdIndex* WebHierarchicalElement::getOwnIdIndex()
 {
     if (!idIndex) {
-        idIndex = new ElementIdIndex;
+        idIndex = std::make_unique<ElementIdIndex>();
         idIndex->addSubtree(this);
     }
-    return idIndex;
+    return idIndex.get();
 }
 
 bool WebHierarchicalElement::isIdTaken(WebHierarchicalElement* root, kel::s32 id)
@@ -106,8 +105,7 @@ void WebHierarchicalElement::linkChild(WebHierarchicalElement* child, ChildList:
         children.insert_after(after, child);
     child->parent = this;
     // The child's subtree joins this tree: its own index is no longer a root's.
-    delete child->idIndex;
-    child->idIndex = nullptr;
+    child->idIndex.reset();
     WebHierarchicalElement* root = getRoot();
     if (root->idIndex)
         root->idIndex->addSubtree(child);
@@ -121,22 +119,23 @@ void WebHierarchicalElement::unlinkChild(WebHierarchicalElement* child)
     child->parent = nullptr;
 }
 
-void WebHierarchicalElement::addChild(WebHierarchicalElement* child, UndoManager* undo)
+bool WebHierarchicalElement::addChild(WebHierarchicalElement* child, UndoManager* undo)
 {
-    if (!child || child == this || wouldBeCycle(child))
-        return;
+    if (!canTakeChild(child))
+        return false;
     child->grab();
     child->removeFromParent(undo);
     if (undo)
         undo->recordStructureChange(UndoManager::PART_CHILD_ADDED, child, this, static_cast<kel::s32>(children.size()));
     // The reference taken above becomes the list's.
     linkChild(child, children.end(), false);
+    return true;
 }
 
-void WebHierarchicalElement::insertChild(WebHierarchicalElement* child, kel::s32 index, UndoManager* undo)
+bool WebHierarchicalElement::insertChild(WebHierarchicalElement* child, kel::s32 index, UndoManager* undo)
 {
-    if (!child || child == this || wouldBeCycle(child))
-        return;
+    if (!canTakeChild(child))
+        return false;
     child->grab();
     child->removeFromParent(undo);
     const kel::s32 count = static_cast<kel::s32>(children.size());
@@ -156,6 +155,7 @@ void WebHierarchicalElement::insertChild(WebHierarchicalElement* child, kel::s32
     // Redo inserts again with the index asked for, which gives the same place.
     if (undo)
         undo->recordStructureChange(UndoManager::PART_CHILD_ADDED, child, this, index);
+    return true;
 }
 
 bool WebHierarchicalElement::removeChild(WebHierarchicalElement* child, UndoManager* undo)
@@ -186,8 +186,7 @@ void WebHierarchicalElement::removeAllChildren()
     WebHierarchicalElement* root = getRoot();
     if (root == this) {
         // Only this element stays in the tree: cheaper to rebuild on demand.
-        delete idIndex;
-        idIndex = nullptr;
+        idIndex.reset();
     }
     std::vector<WebHierarchicalElement*> pending;
     pending.reserve(children.size());
@@ -210,17 +209,47 @@ bool WebHierarchicalElement::removeFromParent(UndoManager* undo)
     return parent->removeChild(this, undo);
 }
 
-void WebHierarchicalElement::setParent(WebHierarchicalElement* newParent, UndoManager* undo)
+bool WebHierarchicalElement::setParent(WebHierarchicalElement* newParent, UndoManager* undo)
 {
     if (parent == newParent)
-        return;
-    if (newParent && (newParent == this || newParent->wouldBeCycle(this)))
-        return;
-    grab();
+        return true;
+    // Checked before leaving the old parent, so a refusal leaves everything as it was.
+    if (newParent && !newParent->canTakeChild(this))
+        return false;
+    const ElementRef self = ElementRef::share(this);
     removeFromParent(undo);
-    if (newParent)
-        newParent->addChild(this, undo);
-    drop();
+    return !newParent || newParent->addChild(this, undo);
+}
+
+bool WebHierarchicalElement::canTakeChild(const WebHierarchicalElement* child) const
+{
+    if (!child || child == this || wouldBeCycle(child))
+        return false;
+    // Leaving its old place does not change this element's depth: this
+    // element does not lie in the child's subtree.
+    return subtreeFits(child, MAX_DEPTH - getDepth());
+}
+
+bool WebHierarchicalElement::subtreeFits(const WebHierarchicalElement* top, kel::s32 levels)
+{
+    if (levels < 1)
+        return false;
+    // A new element has no children: no walk.
+    if (top->children.empty())
+        return true;
+    std::vector<std::pair<const WebHierarchicalElement*, kel::s32>> pending{{top, 1}};
+    while (!pending.empty()) {
+        const WebHierarchicalElement* element = pending.back().first;
+        const kel::s32 level = pending.back().second;
+        pending.pop_back();
+        if (element->children.empty())
+            continue;
+        if (level >= levels)
+            return false;
+        for (auto it = element->children.begin(); it != element->children.end(); ++it)
+            pending.emplace_back(*it, level + 1);
+    }
+    return true;
 }
 
 kel::s32 WebHierarchicalElement::getChildIndex(const WebHierarchicalElement* child) const

@@ -10,9 +10,15 @@
 //
 // Ids are unique within one tree. Each tree root keeps an index of the ids
 // below it, kept on attach and detach, so new ids cost no walk of the tree.
+//
+// No element lies deeper than MAX_DEPTH: adding, inserting and moving refuse
+// what would go beyond it, and the reader drops what lies beyond it, so every
+// tree the program holds can also be saved and read back whole.
+#include <memory>
 #include <vector>
 #include "core/AttributeOptions.h"
 #include "core/IReferenceCounted.h"
+#include "core/RefPtr.h"
 #include "core/kelTypes.h"
 #include "core/linkedlist.h"
 #include "document/ElementTypeId.h"
@@ -41,6 +47,9 @@ public:
     // Appends the new element to parent (recorded when undo is given) and
     // gives it an id unique in the parent's tree. With a parent the count is 2:
     // the creator's reference and the parent list's.
+    // When parent already lies at MAX_DEPTH the element stays parentless
+    // (with a count of 1); creators that give their reference back check
+    // getParent() first.
     WebHierarchicalElement(WebHierarchicalElement* parent, UndoManager* undo);
     // Releases the children; a subtree nobody else holds goes with it.
     ~WebHierarchicalElement() override;
@@ -98,19 +107,32 @@ public:
     // Elements on the parent chain, this one included (a root has depth 1).
     kel::s32 getDepth() const;
 
-    // Structure. Moving an element into itself or below itself is refused:
-    // the tree could not stay a tree.
-    void addChild(WebHierarchicalElement* child, UndoManager* undo);
+    // The deepest depth an element may have. The recursive passes over a tree
+    // (layout, drawing, hit tests, reading a file) use at most about 700 bytes
+    // of stack per level in a sanitizer build and about 120 in a release
+    // build: a chain this deep needs under 3 MB of the 8 MB main-thread stack.
+    static const kel::s32 MAX_DEPTH = 4096;
+
+    // Structure. Each returns whether the child is now in place; nothing
+    // changes (and nothing is recorded) when it is refused:
+    // - for null, for this element itself, and for an element this one lies
+    //   below (the tree could not stay a tree);
+    // - when the child's subtree would reach deeper than MAX_DEPTH here.
+    bool addChild(WebHierarchicalElement* child, UndoManager* undo);
     // index 0, or greater than the count: front; equal to the count: append;
     // negative: after the first child. The count is taken after the child
     // left its old place, so moving within one parent counts the others.
-    void insertChild(WebHierarchicalElement* child, kel::s32 index, UndoManager* undo);
+    bool insertChild(WebHierarchicalElement* child, kel::s32 index, UndoManager* undo);
     bool removeChild(WebHierarchicalElement* child, UndoManager* undo);
     // Not recorded for undo.
     void removeAllChildren();
     bool removeFromParent(UndoManager* undo);
-    // Null detaches. Nothing when newParent is already the parent.
-    void setParent(WebHierarchicalElement* newParent, UndoManager* undo);
+    // Null detaches. Nothing when newParent is already the parent (true).
+    // Refused as addChild refuses, and then the element stays where it is.
+    bool setParent(WebHierarchicalElement* newParent, UndoManager* undo);
+    // Whether child could be added here: not null, not this element or one
+    // above it, and its subtree fits below this element's depth.
+    bool canTakeChild(const WebHierarchicalElement* child) const;
 
     ChildList& getChildren() { return children; }
     const ChildList& getChildren() const { return children; }
@@ -132,8 +154,9 @@ public:
     // class cannot be copied.
     virtual WebHierarchicalElement* clone() { return nullptr; }
     // Clones every child with its subtree into target. With freshIds every
-    // copied element gets an id unique in target's tree.
-    void copyChildrenTo(WebHierarchicalElement* target, UndoManager* undo, bool freshIds);
+    // copied element gets an id unique in target's tree. False when a copy
+    // was refused (too deep for target); the other children are copied.
+    bool copyChildrenTo(WebHierarchicalElement* target, UndoManager* undo, bool freshIds);
     virtual void registerEmbeddedFiles(WebSerializer* serializer, kel::u32 optionFlags);
     // Containment rules by the child's type.
     virtual bool canAcceptChild(const WebHierarchicalElement* child) const;
@@ -177,19 +200,23 @@ public:
     }
     // Replaces the link by a clone of hyperlink (the object itself is never
     // inserted); null removes it.
+    // False when the clone could not be added (this element lies at MAX_DEPTH
+    // or the class cannot be copied); the old link is gone either way.
     template <typename H>
-    void setHyperlink(H* hyperlink, UndoManager* undo)
+    bool setHyperlink(H* hyperlink, UndoManager* undo)
     {
-        setHyperlinkElement(static_cast<WebHierarchicalElement*>(hyperlink), undo);
+        return setHyperlinkElement(static_cast<WebHierarchicalElement*>(hyperlink), undo);
     }
-    void setHyperlink(decltype(nullptr), UndoManager* undo) { setHyperlinkElement(nullptr, undo); }
-    void setHyperlinkElement(WebHierarchicalElement* hyperlink, UndoManager* undo);
+    bool setHyperlink(decltype(nullptr), UndoManager* undo) { return setHyperlinkElement(nullptr, undo); }
+    bool setHyperlinkElement(WebHierarchicalElement* hyperlink, UndoManager* undo);
 
 private:
     friend class ElementIdIndex;
 
     // Whether adding child here would put an element below itself.
     bool wouldBeCycle(const WebHierarchicalElement* child) const;
+    // Whether the subtree under top spans at most `levels` levels.
+    static bool subtreeFits(const WebHierarchicalElement* top, kel::s32 levels);
     static void releaseDetached(std::vector<WebHierarchicalElement*>& pending);
     // Sets the id and keeps the index of the tree under root in step.
     void changeId(kel::s32 id) { changeIdIn(getRoot(), id); }
@@ -214,5 +241,8 @@ private:
     WebHierarchicalElement* parent = nullptr;
     ChildList children;
     // Only a root keeps one, and only once a search asked for it.
-    ElementIdIndex* idIndex = nullptr;
+    std::unique_ptr<ElementIdIndex> idIndex;
 };
+
+// One owning reference of an element.
+using ElementRef = kel::RefPtr<WebHierarchicalElement>;

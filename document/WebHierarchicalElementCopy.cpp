@@ -15,6 +15,7 @@ const char* const ID_KEY = "Id";
 const int ID_TRIES = 10000;
 const kel::s32 LOWEST_ID = 101;
 const int NAME_NUMBER_LIMIT = 20000;
+using AttributesRef = kel::RefPtr<kel::io::IAttributes>;
 } // namespace
 
 void WebHierarchicalElement::assignUniqueId()
@@ -109,46 +110,44 @@ void WebHierarchicalElement::copyAttributesTo(WebHierarchicalElement* target)
 {
     if (!target)
         return;
-    kel::io::IAttributes* set = kel::io::createAttributes();
-    serializeAttributes(set, nullptr);
-    target->deserializeAttributes(set, nullptr);
-    set->drop();
+    const AttributesRef set = AttributesRef::adopt(kel::io::createAttributes());
+    serializeAttributes(set.get(), nullptr);
+    target->deserializeAttributes(set.get(), nullptr);
 }
 
-void WebHierarchicalElement::copyChildrenTo(WebHierarchicalElement* target, UndoManager* undo, bool freshIds)
+bool WebHierarchicalElement::copyChildrenTo(WebHierarchicalElement* target, UndoManager* undo, bool freshIds)
 {
     if (!target)
-        return;
+        return false;
+    bool allCopied = true;
     // Taken first: target may be this element or lie below it.
-    std::vector<WebHierarchicalElement*> sources;
+    std::vector<ElementRef> sources;
     for (auto it = children.begin(); it != children.end(); ++it) {
-        if (*it) {
-            (*it)->grab();
-            sources.push_back(*it);
-        }
+        if (*it)
+            sources.push_back(ElementRef::share(*it));
     }
     struct Copied {
         WebHierarchicalElement* source;
-        WebHierarchicalElement* copy;
+        ElementRef copy;
         std::size_t parentEntry;
     };
-    for (WebHierarchicalElement* source : sources) {
-        WebHierarchicalElement* top = source->clone();
-        if (!top) {
-            source->drop();
+    for (const ElementRef& source : sources) {
+        const ElementRef top = ElementRef::adopt(source->clone());
+        if (!top)
             continue;
-        }
         // Clone the subtree in pre-order, then attach from the bottom up, so
         // every subtree is complete (and detached) before it is added to its
-        // parent's copy, and nothing recurses.
-        std::vector<Copied> entries{{source, top, 0}};
+        // parent's copy, and nothing recurses. The entries hold the creation
+        // references of the copies until the whole subtree is attached.
+        std::vector<Copied> entries;
+        entries.push_back({source.get(), top, 0});
         for (std::size_t k = 0; k < entries.size(); ++k) {
             WebHierarchicalElement* from = entries[k].source;
             for (auto it = from->children.begin(); it != from->children.end(); ++it) {
                 if (!*it)
                     continue;
                 if (WebHierarchicalElement* c = (*it)->clone())
-                    entries.push_back({*it, c, k});
+                    entries.push_back({*it, ElementRef::adopt(c), k});
             }
         }
         // entries is breadth-first: children of one source are adjacent and in
@@ -160,19 +159,20 @@ void WebHierarchicalElement::copyChildrenTo(WebHierarchicalElement* target, Undo
             std::size_t last = k;
             while (last + 1 < entries.size() && entries[last + 1].parentEntry == entries[k].parentEntry)
                 ++last;
-            for (std::size_t i = k; i <= last; ++i) {
-                entries[entries[i].parentEntry].copy->addChild(entries[i].copy, undo);
-                entries[i].copy->drop();
-            }
+            for (std::size_t i = k; i <= last; ++i)
+                entries[entries[i].parentEntry].copy->addChild(entries[i].copy.get(), undo);
         }
-        target->addChild(top, undo);
+        // A copy that would lie too deep under target goes with its entries.
+        if (!target->addChild(top.get(), undo)) {
+            allCopied = false;
+            continue;
+        }
         // Ids are drawn after attaching, for the whole copied subtree, so none
         // can repeat an id already in target's tree.
         if (freshIds)
             top->assignFreshIdsRecursive(true, nullptr);
-        top->drop();
-        source->drop();
     }
+    return allCopied;
 }
 
 void WebHierarchicalElement::beginAttributeChange(kel::io::IAttributes*& snapshot, UndoManager* undo)
@@ -188,25 +188,23 @@ void WebHierarchicalElement::endAttributeChange(kel::io::IAttributes* snapshot, 
 {
     if (!undo)
         return;
-    kel::io::IAttributes* after = new kel::io::CSnapshotAttributes;
-    serializeAttributes(after, nullptr);
-    if (snapshot)
-        undo->recordAttributeChange(this, snapshot, after);
-    after->drop();
-    if (snapshot)
-        snapshot->drop();
+    // The before image's reference, handed over by beginAttributeChange, ends here.
+    const AttributesRef before = AttributesRef::adopt(snapshot);
+    const AttributesRef after = AttributesRef::adopt(new kel::io::CSnapshotAttributes);
+    serializeAttributes(after.get(), nullptr);
+    if (before)
+        undo->recordAttributeChange(this, before.get(), after.get());
 }
 
-void WebHierarchicalElement::setHyperlinkElement(WebHierarchicalElement* hyperlink, UndoManager* undo)
+bool WebHierarchicalElement::setHyperlinkElement(WebHierarchicalElement* hyperlink, UndoManager* undo)
 {
     if (WebHierarchicalElement* old = getFirstChildWithExactType(ETI_HYPERLINK))
         old->removeFromParent(undo);
     if (!hyperlink)
-        return;
-    WebHierarchicalElement* copy = hyperlink->clone();
-    if (!copy)
-        return;
-    addChild(copy, undo);
+        return true;
+    const ElementRef copy = ElementRef::adopt(hyperlink->clone());
+    if (!copy || !addChild(copy.get(), undo))
+        return false;
     copy->assignUniqueId();
-    copy->drop();
+    return true;
 }

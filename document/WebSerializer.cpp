@@ -49,10 +49,9 @@ constexpr std::size_t kBufferSize = 256 * 1024;
 
 } // namespace
 
-WebSerializer::WebSerializer(io::IWriteFile* writeFile) : file(writeFile)
+WebSerializer::WebSerializer(io::IWriteFile* writeFile) : file(RefPtr<io::IWriteFile>::share(writeFile))
 {
     if (file) {
-        file->grab();
         bufferStart = file->getPos();
     } else {
         failed = true;
@@ -62,10 +61,6 @@ WebSerializer::WebSerializer(io::IWriteFile* writeFile) : file(writeFile)
 WebSerializer::~WebSerializer()
 {
     finish();
-    if (scratchAttributes)
-        scratchAttributes->drop();
-    if (file)
-        file->drop();
 }
 
 bool WebSerializer::finish()
@@ -278,8 +273,8 @@ void WebSerializer::writeElementChunkStart(WebHierarchicalElement* element)
 
     AttributeOptions options(ATTRIBUTE_OPTION_PERSISTENT);
     if (!scratchAttributes)
-        scratchAttributes = io::createAttributes();
-    io::IAttributes* attributes = scratchAttributes;
+        scratchAttributes = RefPtr<io::IAttributes>::adopt(io::createAttributes());
+    io::IAttributes* attributes = scratchAttributes.get();
     attributes->clear();
     element->serializeAttributes(attributes, &options);
     if (attributes->getAttributeCount() > 0) {

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 #include "core/IReferenceCounted.h"
+#include "core/RefPtr.h"
 #include "core/SColor.h"
 #include "core/dynarray.h"
 #include "core/kelString.h"
@@ -95,7 +96,7 @@ public:
     // an entry appended by the last registration stands at the end.
     const kel::core::dynarray<SEmbeddedFileName>& getEmbeddedFiles();
 
-    kel::io::IWriteFile* getFile() const { return file; }
+    kel::io::IWriteFile* getFile() const { return file.get(); }
     // Current position in the stream.
     kel::s64 getPos() const;
     // Overwrites four bytes at an earlier position, then returns to the end.
@@ -120,13 +121,13 @@ private:
     void flush();
     void writeUnits(const kel::u16* units, kel::u32 count);
 
-    kel::io::IWriteFile* file;
+    kel::RefPtr<kel::io::IWriteFile> file;
     // Bytes not yet handed to the file, which start at bufferStart.
     std::vector<kel::u8> buffer;
     kel::u32 bufferUsed = 0;
     kel::s64 bufferStart = 0;
     // Reused for every element and string.
-    kel::io::IAttributes* scratchAttributes = nullptr;
+    kel::RefPtr<kel::io::IAttributes> scratchAttributes;
     std::vector<kel::u16> scratchUnits;
     std::vector<kel::u8> scratchBytes;
     std::vector<SOpenChunk> openChunks;

@@ -169,11 +169,8 @@ WebRendererWxWidgets::~WebRendererWxWidgets()
     if (busy)
         endDraw();
     releasePlaceholderImages();
-    if (privateDC) {
+    if (privateDC)
         privateDC->SelectObject(wxNullBitmap);
-        delete privateDC;
-    }
-    delete privateBitmap;
 }
 
 // ---- Passes ----
@@ -189,7 +186,6 @@ bool WebRendererWxWidgets::beginDraw(wxDC* passDC, const dimension2d<s32>& size,
     scrollX = passScrollX;
     scrollY = passScrollY;
     viewSize = size;
-    ownsDC = false;
     // This renderer draws aliased, as device contexts do; smooth geometry is the
     // graphics-context renderer's. On GTK the context is cairo underneath, whose
     // anti-aliased fills cost about three times as much.
@@ -208,24 +204,19 @@ bool WebRendererWxWidgets::beginDrawToBitmap(s32 width, s32 height, s32 flags, s
     if (width <= 0 || height <= 0 || width > kMaxRenderBitmapSide || height > kMaxRenderBitmapSide ||
         static_cast<u64>(width) * static_cast<u64>(height) > kMaxRenderBitmapPixels)
         return false;
-    wxBitmap* bitmap = new wxBitmap(width, height, 24);
-    if (!bitmap->IsOk()) {
-        delete bitmap;
+    auto bitmap = std::make_unique<wxBitmap>(width, height, 24);
+    if (!bitmap->IsOk())
         return false;
-    }
-    wxMemoryDC* memory = new wxMemoryDC(*bitmap);
-    if (!memory->IsOk()) {
-        delete memory;
-        delete bitmap;
+    auto memory = std::make_unique<wxMemoryDC>(*bitmap);
+    if (!memory->IsOk())
         return false;
-    }
-    renderBitmap = bitmap;
-    memoryDC = memory;
+    renderBitmap = std::move(bitmap);
+    memoryDC = memory.get();
     bitmapMode = true;
-    beginDraw(memory, dimension2d<s32>(width, height), 1.f, 1.f, passScrollX, passScrollY, nullptr, nullptr, nullptr,
+    beginDraw(memoryDC, dimension2d<s32>(width, height), 1.f, 1.f, passScrollX, passScrollY, nullptr, nullptr, nullptr,
               flags);
     busy = true;
-    ownsDC = true;
+    ownedDC = std::move(memory);
     return true;
 }
 
@@ -235,7 +226,6 @@ void WebRendererWxWidgets::beginDrawToDC(wxDC* passDC, f32 passZoom, s32 width, 
         return;
     beginDraw(passDC, dimension2d<s32>(width, height), passZoom, 1.f, 0, 0, nullptr, nullptr, nullptr, 0);
     busy = true;
-    ownsDC = false;
     bitmapMode = false;
     externalDC = true;
     pdfMode = pdf;
@@ -247,10 +237,10 @@ void WebRendererWxWidgets::beginScreenDraw()
     if (busy)
         return;
     bitmapMode = false;
-    wxScreenDC* screen = new wxScreenDC();
-    beginDraw(screen, dimension2d<s32>(640, 480), 1.f, 1.f, 0, 0, nullptr, nullptr, nullptr, 0);
+    auto screen = std::make_unique<wxScreenDC>();
+    beginDraw(screen.get(), dimension2d<s32>(640, 480), 1.f, 1.f, 0, 0, nullptr, nullptr, nullptr, 0);
     busy = true;
-    ownsDC = true;
+    ownedDC = std::move(screen);
 }
 
 void WebRendererWxWidgets::endDraw()
@@ -260,14 +250,11 @@ void WebRendererWxWidgets::endDraw()
         if (memoryDC)
             memoryDC->SelectObject(wxNullBitmap);
         memoryDC = nullptr;
-        delete renderBitmap;
-        renderBitmap = nullptr;
+        renderBitmap.reset();
     }
     externalDC = false;
     pdfMode = false;
-    if (ownsDC)
-        delete dc;
-    ownsDC = false;
+    ownedDC.reset();
     dc = nullptr;
     busy = false;
 }

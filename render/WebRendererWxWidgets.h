@@ -4,6 +4,7 @@
 // regions and bitmaps. It owns the drawing passes (the editor's window, a bitmap of its
 // own for exports, a caller's device context, the screen), the saving of the rendered
 // bitmap, the built-in placeholder images, fonts and text, and the reading of image files.
+#include <memory>
 #include <vector>
 #include <wx/bitmap.h>
 #include <wx/colour.h>
@@ -11,6 +12,7 @@
 #include <wx/gdicmn.h>
 #include <wx/region.h>
 #include <wx/string.h>
+#include "core/RefPtr.h"
 #include "render/FontCache.h"
 #include "render/PangoTextLayout.h"
 #include "render/SFontStyle.h"
@@ -156,7 +158,7 @@ public:
     // The bitmap of a bitmap pass; null outside one. Read its pixels through
     // copyRenderBitmap: on GTK a bitmap still selected into its device context keeps
     // showing the pixels of its first read.
-    wxBitmap* getRenderBitmap() const { return renderBitmap; }
+    wxBitmap* getRenderBitmap() const { return renderBitmap.get(); }
     // A fresh copy of what the bitmap pass has drawn so far; invalid outside one.
     wxBitmap copyRenderBitmap() const;
     // Device rectangle overlapping or touching the view.
@@ -211,13 +213,15 @@ protected:
     // Texts measured before, answered again without measuring.
     TextMeasureCache measureCache;
     TextMeasureCache::Context measureContext();
-    WebImage* placeholderImages[kPlaceholderImageCount] = {};
+    kel::RefPtr<WebImage> placeholderImages[kPlaceholderImageCount];
     std::vector<wxPoint> scratchPoints;
     std::vector<wxPoint> clippedPoints;
-    bool ownsDC = false;
+    // The pass's device context when the pass made it (bitmap and screen passes).
+    std::unique_ptr<wxDC> ownedDC;
     bool bitmapMode = false;
     bool externalDC = false;
-    wxBitmap* renderBitmap = nullptr;
+    std::unique_ptr<wxBitmap> renderBitmap;
+    // The bitmap pass's context, held by ownedDC.
     wxMemoryDC* memoryDC = nullptr;
     bool pdfMode = false;
 
@@ -226,6 +230,6 @@ private:
     void releasePlaceholderImages();
 
     // Measures outside passes; made on first use.
-    wxMemoryDC* privateDC = nullptr;
-    wxBitmap* privateBitmap = nullptr;
+    std::unique_ptr<wxBitmap> privateBitmap;
+    std::unique_ptr<wxMemoryDC> privateDC;
 };

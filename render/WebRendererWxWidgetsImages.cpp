@@ -35,24 +35,22 @@ void WebRendererWxWidgets::loadPlaceholderImages()
     for (s32 i = 0; i < kPlaceholderImageCount; ++i) {
         const wxBitmap bitmap = loadResourceBitmap(kPlaceholders[i].name, kPlaceholders[i].size);
         if (bitmap.IsOk())
-            placeholderImages[i] = new WebImageWxWidgets(bitmap.ConvertToImage(), stringw(), false, false);
+            placeholderImages[i] =
+                kel::RefPtr<WebImage>::adopt(new WebImageWxWidgets(bitmap.ConvertToImage(), stringw(), false, false));
     }
 }
 
 void WebRendererWxWidgets::releasePlaceholderImages()
 {
-    for (WebImage*& image : placeholderImages) {
-        if (image)
-            image->drop();
-        image = nullptr;
-    }
+    for (kel::RefPtr<WebImage>& image : placeholderImages)
+        image.reset();
 }
 
 WebImage* WebRendererWxWidgets::getPlaceholderImage(s32 index)
 {
     if (index < 0 || index >= kPlaceholderImageCount)
         return nullptr;
-    return placeholderImages[index];
+    return placeholderImages[index].get();
 }
 
 WebImage* WebRendererWxWidgets::createImage(const stringw& name, s32 width, s32 height, bool noBitmap,

@@ -124,10 +124,10 @@ wxDC* WebRendererWxWidgets::measuringDC()
     if (dc)
         return dc;
     if (!privateDC) {
-        privateBitmap = new wxBitmap(1, 1, 24);
-        privateDC = new wxMemoryDC(*privateBitmap);
+        privateBitmap = std::make_unique<wxBitmap>(1, 1, 24);
+        privateDC = std::make_unique<wxMemoryDC>(*privateBitmap);
     }
-    return privateDC;
+    return privateDC.get();
 }
 
 // ---- Measuring ----

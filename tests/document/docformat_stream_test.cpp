@@ -252,13 +252,25 @@ TEST_F(DocformatStream, ClipboardFormsLoadAsDirectChildren)
     source->drop();
 }
 
-TEST_F(DocformatStream, DeepTreesAreWrittenWithoutRecursionAndReadToTheLimit)
+// Elements on the first-child chain below e, e itself not counted.
+s32 chainLength(WebHierarchicalElement* e)
 {
+    s32 length = 0;
+    for (; !e->getChildren().empty(); e = *e->getChildren().begin())
+        ++length;
+    return length;
+}
+
+TEST_F(DocformatStream, TheDeepestTreeRoundTripsAndOneLevelMoreIsFlagged)
+{
+    // Document (depth 1), page (2) and shapes down to the deepest depth.
     WebDocument* d = new WebDocument();
     WebHierarchicalElement* parent = d->createPage(nullptr);
-    const int levels = 2000;
-    for (int i = 0; i < levels; ++i) {
+    std::vector<s32> ids;
+    while (parent->getDepth() < WebHierarchicalElement::MAX_DEPTH) {
         WebHierarchicalElement* child = createElement(ETI_SHAPE, parent, nullptr);
+        ASSERT_EQ(child->getParent(), parent);
+        ids.push_back(child->getId());
         child->drop();
         parent = child;
     }
@@ -267,12 +279,33 @@ TEST_F(DocformatStream, DeepTreesAreWrittenWithoutRecursionAndReadToTheLimit)
     s32 result = 0;
     WebDocument* back = loadBytes(bytes, &result);
     EXPECT_EQ(result, DOCUMENT_LOAD_OK);
+    EXPECT_FALSE(back->isDamaged());
+    ASSERT_EQ(chainLength(back), WebHierarchicalElement::MAX_DEPTH - 1);
+    WebHierarchicalElement* e = *back->getChildren().begin();
+    for (s32 id : ids) {
+        e = *e->getChildren().begin();
+        ASSERT_EQ(e->getId(), id);
+    }
+    back->drop();
+
+    // A clipboard stream of a chain as deep as a tree may be: read into a
+    // document its elements start one level lower, so the last one is dropped.
+    WebDocument* source = new WebDocument();
+    WebHierarchicalElement* top = createElement(ETI_SHAPE, nullptr, nullptr);
+    for (parent = top; parent->getDepth() < WebHierarchicalElement::MAX_DEPTH;) {
+        WebHierarchicalElement* child = createElement(ETI_SHAPE, parent, nullptr);
+        child->drop();
+        parent = child;
+    }
+    CMemoryWriteFile* file = new CMemoryWriteFile();
+    ASSERT_TRUE(source->saveElement(file, 0, top, false));
+    top->drop();
+    source->drop();
+    back = loadBytes(bytesOf(file), &result);
+    file->drop();
+    EXPECT_EQ(result, DOCUMENT_LOAD_OK);
     EXPECT_TRUE(back->isDamaged());
-    s32 depth = 0;
-    for (WebHierarchicalElement* e = back; !e->getChildren().empty(); e = *e->getChildren().begin())
-        ++depth;
-    // The document's own chunk is level 0 of the nesting.
-    EXPECT_EQ(depth, DOCUMENT_MAX_ELEMENT_DEPTH - 1);
+    EXPECT_EQ(chainLength(back), WebHierarchicalElement::MAX_DEPTH - 1);
     back->drop();
 }
 

@@ -1,5 +1,5 @@
-// A very deep tree (as a crafted file could give) must not overflow the
-// stack in searches, copies or destruction.
+// A tree as deep as trees may be must not overflow the stack in searches,
+// copies or destruction.
 #include <gtest/gtest.h>
 #include "tree_test_elements.h"
 
@@ -7,7 +7,9 @@ using namespace treetest;
 
 namespace {
 
-const int DEPTH = 200000;
+// The copy below lies two levels lower than the chain itself (under a holder
+// and a target): the deepest chain it can take.
+const int DEPTH = WebHierarchicalElement::MAX_DEPTH - 2;
 
 // Built from the bottom up: each new element takes the chain below it.
 TestElement* buildChain(int depth, TestElement** deepest)

@@ -1,5 +1,6 @@
 // Packed undo snapshots must give back the very set they were made from.
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 #include "core/EAttributes.h"
 #include "core/IAttributes.h"
@@ -155,6 +156,50 @@ TEST(SnapshotSet, OtherOperationsTurnItIntoAPlainSetFirst)
     EXPECT_EQ(read->getIntAt(0), 3);
     read->drop();
     snapshot->drop();
+}
+
+// Whatever member is used first on a set that is still only a log, it sees
+// (and changes) the same set a plain one holds, including members the
+// snapshot set itself knows nothing about.
+TEST(SnapshotSet, EveryFirstUseSeesTheUnpackedSet)
+{
+    using Use = std::wstring (*)(kel::io::IAttributes*);
+    const struct {
+        const char* name;
+        Use use;
+    } uses[] = {
+        {"count", [](kel::io::IAttributes* s) { return std::to_wstring(s->getAttributeCount()); }},
+        {"exists", [](kel::io::IAttributes* s) { return std::to_wstring(s->existsAttribute("Bounds")); }},
+        {"find", [](kel::io::IAttributes* s) { return std::to_wstring(s->findAttribute("Tint")); }},
+        {"type", [](kel::io::IAttributes* s) { return std::to_wstring(s->getAttributeType("Visible")); }},
+        {"int", [](kel::io::IAttributes* s) { return std::to_wstring(s->getInt("Id")); }},
+        {"text", [](kel::io::IAttributes* s) { return std::wstring(s->getStringW("Text").c_str()); }},
+        {"vector", [](kel::io::IAttributes* s) { return std::to_wstring(s->getVector3d("Position").y); }},
+        {"object", [](kel::io::IAttributes* s) { return std::to_wstring(s->getObject("Id") == nullptr); }},
+        {"enum literals",
+         [](kel::io::IAttributes* s) {
+             kel::core::dynarray<kel::core::stringw> literals;
+             s->getEnumLiterals("ShapeType", literals);
+             return std::to_wstring(literals.size());
+         }},
+        {"set", [](kel::io::IAttributes* s) { s->setInt("Roundness", 9); return std::wstring(); }},
+        {"set at", [](kel::io::IAttributes* s) { s->setColorAt(7, kel::video::SColor(0xff010203u)); return std::wstring(); }},
+        {"unlogged add", [](kel::io::IAttributes* s) { s->addVector3d("Z", {1.f, 2.f, 3.f}); return std::wstring(); }},
+        {"clear", [](kel::io::IAttributes* s) { s->clear(); s->addInt("After", 1); return std::wstring(); }},
+    };
+    for (const auto& use : uses) {
+        SCOPED_TRACE(use.name);
+        kel::io::IAttributes* plain = makeFullSet();
+        auto* snapshot = new kel::io::CSnapshotAttributes;
+        fill(snapshot);
+        ASSERT_TRUE(snapshot->isLogOnly());
+        const std::wstring expected = use.use(plain);
+        EXPECT_EQ(use.use(snapshot), expected);
+        EXPECT_FALSE(snapshot->isLogOnly());
+        expectSameSets(plain, snapshot);
+        snapshot->drop();
+        plain->drop();
+    }
 }
 
 } // namespace
