@@ -143,6 +143,10 @@ CAtomicWriteFile* createAtomicWriteFile(const wchar_t* targetPathW)
     bool exists = false;
     if (!resolveTarget(utf8, target, info, exists))
         return nullptr;
+    // The rename would replace a file nobody may write through this user; a save must not
+    // get round the protection a direct write would meet (errno keeps the reason).
+    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return nullptr;
     core::string<char> temporary;
     const int fd = createTemporaryBeside(target, temporary);
     if (fd < 0)

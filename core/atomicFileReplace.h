@@ -28,8 +28,10 @@ private:
 };
 
 // A write file whose name is the target's; null when no temporary file can be
-// created beside the target or the target is not a regular file. A symbolic
-// link as target has the file it points to replaced.
+// created beside the target, the target is not a regular file, or it exists
+// and this user may not write it (errno is EACCES or EROFS then: the rename
+// must not get round a protection a direct write would meet). A symbolic link
+// as target has the file it points to replaced.
 CAtomicWriteFile* createAtomicWriteFile(const wchar_t* targetPath);
 CAtomicWriteFile* createAtomicWriteFile(const char* targetPathUtf8);
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "core/atomicFileReplace.h"
 #include "core/kelStringUtils.h"
 #include "temp_folder.h"
+#include "unprivileged_child.h"
 
 using namespace kel;
 using namespace kel::io;
@@ -245,4 +247,52 @@ TEST(FileAtomic, NewTargetsLinksAndFolders)
     EXPECT_EQ(createAtomicWriteFile(folder.file("sub").c_str()), nullptr);
     EXPECT_EQ(createAtomicWriteFile(folder.file("none/x").c_str()), nullptr);
     EXPECT_FALSE(atomicReplaceFile(static_cast<const char*>(nullptr), "", 0));
+}
+
+TEST(FileAtomic, AnExistingTargetTheUserMayNotWriteIsRefusedAndKept)
+{
+    const bool root = geteuid() == 0;
+    struct Case {
+        const char* what;
+        bool ownedByOther;
+        mode_t mode;
+        bool mayWrite;
+    };
+    const Case cases[] = {
+        {"own file, read-only", false, 0444, false},
+        {"own file, owner may not write", false, 0077, false},
+        {"other user's file, read-only", true, 0444, false},
+        {"other user's file, only its owner writes", true, 0644, false},
+        {"own file, writable", false, 0644, true},
+        {"other user's file, writable by all", true, 0666, true},
+    };
+    for (const Case& c : cases) {
+        // Only root can make a file another user owns.
+        if (c.ownedByOther && !root)
+            continue;
+        TempFolder folder;
+        // The folder itself may be written: only the file's own protection is at stake.
+        ASSERT_EQ(chmod(folder.path().c_str(), 0777), 0);
+        const std::string target = folder.file("doc.skmd");
+        writeAll(target, "old content");
+        if (root && !c.ownedByOther) {
+            ASSERT_EQ(chown(target.c_str(), kUnprivilegedUser, kUnprivilegedUser), 0);
+        }
+        ASSERT_EQ(chmod(target.c_str(), c.mode), 0);
+
+        const int status = runUnprivileged([&]() {
+            errno = 0;
+            const bool saved = atomicReplaceFile(target.c_str(), "new", 3);
+            if (saved != c.mayWrite)
+                return 1;
+            if (!saved && errno != EACCES)
+                return 2;
+            return 0;
+        });
+        EXPECT_EQ(status, 0) << c.what << (status == 2 ? ": no EACCES" : "");
+        // Read as the test's own user, whom the mode may not keep out.
+        chmod(target.c_str(), 0644);
+        EXPECT_EQ(readAll(target), c.mayWrite ? "new" : "old content") << c.what;
+        EXPECT_EQ(entriesIn(folder.path()), 1u) << c.what;
+    }
 }
