@@ -3,6 +3,10 @@
 // to a fresh file beside the target, which is flushed to the disk and then
 // renamed over the target in one step. Until commit succeeds the target keeps
 // its previous content; a failed or abandoned write leaves it untouched.
+// The fresh file has no name until it is complete where the file system
+// allows, so a writer that dies leaves nothing behind; elsewhere it has a
+// hidden name, and the next save of the same target removes such files whose
+// writer no longer runs.
 #include "core/CWriteFile.h"
 
 namespace kel {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -295,4 +296,63 @@ TEST(FileAtomic, AnExistingTargetTheUserMayNotWriteIsRefusedAndKept)
         EXPECT_EQ(readAll(target), c.mayWrite ? "new" : "old content") << c.what;
         EXPECT_EQ(entriesIn(folder.path()), 1u) << c.what;
     }
+}
+
+TEST(FileAtomic, AKilledSaveLeavesNothingBehindForLong)
+{
+    TempFolder folder;
+    const std::string target = folder.file("doc.skmd");
+    writeAll(target, "old content");
+
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t writer = fork();
+    if (writer == 0) {
+        CAtomicWriteFile* file = createAtomicWriteFile(target.c_str());
+        const std::string piece(1 << 20, 'x');
+        if (file)
+            file->write(piece.data(), static_cast<u32>(piece.size()));
+        // Half way through a save when the parent kills it.
+        (void)!::write(ready[1], file ? "w" : "-", 1);
+        for (;;)
+            pause();
+    }
+    ASSERT_GT(writer, 0);
+    char said = 0;
+    ASSERT_EQ(::read(ready[0], &said, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+    EXPECT_EQ(said, 'w');
+    EXPECT_EQ(readAll(target), "old content");
+    // Where the file system gives unnamed files, nothing is left at all.
+    const int unnamed = ::open(folder.path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (unnamed >= 0) {
+        ::close(unnamed);
+        EXPECT_EQ(entriesIn(folder.path()), 1u);
+    } else {
+        std::printf("no unnamed files here: only the next save's clean-up is tested\n");
+    }
+
+    // Elsewhere a named temporary file stays until the next save of the target, which
+    // removes those of writers that no longer run and nothing else.
+    const std::string dead = std::to_string(writer);
+    const std::string alive = std::to_string(getpid());
+    const struct {
+        std::string name;
+        bool stays;
+    } leftovers[] = {
+        {".doc.skmd.tmp" + dead + ".3.77", false},
+        {".doc.skmd.tmp" + alive + ".4.12", true},      // this process may be saving
+        {".other.skmd.tmp" + dead + ".3.77", true},     // another target's
+        {".doc.skmd.tmpx" + dead + ".1.1", true},       // not a name the saver makes
+        {"doc.skmd.tmp" + dead + ".1.1", true},
+    };
+    for (const auto& leftover : leftovers)
+        writeAll(folder.file(leftover.name), "half");
+    EXPECT_TRUE(atomicReplaceFile(target.c_str(), "new", 3));
+    EXPECT_EQ(readAll(target), "new");
+    for (const auto& leftover : leftovers)
+        EXPECT_EQ(std::filesystem::exists(folder.file(leftover.name)), leftover.stays) << leftover.name;
 }
