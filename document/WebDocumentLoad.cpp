@@ -151,14 +151,15 @@ void WebDocument::readEmbeddedFileRecord(WebDeserializer* reader)
     io::IReadFile* file = reader->getFile();
     stringw folder;
     stringw path;
-    if (!embedded_files::prepareExtractionFolder(stringw(file->getFileNameW() ? file->getFileNameW() : L""), folder)
+    if (!embedded_files::makeExtractionFolderPath(stringw(file->getFileNameW() ? file->getFileNameW() : L""), folder)
         || !embedded_files::makeExtractionPath(folder, storedName, path))
         return;
     io::IReadFile* window = io::createLimitReadFile(storedName.c_str(), file, size);
     if (!window)
         return;
     // An earlier open may have extracted the same bytes already.
-    const bool copied = embedded_files::fileHoldsContent(path, window) || copyReadFileToPath(window, path.c_str());
+    const bool copied = embedded_files::fileHoldsContent(path, window)
+                        || (embedded_files::createExtractionFolder(folder) && copyReadFileToPath(window, path.c_str()));
     window->drop();
     if (!copied)
         return;
