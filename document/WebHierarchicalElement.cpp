@@ -3,6 +3,7 @@
 #include <cassert>
 #include <vector>
 #include "document/ElementIdIndex.h"
+#include "document/ElementNameIndex.h"
 #include "document/UndoManager.h"
 
 // Gives back one reference of every element in pending (each already out of
@@ -15,9 +16,11 @@ void WebHierarchicalElement::releaseDetached(std::vector<WebHierarchicalElement*
         WebHierarchicalElement* element = pending.back();
         pending.pop_back();
         if (element->getReferenceCount() == 1 && !element->children.empty()) {
-            // A dying element is a root: its index goes with it.
+            // A dying element is a root: its indexes go with it.
             delete element->idIndex;
             element->idIndex = nullptr;
+            delete element->nameIndex;
+            element->nameIndex = nullptr;
             for (auto it = element->children.begin(); it != element->children.end(); ++it) {
                 (*it)->parent = nullptr;
                 pending.push_back(*it);
@@ -44,6 +47,8 @@ WebHierarchicalElement::~WebHierarchicalElement()
 {
     delete idIndex;
     idIndex = nullptr;
+    delete nameIndex;
+    nameIndex = nullptr;
     removeAllChildren();
 }
 
@@ -53,6 +58,20 @@ const wchar_t* WebHierarchicalElement::getName() const
 }
 
 void WebHierarchicalElement::setName(const wchar_t*) {}
+
+namespace {
+kel::u64 nameChanges = 0;
+} // namespace
+
+void WebHierarchicalElement::noteNameChange()
+{
+    ++nameChanges;
+}
+
+kel::u64 WebHierarchicalElement::nameChangeCount()
+{
+    return nameChanges;
+}
 
 bool WebHierarchicalElement::rename(const wchar_t*, UndoManager*, bool)
 {
@@ -105,12 +124,16 @@ void WebHierarchicalElement::linkChild(WebHierarchicalElement* child, ChildList:
     else
         children.insert_after(after, child);
     child->parent = this;
-    // The child's subtree joins this tree: its own index is no longer a root's.
+    // The child's subtree joins this tree: its own indexes are no longer a root's.
     delete child->idIndex;
     child->idIndex = nullptr;
+    delete child->nameIndex;
+    child->nameIndex = nullptr;
     WebHierarchicalElement* root = getRoot();
     if (root->idIndex)
         root->idIndex->addSubtree(child);
+    if (root->nameIndex)
+        root->nameIndex->addSubtree(child);
 }
 
 void WebHierarchicalElement::unlinkChild(WebHierarchicalElement* child)
@@ -118,6 +141,8 @@ void WebHierarchicalElement::unlinkChild(WebHierarchicalElement* child)
     WebHierarchicalElement* root = getRoot();
     if (root->idIndex)
         root->idIndex->removeSubtree(child);
+    if (root->nameIndex)
+        root->nameIndex->removeSubtree(child);
     child->parent = nullptr;
 }
 
@@ -188,12 +213,16 @@ void WebHierarchicalElement::removeAllChildren()
         // Only this element stays in the tree: cheaper to rebuild on demand.
         delete idIndex;
         idIndex = nullptr;
+        delete nameIndex;
+        nameIndex = nullptr;
     }
     std::vector<WebHierarchicalElement*> pending;
     pending.reserve(children.size());
     for (auto it = children.begin(); it != children.end(); ++it) {
         if (root->idIndex)
             root->idIndex->removeSubtree(*it);
+        if (root->nameIndex)
+            root->nameIndex->removeSubtree(*it);
         (*it)->parent = nullptr;
         pending.push_back(*it);
     }

@@ -31,6 +31,7 @@ class UndoManager;
 class WebSerializer;
 class WebHyperlinkData;
 class ElementIdIndex;
+class ElementNameIndex;
 
 class WebHierarchicalElement : public kel::IReferenceCounted {
 public:
@@ -51,6 +52,10 @@ public:
     // Names (only named classes override).
     virtual const wchar_t* getName() const;
     virtual void setName(const wchar_t* name);
+    // Every change of an element's name, wherever it is made, calls noteNameChange: the
+    // index that finds default names trusts nothing older than the last change.
+    static void noteNameChange();
+    static kel::u64 nameChangeCount();
     virtual bool rename(const wchar_t* name, UndoManager* undo, bool requireUnique);
 
     kel::s32 getId() const { return elementId; }
@@ -215,4 +220,6 @@ private:
     ChildList children;
     // Only a root keeps one, and only once a search asked for it.
     ElementIdIndex* idIndex = nullptr;
+    // Only a root keeps one, and only once a default name was asked for.
+    ElementNameIndex* nameIndex = nullptr;
 };
