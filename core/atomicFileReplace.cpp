@@ -19,6 +19,9 @@ namespace io {
 
 namespace {
 
+// A temporary file nobody wrote to for this long, whose writer is gone, is left over.
+constexpr long kStaleTemporarySeconds = 60;
+
 core::string<char> folderOf(const core::string<char>& path)
 {
     const char* text = path.c_str();
@@ -150,7 +153,8 @@ bool linkUnnamed(int fd, const core::string<char>& target, core::string<char>& t
 
 // Temporary files of the target whose writer no longer runs are what a killed save left
 // where the file system has no unnamed files; they go at the next save. A file of a
-// writer that still runs, or of a process this machine cannot see, stays.
+// writer that still runs (whoever's) stays, and so does one written to in the last
+// minute: in a folder shared over the network it may belong to a save on another machine.
 void removeStaleTemporaries(const core::string<char>& target)
 {
     const core::string<char> folder = folderOf(target);
@@ -171,7 +175,8 @@ void removeStaleTemporaries(const core::string<char>& target)
         if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
             continue;
         struct stat info;
-        if (::fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+        if (::fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)
+            && info.st_mtime < std::time(nullptr) - kStaleTemporarySeconds)
             ::unlinkat(dirFd, entry->d_name, 0);
     }
     ::closedir(dir);

@@ -341,16 +341,23 @@ TEST(FileAtomic, AKilledSaveLeavesNothingBehindForLong)
     const std::string alive = std::to_string(getpid());
     const struct {
         std::string name;
+        bool written2MinutesAgo;
         bool stays;
     } leftovers[] = {
-        {".doc.skmd.tmp" + dead + ".3.77", false},
-        {".doc.skmd.tmp" + alive + ".4.12", true},      // this process may be saving
-        {".other.skmd.tmp" + dead + ".3.77", true},     // another target's
-        {".doc.skmd.tmpx" + dead + ".1.1", true},       // not a name the saver makes
-        {"doc.skmd.tmp" + dead + ".1.1", true},
+        {".doc.skmd.tmp" + dead + ".3.77", true, false},
+        {".doc.skmd.tmp" + dead + ".3.78", false, true},   // may be a save on another machine
+        {".doc.skmd.tmp" + alive + ".4.12", true, true},   // this process may be saving
+        {".other.skmd.tmp" + dead + ".3.77", true, true},  // another target's
+        {".doc.skmd.tmpx" + dead + ".1.1", true, true},    // not a name the saver makes
+        {"doc.skmd.tmp" + dead + ".1.1", true, true},
     };
-    for (const auto& leftover : leftovers)
+    for (const auto& leftover : leftovers) {
         writeAll(folder.file(leftover.name), "half");
+        if (leftover.written2MinutesAgo) {
+            const timespec times[2] = {{time(nullptr) - 120, 0}, {time(nullptr) - 120, 0}};
+            ASSERT_EQ(utimensat(AT_FDCWD, folder.file(leftover.name).c_str(), times, 0), 0);
+        }
+    }
     EXPECT_TRUE(atomicReplaceFile(target.c_str(), "new", 3));
     EXPECT_EQ(readAll(target), "new");
     for (const auto& leftover : leftovers)
