@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include "core/kelStringUtils.h"
@@ -64,7 +65,7 @@ u64 mappedBytes()
 
 // Runs prepare, then act in a child process that may map only `spare` bytes more than it
 // has after prepare: act's answer, 3 when the toolkit asserted, -1 when the child died.
-int underAddressLimit(u64 spare, const std::function<void()>& prepare, const std::function<int()>& act)
+[[maybe_unused]] int underAddressLimit(u64 spare, const std::function<void()>& prepare, const std::function<int()>& act)
 {
     std::fflush(nullptr);
     const pid_t pid = fork();
@@ -199,7 +200,7 @@ TEST(ImageMemory, LoadingStopsAtTheDecodedPixelBudget)
 TEST(ImageMemory, SizedBitmapsOfAllImagesStayWithinTheirBudget)
 {
     WebRendererWxWidgets renderer;
-    std::vector<WebImageWxWidgets*> images;
+    std::vector<WebImageWxWidgets*> images; // each with the creator's reference
     for (int i = 0; i < 3; ++i) {
         const kel::core::stringw name = kel::core::stringw(L"made ") + kel::core::stringw(i);
         images.push_back(dynamic_cast<WebImageWxWidgets*>(renderer.createImage(name, 10, 10, false, false, false, false)));
@@ -227,4 +228,7 @@ TEST(ImageMemory, SizedBitmapsOfAllImagesStayWithinTheirBudget)
     EXPECT_EQ(images[1]->getScaledBitmapCount(), 0u);
     EXPECT_EQ(images[0]->getScaledBitmapCount() + images[2]->getScaledBitmapCount(), 2u);
     renderer.beginDraw(nullptr, dimension2d<s32>(0, 0), 1.f, 1.f, 0, 0, nullptr, nullptr, nullptr, 0);
+    // The cache keeps its own references; the creator's go back.
+    for (WebImageWxWidgets* image : images)
+        image->drop();
 }
