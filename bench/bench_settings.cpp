@@ -65,6 +65,7 @@ void BM_OpenSettingsFile(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_OpenSettingsFile)->Arg(2000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+// 40,000 values of this length make a file just under the 16 MB size cap.
+BENCHMARK(BM_OpenSettingsFile)->Arg(2000)->Arg(5000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 } // namespace
