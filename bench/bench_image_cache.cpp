@@ -1,10 +1,12 @@
 // The renderer's image cache as a document load uses it: every image node asks for its
 // image by name once. And an SVG drawn at a steady size: one rasterisation for many frames.
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 #include <wx/app.h>
+#include <wx/image.h>
 #include <wx/init.h>
 #include "render/WebImageWxWidgetsSVG.h"
 #include "tests/support/RecordingRenderer.h"
@@ -90,5 +92,51 @@ void SvgSteadySizeHundredFrames(benchmark::State& state)
     state.counters["rasterizations_per_100_frames"] = rasterizations;
 }
 BENCHMARK(SvgSteadySizeHundredFrames)->Unit(benchmark::kMillisecond);
+
+// A photograph-sized PNG of side state.range(0) read and made ready to draw (decoded and
+// given its full-size bitmap): what the per-image pixel cap weighs.
+void LoadLargePicture(benchmark::State& state)
+{
+    if (!startToolkit()) {
+        state.SkipWithError("no display for the toolkit");
+        return;
+    }
+    const int side = static_cast<int>(state.range(0));
+    const std::string path = "/tmp/skemio-bench-picture-" + std::to_string(side) + ".png";
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    {
+        // Smooth gradients with some texture, which compress like a photograph's areas do.
+        wxImage picture(side, side, false);
+        unsigned char* rgb = picture.GetData();
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x, rgb += 3) {
+                rgb[0] = static_cast<unsigned char>(x * 255 / side);
+                rgb[1] = static_cast<unsigned char>(y * 255 / side);
+                rgb[2] = static_cast<unsigned char>((x * 7 + y * 13) & 0x3f);
+            }
+        if (!picture.SaveFile(path, wxBITMAP_TYPE_PNG)) {
+            state.SkipWithError("could not write the picture");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        wxImage read;
+        if (!WebImageWxWidgets::readImageFile(path.c_str(), read)) {
+            state.SkipWithError("the picture did not load");
+            break;
+        }
+        WebImageWxWidgets* image = new WebImageWxWidgets(read, L"picture.png", false, false);
+        benchmark::DoNotOptimize(image->getBitmap());
+        image->drop();
+    }
+    std::remove(path.c_str());
+    const double pixels = static_cast<double>(side) * side;
+    // Held while it is shown: the pixels (3 bytes) and the full-size bitmap (4 bytes); the
+    // anti-aliased renderer adds a graphics bitmap of 4 bytes more.
+    state.counters["held_MB_dc"] = pixels * 7 / 1e6;
+    state.counters["held_MB_gc"] = pixels * 11 / 1e6;
+}
+BENCHMARK(LoadLargePicture)->Arg(2048)->Arg(4096)->Arg(8192)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace

@@ -1,12 +1,15 @@
 #include "core/atomicFileReplace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "core/filePathText.h"
@@ -15,6 +18,9 @@ namespace kel {
 namespace io {
 
 namespace {
+
+// A temporary file nobody wrote to for this long, whose writer is gone, is left over.
+constexpr long kStaleTemporarySeconds = 60;
 
 core::string<char> folderOf(const core::string<char>& path)
 {
@@ -54,38 +60,126 @@ bool resolveTarget(const core::string<char>& path, core::string<char>& resolved,
     return S_ISREG(info.st_mode);
 }
 
-// A fresh name beside the target; O_EXCL makes sure nobody else's file is used.
-int createTemporaryBeside(const core::string<char>& target, core::string<char>& temporary)
+// Where the leaf of a path starts.
+u32 leafStart(const core::string<char>& path)
 {
-    static unsigned counter = 0;
-    const char* text = target.c_str();
+    const char* text = path.c_str();
     s32 slash = -1;
     for (s32 i = 0; text[i]; ++i)
         if (text[i] == '/')
             slash = i;
-    const core::string<char> folderPart(text, static_cast<u32>(slash + 1));
-    // Short enough for any file-name limit, whatever the target's length.
-    const u32 leafLength = target.size() - static_cast<u32>(slash + 1);
-    const core::string<char> leaf(text + slash + 1, leafLength < 100 ? leafLength : 100);
+    return static_cast<u32>(slash + 1);
+}
+
+// ".<leaf>.tmp": the start of every temporary name of the target, the leaf cut short
+// enough for any file-name limit, whatever the target's length.
+core::string<char> temporaryPrefix(const core::string<char>& target)
+{
+    const u32 start = leafStart(target);
+    const u32 leafLength = target.size() - start;
+    core::string<char> prefix(".");
+    prefix.append(core::string<char>(target.c_str() + start, leafLength < 100 ? leafLength : 100));
+    prefix.append(".tmp");
+    return prefix;
+}
+
+// A fresh name beside the target: the prefix, then the writer's process id (which tells a
+// later save whether the writer still runs) and a number of this attempt.
+core::string<char> temporaryName(const core::string<char>& target)
+{
+    static unsigned counter = 0;
+    char suffix[64];
+    std::snprintf(suffix, sizeof(suffix), "%ld.%u.%ld", static_cast<long>(getpid()), ++counter,
+                  static_cast<long>(std::clock() ^ std::time(nullptr)) & 0xFFFFF);
+    core::string<char> candidate(target.c_str(), leafStart(target));
+    candidate.append(temporaryPrefix(target));
+    candidate.append(suffix);
+    return candidate;
+}
+
+// Gives the content a name beside the target through place, which creates the name or
+// fails; a name taken by someone else is never used.
+template <typename Place>
+bool nameBeside(const core::string<char>& target, core::string<char>& temporary, Place place)
+{
     for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[64];
-        std::snprintf(suffix, sizeof(suffix), ".tmp%ld.%u.%ld", static_cast<long>(getpid()), ++counter,
-                      static_cast<long>(std::clock() ^ std::time(nullptr)) & 0xFFFFF);
-        core::string<char> candidate = folderPart;
-        candidate.append('.');
-        candidate.append(leaf);
-        candidate.append(suffix);
+        const core::string<char> candidate = temporaryName(target);
         if (candidate.size() >= PATH_MAX)
-            return -1;
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
+            return false;
+        if (place(candidate)) {
             temporary = candidate;
-            return fd;
+            return true;
         }
         if (errno != EEXIST)
-            return -1;
+            return false;
     }
+    return false;
+}
+
+int createTemporaryBeside(const core::string<char>& target, core::string<char>& temporary)
+{
+    int fd = -1;
+    nameBeside(target, temporary, [&fd](const core::string<char>& candidate) {
+        fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        return fd >= 0;
+    });
+    return fd;
+}
+
+// An unnamed file in the target's folder: if the writer dies, the system takes it away.
+// -1 where the file system or a missing /proc (needed to name it later) rules this out.
+int createUnnamedBeside(const core::string<char>& target)
+{
+#ifdef O_TMPFILE
+    if (::access("/proc/self/fd", X_OK) != 0)
+        return -1;
+    return ::open(folderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+#else
+    (void)target;
     return -1;
+#endif
+}
+
+// Links the finished unnamed file under a fresh temporary name, from where the rename
+// puts it in place.
+bool linkUnnamed(int fd, const core::string<char>& target, core::string<char>& temporary)
+{
+    char self[64];
+    std::snprintf(self, sizeof(self), "/proc/self/fd/%d", fd);
+    return nameBeside(target, temporary, [&self](const core::string<char>& candidate) {
+        return ::linkat(AT_FDCWD, self, AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    });
+}
+
+// Temporary files of the target whose writer no longer runs are what a killed save left
+// where the file system has no unnamed files; they go at the next save. A file of a
+// writer that still runs (whoever's) stays, and so does one written to in the last
+// minute: in a folder shared over the network it may belong to a save on another machine.
+void removeStaleTemporaries(const core::string<char>& target)
+{
+    const core::string<char> folder = folderOf(target);
+    const core::string<char> prefix = temporaryPrefix(target);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) != 0)
+            continue;
+        const char* digits = entry->d_name + prefix.size();
+        char* end = nullptr;
+        errno = 0;
+        const long pid = std::strtol(digits, &end, 10);
+        if (errno != 0 || end == digits || *end != '.' || pid <= 0 || pid == static_cast<long>(getpid()))
+            continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        struct stat info;
+        if (::fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)
+            && info.st_mtime < std::time(nullptr) - kStaleTemporarySeconds)
+            ::unlinkat(dirFd, entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 void syncFolder(const core::string<char>& path)
@@ -109,7 +203,9 @@ CAtomicWriteFile::~CAtomicWriteFile()
 {
     if (!done) {
         close();
-        unlink(temporaryPath.c_str());
+        // An unnamed file has no name yet and goes with its descriptor.
+        if (!temporaryPath.empty())
+            unlink(temporaryPath.c_str());
     }
 }
 
@@ -121,12 +217,16 @@ bool CAtomicWriteFile::commit()
     bool ok = !hasError() && isOpen() && flushStream();
     if (ok && fsync(fileno(stream())) != 0)
         ok = false;
+    // Only a complete file gets a name.
+    if (ok && temporaryPath.empty())
+        ok = linkUnnamed(fileno(stream()), targetPath, temporaryPath);
     if (!close())
         ok = false;
     if (ok && rename(temporaryPath.c_str(), targetPath.c_str()) != 0)
         ok = false;
     if (!ok) {
-        unlink(temporaryPath.c_str());
+        if (!temporaryPath.empty())
+            unlink(temporaryPath.c_str());
         return false;
     }
     syncFolder(targetPath);
@@ -143,8 +243,15 @@ CAtomicWriteFile* createAtomicWriteFile(const wchar_t* targetPathW)
     bool exists = false;
     if (!resolveTarget(utf8, target, info, exists))
         return nullptr;
+    // The rename would replace a file nobody may write through this user; a save must not
+    // get round the protection a direct write would meet (errno keeps the reason).
+    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return nullptr;
+    removeStaleTemporaries(target);
     core::string<char> temporary;
-    const int fd = createTemporaryBeside(target, temporary);
+    int fd = createUnnamedBeside(target);
+    if (fd < 0)
+        fd = createTemporaryBeside(target, temporary);
     if (fd < 0)
         return nullptr;
     // The new file keeps the owner (where we may) and permissions of the old one.
@@ -157,7 +264,8 @@ CAtomicWriteFile* createAtomicWriteFile(const wchar_t* targetPathW)
     FILE* stream = fdopen(fd, "wb");
     if (!stream) {
         ::close(fd);
-        unlink(temporary.c_str());
+        if (!temporary.empty())
+            unlink(temporary.c_str());
         return nullptr;
     }
     return new CAtomicWriteFile(stream, targetPathW, target, temporary);

@@ -3,6 +3,10 @@
 // to a fresh file beside the target, which is flushed to the disk and then
 // renamed over the target in one step. Until commit succeeds the target keeps
 // its previous content; a failed or abandoned write leaves it untouched.
+// The fresh file has no name until it is complete where the file system
+// allows, so a writer that dies leaves nothing behind; elsewhere it has a
+// hidden name, and the next save of the same target removes such files whose
+// writer no longer runs.
 #include "core/CWriteFile.h"
 
 namespace kel {
@@ -28,8 +32,10 @@ private:
 };
 
 // A write file whose name is the target's; null when no temporary file can be
-// created beside the target or the target is not a regular file. A symbolic
-// link as target has the file it points to replaced.
+// created beside the target, the target is not a regular file, or it exists
+// and this user may not write it (errno is EACCES or EROFS then: the rename
+// must not get round a protection a direct write would meet). A symbolic link
+// as target has the file it points to replaced.
 CAtomicWriteFile* createAtomicWriteFile(const wchar_t* targetPath);
 CAtomicWriteFile* createAtomicWriteFile(const char* targetPathUtf8);
 

@@ -18,6 +18,20 @@ u32 sextet(u8 c)
     return c == '+' ? 62 : 63;
 }
 
+// The position of every byte in the alphabet, kNone for the others.
+struct SextetTable {
+    static constexpr u8 kNone = 0xFF;
+    u8 value[256];
+    SextetTable()
+    {
+        for (u8& entry : value)
+            entry = kNone;
+        for (u32 c = 0; c < 256; ++c)
+            if (isBase64Char(static_cast<u8>(c)))
+                value[c] = static_cast<u8>(sextet(static_cast<u8>(c)));
+    }
+};
+
 } // namespace
 
 bool isBase64Char(u8 c)
@@ -57,28 +71,33 @@ std::string base64Decode(const char* text, std::size_t length)
     std::string bytes;
     if (!text)
         return bytes;
-    bytes.reserve(length / 4 * 3 + 2);
+    // Settings files run to megabytes: a table and a buffer written in place, not a
+    // test chain and an append per byte.
+    static const SextetTable table;
+    bytes.resize(length / 4 * 3 + 2);
+    char* out = &bytes[0];
     u32 group[4] = {0, 0, 0, 0};
     int k = 0;
     for (std::size_t i = 0; i < length; ++i) {
-        const u8 c = static_cast<u8>(text[i]);
-        if (!isBase64Char(c))
+        const u8 value = table.value[static_cast<u8>(text[i])];
+        if (value == SextetTable::kNone)
             break; // "=" is not in the alphabet either
-        group[k++] = sextet(c);
+        group[k++] = value;
         if (k == 4) {
-            bytes.push_back(static_cast<char>((group[0] << 2) + (group[1] >> 4)));
-            bytes.push_back(static_cast<char>(((group[1] & 0x0F) << 4) + (group[2] >> 2)));
-            bytes.push_back(static_cast<char>(((group[2] & 0x03) << 6) + group[3]));
+            *out++ = static_cast<char>((group[0] << 2) + (group[1] >> 4));
+            *out++ = static_cast<char>(((group[1] & 0x0F) << 4) + (group[2] >> 2));
+            *out++ = static_cast<char>(((group[2] & 0x03) << 6) + group[3]);
             k = 0;
         }
     }
     if (k > 1) {
         for (int j = k; j < 4; ++j)
             group[j] = 0;
-        bytes.push_back(static_cast<char>((group[0] << 2) + (group[1] >> 4)));
+        *out++ = static_cast<char>((group[0] << 2) + (group[1] >> 4));
         if (k == 3)
-            bytes.push_back(static_cast<char>(((group[1] & 0x0F) << 4) + (group[2] >> 2)));
+            *out++ = static_cast<char>(((group[1] & 0x0F) << 4) + (group[2] >> 2));
     }
+    bytes.resize(static_cast<std::size_t>(out - bytes.data()));
     return bytes;
 }
 

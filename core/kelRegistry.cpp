@@ -1,7 +1,9 @@
 #include "core/kelRegistry.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #include "core/IReadFile.h"
 #include "core/atomicFileReplace.h"
@@ -121,6 +123,43 @@ bool isValidKeyPath(const wchar_t* keyPath)
     }
 }
 
+// Enters values as set() would in the order they were read: a later value of a name
+// replaces an earlier one, and every value read replaces the key's own of that name.
+void mergeValues(const std::vector<SRegistryValue>& parsed, SRegistryKey& key)
+{
+    if (parsed.empty())
+        return;
+    // The order is found on positions, so no value is moved while sorting.
+    std::vector<u32> order(parsed.size());
+    for (u32 i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&parsed](u32 a, u32 b) { return nameBefore(parsed[a].Name, parsed[b].Name); });
+    const bool fresh = key.Values.empty();
+    core::dynarray<SRegistryValue> merged;
+    core::dynarray<SRegistryValue>& into = fresh ? key.Values : merged;
+    into.reallocate(key.Values.size() + static_cast<u32>(parsed.size()));
+    u32 old = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const SRegistryValue& value = parsed[order[i]];
+        // Of a run of equal names only the last one read counts.
+        if (i + 1 < order.size() && parsed[order[i + 1]].Name == value.Name)
+            continue;
+        if (!fresh) {
+            while (old < key.Values.size() && nameBefore(key.Values[old].Name, value.Name))
+                merged.pushBack(key.Values[old++]);
+            if (old < key.Values.size() && key.Values[old].Name == value.Name)
+                ++old;
+        }
+        into.pushBack(value);
+    }
+    if (!fresh) {
+        while (old < key.Values.size())
+            merged.pushBack(key.Values[old++]);
+        key.Values = merged;
+    }
+}
+
 bool readKeyFile(const core::string<wchar_t>& path, SRegistryKey& key)
 {
     io::IReadFile* file = io::createReadFile(path.c_str());
@@ -183,6 +222,9 @@ void parseRegistryValues(const wchar_t* text, u32 length, SRegistryKey& key)
 {
     if (!text)
         return;
+    // Values are gathered first and put in order once: entering them one by one would
+    // shift the whole array for each and make a large file take quadratic time.
+    std::vector<SRegistryValue> parsed;
     const wchar_t* end = text + length;
     const wchar_t* line = text;
     while (line < end) {
@@ -194,11 +236,12 @@ void parseRegistryValues(const wchar_t* text, u32 length, SRegistryKey& key)
         if (equals < lineEnd && !name.empty()) {
             std::wstring value;
             readEscaped(equals + 1, lineEnd, false, value);
-            key.set(core::string<wchar_t>(name.c_str(), static_cast<u32>(name.size())),
-                    core::string<wchar_t>(value.c_str(), static_cast<u32>(value.size())));
+            parsed.push_back(SRegistryValue{core::string<wchar_t>(name.c_str(), static_cast<u32>(name.size())),
+                                            core::string<wchar_t>(value.c_str(), static_cast<u32>(value.size()))});
         }
         line = lineEnd + 1;
     }
+    mergeValues(parsed, key);
 }
 
 std::string encodeRegistryFile(const SRegistryKey& key)

@@ -31,6 +31,13 @@ public:
 
     string(const string& other) { *this = other; }
 
+    // Takes the other's buffer; the other is left empty (it gets a buffer of one unit, so
+    // running out of memory here ends the program, as it would anywhere else).
+    string(string&& other) noexcept : buffer(other.buffer), allocated(other.allocated), used(other.used)
+    {
+        other.setEmpty();
+    }
+
     string(const T* text) { *this = text; }
 
     // From the other width, unit by unit (bytes as unsigned values; wide units keep their low 8 bits).
@@ -99,6 +106,23 @@ public:
         for (u32 i = 0; i < used; ++i)
             buffer[i] = other.buffer[i];
         allocator.deallocate(old);
+        return *this;
+    }
+
+    // Exchanges the buffers and empties the other: nothing is allocated or copied.
+    string& operator=(string&& other) noexcept
+    {
+        if (this == &other)
+            return *this;
+        T* const keep = buffer;
+        const u32 keepAllocated = allocated;
+        buffer = other.buffer;
+        allocated = other.allocated;
+        used = other.used;
+        other.buffer = keep;
+        other.allocated = keepAllocated;
+        other.used = 1;
+        other.buffer[0] = 0;
         return *this;
     }
 

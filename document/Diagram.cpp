@@ -21,7 +21,11 @@ Diagram::Diagram(WebHierarchicalElement* parent, UndoManager* undo) : WebDocumen
 Diagram::~Diagram() = default;
 
 const wchar_t* Diagram::getName() const { return Name.c_str(); }
-void Diagram::setName(const wchar_t* name) { Name = name ? name : L""; }
+void Diagram::setName(const wchar_t* name)
+{
+    Name = name ? name : L"";
+    noteNameChange();
+}
 ElementTypeId Diagram::getType() const { return ETI_PAGE; }
 
 bool Diagram::isType(ElementTypeId type) const
@@ -61,6 +65,7 @@ bool Diagram::rename(const wchar_t* name, UndoManager* undo, bool requireUnique)
     if (undo)
         undo->recordStringChange(this, Name, newName, &Name);
     Name = newName;
+    noteNameChange();
     return true;
 }
 
@@ -88,6 +93,7 @@ void Diagram::makeNameUnique()
         }
         if (isNameUnique(candidate.c_str(), true)) {
             Name = candidate;
+            noteNameChange();
             return;
         }
     }
@@ -106,8 +112,10 @@ void Diagram::deserializeAttributes(io::IAttributes* in, const AttributeOptions*
         const core::string<wchar_t> name = in->getStringW("Name");
         const bool window = isPropertyWindowForm(options) && !isPersistentForm(options);
         // A clashing name typed into the property window is ignored.
-        if (name != Name && (!window || isNameUnique(name.c_str(), true)))
+        if (name != Name && (!window || isNameUnique(name.c_str(), true))) {
             Name = name;
+            noteNameChange();
+        }
     }
     WebDocumentNode::deserializeAttributes(in, options);
 }

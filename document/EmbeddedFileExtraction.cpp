@@ -13,6 +13,15 @@ using namespace kel;
 
 namespace embedded_files {
 
+namespace {
+
+// The folder under the data folder that holds every document's extracted files.
+const wchar_t* const kExtractionRoot = L"templatedata";
+// Longest single name the file systems take, in bytes.
+constexpr u32 kMaxFileNameBytes = 255;
+
+} // namespace
+
 stringw hashText(const stringw& text, u32 digits)
 {
     u64 hash = 1469598103934665603ull;
@@ -39,6 +48,9 @@ bool makeExtractedFileName(const stringw& storedName, stringw& out)
     // These would make the target a folder instead of a file.
     if (fileName.empty() || fileName == L"." || fileName == L"..")
         return false;
+    // With "_" and 16 hex digits added, the name would pass the limit on one name.
+    if (core::wideToUTF8(fileName).size() + 17 > kMaxFileNameBytes)
+        return false;
     stringw extension;
     const stringw stem = core::getFileNameOfPath(storedName, false, &extension);
     out = stem;
@@ -51,16 +63,14 @@ bool makeExtractedFileName(const stringw& storedName, stringw& out)
     return true;
 }
 
-bool prepareExtractionFolder(const stringw& documentPath, stringw& out)
+bool makeExtractionFolderPath(const stringw& documentPath, stringw& out)
 {
     out = stringw();
     stringw dataFolder;
     if (!os::getAppDataFolderW(dataFolder, true) || dataFolder.empty() || dataFolder[0] != L'/')
         return false;
     stringw folder = dataFolder;
-    folder += L"templatedata";
-    if (folder.size() > kMaxExtractionPathLength || !os::createFolderW(folder.c_str()))
-        return false;
+    folder += kExtractionRoot;
     stringw documentName = core::getFileNameOfPath(documentPath, false);
     if (documentName.empty())
         documentName = L"document";
@@ -68,11 +78,22 @@ bool prepareExtractionFolder(const stringw& documentPath, stringw& out)
     folder += documentName;
     folder += L"_";
     folder += hashText(documentPath, 8);
-    if (folder.size() > kMaxExtractionPathLength || !os::createFolderW(folder.c_str()))
+    if (folder.size() > kMaxExtractionPathLength)
         return false;
     folder += L"/";
     out = folder;
     return true;
+}
+
+bool createExtractionFolder(const stringw& folder)
+{
+    // The folder ends in '/', and its parent is the extraction root.
+    const s32 documentSlash = folder.size() > 1 ? folder.findLast(L'/', static_cast<s32>(folder.size()) - 2) : -1;
+    if (folder.empty() || documentSlash <= 0)
+        return false;
+    const stringw root = folder.subString(0, documentSlash);
+    const stringw own = folder.subString(0, static_cast<s32>(folder.size()) - 1);
+    return os::createFolderW(root.c_str()) && os::createFolderW(own.c_str());
 }
 
 bool makeExtractionPath(const stringw& folder, const stringw& storedName, stringw& out)

@@ -27,13 +27,15 @@ constexpr kel::u32 kMaxExtractionPathLength = 2047;
 stringw hashText(const stringw& text, kel::u32 digits);
 
 // The file name a stored name extracts to; false for a stored name whose file
-// name is empty, "." or "..".
+// name is empty, "." or "..", or too long for one name on the disk.
 bool makeExtractedFileName(const stringw& storedName, stringw& out);
 
-// The folder for the document at documentPath, with a trailing '/', created
-// with its parents; false when the data folder is missing or a folder cannot
-// be made.
-bool prepareExtractionFolder(const stringw& documentPath, stringw& out);
+// The folder for the document at documentPath, with a trailing '/'; false when
+// the data folder is missing. Nothing below the data folder is made yet: a
+// folder appears only when a file goes into it (createExtractionFolder).
+bool makeExtractionFolderPath(const stringw& documentPath, stringw& out);
+// Creates the folder makeExtractionFolderPath named, and its parent.
+bool createExtractionFolder(const stringw& folder);
 
 // The full path for one stored name; false when the name is refused or the
 // path would be longer than kMaxExtractionPathLength.

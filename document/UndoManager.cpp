@@ -98,8 +98,11 @@ void UndoManager::SUndoPartData::apply(bool redo)
     }
     case PART_STRING: {
         const kel::core::stringw* value = redo ? newString.get() : oldString.get();
-        if (value)
+        // The field may be a name (renames record it so).
+        if (value) {
             *static_cast<kel::core::stringw*>(target) = *value;
+            WebHierarchicalElement::noteNameChange();
+        }
         break;
     }
     case PART_FLOAT:

@@ -98,7 +98,9 @@ public:
 
     // Saving. Writing to a path goes to a fresh file beside it that replaces
     // the old one only once everything was written and synced: any failure
-    // gives false and leaves the previous file as it was. Flags are the
+    // gives false and leaves the previous file as it was. An existing file
+    // this user may not write is refused (errno EACCES), although the folder
+    // would let the rename replace it. Flags are the
     // writer flags (DOCUMENT_WRITE_REMEMBER_PATH, DOCUMENT_WRITE_EMBEDDED_FILES).
     bool save(kel::io::IWriteFile* file, kel::u32 flags);
     bool saveToFile(const wchar_t* path, kel::u32 flags);

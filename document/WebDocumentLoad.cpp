@@ -145,7 +145,7 @@ void WebDocument::readEmbeddedFileRecord(WebDeserializer* reader)
     io::IReadFile* file = reader->getFile();
     stringw folder;
     stringw path;
-    if (!embedded_files::prepareExtractionFolder(stringw(file->getFileNameW() ? file->getFileNameW() : L""), folder)
+    if (!embedded_files::makeExtractionFolderPath(stringw(file->getFileNameW() ? file->getFileNameW() : L""), folder)
         || !embedded_files::makeExtractionPath(folder, storedName, path))
         return;
     const RefPtr<io::IReadFile> window =
@@ -153,8 +153,8 @@ void WebDocument::readEmbeddedFileRecord(WebDeserializer* reader)
     if (!window)
         return;
     // An earlier open may have extracted the same bytes already.
-    const bool copied =
-        embedded_files::fileHoldsContent(path, window.get()) || copyReadFileToPath(window.get(), path.c_str());
+    const bool copied = embedded_files::fileHoldsContent(path, window.get())
+                        || (embedded_files::createExtractionFolder(folder) && copyReadFileToPath(window.get(), path.c_str()));
     if (!copied)
         return;
     if (WebImage* image = renderer->getImage(path, true, false))

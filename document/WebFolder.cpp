@@ -11,7 +11,11 @@ using namespace kel;
 WebFolder::WebFolder(WebHierarchicalElement* parent, UndoManager* undo) : WebHierarchicalElement(parent, undo) {}
 
 const wchar_t* WebFolder::getName() const { return Name.c_str(); }
-void WebFolder::setName(const wchar_t* name) { Name = name ? name : L""; }
+void WebFolder::setName(const wchar_t* name)
+{
+    Name = name ? name : L"";
+    noteNameChange();
+}
 ElementTypeId WebFolder::getType() const { return ETI_FOLDER; }
 
 bool WebFolder::isType(ElementTypeId type) const
@@ -49,6 +53,7 @@ bool WebFolder::rename(const wchar_t* name, UndoManager* undo, bool requireUniqu
     if (undo)
         undo->recordStringChange(this, Name, newName, &Name);
     Name = newName;
+    noteNameChange();
     return true;
 }
 
@@ -61,6 +66,7 @@ void WebFolder::makeNameUnique()
         candidate.appendNumber(n);
         if (isNameUnique(candidate.c_str(), true)) {
             Name = candidate;
+            noteNameChange();
             return;
         }
     }
@@ -106,6 +112,8 @@ void WebFolder::deserializeAttributes(io::IAttributes* in, const AttributeOption
     if (name == Name)
         return;
     const bool window = isPropertyWindowForm(options) && !isPersistentForm(options);
-    if (!window || isNameUnique(name.c_str(), true))
+    if (!window || isNameUnique(name.c_str(), true)) {
         Name = name;
+        noteNameChange();
+    }
 }

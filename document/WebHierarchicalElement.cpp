@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 #include "document/ElementIdIndex.h"
+#include "document/ElementNameIndex.h"
 #include "document/UndoManager.h"
 
 // Gives back one reference of every element in pending (each already out of
@@ -16,8 +17,9 @@ void WebHierarchicalElement::releaseDetached(std::vector<WebHierarchicalElement*
         WebHierarchicalElement* element = pending.back();
         pending.pop_back();
         if (element->getReferenceCount() == 1 && !element->children.empty()) {
-            // A dying element is a root: its index goes with it.
+            // A dying element is a root: its indexes go with it.
             element->idIndex.reset();
+            element->nameIndex.reset();
             for (auto it = element->children.begin(); it != element->children.end(); ++it) {
                 (*it)->parent = nullptr;
                 pending.push_back(*it);
@@ -43,6 +45,7 @@ WebHierarchicalElement::WebHierarchicalElement(WebHierarchicalElement* parentEle
 WebHierarchicalElement::~WebHierarchicalElement()
 {
     idIndex.reset();
+    nameIndex.reset();
     removeAllChildren();
 }
 
@@ -52,6 +55,20 @@ const wchar_t* WebHierarchicalElement::getName() const
 }
 
 void WebHierarchicalElement::setName(const wchar_t*) {}
+
+namespace {
+kel::u64 nameChanges = 0;
+} // namespace
+
+void WebHierarchicalElement::noteNameChange()
+{
+    ++nameChanges;
+}
+
+kel::u64 WebHierarchicalElement::nameChangeCount()
+{
+    return nameChanges;
+}
 
 bool WebHierarchicalElement::rename(const wchar_t*, UndoManager*, bool)
 {
@@ -104,11 +121,14 @@ void WebHierarchicalElement::linkChild(WebHierarchicalElement* child, ChildList:
     else
         children.insert_after(after, child);
     child->parent = this;
-    // The child's subtree joins this tree: its own index is no longer a root's.
+    // The child's subtree joins this tree: its own indexes are no longer a root's.
     child->idIndex.reset();
+    child->nameIndex.reset();
     WebHierarchicalElement* root = getRoot();
     if (root->idIndex)
         root->idIndex->addSubtree(child);
+    if (root->nameIndex)
+        root->nameIndex->addSubtree(child);
 }
 
 void WebHierarchicalElement::unlinkChild(WebHierarchicalElement* child)
@@ -116,6 +136,8 @@ void WebHierarchicalElement::unlinkChild(WebHierarchicalElement* child)
     WebHierarchicalElement* root = getRoot();
     if (root->idIndex)
         root->idIndex->removeSubtree(child);
+    if (root->nameIndex)
+        root->nameIndex->removeSubtree(child);
     child->parent = nullptr;
 }
 
@@ -187,12 +209,15 @@ void WebHierarchicalElement::removeAllChildren()
     if (root == this) {
         // Only this element stays in the tree: cheaper to rebuild on demand.
         idIndex.reset();
+        nameIndex.reset();
     }
     std::vector<WebHierarchicalElement*> pending;
     pending.reserve(children.size());
     for (auto it = children.begin(); it != children.end(); ++it) {
         if (root->idIndex)
             root->idIndex->removeSubtree(*it);
+        if (root->nameIndex)
+            root->nameIndex->removeSubtree(*it);
         (*it)->parent = nullptr;
         pending.push_back(*it);
     }

@@ -37,6 +37,7 @@ class UndoManager;
 class WebSerializer;
 class WebHyperlinkData;
 class ElementIdIndex;
+class ElementNameIndex;
 
 class WebHierarchicalElement : public kel::IReferenceCounted {
 public:
@@ -60,6 +61,10 @@ public:
     // Names (only named classes override).
     virtual const wchar_t* getName() const;
     virtual void setName(const wchar_t* name);
+    // Every change of an element's name, wherever it is made, calls noteNameChange: the
+    // index that finds default names trusts nothing older than the last change.
+    static void noteNameChange();
+    static kel::u64 nameChangeCount();
     virtual bool rename(const wchar_t* name, UndoManager* undo, bool requireUnique);
 
     kel::s32 getId() const { return elementId; }
@@ -242,6 +247,8 @@ private:
     ChildList children;
     // Only a root keeps one, and only once a search asked for it.
     std::unique_ptr<ElementIdIndex> idIndex;
+    // Only a root keeps one, and only once a default name was asked for.
+    std::unique_ptr<ElementNameIndex> nameIndex;
 };
 
 // One owning reference of an element.

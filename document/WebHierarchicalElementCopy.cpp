@@ -6,6 +6,7 @@
 #include "core/kelRandomizer.h"
 #include "core/kelMap.h"
 #include "document/CSnapshotAttributes.h"
+#include "document/ElementNameIndex.h"
 #include "document/ElementWalk.h"
 #include "document/UndoManager.h"
 #include "document/WebHierarchicalElement.h"
@@ -67,25 +68,24 @@ void WebHierarchicalElement::makeUniqueName(ElementTypeId tag, const wchar_t* pr
 {
     if (!prefix || !suffix)
         return;
-    // One walk collects the taken names; the root itself never counts.
-    std::unordered_set<std::wstring> taken;
-    walkPreOrder(getRoot(), false, [tag, &taken](WebHierarchicalElement* e) {
-        if (e->isType(tag)) {
-            const wchar_t* name = e->getName();
-            taken.insert(name ? name : L"");
-        }
-        return false;
-    });
-    for (int n = 2; n < NAME_NUMBER_LIMIT; ++n) {
-        std::wstring candidate = prefix;
-        candidate += L' ';
-        candidate += std::to_wstring(n);
-        candidate += suffix;
-        if (taken.count(candidate) == 0) {
-            setName(candidate.c_str());
-            return;
-        }
-    }
+    // The root's index of names answers without a walk of the tree.
+    WebHierarchicalElement* root = getRoot();
+    if (root->nameIndex && !root->nameIndex->isCurrent())
+        root->nameIndex.reset();
+    if (!root->nameIndex)
+        root->nameIndex = std::make_unique<ElementNameIndex>();
+    ElementNameIndex* index = root->nameIndex.get();
+    const int n = index->firstFreeNumber(root, tag, prefix, suffix, NAME_NUMBER_LIMIT);
+    if (n < 0)
+        return;
+    // The root itself never counts.
+    if (root != this)
+        index->forget(this);
+    setName(ElementNameIndex::numberedName(prefix, n, suffix).c_str());
+    if (root != this)
+        index->remember(this);
+    // The index read the name before and after: it saw this change itself.
+    index->markCurrent();
 }
 
 void WebHierarchicalElement::makeUniqueNameOfOwnType(const wchar_t* prefix, const wchar_t* suffix)

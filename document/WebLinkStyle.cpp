@@ -21,7 +21,11 @@ WebLinkStyle::WebLinkStyle(WebHierarchicalElement* parent, UndoManager* undo)
 }
 
 const wchar_t* WebLinkStyle::getName() const { return Name.c_str(); }
-void WebLinkStyle::setName(const wchar_t* name) { Name = name ? name : L""; }
+void WebLinkStyle::setName(const wchar_t* name)
+{
+    Name = name ? name : L"";
+    noteNameChange();
+}
 ElementTypeId WebLinkStyle::getType() const { return ETI_LINK_STYLE; }
 
 bool WebLinkStyle::isType(ElementTypeId type) const
@@ -64,6 +68,7 @@ void WebLinkStyle::deserializeAttributes(io::IAttributes* in, const AttributeOpt
 {
     if (in) {
         Name = in->getStringW("Name");
+        noteNameChange();
         readState("", NormalColor, NormalFlags, in, options);
         readState("Hover", HoverColor, HoverFlags, in, options);
         readState("Active", ActiveColor, ActiveFlags, in, options);

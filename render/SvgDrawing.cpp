@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cmath>
 #include <limits>
+#include <new>
 #include "core/kelStringUtils.h"
 
 namespace kel {
@@ -148,6 +149,23 @@ SvgDrawing* SvgDrawing::fromBytes(std::vector<u8>&& bytes, const char* basePath)
     return drawing;
 }
 
+namespace {
+
+// Room for the pixels, or false when the memory cannot be had: a picture that does not
+// fit is not drawn, it does not end the program.
+bool allocate(std::vector<u8>& out, std::size_t bytes)
+{
+    try {
+        out.resize(bytes);
+        return true;
+    } catch (const std::bad_alloc&) {
+        out.clear();
+        return false;
+    }
+}
+
+} // namespace
+
 bool SvgDrawing::rasterize(s32 rasterWidth, s32 rasterHeight, f32 scale, std::vector<u8>& out) const
 {
     out.clear();
@@ -179,9 +197,8 @@ bool SvgDrawing::rasterize(s32 rasterWidth, s32 rasterHeight, f32 scale, std::ve
     if (ok) {
         const unsigned char* data = cairo_image_surface_get_data(surface);
         const int stride = cairo_image_surface_get_stride(surface);
-        ok = data != nullptr;
+        ok = data != nullptr && allocate(out, static_cast<std::size_t>(rasterWidth) * static_cast<std::size_t>(rasterHeight) * 4u);
         if (ok) {
-            out.resize(static_cast<std::size_t>(rasterWidth) * static_cast<std::size_t>(rasterHeight) * 4u);
             u8* dst = out.data();
             for (s32 y = 0; y < rasterHeight; ++y) {
                 const u32* row = reinterpret_cast<const u32*>(data + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride));

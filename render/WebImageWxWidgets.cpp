@@ -6,6 +6,9 @@
 #include <unistd.h>
 #include <cerrno>
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <wx/bitmap.h>
@@ -24,6 +27,14 @@ namespace {
 constexpr s32 kStaleFrames = 10;
 // How much of a file the header probe may read before it gives up on finding the size.
 constexpr std::size_t kProbeBytes = 4u * 1024u * 1024u;
+
+// Decoded pixels of every live image.
+std::atomic<u64> heldPixels{0};
+
+u64 pixelsOf(int width, int height)
+{
+    return width > 0 && height > 0 ? static_cast<u64>(width) * static_cast<u64>(height) : 0;
+}
 
 u64 bitmapBytes(const dimension2d<s32>& size)
 {
@@ -270,14 +281,12 @@ bool decodeImage(int fd, u64 maxPixels, wxImage& out)
         const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
         ok = width > 0 && height > 0 && channels >= 3 && pixels
              && static_cast<u64>(width) * static_cast<u64>(height) <= maxPixels;
+        wxImage image;
+        ok = ok && WebImageWxWidgets::makeImage(width, height, alpha, false, image);
         if (ok) {
-            wxImage image(width, height, false);
-            if (alpha)
-                image.SetAlpha();
             unsigned char* rgb = image.GetData();
             unsigned char* alphaOut = alpha ? image.GetAlpha() : nullptr;
-            ok = rgb != nullptr && (!alpha || alphaOut);
-            for (int y = 0; ok && y < height; ++y) {
+            for (int y = 0; y < height; ++y) {
                 const guchar* src = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride);
                 for (int x = 0; x < width; ++x, src += channels) {
                     *rgb++ = src[0];
@@ -287,8 +296,7 @@ bool decodeImage(int fd, u64 maxPixels, wxImage& out)
                         *alphaOut++ = src[3];
                 }
             }
-            if (ok)
-                out = image;
+            out = image;
         }
     }
     g_object_unref(loader);
@@ -302,12 +310,14 @@ WebImageWxWidgets::WebImageWxWidgets(const wxImage& sourceImage, const kel::core
     : WebImage(temporary), image(sourceImage)
 {
     name = imageName;
+    countPixels();
     if (!noBitmap)
         makeFullBitmap();
 }
 
 WebImageWxWidgets::~WebImageWxWidgets()
 {
+    heldPixels -= countedPixels;
     delete fullBitmap;
     delete graphicsBitmap;
     clearScaledBitmaps();
@@ -346,10 +356,12 @@ wxBitmap* WebImageWxWidgets::getScaledBitmap(const dimension2d<s32>& size, s32 f
     wxBitmap* bitmap = findScaledBitmap(size, frame);
     if (!bitmap) {
         const dimension2d<s32> made = cappedSize(size);
-        if (image.IsOk() && made.width > 0 && made.height > 0)
-            bitmap = new wxBitmap(image.Scale(made.width, made.height, wxIMAGE_QUALITY_BILINEAR));
-        else
-            bitmap = new wxBitmap();
+        // The scaled pixels (with alpha) and the bitmap made from them are held together.
+        const u64 need = pixelsOf(made.width, made.height) * (image.IsOk() && image.HasAlpha() ? 8u : 7u);
+        wxImage scaled;
+        if (image.IsOk() && made.width > 0 && made.height > 0 && memoryAvailable(need))
+            scaled = image.Scale(made.width, made.height, wxIMAGE_QUALITY_BILINEAR);
+        bitmap = scaled.IsOk() ? new wxBitmap(scaled) : new wxBitmap();
         addScaledBitmap(size, bitmap, frame);
     }
     // A size of 0 is cached like any other but gives nothing to draw.
@@ -379,7 +391,54 @@ void WebImageWxWidgets::replaceImage(const wxImage& newImage)
     delete graphicsBitmap;
     graphicsBitmap = nullptr;
     image = newImage;
+    countPixels();
     makeFullBitmap();
+}
+
+void WebImageWxWidgets::countPixels()
+{
+    heldPixels -= countedPixels;
+    countedPixels = image.IsOk() ? pixelsOf(image.GetWidth(), image.GetHeight()) : 0;
+    heldPixels += countedPixels;
+}
+
+bool WebImageWxWidgets::memoryAvailable(u64 bytes)
+{
+    if (bytes > static_cast<u64>(SIZE_MAX))
+        return false;
+    // Called through a volatile pointer so that the compiler cannot drop the trial.
+    void* (*volatile allocateBlock)(std::size_t) = std::malloc;
+    void* block = allocateBlock(static_cast<std::size_t>(bytes));
+    std::free(block);
+    return block != nullptr;
+}
+
+u64 WebImageWxWidgets::getHeldPixels()
+{
+    return heldPixels;
+}
+
+bool WebImageWxWidgets::makeImage(int width, int height, bool alpha, bool clear, wxImage& out)
+{
+    out = wxImage();
+    if (width <= 0 || height <= 0)
+        return false;
+    wxImage made;
+    // Create gives back false when the colour buffer cannot be allocated.
+    if (!made.Create(width, height, clear) || !made.IsOk())
+        return false;
+    if (alpha) {
+        // The toolkit would use a failed allocation unchecked; this one is checked, and
+        // the image takes it over (and frees it).
+        const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+        unsigned char* channel = static_cast<unsigned char*>(std::malloc(bytes));
+        if (!channel)
+            return false;
+        std::memset(channel, wxIMAGE_ALPHA_OPAQUE, bytes);
+        made.SetAlpha(channel, false);
+    }
+    out = made;
+    return true;
 }
 
 void WebImageWxWidgets::releaseStaleBitmaps(s32 frame, bool all)
@@ -394,6 +453,27 @@ void WebImageWxWidgets::releaseStaleBitmaps(s32 frame, bool all)
             ++i;
         }
     }
+}
+
+void WebImageWxWidgets::releaseBitmapsUsedBefore(s32 frame)
+{
+    u32 i = 0;
+    while (i < scaledBitmaps.size()) {
+        if (scaledBitmaps[i].lastUsedFrame < frame) {
+            delete scaledBitmaps[i].bitmap;
+            scaledBitmaps.erase(i);
+        } else {
+            ++i;
+        }
+    }
+}
+
+u64 WebImageWxWidgets::getScaledBitmapBytes() const
+{
+    u64 bytes = 0;
+    for (u32 i = 0; i < scaledBitmaps.size(); ++i)
+        bytes += bitmapBytes(cappedSize(scaledBitmaps[i].requestedSize));
+    return bytes;
 }
 
 wxBitmap* WebImageWxWidgets::findScaledBitmap(const dimension2d<s32>& size, s32 frame)
@@ -452,6 +532,9 @@ dimension2d<s32> WebImageWxWidgets::cappedSize(const dimension2d<s32>& size)
 void WebImageWxWidgets::makeFullBitmap()
 {
     if (!image.IsOk() || image.GetWidth() <= 0 || image.GetHeight() <= 0)
+        return;
+    // Without the memory for it the picture has no bitmap, which callers treat as missing.
+    if (!memoryAvailable(pixelsOf(image.GetWidth(), image.GetHeight()) * 4u))
         return;
     fullBitmap = new wxBitmap(image, wxBITMAP_SCREEN_DEPTH, 1.0);
     if (!fullBitmap->IsOk()) {

@@ -11,7 +11,13 @@ class wxBitmap;
 class wxGraphicsBitmap;
 
 // Largest raster file we decode, in pixels; files announcing more are refused unread.
-constexpr kel::u64 kMaxRasterImagePixels = 16384ull * 16384ull;
+// A loaded picture is held three times over (the pixels, the bitmap drawn on screen and
+// the one the anti-aliased renderer draws), 4 bytes a pixel each: at this cap about
+// 800 MB. It still takes a page printed at 600 dpi or a 64-megapixel photograph.
+constexpr kel::u64 kMaxRasterImagePixels = 8192ull * 8192ull;
+// Decoded pixels all loaded images together may hold; a file that would pass it is
+// treated as missing. Four pictures at the cap, or twenty of 12 megapixels.
+constexpr kel::u64 kMaxDecodedImagePixels = 256ull * 1024ull * 1024ull;
 // Largest bitmap made for a requested size; bigger requests get a smaller bitmap of the
 // same proportions, which the caller stretches.
 constexpr kel::u64 kMaxScaledBitmapPixels = 16ull * 1024ull * 1024ull;
@@ -21,6 +27,9 @@ constexpr kel::s32 kMaxScaledBitmapSide = 16384;
 // new size, so old sizes give way before they age out.
 constexpr kel::u32 kMaxScaledBitmaps = 12;
 constexpr kel::u64 kMaxScaledBitmapBytes = 256ull * 1024ull * 1024ull;
+// What the sized bitmaps of all images together may hold; the least recently drawn sizes
+// of any image give way first.
+constexpr kel::u64 kMaxTotalScaledBitmapBytes = 512ull * 1024ull * 1024ull;
 
 class WebImageWxWidgets : public WebImage {
 public:
@@ -55,6 +64,10 @@ public:
     void replaceImage(const wxImage& newImage);
     // Drops the bitmaps of sizes last asked for more than 10 frames before frame (or all).
     void releaseStaleBitmaps(kel::s32 frame, bool all);
+    // Drops the bitmaps of sizes last asked for before frame.
+    void releaseBitmapsUsedBefore(kel::s32 frame);
+    // Bytes the bitmaps of requested sizes hold.
+    kel::u64 getScaledBitmapBytes() const;
 
     kel::u32 getScaledBitmapCount() const { return scaledBitmaps.size(); }
     const SChangedBitmap& getScaledBitmapEntry(kel::u32 index) const { return scaledBitmaps[index]; }
@@ -70,6 +83,17 @@ public:
     // when the file is no regular file or its format is not recognised.
     static bool probeImageFile(const char* utf8Path, int& width, int& height);
 
+    // A new image of the size into out, its pixels black (when clear) or undefined, with an
+    // alpha channel (opaque) when asked; false, and out invalid, when the memory cannot be
+    // had. Every picture the program makes is made here, so that running out of memory
+    // gives a missing picture rather than a toolkit assertion.
+    static bool makeImage(int width, int height, bool alpha, bool clear, wxImage& out);
+    // Decoded pixels all live images hold together.
+    static kel::u64 getHeldPixels();
+    // Whether a block of this many bytes can be had right now. The toolkit's scaling and
+    // bitmap making assert (or write through a null pointer) when their buffers cannot
+    // be allocated, so their need is tried out first.
+    static bool memoryAvailable(kel::u64 bytes);
 protected:
     // The cached bitmap of exactly this size, stamped with frame, or null.
     wxBitmap* findScaledBitmap(const kel::core::dimension2d<kel::s32>& size, kel::s32 frame);
@@ -86,4 +110,8 @@ protected:
 
 private:
     void makeFullBitmap();
+    // Keeps the count of held pixels in step with image.
+    void countPixels();
+
+    kel::u64 countedPixels = 0;
 };

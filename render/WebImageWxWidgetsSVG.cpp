@@ -103,6 +103,9 @@ wxBitmap* WebImageWxWidgetsSVG::rasterize(const dimension2d<s32>& size)
     const dimension2d<s32> made = cappedSize(size);
     if (!svg || made.width <= 0 || made.height <= 0)
         return new wxBitmap();
+    // The drawing surface, its straight-alpha copy and the bitmap live at once.
+    if (!memoryAvailable(static_cast<kel::u64>(made.width) * static_cast<kel::u64>(made.height) * 12u))
+        return new wxBitmap();
     ++rasterizations;
 
     // Anchored top-left at the smaller of the two scales; the spare strip stays clear.

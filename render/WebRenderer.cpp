@@ -1,5 +1,8 @@
 #include "render/WebRenderer.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/kelMath.h"
 #include "render/SFontStyle.h"
 #include "render/WebImage.h"
@@ -46,7 +49,10 @@ std::size_t WebRenderer::NameHash::operator()(const stringw& name) const
     return hash;
 }
 
-WebRenderer::WebRenderer(Diagram* page, s32 flags) : drawnPage(page), renderFlags(flags) {}
+WebRenderer::WebRenderer(Diagram* page, s32 flags)
+    : drawnPage(page), renderFlags(flags), scaledBitmapBudget(kMaxTotalScaledBitmapBytes)
+{
+}
 
 WebRenderer::~WebRenderer()
 {
@@ -291,7 +297,28 @@ bool WebRenderer::beginDraw(wxDC* dc, const dimension2d<s32>& /*viewSize*/, kel:
 
 void WebRenderer::releaseStaleImageBitmaps()
 {
-    for (u32 i = 0; i < imageCache.size(); ++i)
-        if (WebImageWxWidgets* image = dynamic_cast<WebImageWxWidgets*>(imageCache[i]))
+    std::vector<WebImageWxWidgets*> images;
+    kel::u64 bytes = 0;
+    for (u32 i = 0; i < imageCache.size(); ++i) {
+        if (WebImageWxWidgets* image = dynamic_cast<WebImageWxWidgets*>(imageCache[i])) {
             image->releaseStaleBitmaps(frameCounter, false);
+            bytes += image->getScaledBitmapBytes();
+            images.push_back(image);
+        }
+    }
+    // Together the images keep no more than the budget: the sizes drawn longest ago go
+    // first, whichever image they belong to, up to the frame before this one.
+    while (bytes > scaledBitmapBudget) {
+        s32 oldest = frameCounter;
+        for (WebImageWxWidgets* image : images)
+            for (u32 k = 0; k < image->getScaledBitmapCount(); ++k)
+                oldest = std::min(oldest, image->getScaledBitmapEntry(k).lastUsedFrame);
+        if (oldest >= frameCounter)
+            break;
+        bytes = 0;
+        for (WebImageWxWidgets* image : images) {
+            image->releaseBitmapsUsedBefore(oldest + 1);
+            bytes += image->getScaledBitmapBytes();
+        }
+    }
 }

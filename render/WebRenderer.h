@@ -169,6 +169,9 @@ public:
     void setExtraScale(kel::f32 value) { extraScale = value; }
     kel::f32 getExtraScale() const { return extraScale; }
     kel::s32 getFrameCounter() const { return frameCounter; }
+    // Bytes the sized bitmaps of all cached images may hold together
+    // (kMaxTotalScaledBitmapBytes unless set); checked at the start of every pass.
+    void setScaledBitmapBudget(kel::u64 bytes) { scaledBitmapBudget = bytes; }
 
     // The cache in the order images entered it, and the alternative names.
     kel::u32 getCachedImageCount() const { return imageCache.size(); }
@@ -190,6 +193,7 @@ protected:
     kel::f32 extraScale = 1.f;
     kel::s32 renderFlags;
     kel::s32 frameCounter = 0;
+    kel::u64 scaledBitmapBudget;
 
 private:
     struct NameHash {

@@ -16,6 +16,7 @@
 #include "render/FontCache.h"
 #include "render/PangoTextLayout.h"
 #include "render/SFontStyle.h"
+#include "render/WebImageWxWidgets.h"
 #include "render/WebRenderer.h"
 #include "render/TextMeasureCache.h"
 
@@ -125,7 +126,11 @@ public:
                           bool withAlpha, bool temporary) override;
     WebImage* getPlaceholderImage(kel::s32 index) override;
     void reloadImage(WebImage* image) override;
+    // A file whose pixels would take the images past the decoded-pixel budget (or whose
+    // bitmap cannot be made) loads as missing.
     WebImage* loadImage(const stringw& fileName, bool askToReduce) override;
+    // Decoded pixels all images may hold together (kMaxDecodedImagePixels unless set).
+    void setDecodedPixelBudget(kel::u64 pixels) { decodedPixelBudget = pixels; }
 
     bool supportsTransparency() const override { return false; }
     bool supportsClipping() const override { return false; }
@@ -228,6 +233,11 @@ protected:
 private:
     void loadPlaceholderImages();
     void releasePlaceholderImages();
+    // The pixels one more file may decode to, when the image holding replaced pixels
+    // gives them up for it.
+    kel::u64 decodeRoom(kel::u64 replaced) const;
+
+    kel::u64 decodedPixelBudget = kMaxDecodedImagePixels;
 
     // Measures outside passes; made on first use.
     std::unique_ptr<wxBitmap> privateBitmap;

@@ -436,10 +436,13 @@ void WebRendererWxWidgetsGraphicsContext::drawImageScaled(rect<s32>& r, WebImage
     WebImageWxWidgets* raster = dynamic_cast<WebImageWxWidgets*>(image);
     if (!raster)
         return;
-    // Made once per image and scaled by the context at every zoom.
+    // Made once per image and scaled by the context at every zoom; without the memory for
+    // it the picture is not drawn.
     wxGraphicsBitmap* bitmap = raster->getGraphicsBitmap();
-    if (!bitmap && raster->getWxImage().IsOk()) {
-        bitmap = new wxGraphicsBitmap(graphicsContext->CreateBitmapFromImage(raster->getWxImage()));
+    const wxImage& pixels = raster->getWxImage();
+    if (!bitmap && pixels.IsOk()
+        && WebImageWxWidgets::memoryAvailable(static_cast<kel::u64>(pixels.GetWidth()) * pixels.GetHeight() * 4u)) {
+        bitmap = new wxGraphicsBitmap(graphicsContext->CreateBitmapFromImage(pixels));
         raster->setGraphicsBitmap(bitmap);
     }
     if (bitmap && !bitmap->IsNull()) {

@@ -58,11 +58,9 @@ WebImage* WebRendererWxWidgets::createImage(const stringw& name, s32 width, s32 
 {
     if (width <= 0 || height <= 0 || static_cast<u64>(width) * static_cast<u64>(height) > kMaxRasterImagePixels)
         return nullptr;
-    wxImage image(width, height, true);
-    if (!image.IsOk())
+    wxImage image;
+    if (!WebImageWxWidgets::makeImage(width, height, withAlpha, true, image))
         return nullptr;
-    if (withAlpha)
-        image.InitAlpha();
     const bool registered = (noBitmap || unregistered) ? temporary : true;
     stringw imageName = name;
     if (registered)
@@ -101,9 +99,23 @@ WebImage* WebRendererWxWidgets::loadImage(const stringw& fileName, bool /*askToR
         return new WebImageWxWidgetsSVG(wxImage(), fileName, false, false, svg);
     }
     wxImage image;
-    if (!WebImageWxWidgets::readImageFile(fileName, image))
+    if (!WebImageWxWidgets::readImageFile(fileName, image, decodeRoom(0)))
         return nullptr;
-    return new WebImageWxWidgets(image, fileName, false, false);
+    WebImageWxWidgets* loaded = new WebImageWxWidgets(image, fileName, false, false);
+    // Pixels without a bitmap to draw them are no use: a missing image shows instead.
+    if (!loaded->getBitmap()) {
+        loaded->drop();
+        return nullptr;
+    }
+    return loaded;
+}
+
+u64 WebRendererWxWidgets::decodeRoom(u64 replaced) const
+{
+    const u64 held = WebImageWxWidgets::getHeldPixels();
+    const u64 others = held > replaced ? held - replaced : 0;
+    const u64 room = others < decodedPixelBudget ? decodedPixelBudget - others : 0;
+    return room < kMaxRasterImagePixels ? room : kMaxRasterImagePixels;
 }
 
 void WebRendererWxWidgets::reloadImage(WebImage* image)
@@ -122,7 +134,9 @@ void WebRendererWxWidgets::reloadImage(WebImage* image)
     if (!raster)
         return;
     wxImage fresh;
-    if (WebImageWxWidgets::readImageFile(image->getName(), fresh))
+    // The pixels read replace the image's own, which leave room for them.
+    const u64 own = static_cast<u64>(raster->getWidth()) * static_cast<u64>(raster->getHeight());
+    if (WebImageWxWidgets::readImageFile(image->getName(), fresh, decodeRoom(own)))
         raster->replaceImage(fresh);
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +16,7 @@
 #include "core/atomicFileReplace.h"
 #include "core/kelStringUtils.h"
 #include "temp_folder.h"
+#include "unprivileged_child.h"
 
 using namespace kel;
 using namespace kel::io;
@@ -245,4 +248,118 @@ TEST(FileAtomic, NewTargetsLinksAndFolders)
     EXPECT_EQ(createAtomicWriteFile(folder.file("sub").c_str()), nullptr);
     EXPECT_EQ(createAtomicWriteFile(folder.file("none/x").c_str()), nullptr);
     EXPECT_FALSE(atomicReplaceFile(static_cast<const char*>(nullptr), "", 0));
+}
+
+TEST(FileAtomic, AnExistingTargetTheUserMayNotWriteIsRefusedAndKept)
+{
+    const bool root = geteuid() == 0;
+    struct Case {
+        const char* what;
+        bool ownedByOther;
+        mode_t mode;
+        bool mayWrite;
+    };
+    const Case cases[] = {
+        {"own file, read-only", false, 0444, false},
+        {"own file, owner may not write", false, 0077, false},
+        {"other user's file, read-only", true, 0444, false},
+        {"other user's file, only its owner writes", true, 0644, false},
+        {"own file, writable", false, 0644, true},
+        {"other user's file, writable by all", true, 0666, true},
+    };
+    for (const Case& c : cases) {
+        // Only root can make a file another user owns.
+        if (c.ownedByOther && !root)
+            continue;
+        TempFolder folder;
+        // The folder itself may be written: only the file's own protection is at stake.
+        ASSERT_EQ(chmod(folder.path().c_str(), 0777), 0);
+        const std::string target = folder.file("doc.skmd");
+        writeAll(target, "old content");
+        if (root && !c.ownedByOther) {
+            ASSERT_EQ(chown(target.c_str(), kUnprivilegedUser, kUnprivilegedUser), 0);
+        }
+        ASSERT_EQ(chmod(target.c_str(), c.mode), 0);
+
+        const int status = runUnprivileged([&]() {
+            errno = 0;
+            const bool saved = atomicReplaceFile(target.c_str(), "new", 3);
+            if (saved != c.mayWrite)
+                return 1;
+            if (!saved && errno != EACCES)
+                return 2;
+            return 0;
+        });
+        EXPECT_EQ(status, 0) << c.what << (status == 2 ? ": no EACCES" : "");
+        // Read as the test's own user, whom the mode may not keep out.
+        chmod(target.c_str(), 0644);
+        EXPECT_EQ(readAll(target), c.mayWrite ? "new" : "old content") << c.what;
+        EXPECT_EQ(entriesIn(folder.path()), 1u) << c.what;
+    }
+}
+
+TEST(FileAtomic, AKilledSaveLeavesNothingBehindForLong)
+{
+    TempFolder folder;
+    const std::string target = folder.file("doc.skmd");
+    writeAll(target, "old content");
+
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t writer = fork();
+    if (writer == 0) {
+        CAtomicWriteFile* file = createAtomicWriteFile(target.c_str());
+        const std::string piece(1 << 20, 'x');
+        if (file)
+            file->write(piece.data(), static_cast<u32>(piece.size()));
+        // Half way through a save when the parent kills it.
+        (void)!::write(ready[1], file ? "w" : "-", 1);
+        for (;;)
+            pause();
+    }
+    ASSERT_GT(writer, 0);
+    char said = 0;
+    ASSERT_EQ(::read(ready[0], &said, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+    EXPECT_EQ(said, 'w');
+    EXPECT_EQ(readAll(target), "old content");
+    // Where the file system gives unnamed files, nothing is left at all.
+    const int unnamed = ::open(folder.path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (unnamed >= 0) {
+        ::close(unnamed);
+        EXPECT_EQ(entriesIn(folder.path()), 1u);
+    } else {
+        std::printf("no unnamed files here: only the next save's clean-up is tested\n");
+    }
+
+    // Elsewhere a named temporary file stays until the next save of the target, which
+    // removes those of writers that no longer run and nothing else.
+    const std::string dead = std::to_string(writer);
+    const std::string alive = std::to_string(getpid());
+    const struct {
+        std::string name;
+        bool written2MinutesAgo;
+        bool stays;
+    } leftovers[] = {
+        {".doc.skmd.tmp" + dead + ".3.77", true, false},
+        {".doc.skmd.tmp" + dead + ".3.78", false, true},   // may be a save on another machine
+        {".doc.skmd.tmp" + alive + ".4.12", true, true},   // this process may be saving
+        {".other.skmd.tmp" + dead + ".3.77", true, true},  // another target's
+        {".doc.skmd.tmpx" + dead + ".1.1", true, true},    // not a name the saver makes
+        {"doc.skmd.tmp" + dead + ".1.1", true, true},
+    };
+    for (const auto& leftover : leftovers) {
+        writeAll(folder.file(leftover.name), "half");
+        if (leftover.written2MinutesAgo) {
+            const timespec times[2] = {{time(nullptr) - 120, 0}, {time(nullptr) - 120, 0}};
+            ASSERT_EQ(utimensat(AT_FDCWD, folder.file(leftover.name).c_str(), times, 0), 0);
+        }
+    }
+    EXPECT_TRUE(atomicReplaceFile(target.c_str(), "new", 3));
+    EXPECT_EQ(readAll(target), "new");
+    for (const auto& leftover : leftovers)
+        EXPECT_EQ(std::filesystem::exists(folder.file(leftover.name)), leftover.stays) << leftover.name;
 }

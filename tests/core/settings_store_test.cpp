@@ -295,3 +295,37 @@ TEST(SettingsFile, UnitsBeyondUnicodeKeepOneOrder)
     for (u32 i = 0; i < key.Values.size(); ++i)
         EXPECT_TRUE(again.Values[i].Name == key.Values[i].Name) << i;
 }
+
+TEST(SettingsFile, ReadingAFileGivesWhatSettingEachLineInTurnGives)
+{
+    // Lines out of order, names repeated (the last one read counts), and a key that
+    // already holds values some lines replace: the bulk read must match value-by-value
+    // entry exactly.
+    std::mt19937 random(11);
+    std::wstring text;
+    std::vector<std::pair<std::wstring, std::wstring>> lines;
+    for (int i = 0; i < 600; ++i) {
+        std::wstring name(1 + random() % 3, L'a');
+        for (wchar_t& c : name)
+            c = static_cast<wchar_t>(L'a' + random() % 6);
+        const std::wstring value = std::to_wstring(i);
+        lines.emplace_back(name, value);
+        text += name + L"=" + value + L"\n";
+    }
+    os::SRegistryKey bulk, oneByOne;
+    for (os::SRegistryKey* key : {&bulk, &oneByOne}) {
+        key->set(core::stringw(L"a"), core::stringw(L"kept?"));
+        key->set(core::stringw(L"zzzz"), core::stringw(L"kept"));
+        key->set(core::stringw(L"0"), core::stringw(L"kept"));
+    }
+    os::parseRegistryValues(text.data(), static_cast<u32>(text.size()), bulk);
+    for (const auto& line : lines)
+        oneByOne.set(core::stringw(line.first.c_str()), core::stringw(line.second.c_str()));
+
+    ASSERT_EQ(bulk.Values.size(), oneByOne.Values.size());
+    for (u32 i = 0; i < bulk.Values.size(); ++i) {
+        EXPECT_TRUE(bulk.Values[i].Name == oneByOne.Values[i].Name) << i;
+        EXPECT_TRUE(bulk.Values[i].Value == oneByOne.Values[i].Value) << core::stringc(bulk.Values[i].Name).c_str();
+    }
+    EXPECT_TRUE(*bulk.find(L"zzzz") == L"kept");
+}

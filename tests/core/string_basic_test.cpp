@@ -2,6 +2,9 @@
 #include <climits>
 #include <cstring>
 #include <cwchar>
+#include <type_traits>
+#include <utility>
+#include <vector>
 #include "core/IReferenceCounted.h"
 #include "core/kelString.h"
 
@@ -87,6 +90,40 @@ TEST(StringBasic, SelfAssignmentAndOwnBufferChangeNothing)
     // A tail of its own buffer is copied before the old buffer goes.
     s = s.c_str() + 2;
     EXPECT_STREQ(s.c_str(), L"me");
+}
+
+TEST(StringBasic, MovingTakesTheBufferAndLeavesTheSourceEmptyAndUsable)
+{
+    stringw source(L"settings value");
+    const wchar_t* const held = source.c_str();
+    stringw moved(std::move(source));
+    EXPECT_EQ(moved.c_str(), held) << "the buffer was copied, not taken";
+    EXPECT_TRUE(moved == L"settings value");
+    EXPECT_TRUE(source.empty());
+    EXPECT_EQ(source.c_str()[0], L'\0');
+    source.append(L"again");
+    EXPECT_TRUE(source == L"again");
+
+    stringw target(L"old text");
+    target = std::move(moved);
+    EXPECT_EQ(target.c_str(), held);
+    EXPECT_TRUE(target == L"settings value");
+    EXPECT_TRUE(moved.empty());
+    EXPECT_EQ(moved.size(), 0u);
+    moved += L"usable";
+    EXPECT_TRUE(moved == L"usable");
+
+    stringw& alias = target;
+    target = std::move(alias);
+    EXPECT_TRUE(target == L"settings value") << "moving onto itself must keep the text";
+
+    // Containers move strings when they grow.
+    static_assert(std::is_nothrow_move_constructible<stringw>::value, "growth would copy every string");
+    std::vector<stringc> many;
+    for (int i = 0; i < 100; ++i)
+        many.push_back(stringc(i));
+    for (int i = 0; i < 100; ++i)
+        EXPECT_TRUE(many[static_cast<std::size_t>(i)] == stringc(i).c_str());
 }
 
 TEST(StringBasic, NarrowWithLengthKeepsZeroBytes)

@@ -293,6 +293,8 @@ TEST_F(DocformatEmbedded, RecordsThatGiveNothingToExtract)
         {"empty name", record(L"", "data"), false},
         {"name '.'", record(L".", "data"), false},
         {"name 'x/..'", record(L"x/..", "data"), false},
+        {"name '..'", record(L"..", "data"), false},
+        {"file name of 300 characters", record(L"/x/" + std::wstring(296, L'n') + L".png", "data"), false},
         {"not an image", record(L"/x/file.bin", "data", 0), false},
         {"size 0", record(L"/x/zero.png", ""), false},
         {"record ends after its name", noSize, false},
@@ -311,6 +313,8 @@ TEST_F(DocformatEmbedded, RecordsThatGiveNothingToExtract)
             for (const std::string& f : filesIn(extractionRoot() + "/" + sub))
                 extracted.push_back(f);
         EXPECT_TRUE(extracted.empty()) << c.what;
+        // No folder is made for a file that never comes.
+        EXPECT_TRUE(filesIn(extractionRoot()).empty()) << c.what;
         d->drop();
         renderer.clearImageCache();
     }
@@ -362,7 +366,12 @@ TEST(DocformatExtractionNames, FileAndFolderNames)
     EXPECT_FALSE(a == b);
     EXPECT_EQ(std::wstring(a.c_str()).rfind(L"logo_", 0), 0u);
     EXPECT_EQ(std::wstring(a.c_str()).substr(a.size() - 4), L".png");
-    for (const wchar_t* refused : {L"", L".", L"..", L"x/..", L"dir/"}) {
+    const std::wstring longest = std::wstring(234, L'n') + L".png"; // 238 bytes, 255 with the hash
+    ASSERT_TRUE(embedded_files::makeExtractedFileName(stringw(longest.c_str()), a));
+    EXPECT_EQ(a.size(), 255u);
+    const std::wstring tooLong = L"n" + longest;
+    const std::wstring tooLongInBytes = std::wstring(118, L'\u00e9') + L".png"; // two bytes each
+    for (const wchar_t* refused : {L"", L".", L"..", L"x/..", L"dir/", tooLong.c_str(), tooLongInBytes.c_str()}) {
         stringw out;
         EXPECT_FALSE(embedded_files::makeExtractedFileName(stringw(refused), out)) << refused;
     }

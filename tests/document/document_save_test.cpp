@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
+#include <cerrno>
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -13,6 +15,7 @@
 #include "document/WebSerializer.h"
 #include "docformat_test_nodes.h"
 #include "temp_folder.h"
+#include "unprivileged_child.h"
 
 using namespace kel;
 
@@ -185,3 +188,25 @@ TEST_F(DocumentSave, FullDiskKeepsThePreviousFile)
 }
 
 } // namespace
+
+TEST_F(DocumentSave, AWriteProtectedDocumentIsNotReplaced)
+{
+    // A folder the saver may write, holding a document it may only read.
+    ASSERT_EQ(chmod(folder.path().c_str(), 0777), 0);
+    WebDocument* d = documentWithText(L"first");
+    const std::string path = folder.file("protected.skmd");
+    ASSERT_TRUE(d->saveToFile(path.c_str(), 0));
+    const std::string before = readWholeFile(path);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    d->setActivePageId(77);
+
+    const int status = runUnprivileged([&]() {
+        errno = 0;
+        if (d->saveToFile(path.c_str(), DOCUMENT_WRITE_EMBEDDED_FILES))
+            return 1;
+        return errno == EACCES ? 0 : 2;
+    });
+    EXPECT_EQ(status, 0) << (status == 1 ? "the save replaced a read-only file" : "the refusal gave no EACCES");
+    EXPECT_EQ(readWholeFile(path), before);
+    d->drop();
+}

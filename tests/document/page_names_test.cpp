@@ -1,9 +1,16 @@
 // Page names, web paths, attributes and clones.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "core/IAttributes.h"
 #include "document/Diagram.h"
 #include "document/UndoScope.h"
+#include "document/ElementWalk.h"
+#include "document/WebDocument.h"
 #include "document/WebFolder.h"
 #include "document/WebMindMap.h"
 #include "document/WebStylePage.h"
@@ -200,3 +207,103 @@ TEST_F(PageNamesTest, ClonesKeepNameBackgroundAndIdButNoChildren)
 }
 
 } // namespace
+
+namespace {
+
+// The default page name the tree should give now: the smallest n >= 2 that no page of the
+// document carries as "New Diagram n", found by looking at every element.
+std::wstring expectedDefaultName(WebHierarchicalElement* document)
+{
+    std::set<std::wstring> taken;
+    walkPreOrder(document, false, [&taken](WebHierarchicalElement* e) {
+        if (e->isType(ETI_PAGE))
+            taken.insert(e->getName());
+        return false;
+    });
+    for (int n = 2;; ++n)
+        if (!taken.count(L"New Diagram " + std::to_wstring(n)))
+            return L"New Diagram " + std::to_wstring(n);
+}
+
+std::vector<Diagram*> pagesOf(WebHierarchicalElement* document)
+{
+    std::vector<Diagram*> pages;
+    walkPreOrder(document, false, [&pages](WebHierarchicalElement* e) {
+        if (e->isType(ETI_PAGE))
+            pages.push_back(static_cast<Diagram*>(e));
+        return false;
+    });
+    return pages;
+}
+
+} // namespace
+
+TEST(PageDefaultNames, StayTheSmallestFreeNumberThroughEveryKindOfChange)
+{
+    // Every way a page name or the set of pages changes, in a random order; after each
+    // step a new page must get exactly the name a look at every page gives.
+    std::mt19937 random(5);
+    WebDocument* document = new WebDocument();
+    WebFolder* folder = document->createFolder(nullptr);
+    for (int step = 0; step < 3000; ++step) {
+        std::vector<Diagram*> pages = pagesOf(document);
+        Diagram* some = pages.empty() ? nullptr : pages[random() % pages.size()];
+        // Numbers near the next free one, where a stale answer would show.
+        const std::wstring numbered = L"New Diagram " + std::to_wstring(2 + random() % (pages.size() / 2 + 3));
+        switch (random() % 14) {
+        case 0:
+            if (some)
+                some->setName(numbered.c_str());
+            break;
+        case 1:
+            if (some)
+                some->rename(L"Plan", nullptr, false);
+            break;
+        case 2:
+            if (some) {
+                UndoScope scope;
+                some->rename(random() % 2 ? numbered.c_str() : L"Plan", scope.getUndoManager(), false);
+            }
+            break;
+        case 7:
+            // Later, so that the name undo brings back may be the one a new page would take.
+            if (random() % 2)
+                UndoManager::getInstance(true)->undo();
+            else
+                UndoManager::getInstance(true)->redo();
+            break;
+        case 3:
+            if (some) {
+                kel::io::IAttributes* attributes = kel::io::createAttributes();
+                attributes->addStringW("Name", numbered.c_str());
+                some->deserializeAttributes(attributes, nullptr);
+                attributes->drop();
+            }
+            break;
+        case 4:
+            if (some)
+                some->removeFromParent(nullptr);
+            break;
+        case 5:
+            if (some)
+                some->setParent(random() % 2 ? static_cast<WebHierarchicalElement*>(folder) : document, nullptr);
+            break;
+        case 6:
+            if (some) {
+                // A copy of a named page joins the tree with its name.
+                WebHierarchicalElement* copy = some->clone();
+                document->addChild(copy, nullptr);
+                copy->drop();
+            }
+            break;
+        default: {
+            const std::wstring expected = expectedDefaultName(document);
+            Diagram* created = document->createPage(nullptr, random() % 3 ? nullptr : folder);
+            ASSERT_EQ(std::wstring(created->getName()), expected) << "step " << step;
+            break;
+        }
+        }
+    }
+    document->drop();
+    UndoManager::getInstance(true)->clear();
+}

@@ -248,7 +248,10 @@ TEST(RasterImage, AHeaderAnnouncingTooManyPixelsIsRefusedUnread)
     EXPECT_FALSE(WebImageWxWidgets::readImageFile(small.c_str(), read, 1199));
 
     const std::string atCap = folder.file("at-cap.png");
-    writeBytes(atCap, pngHeader(16384, 16384));
+    writeBytes(atCap, pngHeader(8192, 8192));
     ASSERT_TRUE(WebImageWxWidgets::probeImageFile(atCap.c_str(), width, height));
     EXPECT_EQ(static_cast<kel::u64>(width) * static_cast<kel::u64>(height), kMaxRasterImagePixels);
+    // One row more is past the cap.
+    writeBytes(atCap, pngHeader(8192, 8193));
+    EXPECT_FALSE(WebImageWxWidgets::readImageFile(atCap.c_str(), read));
 }

@@ -74,7 +74,11 @@ public:
     }
 
     const wchar_t* getName() const override { return name.c_str(); }
-    void setName(const wchar_t* newName) override { name = newName ? newName : L""; }
+    void setName(const wchar_t* newName) override
+    {
+        name = newName ? newName : L"";
+        noteNameChange();
+    }
 
     void serializeAttributes(kel::io::IAttributes* out, const AttributeOptions* options) override
     {
