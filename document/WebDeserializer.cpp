@@ -7,6 +7,7 @@
 #include "core/IAttributes.h"
 #include "core/IReadFile.h"
 #include "core/utfConvert.h"
+#include "document/ElementReadingScope.h"
 #include "document/WebElementFactory.h"
 #include "document/WebHierarchicalElement.h"
 #include "document/WebSerializer.h"
@@ -315,6 +316,8 @@ void WebDeserializer::readElementChunk(WebHierarchicalElement* parent)
             // The document's own chunk fills the document being loaded.
             element = parent;
         } else {
+            // The element's stored attributes follow; its constructor may leave to them what they set.
+            ElementReadingScope reading;
             element = createElement(type, parent, nullptr);
             created = element != nullptr;
         }
