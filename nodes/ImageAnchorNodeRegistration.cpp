@@ -1,0 +1,19 @@
+#include "nodes/ImageAnchorNodeRegistration.h"
+
+#include "document/WebElementFactory.h"
+#include "nodes/WebDocumentImageNode.h"
+
+namespace {
+
+template <typename T>
+WebHierarchicalElement* createNode(ElementTypeId, WebHierarchicalElement* parent, UndoManager* undo)
+{
+    return new T(parent, undo);
+}
+
+} // namespace
+
+void registerImageAndAnchorNodeTypes()
+{
+    registerElementType(ETI_IMAGE, &createNode<WebDocumentImageNode>);
+}
