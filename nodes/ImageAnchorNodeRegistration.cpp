@@ -2,6 +2,7 @@
 
 #include "document/WebElementFactory.h"
 #include "nodes/WebDocumentImageNode.h"
+#include "nodes/WebDocumentNodeNamedAnchor.h"
 
 namespace {
 
@@ -16,4 +17,5 @@ WebHierarchicalElement* createNode(ElementTypeId, WebHierarchicalElement* parent
 void registerImageAndAnchorNodeTypes()
 {
     registerElementType(ETI_IMAGE, &createNode<WebDocumentImageNode>);
+    registerElementType(ETI_NAMED_ANCHOR, &createNode<WebDocumentNodeNamedAnchor>);
 }
