@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/CAttributes.h"
+#include "core/CMemoryWriteFile.h"
+#include "document/WebSerializer.h"
 #include "document/UndoScope.h"
 #include "nodes/WebDocumentImageNode.h"
 #include "tests/support/PageFixture.h"
@@ -249,6 +251,36 @@ TEST_F(ImageNodeTest, CopySharesTheImageObjectAndHoldsItsOwnReference)
     EXPECT_EQ(deletions, 0);
     copy->drop();
     EXPECT_EQ(deletions, 1);
+}
+
+TEST_F(ImageNodeTest, RegistersItsImageAndItsBackgroundImageForEmbedding)
+{
+    TestImage* boat = cachedImage(L"/pictures/boat.png");
+    TestImage* tile = cachedImage(L"/pictures/tile.png");
+    struct Case {
+        const char* label;
+        TestImage* image;
+        TestImage* background;
+        std::vector<std::wstring> stored;
+    } cases[] = {
+        {"image", boat, nullptr, {L"/pictures/boat.png"}},
+        {"missing image", nullptr, nullptr, {}},
+        {"image and background", boat, tile, {L"/pictures/boat.png", L"/pictures/tile.png"}},
+    };
+    for (const Case& c : cases) {
+        node->setImage(c.image);
+        node->setBackgroundImage(c.background);
+        CMemoryWriteFile* file = new CMemoryWriteFile();
+        WebSerializer* serializer = new WebSerializer(file);
+        node->registerEmbeddedFiles(serializer, 0);
+        std::vector<std::wstring> stored;
+        const core::dynarray<WebSerializer::SEmbeddedFileName>& files = serializer->getEmbeddedFiles();
+        for (u32 i = 0; i < files.size(); ++i)
+            stored.push_back(files[i].storedName.c_str());
+        EXPECT_EQ(stored, c.stored) << c.label;
+        serializer->drop();
+        file->drop();
+    }
 }
 
 } // namespace
