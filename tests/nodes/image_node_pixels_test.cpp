@@ -15,6 +15,7 @@
 #include "nodes/WebDocumentImageNode.h"
 #include "render/SFontStyle.h"
 #include "render/WebImage.h"
+#include "render/WebRendererWxWidgets.h"
 #include "tests/render/gc_fixture.h"
 #include "tests/support/temp_folder.h"
 
@@ -101,6 +102,29 @@ TEST_F(ImageNodePixels, ImageIsStretchedToTheNodeWithTheBorderOverIt)
     expectQuadrantsStretched(pixels);
     // The top border runs over the red square in the node's dark grey.
     EXPECT_TRUE(isNear(pixels, 30, 10, {64, 64, 64}, 40));
+}
+
+TEST_F(ImageNodePixels, TheDeviceContextRendererOfExportsAndPrintingStretchesItAlike)
+{
+    const std::string path = folder.file("quadrants.png");
+    writeQuadrantsPng(path);
+    WebRendererWxWidgets device;
+    setCurrentRenderer(&device);
+    node->setImageName(wide(path), nullptr);
+    ASSERT_NE(node->getImage(), nullptr);
+    node->setPosition(10, 10);
+    node->setSize(80, 40);
+    page->layoutPage(&device);
+    ASSERT_TRUE(device.beginDrawToBitmap(100, 60, 0, 0, 0));
+    device.clearToColor(kWhite, nullptr);
+    node->draw(&device);
+    wxBitmap* bitmap = device.getRenderBitmap();
+    ASSERT_NE(bitmap, nullptr);
+    const wxImage pixels = bitmap->ConvertToImage();
+    device.endDraw();
+    // The node holds its own reference: it may outlive the renderer's cache.
+    setCurrentRenderer(&renderer);
+    expectQuadrantsStretched(pixels);
 }
 
 TEST_F(ImageNodePixels, MissingImageShowsItsTextCentredInTheNode)
