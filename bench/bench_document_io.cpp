@@ -22,6 +22,7 @@
 #include "document/WebFolder.h"
 #include "document/WebHyperlinkData.h"
 #include "document/WebSerializer.h"
+#include "nodes/WebDocumentNodeNamedAnchor.h"
 #include "tests/support/RecordingRenderer.h"
 #include "tests/support/TestElement.h"
 
@@ -235,6 +236,38 @@ void BM_LoadDocument(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * saved.size()));
 }
 BENCHMARK(BM_LoadDocument)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+WebHierarchicalElement* createBenchAnchor(ElementTypeId, WebHierarchicalElement* parent, UndoManager* undo)
+{
+    return new WebDocumentNodeNamedAnchor(parent, undo);
+}
+
+// One page of 5,000 nodes, every fifth a named anchor when the argument is 1:
+// a loaded anchor takes its stored name, so loading many stays linear.
+// Compare the element rates of the two arguments.
+void BM_LoadPageWithAnchors(benchmark::State& state)
+{
+    const bool anchors = state.range(0) != 0;
+    const s32 nodes = 5000;
+    registerBenchNodes();
+    // Only the anchor: the image tag stays the bench node's.
+    registerElementType(ETI_NAMED_ANCHOR, &createBenchAnchor);
+    WebDocument* source = new WebDocument();
+    WebHierarchicalElement* page = source->createPage(nullptr);
+    for (s32 i = 0; i < nodes; ++i) {
+        const ElementTypeId tag = anchors && i % 5 == 0 ? ETI_NAMED_ANCHOR : ETI_SHAPE;
+        createElement(tag, page, nullptr)->drop();
+    }
+    const std::vector<char> saved = saveToMemory(source, 0);
+    source->drop();
+    for (auto _ : state) {
+        WebDocument* document = loadFromMemory(saved);
+        benchmark::DoNotOptimize(document);
+        document->drop();
+    }
+    state.counters["elements/s"] = benchmark::Counter(nodes, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_LoadPageWithAnchors)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // 20 images of 1 MB each, embedded from their files (in the page cache after the first run).
 struct EmbeddedFixture {

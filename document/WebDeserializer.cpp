@@ -7,6 +7,7 @@
 #include "core/IAttributes.h"
 #include "core/IReadFile.h"
 #include "core/utfConvert.h"
+#include "document/ElementReadingScope.h"
 #include "document/WebElementFactory.h"
 #include "document/WebHierarchicalElement.h"
 #include "document/WebSerializer.h"
@@ -317,6 +318,8 @@ void WebDeserializer::readElementChunk(WebHierarchicalElement* parent)
         if (fillsParent) {
             element = parent;
         } else {
+            // The element's stored attributes follow; its constructor may leave to them what they set.
+            ElementReadingScope reading;
             created = ElementRef::adopt(createElement(type, parent, nullptr));
             element = created.get();
         }

@@ -1,5 +1,6 @@
 // The node library's classes in the element factory.
 #include "document/WebElementFactory.h"
+#include "nodes/ImageAnchorNodeRegistration.h"
 #include "nodes/WebDocumentTextNode.h"
 #include "nodes/WebTextSpan.h"
 
@@ -21,4 +22,5 @@ void registerNodeTypes()
 {
     registerElementType(ETI_TEXT, &createTextNode);
     registerElementType(ETI_TEXT_SPAN, &createTextSpan);
+    registerImageAndAnchorNodeTypes();
 }

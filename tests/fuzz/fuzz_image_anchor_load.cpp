@@ -1,0 +1,115 @@
+// Documents holding image nodes and named anchors, loaded from arbitrary bytes
+// with the real node classes (the other node tags stand in). The loaded pages
+// are laid out and drawn; whatever loads must save, and the saved stream must
+// load again undamaged and save to the same bytes: image names that name
+// nothing and anchors without names included.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "core/CMemoryWriteFile.h"
+#include "core/IReadFile.h"
+#include "document/Diagram.h"
+#include "document/WebDocument.h"
+#include "document/WebElementFactory.h"
+#include "nodes/ImageAnchorNodeRegistration.h"
+#include "tests/support/RecordingRenderer.h"
+#include "tests/support/TestElement.h"
+
+using namespace kel;
+
+namespace {
+
+template <ElementTypeId Tag>
+WebHierarchicalElement* createStandIn(ElementTypeId, WebHierarchicalElement* parent, UndoManager* undo)
+{
+    TestElement* element = new TestElement(Tag, parent, undo);
+    element->baseTag = ETI_NODE;
+    element->writeValues = false;
+    element->keepsAttributes = true;
+    return element;
+}
+
+// Images come from memory only, so the fuzzer never writes files.
+RecordingRenderer* renderer = nullptr;
+
+WebDocument* loadFrom(const void* data, size_t size, s32& result)
+{
+    char* block = new char[size + 1];
+    if (size)
+        std::memcpy(block, data, size);
+    io::IReadFile* file = io::createMemoryReadFile(block, static_cast<long>(size), "tmp", true);
+    WebDocument* document = new WebDocument();
+    result = document->load(file);
+    file->drop();
+    return document;
+}
+
+std::vector<char> saved(WebDocument* document)
+{
+    CMemoryWriteFile* file = new CMemoryWriteFile();
+    if (!document->save(file, DOCUMENT_WRITE_EMBEDDED_FILES))
+        __builtin_trap(); // a memory file takes any loaded document
+    std::vector<char> bytes(file->getData(), file->getData() + file->getSize());
+    file->drop();
+    return bytes;
+}
+
+void drawPages(WebDocument* document)
+{
+    WebHierarchicalElement::ChildList pages;
+    document->collectAllOfType(ETI_PAGE, pages, false);
+    for (WebHierarchicalElement* page : pages) {
+        Diagram* diagram = static_cast<Diagram*>(page);
+        diagram->layoutPage(renderer);
+        diagram->draw(renderer);
+    }
+    renderer->calls.clear();
+    renderer->lines.clear();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    registerElementType(ETI_TEXT, &createStandIn<ETI_TEXT>);
+    registerElementType(ETI_TEXT_SPAN, &createStandIn<ETI_TEXT_SPAN>);
+    registerElementType(ETI_TABLE, &createStandIn<ETI_TABLE>);
+    registerElementType(ETI_TABLE_CELL, &createStandIn<ETI_TABLE_CELL>);
+    registerElementType(ETI_LINE_POINT, &createStandIn<ETI_LINE_POINT>);
+    registerElementType(ETI_MULTI_POLY, &createStandIn<ETI_MULTI_POLY>);
+    registerElementType(ETI_MIND_MAP_ROOT, &createStandIn<ETI_MIND_MAP_ROOT>);
+    registerElementType(ETI_MIND_MAP_NODE, &createStandIn<ETI_MIND_MAP_NODE>);
+    registerElementType(ETI_SHAPE, &createStandIn<ETI_SHAPE>);
+    registerElementType(ETI_LINE, &createStandIn<ETI_LINE>);
+    registerImageAndAnchorNodeTypes();
+    renderer = new RecordingRenderer();
+    renderer->fromMemory = true;
+    renderer->keepMemoryLoads = false;
+    setCurrentRenderer(renderer);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > 1 << 20)
+        return 0;
+    s32 result = 0;
+    WebDocument* document = loadFrom(data, size, result);
+    if (result == DOCUMENT_LOAD_OK) {
+        drawPages(document);
+        const std::vector<char> first = saved(document);
+        s32 again = 0;
+        WebDocument* reloaded = loadFrom(first.data(), first.size(), again);
+        if (again != DOCUMENT_LOAD_OK || reloaded->isDamaged())
+            __builtin_trap(); // what we write must read back whole
+        const std::vector<char> second = saved(reloaded);
+        if (second != first)
+            __builtin_trap(); // and save to the same bytes
+        reloaded->drop();
+    }
+    document->drop();
+    renderer->clearImageCache();
+    return 0;
+}
