@@ -28,11 +28,12 @@ f32 finite(f32 value)
 
 void mapRelativePoints(const PointList& relative, const position2d<s32>& position, const dimension2d<s32>& size, PointList& out)
 {
-    out.clear();
+    // Sized in place: a layout that runs again reuses the storage of the last one.
+    out.setUsed(relative.size());
     const f32 x = static_cast<f32>(position.x), y = static_cast<f32>(position.y);
     const f32 w = static_cast<f32>(size.width), h = static_cast<f32>(size.height);
     for (u32 i = 0; i < relative.size(); ++i)
-        out.pushBack(position2d<f32>(finite(x + relative[i].x * w), finite(y + relative[i].y * h)));
+        out[i] = position2d<f32>(finite(x + relative[i].x * w), finite(y + relative[i].y * h));
 }
 
 void buildOutline(const kel::core::dynarray<SPolyData>& polygons, const position2d<s32>& position, const dimension2d<s32>& size,
@@ -44,12 +45,12 @@ void buildOutline(const kel::core::dynarray<SPolyData>& polygons, const position
     }
     const f32 x = static_cast<f32>(position.x), y = static_cast<f32>(position.y);
     const f32 w = static_cast<f32>(size.width), h = static_cast<f32>(size.height);
-    out.clear();
-    out.pushBack(position2d<f32>(x, y));
-    out.pushBack(position2d<f32>(x + w, y));
-    out.pushBack(position2d<f32>(x + w, y + h));
-    out.pushBack(position2d<f32>(x, y + h));
-    out.pushBack(position2d<f32>(x, y));
+    out.setUsed(5);
+    out[0] = position2d<f32>(x, y);
+    out[1] = position2d<f32>(x + w, y);
+    out[2] = position2d<f32>(x + w, y + h);
+    out[3] = position2d<f32>(x, y + h);
+    out[4] = out[0];
 }
 
 } // namespace polyGeometry
