@@ -76,6 +76,8 @@ TextMeasureCache::Entry* TextMeasureCache::find(const SFontStyle& font, const Co
 TextMeasureCache::Entry& TextMeasureCache::slot(const SFontStyle& font, const Context& context,
                                                 const kel::core::stringw& text)
 {
+    if (last && matches(*last, font, context, text))
+        return *last;
     const std::size_t hash = hashOf(font, context, text);
     if (Entry* known = find(font, context, text, hash))
         return *known;
