@@ -159,6 +159,7 @@ TextMeasureCache::Context WebRendererWxWidgets::measureContext()
     context.zoom = zoom;
     context.scale = getEffectiveScale();
     context.pdf = pdfMode;
-    context.deviceKind = typeid(*measuringDC()).hash_code();
+    const wxDC* on = measuringDC();
+    context.deviceKind = typeid(*on).hash_code();
     return context;
 }
