@@ -148,8 +148,10 @@ stringw WebDocumentTextNode::getTextRange(s32 start, s32 end)
         if (child->isType(ETI_TEXT_SPAN)) {
             const stringw& t = static_cast<WebTextSpan*>(child)->getText();
             const s32 length = static_cast<s32>(t.size());
-            const s32 from = start > c ? start - c : 0;
-            const s32 to = end < c + length ? end - c : length;
+            const s32 from = start > c ? static_cast<s32>(static_cast<kel::s64>(start) - c) : 0;
+            const s32 to = static_cast<kel::s64>(end) < static_cast<kel::s64>(c) + length
+                               ? static_cast<s32>(static_cast<kel::s64>(end) - c)
+                               : length;
             if (from < to)
                 out += from == 0 && to == length ? t : t.subString(from, to - from);
             c += length;
@@ -170,6 +172,14 @@ void WebDocumentTextNode::getSelectionOrCaretRange(s32& start, s32& end, bool fo
         start = selectionStart < selectionEnd ? selectionStart : selectionEnd;
         end = selectionStart < selectionEnd ? selectionEnd : selectionStart;
     }
+}
+
+void WebDocumentTextNode::getClampedSelection(s32& lo, s32& hi) const
+{
+    lo = selectionStart < selectionEnd ? selectionStart : selectionEnd;
+    hi = selectionStart < selectionEnd ? selectionEnd : selectionStart;
+    lo = lo < 0 ? 0 : (lo > textLength ? textLength : lo);
+    hi = hi < lo ? lo : (hi > textLength ? textLength : hi);
 }
 
 stringw WebDocumentTextNode::getSelectedText() { return getSelectedTextRange(); }

@@ -169,6 +169,8 @@ public:
     kel::s32 insertElementAtCharIndex(WebHierarchicalElement* element, kel::s32 index, UndoManager* undo);
     void removeNonFlowChildNodes(UndoManager* undo);
     void getSelectionOrCaretRange(kel::s32& start, kel::s32& end, bool forStyle) const;
+    // The selection's ends in order, kept inside 0 .. text length.
+    void getClampedSelection(kel::s32& lo, kel::s32& hi) const;
     void selectAll();
     bool setCaretFromPoint(kel::s32 x, kel::s32 y);
     void extendSelection(kel::s32 anchor, kel::s32 newCaret);

@@ -116,9 +116,7 @@ bool WebDocumentTextNode::handleCharacter(wchar_t ch, bool ctrl, bool)
         caret = clampTo(caret, 0, textLength);
         if (hasSelection()) {
             s32 lo = 0, hi = 0;
-            getSelectionOrCaretRange(lo, hi, false);
-            lo = clampTo(lo, 0, textLength);
-            hi = clampTo(hi, lo, textLength);
+            getClampedSelection(lo, hi);
             changed = hi > lo && deleteText(lo, hi - lo, undo);
             caret = lo;
         }
@@ -140,9 +138,7 @@ bool WebDocumentTextNode::deleteSelectedOr(s32 start, bool& deleted)
     UndoManager* undo = scope.getUndoManager();
     if (hasSelection()) {
         s32 lo = 0, hi = 0;
-        getSelectionOrCaretRange(lo, hi, false);
-        lo = clampTo(lo, 0, textLength);
-        hi = clampTo(hi, lo, textLength);
+        getClampedSelection(lo, hi);
         deleted = hi > lo && deleteText(lo, hi - lo, undo);
         caret = lo;
         return false;

@@ -3,6 +3,7 @@
 #include "nodes/WebDocumentTextNode.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 #include "core/kelTimer.h"
 #include "document/UndoManager.h"
@@ -54,10 +55,26 @@ stringw spliced(const stringw& text, s32 offset, const stringw& insert)
     return stringw(units.data(), static_cast<u32>(units.size()));
 }
 
+stringw withoutNul(const stringw& text)
+{
+    if (std::find(text.c_str(), text.c_str() + text.size(), L'\0') == text.c_str() + text.size())
+        return text;
+    std::wstring kept;
+    for (u32 i = 0; i < text.size(); ++i)
+        if (text[i] != L'\0')
+            kept += text[i];
+    return stringw(kept.c_str(), static_cast<u32>(kept.size()));
+}
+
 } // namespace
 
-bool WebDocumentTextNode::insertText(const stringw& text, s32 index, UndoManager* undo)
+bool WebDocumentTextNode::insertText(const stringw& typed, s32 index, UndoManager* undo)
 {
+    // A NUL unit cannot be kept: attribute sets (undo snapshots, files, the clipboard)
+    // end text there. It is left out; text made only of it inserts nothing.
+    const stringw text = withoutNul(typed);
+    if (text.empty() && !typed.empty())
+        return false;
     WebTextSpan* span = nullptr;
     WebDocumentNode* flowNode = nullptr;
     s32 offset = 0;
@@ -102,8 +119,7 @@ bool WebDocumentTextNode::insertText(const stringw& text, s32 index, UndoManager
 
 bool WebDocumentTextNode::insertCharacter(wchar_t ch, s32 index, UndoManager* undo)
 {
-    const wchar_t text[2] = {ch, 0};
-    return insertText(stringw(text), index, undo);
+    return insertText(stringw(&ch, 1), index, undo);
 }
 
 bool WebDocumentTextNode::deleteText(s32 start, s32 count, UndoManager* undo)
@@ -144,13 +160,12 @@ bool WebDocumentTextNode::deleteText(s32 start, s32 count, UndoManager* undo)
 
 void WebDocumentTextNode::deleteAllText(UndoManager* undo) { deleteText(0, textLength, undo); }
 
-
 void WebDocumentTextNode::deleteSelection(UndoManager* undo)
 {
     if (!hasSelection())
         return;
     s32 lo = 0, hi = 0;
-    getSelectionOrCaretRange(lo, hi, false);
+    getClampedSelection(lo, hi);
     deleteText(lo, hi - lo, undo);
     caret = lo;
     clearSelection();
@@ -165,8 +180,9 @@ bool WebDocumentTextNode::insertTextAtCaret(const stringw& text)
         deleteSelection(undo);
         changed = true;
     }
-    if (insertText(text, caret, undo)) {
-        caret += static_cast<s32>(text.size());
+    const stringw kept = withoutNul(text);
+    if (insertText(kept, caret, undo)) {
+        caret += static_cast<s32>(kept.size());
         changed = true;
     }
     if (changed)

@@ -76,6 +76,8 @@ TextMeasureCache::Entry* TextMeasureCache::find(const SFontStyle& font, const Co
 TextMeasureCache::Entry& TextMeasureCache::slot(const SFontStyle& font, const Context& context,
                                                 const kel::core::stringw& text)
 {
+    if (last && matches(*last, font, context, text))
+        return *last;
     const std::size_t hash = hashOf(font, context, text);
     if (Entry* known = find(font, context, text, hash))
         return *known;
@@ -157,6 +159,7 @@ TextMeasureCache::Context WebRendererWxWidgets::measureContext()
     context.zoom = zoom;
     context.scale = getEffectiveScale();
     context.pdf = pdfMode;
-    context.deviceKind = typeid(*measuringDC()).hash_code();
+    const wxDC* on = measuringDC();
+    context.deviceKind = typeid(*on).hash_code();
     return context;
 }

@@ -7,7 +7,8 @@
 #include "core/IAttributes.h"
 #include "document/Diagram.h"
 #include "document/WebDocumentNode.h"
-#include "tests/document/node_test_support.h"
+#include "tests/support/RecordingRenderer.h"
+#include "tests/support/TestImage.h"
 
 namespace {
 

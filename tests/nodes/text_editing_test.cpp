@@ -2,6 +2,7 @@
 // typing with merged undo steps, deleting, the caret keys, the mouse and pasting runs.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include "document/WebHyperlinkData.h"
 #include "nodes/NativeTextInput.h"
@@ -357,6 +358,42 @@ TEST_F(TextEditing, PastedPlainTextReplacesTheSelectionInOneStep)
     undo->undo();
     layoutPage();
     EXPECT_EQ(textOf(node), L"hello world");
+}
+
+TEST_F(TextEditing, SelectionsOutOfRangeAreKeptInsideTheText)
+{
+    const struct {
+        kel::s32 start, end;
+        const wchar_t* after;
+    } cases[] = {
+        {INT_MIN, INT_MAX, L"X"},
+        {INT_MAX, 2, L"abX"},
+        {-5, 2, L"Xcdef"},
+        {4, 4000, L"abcdX"},
+    };
+    for (const auto& c : cases) {
+        WebDocumentTextNode* node = nodeWith(L"abcdef");
+        node->setSelection(c.start, c.end);
+        type(node, L"X");
+        EXPECT_EQ(textOf(node), c.after) << c.start << ".." << c.end;
+        node->setSelection(c.start, c.end);
+        EXPECT_LE(node->getSelectedText().size(), 6u);
+        node->removeFromParent(nullptr);
+    }
+}
+
+TEST_F(TextEditing, NulUnitsAreLeftOutOfTheText)
+{
+    // Attribute sets, files and the clipboard end text at a NUL: it is never stored.
+    WebDocumentTextNode* node = nodeWith(L"ab");
+    caretAt(node, 1);
+    EXPECT_TRUE(node->insertTextAtCaret(kel::core::stringw(L"x\0y", 3)));
+    layoutPage();
+    EXPECT_EQ(textOf(node), L"axyb");
+    EXPECT_EQ(node->getCaretPosition(), 3);
+    EXPECT_FALSE(node->handleCharacter(L'\0', false, false));
+    layoutPage();
+    EXPECT_EQ(textOf(node), L"axyb");
 }
 
 TEST_F(TextEditing, CopyHelpersKeepOnlyFlowChildren)

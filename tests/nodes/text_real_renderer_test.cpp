@@ -2,7 +2,10 @@
 // a line break, a centred and a justified paragraph, then positions and pixels.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "document/Diagram.h"
+#include "document/UndoManager.h"
 #include "nodes/WebDocumentTextNode.h"
 #include "nodes/WebTextSpan.h"
 #include "tests/support/GcPass.h"
@@ -59,6 +62,7 @@ protected:
     {
         node->drop();
         page->drop();
+        UndoManager::destroyInstance(); // typing opens undo steps on the process-wide manager
     }
     const WebDocumentTextNode::SUnbreakableTextBlock& block(kel::u32 i) { return node->getBlocks()[i]; }
 
@@ -132,6 +136,47 @@ TEST_F(RealRendererText, LaysOutAndDrawsTwoFontsCentredAndJustified)
     EXPECT_GT(inkIn(image, x0 + 200, y0 + longWord.position.y, x0 + 300, y0 + longWord.position.y + longWord.size.height),
               20);
     EXPECT_EQ(inkIn(image, x0 + 301, 0, 400, 220), 0) << "clipped while not edited";
+}
+
+TEST_F(RealRendererText, ClickAndTypeFollowTheMeasuredWidths)
+{
+    WebDocumentTextNode* plain = new WebDocumentTextNode(page, nullptr);
+    plain->setPosition(10, 200);
+    addRun(plain, L"Wide iii", font(L"DejaVu Sans", 16, SFontStyle::ALIGN_LEFT));
+    page->layoutPage(&renderer);
+    const auto& block = plain->getBlocks()[0];
+    // A click inside the third character puts the caret before it.
+    const s32 x = 10 + block.widths[0] + block.widths[1] + block.widths[2] / 2;
+    ASSERT_TRUE(plain->beginTextEditing(x, 205));
+    EXPECT_EQ(plain->getCaretPosition(), 2);
+    EXPECT_TRUE(plain->handleCharacter(L'M', false, false));
+    page->layoutPage(&renderer);
+    EXPECT_TRUE(plain->getText() == L"WiMde iii");
+    const auto& typed = plain->getBlocks()[0];
+    EXPECT_EQ(plain->getCaretTop().x, typed.widths[0] + typed.widths[1] + typed.widths[2]);
+    EXPECT_GT(typed.widths[2], typed.widths[1]) << "M is wider than i";
+    plain->handleKeyCommand(WebDocumentTextNode::KEY_END, false, false);
+    EXPECT_EQ(plain->getCaretPosition(), 9);
+    plain->drop();
+}
+
+TEST_F(RealRendererText, StoredFontSizesOutOfRangeDrawWithinTheRenderersLimits)
+{
+    begin(400, 220);
+    WebDocumentTextNode* odd = new WebDocumentTextNode(page, nullptr);
+    for (s32 size : {INT_MIN, -5, 0, 100000, INT_MAX}) {
+        SFontStyle f = font(L"DejaVu Sans", size, SFontStyle::ALIGN_LEFT);
+        addRun(odd, L"Xy\n", f);
+    }
+    page->layoutPage(&renderer);
+    odd->draw(&renderer);
+    const wxImage image = finish();
+    ASSERT_TRUE(image.IsOk());
+    for (kel::u32 i = 0; i < odd->getBlocks().size(); ++i) {
+        EXPECT_GT(odd->getBlocks()[i].size.height, 0);
+        EXPECT_LT(odd->getBlocks()[i].size.height, 2000) << "at most 1000 pixels a character";
+    }
+    odd->drop();
 }
 
 } // namespace

@@ -1,0 +1,101 @@
+// The renderer's cache of measured texts: it answers only for the same text, font
+// (colour and alignment aside), zoom, scale, output and device kind, answers
+// exactly what measuring gives, and starts over when it grows too large.
+#include <gtest/gtest.h>
+
+#include <string>
+#include "render/TextMeasureCache.h"
+#include "render/WebRendererWxWidgetsGraphicsContext.h"
+
+namespace {
+
+using kel::s32;
+using kel::core::stringw;
+
+SFontStyle sans(s32 size = 12)
+{
+    SFontStyle font;
+    font.fontName = L"DejaVu Sans";
+    font.size = size;
+    return font;
+}
+
+TEST(TextMeasureCache, AnswersOnlyForTheSameTextFontAndContext)
+{
+    TextMeasureCache cache;
+    const TextMeasureCache::Context context;
+    const stringw text(L"Hello");
+    kel::core::dynarray<s32> widths;
+    widths.pushBack(7);
+    widths.pushBack(5);
+    cache.storeWidths(sans(), context, text, widths);
+    cache.storeExtent(sans(), context, text, kel::core::dimension2di(12, 15));
+
+    kel::core::dynarray<s32> out;
+    out.pushBack(99);
+    ASSERT_TRUE(cache.findWidths(sans(), context, text, out));
+    ASSERT_EQ(out.size(), 2u) << "replaces what out held";
+    EXPECT_EQ(out[0], 7);
+    ASSERT_NE(cache.findExtent(sans(), context, text), nullptr);
+    EXPECT_EQ(cache.findExtent(sans(), context, text)->width, 12);
+
+    SFontStyle recoloured = sans();
+    recoloured.color = kel::video::SColor(255, 200, 0, 0);
+    recoloured.setAlignment(SFontStyle::ALIGN_CENTRE);
+    EXPECT_NE(cache.findExtent(recoloured, context, text), nullptr) << "colour and alignment do not measure";
+
+    SFontStyle bold = sans();
+    bold.setBold(true);
+    TextMeasureCache::Context zoomed;
+    zoomed.zoom = 1.5f;
+    TextMeasureCache::Context pdf;
+    pdf.pdf = true;
+    TextMeasureCache::Context printer;
+    printer.deviceKind = 42;
+    EXPECT_EQ(cache.findExtent(bold, context, text), nullptr);
+    EXPECT_EQ(cache.findExtent(sans(13), context, text), nullptr);
+    EXPECT_EQ(cache.findExtent(sans(), zoomed, text), nullptr);
+    EXPECT_EQ(cache.findExtent(sans(), pdf, text), nullptr);
+    EXPECT_EQ(cache.findExtent(sans(), printer, text), nullptr);
+    EXPECT_EQ(cache.findExtent(sans(), context, stringw(L"Hellp")), nullptr);
+    EXPECT_EQ(cache.findExtent(sans(), context, stringw(L"Hello", 4)), nullptr);
+}
+
+TEST(TextMeasureCache, StartsOverWhenItHoldsTooManyCharacters)
+{
+    TextMeasureCache cache;
+    const TextMeasureCache::Context context;
+    const stringw big(std::wstring(TextMeasureCache::kMaxCharacters - 10, L'a').c_str());
+    cache.storeExtent(sans(), context, big, kel::core::dimension2di(1, 1));
+    cache.storeExtent(sans(), context, stringw(L"short"), kel::core::dimension2di(2, 2));
+    EXPECT_EQ(cache.size(), 2u);
+    cache.storeExtent(sans(), context, stringw(L"one more that does not fit"), kel::core::dimension2di(3, 3));
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_EQ(cache.findExtent(sans(), context, big), nullptr);
+}
+
+TEST(TextMeasureCache, RendererAnswersFromItExactlyAsItMeasures)
+{
+    WebRendererWxWidgetsGraphicsContext fresh;
+    WebRendererWxWidgetsGraphicsContext warm;
+    const stringw texts[] = {stringw(L"Wide iii"), stringw(L"ab\ncd"), stringw(L"\u00e9\u0301 x")};
+    for (const stringw& text : texts) {
+        kel::core::dynarray<s32> first, again, measured;
+        const kel::core::dimension2di extent = warm.getTextExtent(text, sans());
+        warm.getCharacterWidths(text, sans(), first);
+        EXPECT_EQ(warm.getTextExtent(text, sans()), extent);
+        warm.getCharacterWidths(text, sans(), again);
+        fresh.getCharacterWidths(text, sans(), measured);
+        EXPECT_EQ(fresh.getTextExtent(text, sans()), extent);
+        ASSERT_EQ(again.size(), measured.size());
+        for (kel::u32 i = 0; i < again.size(); ++i)
+            EXPECT_EQ(again[i], measured[i]) << i;
+    }
+    EXPECT_EQ(warm.getTextMeasureCache().size(), 3u);
+    warm.setZoom(2.f);
+    kel::core::dynarray<s32> zoomed;
+    warm.getCharacterWidths(texts[0], sans(), zoomed);
+    EXPECT_EQ(warm.getTextMeasureCache().size(), 4u) << "another zoom measures again";
+}
+
+} // namespace
