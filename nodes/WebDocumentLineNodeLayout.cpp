@@ -21,8 +21,9 @@ constexpr f32 kSplineTension = 0.5f;
 constexpr f32 kRoundCornerRadius = 20.f;
 constexpr f32 kRoundRectangularRadius = 8.f;
 constexpr f32 kArrowWingDegrees = 30.f;
-// Far beyond any page, yet sums of two stay inside an int.
-constexpr f64 kCoordinateLimit = 1000000000.0;
+// Every point of a route stays this close to the origin: far beyond any page,
+// yet the bounding box of two such points, placed inside a parent, still fits an int.
+constexpr f64 kCoordinateLimit = 500000000.0;
 
 PointF toFloat(const PointI& p) { return PointF(static_cast<f32>(p.x), static_cast<f32>(p.y)); }
 PointI rounded(const PointF& p) { return PointI(core::roundToInt(p.x), core::roundToInt(p.y)); }
@@ -33,6 +34,8 @@ s32 limited(f64 v)
         return 0;
     return core::saturatingToS32(v < -kCoordinateLimit ? -kCoordinateLimit : (v > kCoordinateLimit ? kCoordinateLimit : v));
 }
+
+PointI inRange(const PointI& p) { return PointI(limited(p.x), limited(p.y)); }
 
 PointI centreOf(const core::rect<s32>& r)
 {
@@ -131,7 +134,7 @@ void WebDocumentLineNode::collectWaypoints()
         if (!(*it)->isType(ETI_LINE_POINT))
             continue;
         WebLinePoint* point = static_cast<WebLinePoint*>(*it);
-        LayoutedWaypoints.pushBack(SLayoutedWaypoint{point->getPos(), point});
+        LayoutedWaypoints.pushBack(SLayoutedWaypoint{inRange(point->getPos()), point});
     }
 }
 
@@ -156,7 +159,7 @@ void attachEnd(WebDocumentNode* node, s32 mode, f32 fraction, f32 fx, f32 fy, bo
 
 void WebDocumentLineNode::routeDirect()
 {
-    PointI s = FromCoords, e = ToCoords;
+    PointI s = inRange(FromCoords), e = inRange(ToCoords);
     WebDocumentNode* from = getFromNode();
     WebDocumentNode* to = getToNode();
     bool automaticStart = true, automaticEnd = true;
@@ -177,8 +180,8 @@ void WebDocumentLineNode::routeDirect()
         if (to->intersectOutline(neighbour, e, hit))
             e = hit;
     }
-    LayoutStart = s;
-    LayoutEnd = e;
+    LayoutStart = inRange(s);
+    LayoutEnd = inRange(e);
 }
 
 namespace {
@@ -202,7 +205,7 @@ PointI orthogonalEnd(WebDocumentNode* node, const PointI& near, const PointI& ta
 
 void WebDocumentLineNode::routeRectangular()
 {
-    PointI s = FromCoords, e = ToCoords;
+    PointI s = inRange(FromCoords), e = inRange(ToCoords);
     WebDocumentNode* from = getFromNode();
     WebDocumentNode* to = getToNode();
     bool automaticStart = true, automaticEnd = true;
@@ -210,6 +213,8 @@ void WebDocumentLineNode::routeRectangular()
         attachEnd(from, FromAttachMode, FromBorderFraction, FromRelativeX, FromRelativeY, false, s, automaticStart);
     if (to)
         attachEnd(to, ToAttachMode, ToBorderFraction, ToRelativeX, ToRelativeY, false, e, automaticEnd);
+    s = inRange(s);
+    e = inRange(e);
 
     if (LayoutedWaypoints.empty()) {
         const PointF middle = (toFloat(s) + toFloat(e)) * 0.5;
@@ -238,9 +243,9 @@ void WebDocumentLineNode::routeRectangular()
     LayoutStart = s;
     LayoutEnd = e;
     if (automaticEnd && to && beforeEnd != e)
-        LayoutEnd = orthogonalEnd(to, beforeEnd, e);
+        LayoutEnd = inRange(orthogonalEnd(to, beforeEnd, e));
     if (automaticStart && from && afterStart != s)
-        LayoutStart = orthogonalEnd(from, afterStart, s);
+        LayoutStart = inRange(orthogonalEnd(from, afterStart, s));
 
     // Every leg leaves its point horizontally and reaches the next vertically.
     core::dynarray<SLayoutedWaypoint>& expanded = waypointScratch();
@@ -431,7 +436,8 @@ bool buildArrowHead(s32 kind, s32 size, const PointI& tip, const PointI& from, c
     if (kind == WebDocumentLineNode::ARROW_SIMPLE)
         return false;
     polygon.pushBack(polygon[0]);
-    shortened = rounded(t - d * (0.5f * size));
+    const PointF back = t - d * (0.5f * size);
+    shortened = PointI(limited(std::floor(back.x + 0.5)), limited(std::floor(back.y + 0.5)));
     return true;
 }
 
@@ -471,7 +477,7 @@ void WebDocumentLineNode::updateBoundingBox()
         box.addInternalPoint(p.x - kBoxMargin, p.y - kBoxMargin);
     };
     for (u32 i = 0; i < CurvePoints.size(); ++i)
-        include(PointI(core::saturatingToS32(CurvePoints[i].x), core::saturatingToS32(CurvePoints[i].y)));
+        include(PointI(limited(std::trunc(CurvePoints[i].x)), limited(std::trunc(CurvePoints[i].y))));
     for (u32 i = 0; i < LayoutedWaypoints.size(); ++i)
         include(LayoutedWaypoints[i].pos);
     include(LayoutStart);

@@ -13,6 +13,7 @@
 #include "core/IReadFile.h"
 #include "document/WebDocument.h"
 #include "document/WebElementFactory.h"
+#include "nodes/LineNodeRegistration.h"
 #include "tests/support/RecordingRenderer.h"
 #include "tests/support/TestElement.h"
 
@@ -73,6 +74,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     registerElementType(ETI_MIND_MAP_NODE, &createStandIn<ETI_MIND_MAP_NODE>);
     registerElementType(ETI_SHAPE, &createStandIn<ETI_SHAPE>);
     registerElementType(ETI_LINE, &createStandIn<ETI_LINE>);
+    // The real line classes replace their stand-ins.
+    registerLineNodeTypes();
     renderer = new RecordingRenderer();
     renderer->fromMemory = true;
     renderer->keepMemoryLoads = false;
