@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "core/IAttributes.h"
@@ -318,4 +319,31 @@ TEST_F(LineRoute, HandlesAndThePointsBesideTheEnds)
     EXPECT_EQ(l->getWaypointHandleRect(2), core::recti(0, 0, 0, 0));
     EXPECT_EQ(l->getPointAfterStart(), position2di(40, 30));
     EXPECT_EQ(l->getPointBeforeEnd(), position2di(60, 30));
+}
+
+TEST_F(LineRoute, FarCoordinatesKeepTheLayoutRectangleWhole)
+{
+    // Points only a setter or a crafted input could give: the route stays in a
+    // range where the box and its size are plain ints.
+    const struct {
+        const char* tag;
+        position2di from, to, waypoint;
+    } cases[] = {
+        {"lin5", {-2000000000, 0}, {2000000000, 0}, {0, 2100000000}},
+        {"lin2", {2147483647, -2147483647}, {-5, 5}, {-2147483647, 2147483647}},
+        {"lin4", {0, 0}, {2147483647, 2147483647}, {1, -2147483647}},
+    };
+    for (const auto& c : cases) {
+        const ElementTypeId tag = makeElementTypeId(c.tag[0], c.tag[1], c.tag[2], c.tag[3]);
+        WebDocumentLineNode* l = line(page, c.from, c.to, tag);
+        waypoints(l, {c.waypoint});
+        layoutPage();
+        const core::recti box = l->getLayoutRect();
+        EXPECT_TRUE(box.isValid()) << c.tag;
+        EXPECT_GT(box.getWidth(), 0) << c.tag;
+        EXPECT_GT(box.getHeight(), 0) << c.tag;
+        EXPECT_LE(std::abs(l->getLayoutStart().x), 500000000) << c.tag;
+        EXPECT_LE(std::abs(l->getLayoutEnd().y), 500000000) << c.tag;
+        page->removeAllChildren();
+    }
 }
