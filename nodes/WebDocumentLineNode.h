@@ -28,7 +28,13 @@ public:
         LINE_ROUND_RECTANGULAR = 5
     };
     enum EAttachMode : kel::s32 { ATTACH_AUTOMATIC = 0, ATTACH_ON_BORDER = 1, ATTACH_RELATIVE = 2 };
-    enum EArrowHead : kel::s32 { ARROW_NONE = 0, ARROW_SIMPLE = 1, ARROW_FILLED = 2, ARROW_MODERN = 3, ARROW_WHITE = 4 };
+    enum EArrowHead : kel::s32 {
+        ARROW_NONE = 0,
+        ARROW_SIMPLE = 1,
+        ARROW_FILLED = 2,
+        ARROW_MODERN = 3,
+        ARROW_WHITE = 4
+    };
     enum EDrawMode : kel::s32 { DRAW_SOLID = 0, DRAW_DOTTED = 1, DRAW_DASHED = 2 };
 
     // One corner of the routed path; point is the waypoint it comes from, or

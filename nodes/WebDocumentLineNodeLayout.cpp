@@ -32,7 +32,8 @@ s32 limited(f64 v)
 {
     if (!(v == v))
         return 0;
-    return core::saturatingToS32(v < -kCoordinateLimit ? -kCoordinateLimit : (v > kCoordinateLimit ? kCoordinateLimit : v));
+    const f64 held = v < -kCoordinateLimit ? -kCoordinateLimit : (v > kCoordinateLimit ? kCoordinateLimit : v);
+    return core::saturatingToS32(held);
 }
 
 PointI inRange(const PointI& p) { return PointI(limited(p.x), limited(p.y)); }

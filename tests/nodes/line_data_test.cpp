@@ -48,7 +48,8 @@ WebDocument* loaded(const std::vector<char>& bytes)
 {
     char* copy = new char[bytes.size() + 1];
     std::memcpy(copy, bytes.data(), bytes.size());
-    io::IReadFile* file = io::createMemoryReadFile(static_cast<void*>(copy), static_cast<long>(bytes.size()), "tmp", true);
+    io::IReadFile* file =
+        io::createMemoryReadFile(static_cast<void*>(copy), static_cast<long>(bytes.size()), "tmp", true);
     WebDocument* document = new WebDocument();
     EXPECT_EQ(document->load(file), DOCUMENT_LOAD_OK);
     file->drop();
