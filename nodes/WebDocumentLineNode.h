@@ -162,6 +162,11 @@ public:
     // Catmull-Rom); (0, 0) for fewer than two points.
     static kel::core::position2d<kel::f32> evaluateSpline(const kel::core::position2d<kel::f32>* points,
                                                           kel::u32 count, kel::f32 t, kel::f32 tension);
+    static kel::core::position2d<kel::f32> evaluateSpline(
+        const kel::core::dynarray<kel::core::position2d<kel::f32>>& points, kel::f32 t, kel::f32 tension)
+    {
+        return evaluateSpline(points.const_pointer(), points.size(), t, tension);
+    }
 
 private:
     void collectWaypoints();
@@ -210,3 +215,7 @@ private:
     kel::core::dynarray<kel::core::position2d<kel::f32>> EndArrowPolygon;
     kel::core::dynarray<kel::core::position2d<kel::f32>> StartArrowPolygon;
 };
+
+// point turned by degrees about centre (positive turns from +x towards +y).
+kel::core::position2d<kel::f32> rotatePointAround(const kel::core::position2d<kel::f32>& point,
+                                                  const kel::core::position2d<kel::f32>& centre, kel::f32 degrees);

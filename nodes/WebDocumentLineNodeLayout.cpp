@@ -64,14 +64,6 @@ core::vector2d<f32> unitOf(core::vector2d<f32> v)
     return v;
 }
 
-PointF rotatePointAround(const PointF& point, const PointF& centre, f32 degrees)
-{
-    const f64 radians = degrees * 0.017453292519943295;
-    const f64 c = std::cos(radians), s = std::sin(radians);
-    const f64 dx = point.x - centre.x, dy = point.y - centre.y;
-    return PointF(static_cast<f32>(dx * c - dy * s + centre.x), static_cast<f32>(dx * s + dy * c + centre.y));
-}
-
 // Shared scratch lists: layout runs on one thread, and reusing them keeps a
 // page layout free of allocations once they have grown.
 core::dynarray<PointF>& pathScratch()
@@ -87,6 +79,14 @@ core::dynarray<WebDocumentLineNode::SLayoutedWaypoint>& waypointScratch()
 }
 
 } // namespace
+
+PointF rotatePointAround(const PointF& point, const PointF& centre, f32 degrees)
+{
+    const f64 radians = degrees * 0.017453292519943295;
+    const f64 c = std::cos(radians), s = std::sin(radians);
+    const f64 dx = point.x - centre.x, dy = point.y - centre.y;
+    return PointF(static_cast<f32>(dx * c - dy * s + centre.x), static_cast<f32>(dx * s + dy * c + centre.y));
+}
 
 void WebDocumentLineNode::layout(WebRenderer* renderer, s32* pass, WebDocumentNode* parent)
 {
