@@ -1,8 +1,9 @@
 // WebDocument::load on arbitrary bytes through a memory file, as pasted
 // clipboard data or an opened document would arrive. Every load must end
 // without reading outside the input; whatever it loads must save, and the
-// saved stream must load again undamaged and save to the same bytes. Text
-// nodes and runs are the real classes; the loaded pages lay out and draw.
+// saved stream must load again undamaged and save to the same bytes. Every
+// class the node library registers is the real one (a stand-in answers for any
+// other tag), and pages made only of real nodes lay out and draw.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
