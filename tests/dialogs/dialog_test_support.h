@@ -11,11 +11,14 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/timer.h>
 #include <wx/stopwatch.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <functional>
 #include <ostream>
+#include <vector>
 
 namespace dialog_test {
 
@@ -158,13 +161,24 @@ private:
 // Shows dialog modally after queueing steps to run inside its modal loop (they run once
 // the dialog is up); returns ShowModal's result. The steps end the dialog, for instance
 // with clickButton.
-inline int showModalWith(wxDialog& dialog, std::function<void()> steps)
+// A watchdog ends a dialog the steps failed to close with wxID_ABORT, so a broken test
+// fails instead of hanging.
+inline int showModalWith(wxDialog& dialog, std::function<void()> steps, int timeoutMs = 15000)
 {
+    wxTimer watchdog;
+    watchdog.Bind(wxEVT_TIMER, [&dialog](wxTimerEvent&) {
+        ADD_FAILURE() << "the dialog was still open when the watchdog fired";
+        if (dialog.IsModal())
+            dialog.EndModal(wxID_ABORT);
+    });
+    watchdog.StartOnce(timeoutMs);
     dialog.CallAfter([steps] {
         pump(30);
         steps();
     });
-    return dialog.ShowModal();
+    const int result = dialog.ShowModal();
+    watchdog.Stop();
+    return result;
 }
 
 // While it lives, answers every modal dialog of type Dialog (a message box in a command
@@ -206,6 +220,46 @@ inline void clickButton(wxWindow& dialog, int id)
     event.SetEventObject(button);
     button->GetEventHandler()->ProcessEvent(event);
 }
+
+// Every child window of class T, in creation order.
+template <typename T>
+std::vector<T*> childrenOf(wxWindow& window)
+{
+    std::vector<T*> found;
+    for (wxWindow* child : window.GetChildren()) {
+        if (T* typed = dynamic_cast<T*>(child))
+            found.push_back(typed);
+    }
+    return found;
+}
+
+// While it lives, message boxes are answered with a fixed button without being
+// shown, and what they said is kept; other dialogs show normally.
+class MessageBoxAnswerer : public wxModalDialogHook {
+public:
+    explicit MessageBoxAnswerer(int answer = wxID_OK) : answer(answer) { Register(); }
+    ~MessageBoxAnswerer() override { Unregister(); }
+
+    int count = 0;
+    wxString message;
+    wxString caption;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        wxMessageDialogBase* box = dynamic_cast<wxMessageDialogBase*>(dialog);
+        if (!box)
+            return wxID_NONE;
+        ++count;
+        message = box->GetMessage();
+        caption = box->GetTitle();
+        return answer;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    int answer;
+};
 
 } // namespace dialog_test
 

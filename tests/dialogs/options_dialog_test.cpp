@@ -12,10 +12,12 @@
 #include "dialogs/OptionsDialog.h"
 #include "document/WebDocument.h"
 #include "nodes/NativeTextInput.h"
-#include "prompt_dialog_test_support.h"
+#include "dialog_test_support.h"
 #include "temp_folder.h"
 #include "texts/preferences.h"
 #include "texts/uiTexts.h"
+
+using namespace dialog_test;
 
 namespace {
 
@@ -65,9 +67,9 @@ protected:
     // Shows the dialog, lets change pick its controls, then presses button.
     int run(OptionsDialog& dialog, int button, const std::function<void()>& change)
     {
-        return showModalAndRun(dialog, [&] {
+        return showModalWith(dialog, [&] {
             change();
-            pressButton(dialog, button);
+            clickButton(dialog, button);
         });
     }
 

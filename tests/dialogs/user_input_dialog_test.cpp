@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "dialogs/UserInputDialog.h"
-#include "prompt_dialog_test_support.h"
+#include "dialog_test_support.h"
+
+using namespace dialog_test;
 
 namespace {
 
@@ -109,9 +111,9 @@ TEST(UserInputDialog, ReadOnlyFieldsAreNeitherSelectedNorFocused)
             EXPECT_EQ(field->IsEditable(), !readOnly);
 
         wxWindow* focused = nullptr;
-        const int result = showModalAndRun(dialog, [&] {
+        const int result = showModalWith(dialog, [&] {
             focused = wxWindow::FindFocus();
-            pressButton(dialog, wxID_OK);
+            clickButton(dialog, wxID_OK);
         });
         EXPECT_EQ(result, wxID_OK);
         if (readOnly)
@@ -132,7 +134,7 @@ TEST(UserInputDialog, BothButtonsCopyTheFieldsAndCheckBoxesBack)
         SCOPED_TRACE(c.button);
         UserInputDialog dialog(0, nullptr, L"Caption", L"Message", L"v1", L"Two", L"v2", L"Three", L"v3", L"Four",
                                L"v4", L"First", false, L"Second", true);
-        const int result = showModalAndRun(dialog, [&] {
+        const int result = showModalWith(dialog, [&] {
             const std::vector<wxTextCtrl*> fields = fieldsOf(dialog);
             ASSERT_EQ(fields.size(), 4u);
             fields[1]->ChangeValue(wxString::FromUTF8("edited \xC3\xA4"));
@@ -141,7 +143,7 @@ TEST(UserInputDialog, BothButtonsCopyTheFieldsAndCheckBoxesBack)
             ASSERT_EQ(boxes.size(), 2u);
             boxes[0]->SetValue(true);
             boxes[1]->SetValue(false);
-            pressButton(dialog, c.button);
+            clickButton(dialog, c.button);
         });
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(narrow(dialog.GetValue()), "v1");
@@ -159,7 +161,7 @@ TEST(UserInputDialog, ClosingWithoutASecondButtonPressesOK)
 {
     UserInputDialog dialog(USER_INPUT_NO_SECOND_BUTTON | USER_INPUT_NO_FIRST_FIELD, nullptr, L"Caption", L"Message",
                            L"", L"", L"", L"", L"", L"", L"", L"don't ask again", false, L"", false);
-    const int result = showModalAndRun(dialog, [&] {
+    const int result = showModalWith(dialog, [&] {
         childrenOf<wxCheckBox>(dialog).at(0)->SetValue(true);
         dialog.Close();
     });

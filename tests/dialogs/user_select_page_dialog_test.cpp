@@ -11,7 +11,9 @@
 #include "document/WebMindMap.h"
 #include "document/WebStylePage.h"
 #include "dialogs/UserSelectPageDialog.h"
-#include "prompt_dialog_test_support.h"
+#include "dialog_test_support.h"
+
+using namespace dialog_test;
 
 namespace {
 
@@ -102,12 +104,12 @@ TEST_F(UserSelectPageDialogTest, CopyHandsBackTheSelectedPage)
         SCOPED_TRACE(c.selection);
         UserSelectPageDialog dialog(nullptr, document);
         bool enabled = false;
-        const int result = showModalAndRun(dialog, [&] {
+        const int result = showModalWith(dialog, [&] {
             choose(dialog, SELECT_PAGE_COPY_ID);
             enabled = listOf(dialog)->IsEnabled();
             if (c.selection >= 0)
                 listOf(dialog)->SetSelection(c.selection);
-            pressButton(dialog, wxID_OK);
+            clickButton(dialog, wxID_OK);
         });
         EXPECT_EQ(result, wxID_OK);
         EXPECT_TRUE(enabled);
@@ -118,11 +120,11 @@ TEST_F(UserSelectPageDialogTest, CopyHandsBackTheSelectedPage)
 TEST_F(UserSelectPageDialogTest, SwitchingBackToEmptyDisablesTheListAndForgetsThePage)
 {
     UserSelectPageDialog dialog(nullptr, document);
-    const int result = showModalAndRun(dialog, [&] {
+    const int result = showModalWith(dialog, [&] {
         choose(dialog, SELECT_PAGE_COPY_ID);
         listOf(dialog)->SetSelection(2);
         choose(dialog, SELECT_PAGE_EMPTY_ID);
-        pressButton(dialog, wxID_OK);
+        clickButton(dialog, wxID_OK);
     });
     EXPECT_EQ(result, wxID_OK);
     EXPECT_FALSE(listOf(dialog)->IsEnabled());
@@ -133,9 +135,9 @@ TEST_F(UserSelectPageDialogTest, SwitchingBackToEmptyDisablesTheListAndForgetsTh
 TEST_F(UserSelectPageDialogTest, CancelEndsWithCancel)
 {
     UserSelectPageDialog dialog(nullptr, document);
-    const int result = showModalAndRun(dialog, [&] {
+    const int result = showModalWith(dialog, [&] {
         choose(dialog, SELECT_PAGE_COPY_ID);
-        pressButton(dialog, wxID_CANCEL);
+        clickButton(dialog, wxID_CANCEL);
     });
     EXPECT_EQ(result, wxID_CANCEL);
 }
@@ -146,13 +148,13 @@ TEST(UserSelectPageDialog, WithoutADocumentTheListIsEmpty)
     wxComboBox* list = dynamic_cast<wxComboBox*>(dialog.FindWindow(SELECT_PAGE_LIST_ID));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetCount(), 0u);
-    const int result = showModalAndRun(dialog, [&] {
+    const int result = showModalWith(dialog, [&] {
         wxRadioButton* copy = dynamic_cast<wxRadioButton*>(dialog.FindWindow(SELECT_PAGE_COPY_ID));
         copy->SetValue(true);
         wxCommandEvent event(wxEVT_RADIOBUTTON, SELECT_PAGE_COPY_ID);
         event.SetEventObject(copy);
         copy->GetEventHandler()->ProcessEvent(event);
-        pressButton(dialog, wxID_OK);
+        clickButton(dialog, wxID_OK);
     });
     EXPECT_EQ(result, wxID_OK);
     EXPECT_TRUE(list->IsEnabled());
