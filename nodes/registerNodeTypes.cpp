@@ -2,6 +2,8 @@
 #include "document/WebElementFactory.h"
 #include "nodes/WebDocumentTextNode.h"
 #include "nodes/WebTextSpan.h"
+#include "nodes/WebDocumentShapeNode.h"
+#include "nodes/WebDocumentMultiPolyNode.h"
 
 namespace {
 
@@ -15,10 +17,23 @@ WebHierarchicalElement* createTextSpan(ElementTypeId, WebHierarchicalElement* pa
     return new WebTextSpan(parent, undo);
 }
 
+// The preset tags sha1..sha9 arrive here too, as the creation tag.
+WebHierarchicalElement* createShapeNode(ElementTypeId tag, WebHierarchicalElement* parent, UndoManager* undo)
+{
+    return new WebDocumentShapeNode(parent, undo, tag);
+}
+
+WebHierarchicalElement* createMultiPolyNode(ElementTypeId, WebHierarchicalElement* parent, UndoManager* undo)
+{
+    return new WebDocumentMultiPolyNode(parent, undo);
+}
+
 } // namespace
 
 void registerNodeTypes()
 {
     registerElementType(ETI_TEXT, &createTextNode);
     registerElementType(ETI_TEXT_SPAN, &createTextSpan);
+    registerElementType(ETI_SHAPE, &createShapeNode);
+    registerElementType(ETI_MULTI_POLY, &createMultiPolyNode);
 }
