@@ -3,8 +3,7 @@
 // A colour fill is drawn directly. Gradients and images either go through a
 // clip to the outline, over which the node's ordinary rectangular background is
 // drawn, or, on renderers that fill gradients themselves, straight into the
-// figure. An image always takes the clip where the renderer can clip: a
-// native gradient fill cannot show an image. Fills are always opaque.
+// figure. An image always takes the clip. Fills are always opaque.
 #include "nodes/WebDocumentShapeNode.h"
 
 #include "render/WebRenderer.h"
@@ -41,8 +40,11 @@ void WebDocumentShapeNode::drawBackgroundAndBorder(WebRenderer* renderer)
                                   nullptr);
         return;
     }
-    const bool clipImage = BackgroundMode == 3;
-    if (renderer->supportsClipping() && (clipImage || !renderer->supportsGradientFill()))
+    // A native gradient fill cannot show an image, so an image always takes the
+    // clip. Every renderer here clips to a polygon, the graphics-context one
+    // included, although that one answers supportsClipping with false.
+    const bool image = BackgroundMode == 3;
+    if (image || (renderer->supportsClipping() && !renderer->supportsGradientFill()))
         drawThroughClip(renderer);
     else
         drawNativeFill(renderer);

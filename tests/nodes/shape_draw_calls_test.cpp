@@ -120,7 +120,7 @@ TEST_F(ShapeDrawCalls, GradientGoesThroughTheClipOrTheRenderersOwnFill)
     EXPECT_FALSE(figures.figures[0].filled);
 }
 
-TEST_F(ShapeDrawCalls, AnImageBackgroundTakesTheClipWheneverTheRendererClips)
+TEST_F(ShapeDrawCalls, AnImageBackgroundAlwaysTakesTheClip)
 {
     WebDocumentShapeNode* ellipse = addShape(makeElementTypeId("sha1"), 0, 0);
     ellipse->setBackgroundMode(3);
@@ -138,12 +138,12 @@ TEST_F(ShapeDrawCalls, AnImageBackgroundTakesTheClipWheneverTheRendererClips)
     for (const FigureCall& c : figures.figures)
         EXPECT_FALSE(c.hasGradient);
 
-    // A renderer that cannot clip draws the figure with the two colours instead.
+    // Whatever the renderer says of its clipping: a gradient cannot show an image.
     figures.clipping = false;
     drawOnly(ellipse);
-    ASSERT_EQ(figures.figureOps(), (Ops{"ellipse"}));
-    EXPECT_TRUE(figures.figures[0].hasGradient);
-    EXPECT_FALSE(figures.figures[0].vertical);
+    EXPECT_EQ(figures.figureOps().front(), "clip");
+    for (const FigureCall& c : figures.figures)
+        EXPECT_FALSE(c.hasGradient);
 }
 
 TEST_F(ShapeDrawCalls, UnknownTypeDrawsOnlyItsText)
