@@ -17,6 +17,12 @@ s32 clampTo(s32 v, s32 low, s32 high) { return v < low ? low : (v > high ? high 
 
 s32 oddAtLeast(s32 v) { return (v % 2 == 0) ? v + 1 : v; }
 
+// The most arc steps of a rounded corner (40, made odd).
+constexpr s32 kMaxArcSteps = 41;
+
+// One call for both: the outline is rebuilt for every shape in every layout.
+inline void sinCos(f32 a, f32& s, f32& c) { ::sincosf(a, &s, &c); }
+
 } // namespace
 
 void WebDocumentShapeNode::buildOutline(WebRenderer*, s32 pass, WebDocumentNode*)
@@ -67,31 +73,29 @@ void WebDocumentShapeNode::buildRoundRectangle(f32 x, f32 y, s32 w, s32 h)
     if (Outline.allocatedSize() < static_cast<u32>(4 * steps + 1))
         Outline.reallocate(static_cast<u32>(4 * steps + 1));
 
-    // The arcs sample k = 1 .. steps - 2, as the figure always has.
+    // The arcs sample k = 1 .. steps - 2, as the figure always has; the four
+    // corners share the angles, so each sine and cosine is taken once.
+    f32 sines[kMaxArcSteps], cosines[kMaxArcSteps];
+    const s32 arc = steps - 2;
+    for (s32 k = 1; k <= arc; ++k)
+        sinCos(static_cast<f32>(k) / static_cast<f32>(steps) * kPi / 2.f, sines[k - 1], cosines[k - 1]);
+
     Outline.pushBack(PointF(x + rx, y));
     Outline.pushBack(PointF(x + fw - rx, y));
-    for (s32 k = 1; k <= steps - 2; ++k) {
-        const f32 a = static_cast<f32>(k) / static_cast<f32>(steps) * kPi / 2.f;
-        Outline.pushBack(PointF(x + fw - rx + std::sin(a) * rx, y + ry - std::cos(a) * ry));
-    }
+    for (s32 k = 0; k < arc; ++k)
+        Outline.pushBack(PointF(x + fw - rx + sines[k] * rx, y + ry - cosines[k] * ry));
     Outline.pushBack(PointF(x + fw, y + ry));
     Outline.pushBack(PointF(x + fw, y + fh - ry));
-    for (s32 k = 1; k <= steps - 2; ++k) {
-        const f32 a = static_cast<f32>(k) / static_cast<f32>(steps) * kPi / 2.f;
-        Outline.pushBack(PointF(x + fw - rx + std::cos(a) * rx, y + fh - ry + std::sin(a) * ry));
-    }
+    for (s32 k = 0; k < arc; ++k)
+        Outline.pushBack(PointF(x + fw - rx + cosines[k] * rx, y + fh - ry + sines[k] * ry));
     Outline.pushBack(PointF(x + fw - rx, y + fh));
     Outline.pushBack(PointF(x + rx, y + fh));
-    for (s32 k = 1; k <= steps - 2; ++k) {
-        const f32 a = static_cast<f32>(k) / static_cast<f32>(steps) * kPi / 2.f;
-        Outline.pushBack(PointF(x + rx - std::sin(a) * rx, y + fh - ry + std::cos(a) * ry));
-    }
+    for (s32 k = 0; k < arc; ++k)
+        Outline.pushBack(PointF(x + rx - sines[k] * rx, y + fh - ry + cosines[k] * ry));
     Outline.pushBack(PointF(x, y + fh - ry));
     Outline.pushBack(PointF(x, y + ry));
-    for (s32 k = 1; k <= steps - 2; ++k) {
-        const f32 a = static_cast<f32>(k) / static_cast<f32>(steps) * kPi / 2.f;
-        Outline.pushBack(PointF(x + rx - std::cos(a) * rx, y + ry - std::sin(a) * ry));
-    }
+    for (s32 k = 0; k < arc; ++k)
+        Outline.pushBack(PointF(x + rx - cosines[k] * rx, y + ry - sines[k] * ry));
 }
 
 void WebDocumentShapeNode::buildEllipse(f32 x, f32 y, s32 w, s32 h)
@@ -102,10 +106,16 @@ void WebDocumentShapeNode::buildEllipse(f32 x, f32 y, s32 w, s32 h)
     const s32 steps = oddAtLeast(clampTo(rxi / 2, 9, 100));
     if (Outline.allocatedSize() < static_cast<u32>(steps + 1))
         Outline.reallocate(static_cast<u32>(steps + 1));
-    // Starts at the left end of the horizontal axis.
-    for (s32 i = 0; i < steps; ++i) {
-        const f32 a = static_cast<f32>(i) / static_cast<f32>(steps) * kTwoPi;
-        Outline.pushBack(PointF(x + rx - std::cos(a) * rx, y + ry - std::sin(a) * ry));
+    // Starts at the left end of the horizontal axis. The lower half mirrors the
+    // upper half (steps is odd, so no point lies on the right end), which halves
+    // the sines and cosines taken.
+    Outline.setUsed(static_cast<u32>(steps));
+    Outline[0] = PointF(x, y + ry);
+    for (s32 i = 1; i <= steps / 2; ++i) {
+        f32 sine, cosine;
+        sinCos(static_cast<f32>(i) / static_cast<f32>(steps) * kTwoPi, sine, cosine);
+        Outline[static_cast<u32>(i)] = PointF(x + rx - cosine * rx, y + ry - sine * ry);
+        Outline[static_cast<u32>(steps - i)] = PointF(x + rx - cosine * rx, y + ry + sine * ry);
     }
 }
 
@@ -125,8 +135,9 @@ void WebDocumentShapeNode::buildPolygon(f32 x, f32 y, s32 w, s32 h)
     // From the bottom centre up the right side.
     const PointF c(x + fw / 2.f, y + fh / 2.f);
     for (s32 j = 0; j < n; ++j) {
-        const f32 a = static_cast<f32>(j) / static_cast<f32>(n) * kTwoPi;
-        Outline.pushBack(PointF(c.x + std::sin(a) * fw / 2.f, c.y + std::cos(a) * fh / 2.f));
+        f32 sine, cosine;
+        sinCos(static_cast<f32>(j) / static_cast<f32>(n) * kTwoPi, sine, cosine);
+        Outline.pushBack(PointF(c.x + sine * fw / 2.f, c.y + cosine * fh / 2.f));
     }
 }
 
@@ -141,9 +152,9 @@ void WebDocumentShapeNode::buildStar(f32 x, f32 y, s32 w, s32 h)
     if (Outline.allocatedSize() < static_cast<u32>(n + 1))
         Outline.reallocate(static_cast<u32>(n + 1));
     for (s32 i = 0; i < n; ++i) {
-        const f32 a = static_cast<f32>(i) / static_cast<f32>(n) * kTwoPi;
+        f32 sine, cosine;
+        sinCos(static_cast<f32>(i) / static_cast<f32>(n) * kTwoPi, sine, cosine);
         const bool inner = i % 2 == 0;
-        Outline.pushBack(PointF(c.x + std::sin(a) * (inner ? innerX : outerX),
-                                c.y + std::cos(a) * (inner ? innerY : outerY)));
+        Outline.pushBack(PointF(c.x + sine * (inner ? innerX : outerX), c.y + cosine * (inner ? innerY : outerY)));
     }
 }
