@@ -185,11 +185,6 @@ private:
     position2d<f32> point;
 };
 
-const char* attributeOf(const kel::io::IKelXMLReader& reader, const char* name)
-{
-    return reader.getAttributeValue(name);
-}
-
 } // namespace
 
 namespace svgPathText {
@@ -271,49 +266,63 @@ bool SvgLoader::isValid() const
     return loaded && !polygons.empty();
 }
 
-void SvgLoader::parse(char* text, u32 length)
-{
-    const u32 size = text ? static_cast<u32>(strnlen(text, length)) : 0;
-    kel::io::IKelXMLReader* reader = kel::io::createXMLReaderFromMemory(text, static_cast<s32>(size & 0x7fffffffu));
-    // Each open group adds its translation to those around it; its end undoes it.
-    dynarray<Point> groupTranslations;
+// Where the reading stands: the translation of the groups open around the
+// current element, and whether stop colours go to the last gradient.
+struct SvgLoader::ParseState {
+    dynarray<Point> outerTranslations;
     Point translation;
     bool gradientOpen = true;
+};
+
+void SvgLoader::parse(char* text, u32 length)
+{
+    const std::size_t size = text ? strnlen(text, length < 0x7fffffffu ? length : 0x7fffffffu) : 0;
+    kel::io::IKelXMLReader* reader = kel::io::createXMLReaderFromMemory(text, static_cast<s32>(size));
+    ParseState state;
     while (reader->read()) {
-        const char* name = reader->getNodeName();
-        if (!name)
+        if (!reader->getNodeName())
             continue;
-        if (reader->getNodeType() == kel::io::EXN_ELEMENT) {
-            if (std::strcmp(name, "g") == 0) {
-                if (reader->isEmptyElement())
-                    continue;
-                groupTranslations.pushBack(translation);
-                const Point own = svgPathText::parseTranslate(attributeOf(*reader, "transform"));
-                translation = finitePointSum(translation, own);
-            } else if (std::strcmp(name, "path") == 0) {
-                parsePath(attributeOf(*reader, "style"), attributeOf(*reader, "d"), translation);
-            } else if (std::strcmp(name, "linearGradient") == 0) {
-                gradientOpen = true;
-                SGradientDefs gradient;
-                const char* id = attributeOf(*reader, "id");
-                gradient.id = id ? id : "";
-                gradients.pushBack(gradient);
-            } else if (std::strcmp(name, "stop") == 0) {
-                const char* style = attributeOf(*reader, "style");
-                if (gradientOpen && !gradients.empty() && style)
-                    parseStopColor(style, gradients.getLast());
-            }
-        } else if (reader->getNodeType() == kel::io::EXN_ELEMENT_END) {
-            if (std::strcmp(name, "linearGradient") == 0) {
-                gradientOpen = false;
-            } else if (std::strcmp(name, "g") == 0 && !groupTranslations.empty()) {
-                translation = groupTranslations.getLast();
-                groupTranslations.erase(groupTranslations.size() - 1);
-            }
-        }
+        if (reader->getNodeType() == kel::io::EXN_ELEMENT)
+            startElement(*reader, state);
+        else if (reader->getNodeType() == kel::io::EXN_ELEMENT_END)
+            endElement(reader->getNodeName(), state);
     }
     delete reader;
     loaded = true;
+}
+
+void SvgLoader::startElement(const kel::io::IKelXMLReader& reader, ParseState& state)
+{
+    const char* name = reader.getNodeName();
+    if (std::strcmp(name, "g") == 0) {
+        // A group closed in its start tag holds nothing to move.
+        if (reader.isEmptyElement())
+            return;
+        state.outerTranslations.pushBack(state.translation);
+        state.translation = finitePointSum(state.translation, svgPathText::parseTranslate(reader.getAttributeValue("transform")));
+    } else if (std::strcmp(name, "path") == 0) {
+        parsePath(reader.getAttributeValue("style"), reader.getAttributeValue("d"), state.translation);
+    } else if (std::strcmp(name, "linearGradient") == 0) {
+        state.gradientOpen = true;
+        SGradientDefs gradient;
+        const char* id = reader.getAttributeValue("id");
+        gradient.id = id ? id : "";
+        gradients.pushBack(gradient);
+    } else if (std::strcmp(name, "stop") == 0) {
+        const char* style = reader.getAttributeValue("style");
+        if (state.gradientOpen && !gradients.empty() && style)
+            parseStopColor(style, gradients.getLast());
+    }
+}
+
+void SvgLoader::endElement(const char* name, ParseState& state)
+{
+    if (std::strcmp(name, "linearGradient") == 0) {
+        state.gradientOpen = false;
+    } else if (std::strcmp(name, "g") == 0 && !state.outerTranslations.empty()) {
+        state.translation = state.outerTranslations.getLast();
+        state.outerTranslations.erase(state.outerTranslations.size() - 1);
+    }
 }
 
 void SvgLoader::parsePath(const char* style, const char* data, const Point& translation)

@@ -18,6 +18,12 @@
 #include "core/position2d.h"
 #include "nodes/SPolyData.h"
 
+namespace kel {
+namespace io {
+class IKelXMLReader;
+}
+} // namespace kel
+
 class SvgLoader {
 public:
     struct SGradientDefs {
@@ -43,9 +49,12 @@ public:
 
 private:
     using Point = kel::core::position2d<kel::f32>;
+    struct ParseState;
 
     void reset();
     void parse(char* text, kel::u32 length);
+    void startElement(const kel::io::IKelXMLReader& reader, ParseState& state);
+    void endElement(const char* name, ParseState& state);
     void parsePath(const char* style, const char* data, const Point& translation);
     void parsePathData(const char* data);
     void parseFillStyle(const char* style);
