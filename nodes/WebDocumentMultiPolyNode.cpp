@@ -1,18 +1,17 @@
 // The multi-polygon node's polygon list, attributes, layout and drawing.
 #include "nodes/WebDocumentMultiPolyNode.h"
 
-#include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "core/AttributeOptions.h"
 #include "core/IAttributes.h"
 #include "document/UndoManager.h"
+#include "nodes/polyGeometry.h"
+#include "nodes/polyPointBytes.h"
 #include "render/WebRenderer.h"
 
 using namespace kel;
-using PointF = core::position2d<f32>;
 
 namespace {
 
@@ -24,25 +23,6 @@ struct Key {
     Key(const char* format, s32 index) { std::snprintf(text, sizeof text, format, static_cast<int>(index)); }
     operator const char*() const { return text; }
 };
-
-void putFloat(f32 value, u8* out)
-{
-    u32 bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    for (int i = 0; i < 4; ++i)
-        out[i] = static_cast<u8>(bits >> (8 * i));
-}
-
-// A value that is not finite reads as 0, so later integer conversions stay defined.
-f32 takeFloat(const u8* in)
-{
-    u32 bits = 0;
-    for (int i = 0; i < 4; ++i)
-        bits |= static_cast<u32>(in[i]) << (8 * i);
-    f32 value = 0.f;
-    std::memcpy(&value, &bits, sizeof value);
-    return std::isfinite(value) ? value : 0.f;
-}
 
 video::SColor opaque(video::SColor c)
 {
@@ -100,13 +80,8 @@ void WebDocumentMultiPolyNode::writePolygon(io::IAttributes* out, s32 i, const S
     out->addBool(Key("p%d_usegrd", i), polygon.useGradient);
     out->addBool(Key("p%d_vertgrd", i), polygon.verticalGradient);
     out->addInt(Key("p%d_borderw", i), polygon.borderWidth);
-    const u32 count = polygon.points.size();
-    out->addInt(Key("p%d_polycount", i), static_cast<s32>(count));
-    std::vector<u8> bytes(count * kBytesPerPoint);
-    for (u32 k = 0; k < count; ++k) {
-        putFloat(polygon.points[k].x, &bytes[k * kBytesPerPoint]);
-        putFloat(polygon.points[k].y, &bytes[k * kBytesPerPoint + 4]);
-    }
+    out->addInt(Key("p%d_polycount", i), static_cast<s32>(polygon.points.size()));
+    const std::vector<u8> bytes = polyPointBytes::encode(polygon.points);
     out->addBinary(Key("p%d_polys", i), bytes.data(), static_cast<s32>(bytes.size()));
 }
 
@@ -144,19 +119,18 @@ void WebDocumentMultiPolyNode::readPolygon(io::IAttributes* in, s32 i, SPolyData
     const s32 stated = in->getInt(Key("p%d_polycount", i));
     if (stated <= 0)
         return;
-    // Only points the stored value holds are read (two hex digits a byte); a
-    // larger stated count would only add points at (0, 0).
+    // Only the bytes the stored value holds (two hex digits a byte) are read: a
+    // larger stated count would only add points at (0, 0), and a huge one would
+    // allocate without end.
     const Key data("p%d_polys", i);
-    const u32 present = (in->getString(data).size() + 2 * kBytesPerPoint - 1) / (2 * kBytesPerPoint);
-    const u32 count = static_cast<u32>(stated) < present ? static_cast<u32>(stated) : present;
-    if (count == 0)
+    const u32 held = in->getString(data).size() / 2;
+    const u32 wanted = static_cast<u32>(stated) * kBytesPerPoint;
+    const u32 size = (static_cast<u32>(stated) <= held / kBytesPerPoint) ? wanted : held;
+    if (size < kBytesPerPoint)
         return;
-    std::vector<u8> bytes(count * kBytesPerPoint, 0);
-    in->getBinary(data, bytes.data(), static_cast<s32>(bytes.size()));
-    polygon.points.reallocate(count);
-    for (u32 k = 0; k < count; ++k)
-        polygon.points.pushBack(PointF(takeFloat(&bytes[k * kBytesPerPoint]),
-                                       takeFloat(&bytes[k * kBytesPerPoint + 4])));
+    std::vector<u8> bytes(size, 0);
+    in->getBinary(data, bytes.data(), static_cast<s32>(size));
+    polyPointBytes::decode(bytes.data(), size, stated, polygon.points);
 }
 
 WebHierarchicalElement* WebDocumentMultiPolyNode::clone()
@@ -189,32 +163,10 @@ void WebDocumentMultiPolyNode::layout(WebRenderer* renderer, s32* pass, WebDocum
     WebDocumentTextNode::layout(renderer, pass, parent);
     if (!pass || *pass != 0)
         return;
-    const f32 x = static_cast<f32>(LayoutPosition.x), y = static_cast<f32>(LayoutPosition.y);
-    const f32 w = static_cast<f32>(LayoutSize.width), h = static_cast<f32>(LayoutSize.height);
-    for (u32 i = 0; i < polygons.size(); ++i) {
-        SPolyData& polygon = polygons[i];
-        polygon.scaledPoints.setUsed(0);
-        if (polygon.scaledPoints.allocatedSize() < polygon.points.size())
-            polygon.scaledPoints.reallocate(polygon.points.size());
-        for (u32 k = 0; k < polygon.points.size(); ++k)
-            polygon.scaledPoints.pushBack(PointF(x + polygon.points[k].x * w, y + polygon.points[k].y * h));
-    }
-    Outline.setUsed(0);
+    for (u32 i = 0; i < polygons.size(); ++i)
+        polyGeometry::mapRelativePoints(polygons[i].points, LayoutPosition, LayoutSize, polygons[i].scaledPoints);
     // One polygon with at least one edge is the outline; anything else the rectangle.
-    if (polygons.size() == 1 && polygons[0].scaledPoints.size() >= 2) {
-        const core::dynarray<PointF>& points = polygons[0].scaledPoints;
-        if (Outline.allocatedSize() < points.size())
-            Outline.reallocate(points.size());
-        for (u32 k = 0; k < points.size(); ++k)
-            Outline.pushBack(points[k]);
-        return;
-    }
-    PointF corners[5];
-    getOutlinePoints(corners);
-    if (Outline.allocatedSize() < 5)
-        Outline.reallocate(5);
-    for (const PointF& corner : corners)
-        Outline.pushBack(corner);
+    polyGeometry::buildOutline(polygons, LayoutPosition, LayoutSize, Outline);
 }
 
 // --- drawing ---

@@ -205,7 +205,7 @@ TEST_F(MultiPolyModel, CountsFromAFileAreBoundedByTheDataPresent)
     const Case cases[] = {
         {"as stated", 1, 2, "0000003f0000803f000080bf00000000", 1, 2},
         {"points beyond the data are dropped", 1, 1000000000, "0000003f0000803f", 1, 1},
-        {"a part of a point reads as zeros", 1, 3, "0000003f0000803f0000", 1, 2},
+        {"a part of a point is dropped", 1, 3, "0000003f0000803f0000", 1, 1},
         {"negative point count", 1, -5, "0000003f0000803f", 1, 0},
         {"no point data", 1, 4, nullptr, 1, 0},
         {"huge polygon count", 1000000000, 1, "0000803f0000803f", 0, 1},
@@ -232,14 +232,15 @@ TEST_F(MultiPolyModel, CountsFromAFileAreBoundedByTheDataPresent)
             continue;
         }
         ASSERT_EQ(polygons.size(), c.polygons) << c.name;
-        if (c.polygons)
+        if (c.polygons) {
             EXPECT_EQ(polygons[0].points.size(), c.points) << c.name;
+        }
         for (kel::u32 i = 0; i < polygons.size(); ++i)
             for (kel::u32 k = 0; k < polygons[i].points.size(); ++k)
                 EXPECT_TRUE(std::isfinite(polygons[i].points[k].x) && std::isfinite(polygons[i].points[k].y))
                     << c.name;
     }
-    // The part point and the non-finite values read as 0.
+    // The values that are not finite read as 0.
     CAttributes* in = new CAttributes();
     in->addInt("PolygonCount", 1);
     in->addInt("p0_polycount", 2);
