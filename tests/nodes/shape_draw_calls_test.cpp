@@ -170,4 +170,21 @@ TEST_F(ShapeDrawCalls, NothingIsDrawnOutsideTheView)
     EXPECT_TRUE(figures.figures.empty());
 }
 
+TEST_F(ShapeDrawCalls, TypedTextSitsInTheMiddleOfTheFigure)
+{
+    WebDocumentShapeNode* shape = addShape(makeElementTypeId("sha3"), 10, 20); // 120 x 50
+    figures.setTextMetrics(7, 12);
+    ASSERT_TRUE(shape->insertTextAtCaret(kel::core::stringw(L"note")));
+    layout();
+    ASSERT_EQ(shape->getBlocks().size(), 1u);
+    const auto& block = shape->getBlocks()[0];
+    EXPECT_EQ(block.position.x, (120 - 4 * 7) / 2);
+    EXPECT_EQ(block.position.y, (50 - 12) / 2);
+    figures.calls.clear();
+    shape->draw(&figures);
+    const auto texts = figures.only("drawText");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].from, position2di(10 + 46, 20 + 19));
+}
+
 } // namespace
