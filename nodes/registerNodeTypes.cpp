@@ -1,5 +1,7 @@
 // The node library's classes in the element factory.
 #include "document/WebElementFactory.h"
+#include "nodes/WebDocumentNodeTable.h"
+#include "nodes/WebDocumentNodeTableCell.h"
 #include "nodes/WebDocumentTextNode.h"
 #include "nodes/WebTextSpan.h"
 
@@ -15,10 +17,22 @@ WebHierarchicalElement* createTextSpan(ElementTypeId, WebHierarchicalElement* pa
     return new WebTextSpan(parent, undo);
 }
 
+WebHierarchicalElement* createTable(ElementTypeId, WebHierarchicalElement* parent, UndoManager* undo)
+{
+    return new WebDocumentNodeTable(parent, undo);
+}
+
+WebHierarchicalElement* createTableCell(ElementTypeId, WebHierarchicalElement* parent, UndoManager* undo)
+{
+    return new WebDocumentNodeTableCell(parent, undo);
+}
+
 } // namespace
 
 void registerNodeTypes()
 {
     registerElementType(ETI_TEXT, &createTextNode);
     registerElementType(ETI_TEXT_SPAN, &createTextSpan);
+    registerElementType(ETI_TABLE, &createTable);
+    registerElementType(ETI_TABLE_CELL, &createTableCell);
 }
