@@ -2,6 +2,7 @@
 // the grid with its spans and the normalisation of the size fractions.
 #include "nodes/WebDocumentNodeTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include "core/IAttributes.h"
 #include "nodes/WebDocumentNodeTableCell.h"
@@ -104,33 +105,9 @@ WebDocumentNodeTableCell* WebDocumentNodeTable::addCell(s32 row, const kel::core
 
 // ---- queries ----
 
-s32 WebDocumentNodeTable::rowNumberLimit()
+void WebDocumentNodeTable::collectCells()
 {
-    s64 cells = 0;
-    for (WebHierarchicalElement* child : getChildren())
-        if (asCell(child))
-            ++cells;
-    const s64 columns = getColumnCount();
-    s64 limit = cells + kRowNumberSlack;
-    const s64 entries = std::max<s64>(kGridEntryAllowance, 4 * cells);
-    if (columns > 0 && limit * columns > entries)
-        limit = entries / columns;
-    return static_cast<s32>(limit);
-}
-
-s32 WebDocumentNodeTable::getRowCount()
-{
-    const s32 limit = rowNumberLimit();
-    s32 count = 0;
-    for (WebHierarchicalElement* child : getChildren())
-        if (WebDocumentNodeTableCell* cell = asCell(child))
-            if (isRowInRange(cell->rowNumber, limit) && cell->rowNumber + 1 > count)
-                count = cell->rowNumber + 1;
-    return count;
-}
-
-s32 WebDocumentNodeTable::getColumnCount()
-{
+    placed.clear();
     s32 position = -1, row = -1, largest = -1;
     for (WebHierarchicalElement* child : getChildren()) {
         WebDocumentNodeTableCell* cell = asCell(child);
@@ -138,10 +115,33 @@ s32 WebDocumentNodeTable::getColumnCount()
             continue;
         position = cell->rowNumber != row ? 0 : position + 1;
         row = cell->rowNumber;
-        if (position > largest)
-            largest = position;
+        largest = std::max(largest, position);
+        placed.push_back({cell, position});
     }
-    return largest + 1;
+    placedColumns = largest + 1;
+    // Row numbers at or above the limit are out of range: a gap of a thousand rows
+    // is room for any real table, and the grid stays within its allowance.
+    const s64 cells = static_cast<s64>(placed.size());
+    s64 limit = cells + kRowNumberSlack;
+    const s64 entries = std::max<s64>(kGridEntryAllowance, 4 * cells);
+    if (placedColumns > 0 && limit * placedColumns > entries)
+        limit = entries / placedColumns;
+    placedRows = 0;
+    for (const SPlacedCell& p : placed)
+        if (isRowInRange(p.cell->rowNumber, static_cast<s32>(limit)) && p.cell->rowNumber + 1 > placedRows)
+            placedRows = p.cell->rowNumber + 1;
+}
+
+s32 WebDocumentNodeTable::getRowCount()
+{
+    collectCells();
+    return placedRows;
+}
+
+s32 WebDocumentNodeTable::getColumnCount()
+{
+    collectCells();
+    return placedColumns;
 }
 
 s32 WebDocumentNodeTable::getColumnIndex(const WebDocumentNodeTableCell* wanted)
@@ -182,31 +182,27 @@ WebDocumentNodeTableCell* WebDocumentNodeTable::referenceCell(WebDocumentNodeTab
 
 void WebDocumentNodeTable::buildGrid(bool showCells)
 {
+    collectCells();
+    fillGrid(showCells);
+}
+
+void WebDocumentNodeTable::fillGrid(bool showCells)
+{
     grid.setUsed(0);
     gridRows = gridColumns = 0;
-    const s32 rows = getRowCount();
-    if (rows == 0)
+    if (placedRows == 0 || placedColumns == 0)
         return;
-    const s32 columns = getColumnCount();
-    if (columns == 0)
-        return;
-    grid.setUsed(static_cast<u32>(rows) * static_cast<u32>(columns));
+    grid.setUsed(static_cast<u32>(placedRows) * static_cast<u32>(placedColumns));
     for (u32 i = 0; i < grid.size(); ++i)
         grid[i] = SRowColSpanEntry();
-    gridRows = rows;
-    gridColumns = columns;
+    gridRows = placedRows;
+    gridColumns = placedColumns;
 
-    s32 position = -1, row = -1;
-    for (WebHierarchicalElement* child : getChildren()) {
-        WebDocumentNodeTableCell* cell = asCell(child);
-        if (!cell)
-            continue;
-        position = cell->rowNumber != row ? 0 : position + 1;
-        row = cell->rowNumber;
-        if (SRowColSpanEntry* entry = getGridEntry(row, position))
-            entry->cell = entry->spanOwner = cell;
+    for (const SPlacedCell& p : placed) {
+        if (SRowColSpanEntry* entry = getGridEntry(p.cell->rowNumber, p.position))
+            entry->cell = entry->spanOwner = p.cell;
         if (showCells)
-            cell->setVisible(true);
+            p.cell->setVisible(true);
     }
     if (!showCells)
         return;

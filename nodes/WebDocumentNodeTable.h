@@ -104,10 +104,19 @@ public:
     WebDocumentNodeTableCell* mergeCells(const std::vector<WebDocumentNodeTableCell*>& cells, UndoManager* undo);
 
 private:
+    // One cell of the table with its position within its row.
+    struct SPlacedCell {
+        WebDocumentNodeTableCell* cell;
+        kel::s32 position;
+    };
+
+    // One walk over the children: every cell with its position, the column count
+    // and the row count within the bound on row numbers.
+    void collectCells();
+    // The grid from the cells collected last.
+    void fillGrid(bool showCells);
     // The given cell when it is this table's, the first cell when none is given.
     WebDocumentNodeTableCell* referenceCell(WebDocumentNodeTableCell* cell);
-    // Row numbers at or above this are out of range.
-    kel::s32 rowNumberLimit();
     bool isRowInRange(kel::s32 row, kel::s32 limit) const { return row >= 0 && row < limit; }
     // Appends the row fraction of every row (the last cell of a row decides).
     void collectRowFractions(kel::s32 rows, std::vector<kel::f32>& out);
@@ -129,4 +138,8 @@ private:
     kel::core::dynarray<SRowColSpanEntry> grid;
     kel::s32 gridRows = 0;
     kel::s32 gridColumns = 0;
+    // Filled by collectCells, valid until the children change.
+    std::vector<SPlacedCell> placed;
+    kel::s32 placedRows = 0;
+    kel::s32 placedColumns = 0;
 };

@@ -52,10 +52,15 @@ void WebDocumentNodeTable::layout(WebRenderer* renderer, s32* pass, WebDocumentN
     }
     layoutSelf(renderer, parent);
     FreeArea = getLayoutRect();
-    for (WebHierarchicalElement* child : getChildren())
-        if (WebDocumentNodeTableCell* cell = asCell(child))
-            cell->laidOutByTable = false;
+    collectCells();
+    for (const SPlacedCell& p : placed)
+        p.cell->laidOutByTable = false;
     arrangeCells(renderer, pass);
+    u32 laidOut = 0;
+    for (const SPlacedCell& p : placed)
+        laidOut += p.cell->laidOutByTable ? 1 : 0;
+    if (laidOut == getChildren().size())
+        return;
     // What the table did not place keeps its last rectangle and is laid out there,
     // so every cell's text is laid out exactly once.
     for (WebHierarchicalElement* child : getChildren()) {
@@ -78,16 +83,17 @@ void WebDocumentNodeTable::arrangeCells(WebRenderer* renderer, s32* pass)
                   sat(L.lowerRightCorner.y - B - S)};
     const s64 W = R.width(), H = R.height();
 
-    const s32 rows = getRowCount();
+    // The cells were collected by the caller.
+    const s32 rows = placedRows;
     if (rows == 0)
         return;
     rowHeights.setUsed(static_cast<u32>(rows));
     std::vector<bool> seen(static_cast<size_t>(rows), false);
     for (u32 r = 0; r < rowHeights.size(); ++r)
         rowHeights[r] = 0;
-    for (WebHierarchicalElement* child : getChildren()) {
-        WebDocumentNodeTableCell* cell = asCell(child);
-        if (!cell || !isRowInRange(cell->getRowNumber(), rows))
+    for (const SPlacedCell& p : placed) {
+        WebDocumentNodeTableCell* cell = p.cell;
+        if (!isRowInRange(cell->getRowNumber(), rows))
             continue;
         const s32 h = kel::core::roundToInt(static_cast<f32>(H) * cell->getSizePercent().height);
         s32& entry = rowHeights[static_cast<u32>(cell->getRowNumber())];
@@ -95,10 +101,10 @@ void WebDocumentNodeTable::arrangeCells(WebRenderer* renderer, s32* pass)
             entry = h;
         seen[static_cast<size_t>(cell->getRowNumber())] = true;
     }
-    const s32 columns = getColumnCount();
+    const s32 columns = placedColumns;
     if (columns == 0)
         return;
-    buildGrid(true);
+    fillGrid(true);
     columnWidths.setUsed(static_cast<u32>(columns));
     for (u32 c = 0; c < columnWidths.size(); ++c)
         columnWidths[c] = 0;
@@ -106,10 +112,8 @@ void WebDocumentNodeTable::arrangeCells(WebRenderer* renderer, s32* pass)
     s64 x = R.x1, y = R.y1, h = 0;
     s32 currentRow = -1, position = 0;
     bool spans = false;
-    for (WebHierarchicalElement* child : getChildren()) {
-        WebDocumentNodeTableCell* cell = asCell(child);
-        if (!cell)
-            continue;
+    for (const SPlacedCell& p : placed) {
+        WebDocumentNodeTableCell* cell = p.cell;
         if (cell->getRowNumber() != currentRow) {
             x = R.x1;
             if (isRowInRange(currentRow, rows))
