@@ -129,7 +129,7 @@ void WebDocumentNodeTableCell::drawBackgroundAndBorder(WebRenderer* renderer)
 {
     s32 grow = 0;
     if (WebDocumentNodeTable* table = getTable())
-        grow = saturate(static_cast<s64>(table->getCellPadding()) -
+        grow = saturate(static_cast<s64>(keepInStoredRange(table->getCellPadding(), -kMaxStoredCoordinate)) -
                         kel::core::roundToInt(static_cast<f32>(table->getBorderWidth()) / 2.f));
     const kel::core::position2d<s32> position = LayoutPosition;
     const kel::core::dimension2d<s32> size = LayoutSize;

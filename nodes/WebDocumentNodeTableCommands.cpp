@@ -4,6 +4,7 @@
 #include "nodes/WebDocumentNodeTable.h"
 
 #include <algorithm>
+#include <climits>
 #include <unordered_set>
 #include "document/UndoManager.h"
 #include "nodes/WebDocumentNodeTableCell.h"
@@ -102,7 +103,7 @@ bool WebDocumentNodeTable::insertRow(bool above, WebDocumentNodeTableCell* cell,
 
     for (WebHierarchicalElement* child : getChildren())
         if (WebDocumentNodeTableCell* c = asCell(child))
-            if (c->rowNumber >= r)
+            if (c->rowNumber >= r && c->rowNumber < INT_MAX)
                 c->setRowNumber(c->rowNumber + 1, undo);
 
     const u32 k = columnWidths.size();
@@ -213,7 +214,7 @@ bool WebDocumentNodeTable::splitCellIntoColumns(WebDocumentNodeTableCell* cell, 
             continue;
         const SRowColSpanEntry* entry = getGridEntry(i, p);
         WebDocumentNodeTableCell* owner = entry ? entry->spanOwner : nullptr;
-        if (owner && owner->rowNumber != r && widened.insert(owner).second)
+        if (owner && owner->rowNumber != r && owner->colSpan < INT_MAX && widened.insert(owner).second)
             owner->setColSpan(owner->colSpan + 1, undo);
     }
     return true;
@@ -237,7 +238,7 @@ bool WebDocumentNodeTable::splitCellIntoRows(WebDocumentNodeTableCell* cell, Und
             continue;
         const SRowColSpanEntry* entry = getGridEntry(r, i);
         WebDocumentNodeTableCell* owner = entry ? entry->spanOwner : nullptr;
-        if (owner && getColumnIndex(owner) != p && heightened.insert(owner).second)
+        if (owner && owner->rowSpan < INT_MAX && getColumnIndex(owner) != p && heightened.insert(owner).second)
             owner->setRowSpan(owner->rowSpan + 1, undo);
     }
     return true;

@@ -24,6 +24,9 @@ namespace {
 constexpr s64 kLimit = 1000000000;
 
 s32 sat(s64 v) { return static_cast<s32>(v > kLimit ? kLimit : (v < -kLimit ? -kLimit : v)); }
+// A padding, spacing or border width as the layout uses it: within the range of
+// stored coordinates, so no rectangle lands far beyond any page.
+s64 bounded(s32 v) { return WebDocumentNode::keepInStoredRange(v, -WebDocumentNode::kMaxStoredCoordinate); }
 s32 size(s64 v) { return v < 0 ? 0 : sat(v); }
 
 WebDocumentNodeTableCell* asCell(WebHierarchicalElement* child)
@@ -77,7 +80,7 @@ void WebDocumentNodeTable::arrangeCells(WebRenderer* renderer, s32* pass)
 {
     rowHeights.setUsed(0);
     columnWidths.setUsed(0);
-    const s64 B = BorderWidth, P = cellPadding, S = cellSpacing;
+    const s64 B = bounded(BorderWidth), P = bounded(cellPadding), S = bounded(cellSpacing);
     const rect<s32> L = getLayoutRect();
     const Inner R{sat(L.upperLeftCorner.x + B), sat(L.upperLeftCorner.y + B), sat(L.lowerRightCorner.x - B - S),
                   sat(L.lowerRightCorner.y - B - S)};
@@ -185,7 +188,7 @@ void WebDocumentNodeTable::draw(WebRenderer* renderer)
         return;
     drawBackgroundAndBorder(renderer);
     if (BorderWidth != 0) {
-        const s64 P = cellPadding;
+        const s64 P = bounded(cellPadding);
         for (WebHierarchicalElement* child : getChildren()) {
             WebDocumentNodeTableCell* cell = asCell(child);
             if (!cell || !cell->isVisible())
@@ -207,7 +210,7 @@ bool WebDocumentNodeTable::hitTestResizeBorder(s32 x, s32 y, s32* kind, bool* ho
     const rect<s32> L = getLayoutRect();
     if (limits)
         *limits = L;
-    const s64 S = cellSpacing;
+    const s64 S = bounded(cellSpacing);
     s64 g = L.upperLeftCorner.x;
     for (u32 i = 0; i + 1 < columnWidths.size(); ++i) {
         g += columnWidths[i];

@@ -3,6 +3,7 @@
 // undo reverses exactly, and arguments from elsewhere refused.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 #include <string>
 #include "table_test_support.h"
@@ -315,6 +316,34 @@ TEST_F(TableCommands, ForeignAndOutOfRangeCellsChangeNothing)
     EXPECT_FALSE(empty->deleteColumn(nullptr, nullptr));
     EXPECT_FALSE(empty->deleteRow(nullptr, nullptr));
     empty->drop();
+}
+
+TEST_F(TableCommands, EveryCommandOnExtremeValuesFromAFileStaysDefined)
+{
+    // Run under the sanitizers this catches any overflow of rows or spans.
+    WebDocumentNodeTable* table = makeTable(2, 2, false);
+    cellAt(table, 0, 0)->setColSpan(INT_MAX, nullptr);
+    cellAt(table, 1, 1)->setRowSpan(INT_MAX, nullptr);
+    table->addCell(INT_MAX, {1e30f, -1e30f});
+    table->addCell(INT_MIN, {0.f, 0.f});
+    layoutPage();
+    UndoScope scope;
+    UndoManager* m = scope.getUndoManager();
+    for (WebDocumentNodeTableCell* cell : cellsOf(table)) {
+        table->splitCellIntoColumns(cell, m);
+        table->splitCellIntoRows(cell, m);
+        table->insertRowAbove(cell, m);
+        table->insertColumnRight(cell, m);
+        layoutPage();
+    }
+    table->mergeCells(cellsOf(table), m);
+    for (WebDocumentNodeTableCell* cell : cellsOf(table)) {
+        table->deleteColumn(cell, m);
+        table->deleteRow(cell, m);
+    }
+    layoutPage();
+    page->draw(&renderer);
+    SUCCEED();
 }
 
 } // namespace
