@@ -157,6 +157,23 @@ TEST_F(TableLayout, EachCellsTextIsMeasuredOncePerPageLayout)
     EXPECT_EQ(renderer.measureCalls, 7 * perNode);
 }
 
+TEST_F(TableLayout, CellTextSitsAtItsVerticalAlignment)
+{
+    WebDocumentNodeTable* table = makeTable(1, 1, false);
+    table->setSize(300, 60);
+    WebDocumentNodeTableCell* cell = cellAt(table, 0, 0);
+    addText(cell, L"x");
+    // The only cell runs from (5, 5) to the inner corner less the padding: 290 x 50.
+    const s32 tops[] = {0, 19, 38};
+    for (s32 alignment = 0; alignment < 3; ++alignment) {
+        cell->setTextVAlignment(alignment, nullptr);
+        layoutPage();
+        EXPECT_EQ(cell->getLayoutRect(), rectOf(5, 5, 295, 55));
+        ASSERT_FALSE(cell->getBlocks().empty());
+        EXPECT_EQ(cell->getBlocks()[0].position.y, tops[alignment]) << alignment;
+    }
+}
+
 TEST_F(TableLayout, BorderHitTestZonesAndLimits)
 {
     WebDocumentNodeTable* table = makeTable();
