@@ -6,6 +6,7 @@
 // time over 1,000, to compare with a node's (the nodes' time over 1,000).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 #include <wx/app.h>
 #include <wx/init.h>
@@ -68,10 +69,12 @@ struct TablePage {
     {
         page = new Diagram(nullptr, nullptr);
         table = new WebDocumentNodeTable(page, nullptr);
-        table->createCells(kColumns, kRows);
-        s32 i = 0;
-        for (WebHierarchicalElement* child : table->getChildren())
-            addRun(static_cast<WebDocumentTextNode*>(child), cellText(i++));
+        // As createCells makes them, each cell followed by its text, as a loaded
+        // document allocates them.
+        table->setSize(kColumns * 100, kRows * 30);
+        const kel::core::dimension2d<kel::f32> fractions(1.f / kColumns, 1.f / kRows);
+        for (s32 i = 0; i < kColumns * kRows; ++i)
+            addRun(table->addCell(i / kColumns, fractions), cellText(i));
         table->drop();
     }
     ~TablePage() { page->drop(); }
@@ -133,6 +136,33 @@ void BM_NodesWarmLayout(benchmark::State& state)
         nodes.page->layoutPage(&renderer);
 }
 BENCHMARK(BM_NodesWarmLayout)->Unit(benchmark::kMillisecond);
+
+// Table and nodes laid out in turn within each iteration, so both see the same
+// machine load; the counter is the table's time over the nodes' time.
+void BM_TableOverNodesWarm(benchmark::State& state)
+{
+    if (!startToolkit()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    WebRendererWxWidgetsGraphicsContext renderer;
+    TablePage tables;
+    tables.page->layoutPage(&renderer);
+    NodePage nodes(tables);
+    nodes.page->layoutPage(&renderer);
+    double table = 0, alone = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        tables.page->layoutPage(&renderer);
+        const auto t1 = std::chrono::steady_clock::now();
+        nodes.page->layoutPage(&renderer);
+        const auto t2 = std::chrono::steady_clock::now();
+        table += std::chrono::duration<double>(t1 - t0).count();
+        alone += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["table_over_nodes"] = alone > 0 ? table / alone : 0;
+}
+BENCHMARK(BM_TableOverNodesWarm)->Unit(benchmark::kMillisecond);
 
 void BM_TableColdLayout(benchmark::State& state)
 {

@@ -108,15 +108,22 @@ WebDocumentNodeTableCell* WebDocumentNodeTable::addCell(s32 row, const kel::core
 void WebDocumentNodeTable::collectCells()
 {
     placed.clear();
+    placedSpans = false;
     s32 position = -1, row = -1, largest = -1;
-    for (WebHierarchicalElement* child : getChildren()) {
+    ChildList& children = getChildren();
+    for (auto it = children.begin(); it != children.end();) {
+        WebHierarchicalElement* child = *it;
+        // The next cell is fetched while this one is read: the walk is bound by memory.
+        if (++it != children.end())
+            __builtin_prefetch(*it);
         WebDocumentNodeTableCell* cell = asCell(child);
         if (!cell)
             continue;
         position = cell->rowNumber != row ? 0 : position + 1;
         row = cell->rowNumber;
         largest = std::max(largest, position);
-        placed.push_back({cell, position});
+        placed.push_back({cell, position, cell->rowNumber, cell->colSpan, cell->rowSpan, cell->sizePercent});
+        placedSpans = placedSpans || placed.back().spans();
     }
     placedColumns = largest + 1;
     // Row numbers at or above the limit are out of range: a gap of a thousand rows
@@ -128,8 +135,8 @@ void WebDocumentNodeTable::collectCells()
         limit = entries / placedColumns;
     placedRows = 0;
     for (const SPlacedCell& p : placed)
-        if (isRowInRange(p.cell->rowNumber, static_cast<s32>(limit)) && p.cell->rowNumber + 1 > placedRows)
-            placedRows = p.cell->rowNumber + 1;
+        if (isRowInRange(p.row, static_cast<s32>(limit)) && p.row + 1 > placedRows)
+            placedRows = p.row + 1;
 }
 
 s32 WebDocumentNodeTable::getRowCount()
@@ -186,7 +193,7 @@ void WebDocumentNodeTable::buildGrid(bool showCells)
     fillGrid(showCells);
 }
 
-void WebDocumentNodeTable::fillGrid(bool showCells)
+void WebDocumentNodeTable::fillGrid(bool showCells, bool deferShowing)
 {
     grid.setUsed(0);
     gridRows = gridColumns = 0;
@@ -199,12 +206,12 @@ void WebDocumentNodeTable::fillGrid(bool showCells)
     gridColumns = placedColumns;
 
     for (const SPlacedCell& p : placed) {
-        if (SRowColSpanEntry* entry = getGridEntry(p.cell->rowNumber, p.position))
+        if (SRowColSpanEntry* entry = getGridEntry(p.row, p.position))
             entry->cell = entry->spanOwner = p.cell;
-        if (showCells)
+        if (showCells && !(deferShowing && !placedSpans))
             p.cell->setVisible(true);
     }
-    if (!showCells)
+    if (!showCells || !placedSpans)
         return;
     s64 budget = kSpanSlotAllowance;
     for (s32 c = 0; c < gridColumns && budget > 0; ++c)

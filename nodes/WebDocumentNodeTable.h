@@ -104,17 +104,24 @@ public:
     WebDocumentNodeTableCell* mergeCells(const std::vector<WebDocumentNodeTableCell*>& cells, UndoManager* undo);
 
 private:
-    // One cell of the table with its position within its row.
+    // One cell of the table with its position within its row and a copy of what
+    // layout reads of it, so the layout's passes stay in one array.
     struct SPlacedCell {
         WebDocumentNodeTableCell* cell;
         kel::s32 position;
+        kel::s32 row;
+        kel::s32 colSpan;
+        kel::s32 rowSpan;
+        kel::core::dimension2d<kel::f32> fractions;
+        bool spans() const { return colSpan > 1 || rowSpan > 1; }
     };
 
     // One walk over the children: every cell with its position, the column count
     // and the row count within the bound on row numbers.
     void collectCells();
-    // The grid from the cells collected last.
-    void fillGrid(bool showCells);
+    // The grid from the cells collected last. Without spans to hide, showing the
+    // cells may be left to the caller (deferShowing), which touches them anyway.
+    void fillGrid(bool showCells, bool deferShowing = false);
     // The given cell when it is this table's, the first cell when none is given.
     WebDocumentNodeTableCell* referenceCell(WebDocumentNodeTableCell* cell);
     bool isRowInRange(kel::s32 row, kel::s32 limit) const { return row >= 0 && row < limit; }
@@ -126,6 +133,8 @@ private:
     void stretchSpanningCells(WebRenderer* renderer, kel::s32* pass);
     // Marks the span of the cell at (row, column) in the grid.
     void markSpan(kel::s32 row, kel::s32 column, kel::s64& budget);
+    // Lays out a cell the table placed, once per layout.
+    void layoutPlacedCell(WebDocumentNodeTableCell* cell, WebRenderer* renderer, kel::s32* pass);
     // A new cell like the reference cell but with spans of 1 and a unique id, at that child index.
     WebDocumentNodeTableCell* insertNewCell(WebDocumentNodeTableCell* like, kel::s32 row, kel::f32 fractionX,
                                             kel::f32 fractionY, kel::s32 childIndex, UndoManager* undo);
@@ -142,4 +151,8 @@ private:
     std::vector<SPlacedCell> placed;
     kel::s32 placedRows = 0;
     kel::s32 placedColumns = 0;
+    bool placedSpans = false;
+    // Numbers each first layout pass; a cell laid out by the table carries the number.
+    kel::u32 layoutStamp = 0;
+    kel::u32 cellsLaidOut = 0;
 };

@@ -62,7 +62,7 @@ private:
     kel::core::dimension2d<kel::f32> sizePercent{0.f, 0.f};
     kel::s32 colSpan = 1;
     kel::s32 rowSpan = 1;
-    // Set while the table lays out its cells, so each cell's text is laid out
-    // once per layout pass.
-    bool laidOutByTable = false;
+    // The table's layout count when it last laid this cell out, so each cell's
+    // text is laid out once per layout pass.
+    kel::u32 tableLayoutStamp = 0;
 };

@@ -34,6 +34,10 @@ WebDocumentNodeTableCell* asCell(WebHierarchicalElement* child)
     return child->isType(ETI_TABLE_CELL) ? static_cast<WebDocumentNodeTableCell*>(child) : nullptr;
 }
 
+// Layout counts shared by every table, so a cell moved between tables never
+// carries a count its new table is using.
+u32 layoutCounter = 0;
+
 bool hasSpan(const WebDocumentNodeTableCell* cell) { return cell->getColSpan() > 1 || cell->getRowSpan() > 1; }
 
 // The inner rectangle the rows and columns share: inside the border, less one
@@ -56,13 +60,10 @@ void WebDocumentNodeTable::layout(WebRenderer* renderer, s32* pass, WebDocumentN
     layoutSelf(renderer, parent);
     FreeArea = getLayoutRect();
     collectCells();
-    for (const SPlacedCell& p : placed)
-        p.cell->laidOutByTable = false;
+    layoutStamp = ++layoutCounter;
+    cellsLaidOut = 0;
     arrangeCells(renderer, pass);
-    u32 laidOut = 0;
-    for (const SPlacedCell& p : placed)
-        laidOut += p.cell->laidOutByTable ? 1 : 0;
-    if (laidOut == getChildren().size())
+    if (cellsLaidOut == getChildren().size())
         return;
     // What the table did not place keeps its last rectangle and is laid out there,
     // so every cell's text is laid out exactly once.
@@ -70,7 +71,7 @@ void WebDocumentNodeTable::layout(WebRenderer* renderer, s32* pass, WebDocumentN
         if (!child->isType(ETI_NODE))
             continue;
         WebDocumentNodeTableCell* cell = asCell(child);
-        if (cell && cell->laidOutByTable)
+        if (cell && cell->tableLayoutStamp == layoutStamp)
             continue;
         static_cast<WebDocumentNode*>(child)->layout(renderer, pass, this);
     }
@@ -95,34 +96,34 @@ void WebDocumentNodeTable::arrangeCells(WebRenderer* renderer, s32* pass)
     for (u32 r = 0; r < rowHeights.size(); ++r)
         rowHeights[r] = 0;
     for (const SPlacedCell& p : placed) {
-        WebDocumentNodeTableCell* cell = p.cell;
-        if (!isRowInRange(cell->getRowNumber(), rows))
+        if (!isRowInRange(p.row, rows))
             continue;
-        const s32 h = kel::core::roundToInt(static_cast<f32>(H) * cell->getSizePercent().height);
-        s32& entry = rowHeights[static_cast<u32>(cell->getRowNumber())];
-        if (!seen[static_cast<size_t>(cell->getRowNumber())] || h > entry)
+        const s32 h = kel::core::roundToInt(static_cast<f32>(H) * p.fractions.height);
+        s32& entry = rowHeights[static_cast<u32>(p.row)];
+        if (!seen[static_cast<size_t>(p.row)] || h > entry)
             entry = h;
-        seen[static_cast<size_t>(cell->getRowNumber())] = true;
+        seen[static_cast<size_t>(p.row)] = true;
     }
     const s32 columns = placedColumns;
     if (columns == 0)
         return;
-    fillGrid(true);
+    fillGrid(true, true);
     columnWidths.setUsed(static_cast<u32>(columns));
     for (u32 c = 0; c < columnWidths.size(); ++c)
         columnWidths[c] = 0;
 
     s64 x = R.x1, y = R.y1, h = 0;
     s32 currentRow = -1, position = 0;
-    bool spans = false;
     for (const SPlacedCell& p : placed) {
         WebDocumentNodeTableCell* cell = p.cell;
-        if (cell->getRowNumber() != currentRow) {
+        if (!placedSpans)
+            cell->setVisible(true);
+        if (p.row != currentRow) {
             x = R.x1;
             if (isRowInRange(currentRow, rows))
                 y += rowHeights[static_cast<u32>(currentRow)];
             position = 0;
-            currentRow = cell->getRowNumber();
+            currentRow = p.row;
             if (isRowInRange(currentRow, rows))
                 h = rowHeights[static_cast<u32>(currentRow)];
         }
@@ -130,9 +131,9 @@ void WebDocumentNodeTable::arrangeCells(WebRenderer* renderer, s32* pass)
             // The first row fixes each column's width; a width of 0 counts as unset.
             // A table too small for its border has no inner width to share out.
             f32 f = W > 0 ? static_cast<f32>(columnWidths[static_cast<u32>(position)]) / static_cast<f32>(W)
-                          : cell->getSizePercent().width;
+                          : p.fractions.width;
             if (kel::core::equals(f, 0.f, 1e-6f))
-                f = cell->getSizePercent().width;
+                f = p.fractions.width;
             const s32 w = kel::core::roundToInt(static_cast<f32>(W) * f);
             const s64 cx = x + P + S, cy = y + P + S;
             s64 cw = w - 2 * P - S, ch = h - 2 * P - S;
@@ -142,19 +143,22 @@ void WebDocumentNodeTable::arrangeCells(WebRenderer* renderer, s32* pass)
                 ch = R.y2 - P - cy;
             cell->setLayoutPosition(position2d<s32>(sat(cx), sat(cy)));
             cell->setLayoutSize(dimension2d<s32>(size(cw), size(ch)));
-            if (hasSpan(cell)) {
-                spans = true;
-            } else {
-                cell->layout(renderer, pass, this);
-                cell->laidOutByTable = true;
-            }
+            if (!p.spans())
+                layoutPlacedCell(cell, renderer, pass);
             x = sat(x + w);
             columnWidths[static_cast<u32>(position)] = w;
         }
         ++position;
     }
-    if (spans)
+    if (placedSpans)
         stretchSpanningCells(renderer, pass);
+}
+
+void WebDocumentNodeTable::layoutPlacedCell(WebDocumentNodeTableCell* cell, WebRenderer* renderer, s32* pass)
+{
+    cell->layout(renderer, pass, this);
+    cell->tableLayoutStamp = layoutStamp;
+    ++cellsLaidOut;
 }
 
 void WebDocumentNodeTable::stretchSpanningCells(WebRenderer* renderer, s32* pass)
@@ -162,7 +166,7 @@ void WebDocumentNodeTable::stretchSpanningCells(WebRenderer* renderer, s32* pass
     for (s32 c = 0; c < gridColumns; ++c)
         for (s32 r = 0; r < gridRows; ++r) {
             WebDocumentNodeTableCell* cell = getGridEntry(r, c)->cell;
-            if (!cell || !hasSpan(cell) || cell->laidOutByTable)
+            if (!cell || !hasSpan(cell) || cell->tableLayoutStamp == layoutStamp)
                 continue;
             rect<s32> area = cell->getLayoutRect();
             if (cell->getRowSpan() > 1) {
@@ -177,8 +181,7 @@ void WebDocumentNodeTable::stretchSpanningCells(WebRenderer* renderer, s32* pass
             }
             cell->setLayoutSize(dimension2d<s32>(size(static_cast<s64>(area.lowerRightCorner.x) - area.upperLeftCorner.x),
                                                  size(static_cast<s64>(area.lowerRightCorner.y) - area.upperLeftCorner.y)));
-            cell->layout(renderer, pass, this);
-            cell->laidOutByTable = true;
+            layoutPlacedCell(cell, renderer, pass);
         }
 }
 
