@@ -3,6 +3,7 @@
 #include "nodes/WebDocumentNodeTable.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 #include "core/kelMath.h"
@@ -91,19 +92,21 @@ void WebDocumentNodeTable::arrangeCells(WebRenderer* renderer, s32* pass)
     const s32 rows = placedRows;
     if (rows == 0)
         return;
+    // The largest height of each row's cells; rows without a cell stay 0.
     rowHeights.setUsed(static_cast<u32>(rows));
-    std::vector<bool> seen(static_cast<size_t>(rows), false);
     for (u32 r = 0; r < rowHeights.size(); ++r)
-        rowHeights[r] = 0;
+        rowHeights[r] = INT_MIN;
     for (const SPlacedCell& p : placed) {
         if (!isRowInRange(p.row, rows))
             continue;
         const s32 h = kel::core::roundToInt(static_cast<f32>(H) * p.fractions.height);
         s32& entry = rowHeights[static_cast<u32>(p.row)];
-        if (!seen[static_cast<size_t>(p.row)] || h > entry)
+        if (h > entry)
             entry = h;
-        seen[static_cast<size_t>(p.row)] = true;
     }
+    for (u32 r = 0; r < rowHeights.size(); ++r)
+        if (rowHeights[r] == INT_MIN)
+            rowHeights[r] = 0;
     const s32 columns = placedColumns;
     if (columns == 0)
         return;
