@@ -2,6 +2,8 @@
 #include "document/WebElementFactory.h"
 #include "nodes/ImageAnchorNodeRegistration.h"
 #include "nodes/LineNodeRegistration.h"
+#include "nodes/WebDocumentNodeTable.h"
+#include "nodes/WebDocumentNodeTableCell.h"
 #include "nodes/WebDocumentTextNode.h"
 #include "nodes/WebTextSpan.h"
 #include "nodes/WebDocumentShapeNode.h"
@@ -30,6 +32,16 @@ WebHierarchicalElement* createMultiPolyNode(ElementTypeId, WebHierarchicalElemen
     return new WebDocumentMultiPolyNode(parent, undo);
 }
 
+WebHierarchicalElement* createTable(ElementTypeId, WebHierarchicalElement* parent, UndoManager* undo)
+{
+    return new WebDocumentNodeTable(parent, undo);
+}
+
+WebHierarchicalElement* createTableCell(ElementTypeId, WebHierarchicalElement* parent, UndoManager* undo)
+{
+    return new WebDocumentNodeTableCell(parent, undo);
+}
+
 } // namespace
 
 void registerNodeTypes()
@@ -40,4 +52,6 @@ void registerNodeTypes()
     registerLineNodeTypes();
     registerElementType(ETI_SHAPE, &createShapeNode);
     registerElementType(ETI_MULTI_POLY, &createMultiPolyNode);
+    registerElementType(ETI_TABLE, &createTable);
+    registerElementType(ETI_TABLE_CELL, &createTableCell);
 }
