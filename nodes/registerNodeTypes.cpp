@@ -3,6 +3,8 @@
 #include "nodes/ImageAnchorNodeRegistration.h"
 #include "nodes/WebDocumentTextNode.h"
 #include "nodes/WebTextSpan.h"
+#include "nodes/WebDocumentShapeNode.h"
+#include "nodes/WebDocumentMultiPolyNode.h"
 
 namespace {
 
@@ -16,6 +18,17 @@ WebHierarchicalElement* createTextSpan(ElementTypeId, WebHierarchicalElement* pa
     return new WebTextSpan(parent, undo);
 }
 
+// The preset tags sha1..sha9 arrive here too, as the creation tag.
+WebHierarchicalElement* createShapeNode(ElementTypeId tag, WebHierarchicalElement* parent, UndoManager* undo)
+{
+    return new WebDocumentShapeNode(parent, undo, tag);
+}
+
+WebHierarchicalElement* createMultiPolyNode(ElementTypeId, WebHierarchicalElement* parent, UndoManager* undo)
+{
+    return new WebDocumentMultiPolyNode(parent, undo);
+}
+
 } // namespace
 
 void registerNodeTypes()
@@ -23,4 +36,6 @@ void registerNodeTypes()
     registerElementType(ETI_TEXT, &createTextNode);
     registerElementType(ETI_TEXT_SPAN, &createTextSpan);
     registerImageAndAnchorNodeTypes();
+    registerElementType(ETI_SHAPE, &createShapeNode);
+    registerElementType(ETI_MULTI_POLY, &createMultiPolyNode);
 }
