@@ -144,7 +144,9 @@ private:
     void computeImageBox();
     // Subtree bounds from the layout rectangle and the children's bounds.
     void gatherSubtreeBounds();
-    void hide();
+    // Hides the topic; one that was shown until now returns to where its
+    // last visible layout placed it.
+    void hide(WebRenderer* renderer, WebDocumentNode* parent);
 
     bool expanded = true;
     bool useOverrideLineStyle = false;
@@ -168,4 +170,8 @@ private:
     kel::core::rect<kel::s32> subtreeBounds{0, 0, 0, 0};
     // The text blocks were dropped while hidden and must be flowed again.
     bool textDiscarded = false;
+    // Where the last visible layout placed the topic; the first pass of the
+    // layout that hides it has already moved it to its stored position.
+    kel::core::position2d<kel::s32> placedPosition{0, 0};
+    bool placed = false;
 };

@@ -106,8 +106,14 @@ void WebDocumentMindMapNode::gatherSubtreeBounds()
             subtreeBounds.addInternalRect(topic->subtreeBounds);
 }
 
-void WebDocumentMindMapNode::hide()
+void WebDocumentMindMapNode::hide(WebRenderer* renderer, WebDocumentNode* parent)
 {
+    if (isVisible() && placed && LayoutPosition != placedPosition) {
+        LayoutPosition = placedPosition;
+        buildOutline(renderer, 0, parent);
+        if (image)
+            computeImageBox();
+    }
     setVisible(false);
     // The blocks point into the runs, which may change or go while hidden.
     if (!textDiscarded) {
@@ -124,7 +130,7 @@ void WebDocumentMindMapNode::layoutSubtree(s32 y, bool onRightSide, WebRenderer*
     s64 cur = y;
     bool side = onRightSide;
     if (hidden) {
-        hide();
+        hide(renderer, parent);
     } else {
         setVisible(true);
         if (textDiscarded) {
@@ -158,6 +164,8 @@ void WebDocumentMindMapNode::layoutSubtree(s32 y, bool onRightSide, WebRenderer*
         buildOutline(renderer, 0, parent);
         if (image)
             computeImageBox();
+        placedPosition = LayoutPosition;
+        placed = true;
     }
     gatherSubtreeBounds();
 }
