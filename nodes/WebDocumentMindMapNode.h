@@ -142,8 +142,6 @@ private:
     void placeSelf(bool onRightSide, WebDocumentNode* parent);
     kel::s32 columnStart(kel::s32 y) const;
     void computeImageBox();
-    // Subtree bounds from the layout rectangle and the children's bounds.
-    void gatherSubtreeBounds();
     // Hides the topic; one that was shown until now returns to where its
     // last visible layout placed it.
     void hide(WebRenderer* renderer, WebDocumentNode* parent);

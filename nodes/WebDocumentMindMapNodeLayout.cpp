@@ -81,6 +81,9 @@ void WebDocumentMindMapNode::computeExtents()
     const s32 s = spacing();
     s64 column = 0;
     childTopicCount = 0;
+    // Bounds now too, for topics that no root places; the root's placement
+    // gathers them again after moving the branch.
+    subtreeBounds = getLayoutRect();
     for (WebHierarchicalElement* child : getChildren()) {
         WebDocumentMindMapNode* topic = asTopic(child);
         if (!topic)
@@ -89,21 +92,11 @@ void WebDocumentMindMapNode::computeExtents()
         if (column > kGeometryLimit)
             column = kGeometryLimit;
         ++childTopicCount;
+        subtreeBounds.addInternalRect(topic->subtreeBounds);
     }
     columnHeight = sat(column);
     const s32 own = sat(static_cast<s64>(LayoutSize.height) + s);
     subtreeHeight = columnHeight > own ? columnHeight : own;
-    // Bounds now, for topics that no root places; the root's placement
-    // gathers them again after moving the branch.
-    gatherSubtreeBounds();
-}
-
-void WebDocumentMindMapNode::gatherSubtreeBounds()
-{
-    subtreeBounds = getLayoutRect();
-    for (WebHierarchicalElement* child : getChildren())
-        if (WebDocumentMindMapNode* topic = asTopic(child))
-            subtreeBounds.addInternalRect(topic->subtreeBounds);
 }
 
 void WebDocumentMindMapNode::hide(WebRenderer* renderer, WebDocumentNode* parent)
@@ -147,12 +140,21 @@ void WebDocumentMindMapNode::layoutSubtree(s32 y, bool onRightSide, WebRenderer*
         cur = columnStart(y);
     }
     const bool childrenHidden = hidden || !expanded;
+    // The subtree bounds gather the children's as they are placed; the
+    // topic's own rectangle joins once it is final.
+    bool anyChild = false;
+    rect<s32> bounds;
     for (WebHierarchicalElement* child : getChildren()) {
         WebDocumentMindMapNode* topic = asTopic(child);
         if (!topic)
             continue;
         topic->layoutSubtree(sat(cur), side, renderer, pass, this, childrenHidden);
         cur += topic->subtreeHeight;
+        if (anyChild)
+            bounds.addInternalRect(topic->subtreeBounds);
+        else
+            bounds = topic->subtreeBounds;
+        anyChild = true;
     }
     if (!hidden) {
         if (isSubNode() && columnHeight > LayoutSize.height) {
@@ -167,7 +169,9 @@ void WebDocumentMindMapNode::layoutSubtree(s32 y, bool onRightSide, WebRenderer*
         placedPosition = LayoutPosition;
         placed = true;
     }
-    gatherSubtreeBounds();
+    subtreeBounds = getLayoutRect();
+    if (anyChild)
+        subtreeBounds.addInternalRect(bounds);
 }
 
 void WebDocumentMindMapNode::placeSelf(bool onRightSide, WebDocumentNode* parent)
