@@ -246,6 +246,36 @@ TEST_F(MindMapLayout, StubsAndUnderlinesAreDrawnOnlyWhereTheyBelong)
     EXPECT_TRUE(curves.only("drawLine").empty());
 }
 
+TEST_F(MindMapLayout, TheSelectedOrEditedTopicShowsABorderOneWiderWhileTheEditorPaints)
+{
+    WebDocumentMindMapNode* top = addTopic(root, L"T", 200, -10);
+    top->setBackgroundMode(1);
+    layout();
+    struct Case {
+        const char* name;
+        bool selected, edited, exporting;
+        s32 border, expected;
+    };
+    const Case cases[] = {
+        {"plain", false, false, false, 1, 1},    {"selected", true, false, false, 1, 2},
+        {"edited", false, true, false, 1, 2},    {"exported", true, false, true, 1, 1},
+        {"no border", true, false, false, 0, 0}, {"wide", true, false, false, 4, 5},
+    };
+    for (const Case& c : cases) {
+        top->setBorderWidth(c.border);
+        curves.setSelected(c.selected ? top : nullptr);
+        curves.setEditedTextNode(c.edited ? top : nullptr);
+        curves.setDrawing(c.exporting);
+        curves.calls.clear();
+        top->draw(&curves);
+        s32 border = -1;
+        for (const RecordedCall& call : curves.only("drawPolygon"))
+            border = call.width; // the last is the figure, after its shadow
+        EXPECT_EQ(border, c.expected) << c.name;
+        EXPECT_EQ(top->getBorderWidth(), c.border) << c.name;
+    }
+}
+
 TEST_F(MindMapLayout, LineStylesComeFromTheNearestOverrideOrTheRoot)
 {
     WebDocumentMindMapNode* top = addTopic(root, L"T", 200, -10);

@@ -39,6 +39,15 @@ public:
         calls.back().color = color;
         calls.back().width = width;
     }
+    // Filled polygons keep their border width (shadows have none).
+    void drawPolygon(const kel::core::dynarray<position2df>& points, bool filled, SColor fill, s32 borderWidth,
+                     SColor border, bool dotted, bool dashed, s32 offsetX, s32 offsetY, const SColor* gradient,
+                     bool vertical, WebImage* target) override
+    {
+        RecordingRenderer::drawPolygon(points, filled, fill, borderWidth, border, dotted, dashed, offsetX, offsetY,
+                                       gradient, vertical, target);
+        calls.back().width = borderWidth;
+    }
 };
 
 class MindMapFixture : public PageFixture {
