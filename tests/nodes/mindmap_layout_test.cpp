@@ -200,6 +200,12 @@ TEST_F(MindMapLayout, CollapsingHidesTheBranchButKeepsItsRoomAndDropsTheTextBloc
 
     // Text changed while hidden is what shows once the branch opens again.
     a->deleteAllText(nullptr);
+    // The editor's questions about the hidden topic read nothing of the old runs.
+    SFontStyle font;
+    a->getSelectionFont(font);
+    s32 index = -1;
+    a->charIndexFromPoint(aRect.upperLeftCorner.x + 3, aRect.upperLeftCorner.y + 3, index);
+    EXPECT_LE(a->getTextBounds().getWidth(), 5);
     a->insertText(L"gamma", 0, nullptr);
     top->setExpanded(true, nullptr);
     layout();
