@@ -76,6 +76,8 @@ public:
     // above and below.
     void onTextLaidOut() override;
     void drawDecorations(WebRenderer* renderer) override;
+    // A topic the map places builds its outline once, where it is placed.
+    void buildOutline(WebRenderer* renderer, kel::s32 pass, WebDocumentNode* parent) override;
 
     // --- questions ---
     // The parent exists and is not a root.
@@ -172,4 +174,8 @@ private:
     // layout that hides it has already moved it to its stored position.
     kel::core::position2d<kel::s32> placedPosition{0, 0};
     bool placed = false;
+    // While the first pass lays out a topic that its parent places later,
+    // the outline waits for the placement (or, failing it, for pass 1).
+    bool deferOutline = false;
+    bool outlinePending = false;
 };

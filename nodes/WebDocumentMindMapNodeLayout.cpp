@@ -65,15 +65,34 @@ void WebDocumentMindMapNode::layout(WebRenderer* renderer, s32* pass, WebDocumen
             getEffectiveLineStyle(effectiveLineWidth, effectiveLineColor);
         }
     }
-    if (pass && *pass == 0)
+    if (pass && *pass == 0) {
         textDiscarded = false;
+        deferOutline = parent && (parent->isType(ETI_MIND_MAP_NODE) || parent->isType(ETI_MIND_MAP_ROOT));
+    }
     WebDocumentShapeNode::layout(renderer, pass, parent);
+    deferOutline = false;
     if (!pass)
         return;
-    if (*pass == 0)
+    if (*pass == 0) {
         computeExtents();
-    else if (*pass == 1)
+    } else if (*pass == 1) {
+        // A branch that hangs under no root was never placed.
+        if (outlinePending)
+            buildOutline(renderer, 0, parent);
         computeConnector(parent);
+    }
+}
+
+void WebDocumentMindMapNode::buildOutline(WebRenderer* renderer, s32 pass, WebDocumentNode* parent)
+{
+    if (pass != 0)
+        return;
+    if (deferOutline) {
+        outlinePending = true;
+        return;
+    }
+    WebDocumentShapeNode::buildOutline(renderer, pass, parent);
+    outlinePending = false;
 }
 
 void WebDocumentMindMapNode::computeExtents()
@@ -101,8 +120,10 @@ void WebDocumentMindMapNode::computeExtents()
 
 void WebDocumentMindMapNode::hide(WebRenderer* renderer, WebDocumentNode* parent)
 {
-    if (isVisible() && placed && LayoutPosition != placedPosition) {
+    const bool moved = isVisible() && placed && LayoutPosition != placedPosition;
+    if (moved)
         LayoutPosition = placedPosition;
+    if (moved || outlinePending) {
         buildOutline(renderer, 0, parent);
         if (image)
             computeImageBox();

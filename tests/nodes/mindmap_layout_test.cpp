@@ -399,6 +399,33 @@ TEST_F(MindMapLayout, DraggingReordersSiblingsAndADropOntoItsOwnSlotRecordsNothi
     EXPECT_EQ(a->getParent(), top);
 }
 
+TEST_F(MindMapLayout, EveryShownTopicHasItsOutlineWhereItWasPlaced)
+{
+    // A placed sub-topic, a branch under no root (placed by nobody), and a
+    // topic hidden from its first layout on.
+    WebDocumentMindMapNode* top = addTopic(root, L"T", 200, -10);
+    WebDocumentMindMapNode* placed = addTopic(top, L"placed");
+    WebDocumentMindMapNode* orphan = addTopic(page, L"orphan", 40, 500);
+    WebDocumentMindMapNode* under = addTopic(orphan, L"under");
+    WebDocumentMindMapNode* folded = addTopic(root, L"F", -250, 0);
+    WebDocumentMindMapNode* hidden = addTopic(folded, L"hidden");
+    folded->setExpanded(false, nullptr);
+    layout();
+    for (WebDocumentMindMapNode* topic : {top, placed, orphan, under, hidden}) {
+        const kel::core::dynarray<position2df>& outline = topic->getOutlinePolygon();
+        ASSERT_GE(outline.size(), 5u);
+        kel::core::rectf box(outline[0], outline[0]);
+        for (kel::u32 i = 1; i < outline.size(); ++i)
+            box.addInternalPoint(outline[i]);
+        const recti r = topic->getLayoutRect();
+        EXPECT_NEAR(box.upperLeftCorner.x, r.upperLeftCorner.x, 0.5f);
+        EXPECT_NEAR(box.upperLeftCorner.y, r.upperLeftCorner.y, 0.5f);
+        EXPECT_NEAR(box.lowerRightCorner.x, r.lowerRightCorner.x, 0.5f);
+        EXPECT_NEAR(box.lowerRightCorner.y, r.lowerRightCorner.y, 0.5f);
+    }
+    EXPECT_FALSE(hidden->isVisible());
+}
+
 TEST_F(MindMapLayout, RootWithoutTopicsBoundsItselfAndDeepChainsStayInRange)
 {
     layout();
