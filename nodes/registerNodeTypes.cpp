@@ -8,6 +8,8 @@
 #include "nodes/WebTextSpan.h"
 #include "nodes/WebDocumentShapeNode.h"
 #include "nodes/WebDocumentMultiPolyNode.h"
+#include "nodes/WebDocumentMindMapNode.h"
+#include "nodes/WebDocumentMindMapRoot.h"
 
 namespace {
 
@@ -42,6 +44,16 @@ WebHierarchicalElement* createTableCell(ElementTypeId, WebHierarchicalElement* p
     return new WebDocumentNodeTableCell(parent, undo);
 }
 
+WebHierarchicalElement* createMindMapNode(ElementTypeId, WebHierarchicalElement* parent, UndoManager* undo)
+{
+    return new WebDocumentMindMapNode(parent, undo);
+}
+
+WebHierarchicalElement* createMindMapRoot(ElementTypeId, WebHierarchicalElement* parent, UndoManager* undo)
+{
+    return new WebDocumentMindMapRoot(parent, undo);
+}
+
 } // namespace
 
 void registerNodeTypes()
@@ -54,4 +66,6 @@ void registerNodeTypes()
     registerElementType(ETI_MULTI_POLY, &createMultiPolyNode);
     registerElementType(ETI_TABLE, &createTable);
     registerElementType(ETI_TABLE_CELL, &createTableCell);
+    registerElementType(ETI_MIND_MAP_NODE, &createMindMapNode);
+    registerElementType(ETI_MIND_MAP_ROOT, &createMindMapRoot);
 }
