@@ -1,6 +1,7 @@
 // The node library's classes in the element factory.
 #include "document/WebElementFactory.h"
 #include "nodes/ImageAnchorNodeRegistration.h"
+#include "nodes/LineNodeRegistration.h"
 #include "nodes/WebDocumentTextNode.h"
 #include "nodes/WebTextSpan.h"
 
@@ -23,4 +24,5 @@ void registerNodeTypes()
     registerElementType(ETI_TEXT, &createTextNode);
     registerElementType(ETI_TEXT_SPAN, &createTextSpan);
     registerImageAndAnchorNodeTypes();
+    registerLineNodeTypes();
 }
