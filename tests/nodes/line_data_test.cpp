@@ -443,3 +443,32 @@ TEST_F(LineData, SettersRecordOneUndoablePartEach)
     EXPECT_EQ(l->getLineStyleRaw(), 4);
     EXPECT_TRUE(l->connectsNodeToItself() == false);
 }
+
+TEST_F(LineData, ACloneStoresTheStyleItShowed)
+{
+    // Clones copy through the in-memory form, which carries the effective
+    // style: a Direct line with waypoints becomes a stored Polygonal one.
+    WebDocumentLineNode* l = line(page, {0, 0}, {100, 0});
+    waypoints(l, {{50, 30}});
+    l->setArrowHead(WebDocumentLineNode::ARROW_FILLED, nullptr);
+    l->setFromAttachOnBorder(nullptr, 0.2f);
+    WebHierarchicalElement* copy = l->clone();
+    WebDocumentLineNode* cloned = static_cast<WebDocumentLineNode*>(copy);
+    EXPECT_EQ(cloned->getLineStyleRaw(), 1);
+    EXPECT_EQ(cloned->countWaypoints(), 0) << "waypoints come with the child copy";
+    EXPECT_EQ(cloned->getArrowHead(), 2);
+    EXPECT_EQ(cloned->getFromAttachMode(), 1);
+    EXPECT_FLOAT_EQ(cloned->getFromBorderFraction(), 0.2f);
+    EXPECT_EQ(cloned->getId(), l->getId());
+    copy->drop();
+
+    // A label the window's list does not hold changes nothing.
+    io::IAttributes* edit = io::createAttributes();
+    const wchar_t* other[] = {L"Sideways", nullptr};
+    edit->addEnum("LineStyle", 0, other);
+    edit->addEnum("DrawMode", 0, other);
+    l->deserializeAttributes(edit, &kWindow);
+    edit->drop();
+    EXPECT_EQ(l->getLineStyleRaw(), 0);
+    EXPECT_EQ(l->getDrawMode(), 0);
+}

@@ -4,7 +4,7 @@
 
 #include "core/IAttributes.h"
 #include "line_test_support.h"
-#include "tests/render/gc_fixture.h"
+#include "tests/support/GcPass.h"
 
 using namespace kel;
 using namespace linetest;
