@@ -4,6 +4,8 @@
 #include "nodes/LineNodeRegistration.h"
 #include "nodes/WebDocumentTextNode.h"
 #include "nodes/WebTextSpan.h"
+#include "nodes/WebDocumentShapeNode.h"
+#include "nodes/WebDocumentMultiPolyNode.h"
 
 namespace {
 
@@ -17,6 +19,17 @@ WebHierarchicalElement* createTextSpan(ElementTypeId, WebHierarchicalElement* pa
     return new WebTextSpan(parent, undo);
 }
 
+// The preset tags sha1..sha9 arrive here too, as the creation tag.
+WebHierarchicalElement* createShapeNode(ElementTypeId tag, WebHierarchicalElement* parent, UndoManager* undo)
+{
+    return new WebDocumentShapeNode(parent, undo, tag);
+}
+
+WebHierarchicalElement* createMultiPolyNode(ElementTypeId, WebHierarchicalElement* parent, UndoManager* undo)
+{
+    return new WebDocumentMultiPolyNode(parent, undo);
+}
+
 } // namespace
 
 void registerNodeTypes()
@@ -25,4 +38,6 @@ void registerNodeTypes()
     registerElementType(ETI_TEXT_SPAN, &createTextSpan);
     registerImageAndAnchorNodeTypes();
     registerLineNodeTypes();
+    registerElementType(ETI_SHAPE, &createShapeNode);
+    registerElementType(ETI_MULTI_POLY, &createMultiPolyNode);
 }
