@@ -203,7 +203,9 @@ void WebDocumentLineNode::applyRectangularDrag(UndoManager* undo, s32 part, cons
     if (s >= 0) {
         // Waypoints the route skipped go first, so that the children are the
         // routed waypoints in route order and a laid-out index maps onto them.
-        removeUnroutedWaypoints(undo);
+        // (A rectangular route is never empty once laid out.)
+        if (!LayoutedWaypoints.empty())
+            removeUnroutedWaypoints(undo);
         const s32 n = static_cast<s32>(LayoutedWaypoints.size());
         const bool hasBefore = s - 1 >= 0 && s - 1 < n, hasAfter = s < n;
         PointI p = hasBefore ? LayoutedWaypoints[s - 1].pos : LayoutStart;
