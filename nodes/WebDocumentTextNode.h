@@ -185,6 +185,10 @@ public:
     static kel::core::stringw clippedSubstring(const kel::core::stringw& text, kel::s32 start, kel::s32 count);
 
 protected:
+    // Drops the laid-out blocks, which point into the runs, for a node that
+    // stops being laid out for a while; the next text flow makes them again.
+    void discardTextBlocks() { blocks.clear(); }
+
     // Text bounds of an empty text are at least this wide (topics use 5).
     kel::s32 emptyMinimumWidth = 10;
 

@@ -6,6 +6,8 @@
 #include "nodes/WebTextSpan.h"
 #include "nodes/WebDocumentShapeNode.h"
 #include "nodes/WebDocumentMultiPolyNode.h"
+#include "nodes/WebDocumentMindMapNode.h"
+#include "nodes/WebDocumentMindMapRoot.h"
 
 namespace {
 
@@ -30,6 +32,16 @@ WebHierarchicalElement* createMultiPolyNode(ElementTypeId, WebHierarchicalElemen
     return new WebDocumentMultiPolyNode(parent, undo);
 }
 
+WebHierarchicalElement* createMindMapNode(ElementTypeId, WebHierarchicalElement* parent, UndoManager* undo)
+{
+    return new WebDocumentMindMapNode(parent, undo);
+}
+
+WebHierarchicalElement* createMindMapRoot(ElementTypeId, WebHierarchicalElement* parent, UndoManager* undo)
+{
+    return new WebDocumentMindMapRoot(parent, undo);
+}
+
 } // namespace
 
 void registerNodeTypes()
@@ -40,4 +52,6 @@ void registerNodeTypes()
     registerLineNodeTypes();
     registerElementType(ETI_SHAPE, &createShapeNode);
     registerElementType(ETI_MULTI_POLY, &createMultiPolyNode);
+    registerElementType(ETI_MIND_MAP_NODE, &createMindMapNode);
+    registerElementType(ETI_MIND_MAP_ROOT, &createMindMapRoot);
 }

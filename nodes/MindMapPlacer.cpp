@@ -1,0 +1,159 @@
+// Placement of new top-level topics and pushing neighbours of a grown branch.
+#include "nodes/MindMapPlacer.h"
+
+#include "nodes/WebDocumentMindMapNode.h"
+#include "nodes/WebDocumentMindMapRoot.h"
+
+using namespace kel;
+using core::position2d;
+using core::rect;
+
+namespace {
+
+// Page coordinates are bounded by layout; sums here use 64 bits and are held
+// to the same range before they become positions.
+constexpr s64 kLimit = 1000000000;
+
+s32 sat(s64 v) { return static_cast<s32>(v > kLimit ? kLimit : (v < -kLimit ? -kLimit : v)); }
+
+rect<s32> moved(const rect<s32>& r, s32 dx, s32 dy)
+{
+    return rect<s32>(sat(static_cast<s64>(r.upperLeftCorner.x) + dx), sat(static_cast<s64>(r.upperLeftCorner.y) + dy),
+                     sat(static_cast<s64>(r.lowerRightCorner.x) + dx),
+                     sat(static_cast<s64>(r.lowerRightCorner.y) + dy));
+}
+
+bool isRightQuadrant(s32 q) { return q == 1 || q == 3; }
+bool isUpperQuadrant(s32 q) { return q == 0 || q == 1; }
+
+} // namespace
+
+s32 MindMapPlacer::getQuadrant(const position2d<s32>& point, const rect<s32>& area) const
+{
+    const position2d<s32> c = area.getCenter();
+    const bool right = c.x >= point.x;
+    const bool lower = c.y >= point.y;
+    return (lower ? 2 : 0) + (right ? 1 : 0);
+}
+
+void MindMapPlacer::collectTopics(WebDocumentMindMapRoot* root, core::dynarray<SNodePosition>& out,
+                                  s32 quadrant) const
+{
+    if (!root)
+        return;
+    const position2d<s32> centre = root->getLayoutRect().getCenter();
+    for (WebHierarchicalElement* child : root->getChildren()) {
+        if (!child->isType(ETI_MIND_MAP_NODE))
+            continue;
+        SNodePosition entry;
+        entry.node = static_cast<WebDocumentMindMapNode*>(child);
+        entry.bounds = entry.node->getSubtreeBounds();
+        entry.quadrant = getQuadrant(centre, entry.bounds);
+        if (quadrant == -1 || entry.quadrant == quadrant)
+            out.pushBack(entry);
+    }
+}
+
+position2d<s32> MindMapPlacer::getNewTopicPosition(WebDocumentMindMapRoot* root, s32 w, s32 h) const
+{
+    if (!root)
+        return position2d<s32>(0, 0);
+    const rect<s32> layout = root->getLayoutRect();
+    const s32 rw = layout.getWidth(), rh = layout.getHeight();
+    const rect<s32> rel(-(rw / 2), -(rh / 2), rw / 2, rh / 2);
+
+    core::dynarray<SNodePosition> all;
+    collectTopics(root, all, -1);
+    s32 counts[4] = {0, 0, 0, 0};
+    for (u32 i = 0; i < all.size(); ++i)
+        if (all[i].quadrant >= 0 && all[i].quadrant < 4)
+            ++counts[all[i].quadrant];
+    s32 q = 0, fewest = 999999;
+    for (s32 k = 0; k < 4; ++k)
+        if (counts[k] < fewest) {
+            fewest = counts[k];
+            q = k;
+        }
+
+    s64 x = isRightQuadrant(q) ? static_cast<s64>(rel.lowerRightCorner.x) + w / 2 + kMargin
+                               : static_cast<s64>(rel.upperLeftCorner.x) - w / 2 - kMargin;
+    s64 y = isUpperQuadrant(q) ? static_cast<s64>(rel.upperLeftCorner.y) - h - kMargin
+                               : static_cast<s64>(rel.lowerRightCorner.y) + h + kMargin;
+
+    core::dynarray<SNodePosition> mine;
+    collectTopics(root, mine, q);
+    const position2d<s32> origin = layout.upperLeftCorner;
+    for (u32 i = 0; i < mine.size(); ++i) {
+        const rect<s32> t = moved(mine[i].bounds, sat(-static_cast<s64>(origin.x)), sat(-static_cast<s64>(origin.y)));
+        const s64 cy1 = y, cy2 = y + h;
+        if (!isUpperQuadrant(q)) {
+            if (t.lowerRightCorner.y > cy1)
+                y = static_cast<s64>(t.lowerRightCorner.y) + kMargin;
+        } else if (t.upperLeftCorner.y < cy2) {
+            y = static_cast<s64>(t.upperLeftCorner.y) - kMargin - h;
+        }
+    }
+    return position2d<s32>(sat(x), sat(y));
+}
+
+void MindMapPlacer::pushSiblingsAfterResize(WebDocumentMindMapNode* topic, const rect<s32>& oldBounds,
+                                            UndoManager* undo) const
+{
+    if (!topic)
+        return;
+    WebHierarchicalElement* above = topic->getAncestorOfType(ETI_MIND_MAP_ROOT);
+    if (!above)
+        return;
+    WebDocumentMindMapRoot* root = static_cast<WebDocumentMindMapRoot*>(above);
+    core::dynarray<SNodePosition> all;
+    collectTopics(root, all, -1);
+    s32 ownQuadrant = -1;
+    for (u32 i = 0; i < all.size(); ++i)
+        if (all[i].node == topic)
+            ownQuadrant = all[i].quadrant;
+    if (ownQuadrant < 0)
+        return; // not one of the root's top-level topics
+    const bool right = isRightQuadrant(ownQuadrant);
+    core::dynarray<SNodePosition> side;
+    for (u32 i = 0; i < all.size(); ++i)
+        if (all[i].node != topic && isRightQuadrant(all[i].quadrant) == right)
+            side.pushBack(all[i]);
+
+    const rect<s32> newBounds = topic->getSubtreeBounds();
+    const s32 oy = oldBounds.getCenter().y;
+    const s64 up = static_cast<s64>(oldBounds.upperLeftCorner.y) - newBounds.upperLeftCorner.y;
+    const s64 down = static_cast<s64>(newBounds.lowerRightCorner.y) - oldBounds.lowerRightCorner.y;
+
+    if (up > 0) {
+        bool near = false;
+        for (u32 i = 0; i < side.size(); ++i) {
+            const rect<s32>& e = side[i].bounds;
+            if (e.getCenter().y < oy && (static_cast<s64>(oldBounds.upperLeftCorner.y) - e.lowerRightCorner.y <
+                                             kPushReach ||
+                                         newBounds.upperLeftCorner.y < e.lowerRightCorner.y))
+                near = true;
+        }
+        if (near)
+            for (u32 i = 0; i < side.size(); ++i)
+                if (side[i].bounds.getCenter().y < oy) {
+                    const position2d<s32> p = side[i].node->getPosition();
+                    side[i].node->setPosition(p.x, sat(static_cast<s64>(p.y) - up), undo);
+                }
+    }
+    if (down > 0) {
+        bool near = false;
+        for (u32 i = 0; i < side.size(); ++i) {
+            const rect<s32>& e = side[i].bounds;
+            if (e.getCenter().y > oy && (static_cast<s64>(e.upperLeftCorner.y) - oldBounds.lowerRightCorner.y <
+                                             kPushReach ||
+                                         newBounds.lowerRightCorner.y > e.upperLeftCorner.y))
+                near = true;
+        }
+        if (near)
+            for (u32 i = 0; i < side.size(); ++i)
+                if (side[i].bounds.getCenter().y > oy) {
+                    const position2d<s32> p = side[i].node->getPosition();
+                    side[i].node->setPosition(p.x, sat(static_cast<s64>(p.y) + down), undo);
+                }
+    }
+}

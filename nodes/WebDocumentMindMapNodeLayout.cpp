@@ -1,0 +1,359 @@
+// The mind-map topic's two-pass layout: extents bottom-up in pass 0, then the
+// placement of each branch top-down (called by the root), then connectors and
+// line styles in pass 1; and the reordering of sub-topics by dragging.
+#include "nodes/WebDocumentMindMapNode.h"
+
+#include "nodes/WebDocumentMindMapRoot.h"
+#include "render/WebImage.h"
+#include "render/WebRenderer.h"
+
+using namespace kel;
+using core::position2d;
+using core::rect;
+
+namespace {
+
+// Sums of extents and coordinates stay inside this range, so crafted sizes
+// and deep maps cannot overflow them.
+constexpr s64 kGeometryLimit = 1000000000;
+
+s32 sat(s64 v)
+{
+    return static_cast<s32>(v > kGeometryLimit ? kGeometryLimit : (v < -kGeometryLimit ? -kGeometryLimit : v));
+}
+
+WebDocumentMindMapNode* asTopic(WebHierarchicalElement* element)
+{
+    return element && element->isType(ETI_MIND_MAP_NODE) ? static_cast<WebDocumentMindMapNode*>(element) : nullptr;
+}
+
+} // namespace
+
+s32 WebDocumentMindMapNode::spacing() const { return BorderWidth + 2 > 2 ? sat(static_cast<s64>(BorderWidth) + 2) : 2; }
+
+void WebDocumentMindMapNode::layoutSelf(WebRenderer*, WebDocumentNode* parent)
+{
+    MinimumSize = getMinimumSize();
+    LayoutSize = Size;
+    const position2d<s32> origin = parent ? parent->getLayoutPosition() : position2d<s32>(0, 0);
+    LayoutPosition = position2d<s32>(sat(static_cast<s64>(origin.x) + Position.x),
+                                     sat(static_cast<s64>(origin.y) + Position.y));
+}
+
+void WebDocumentMindMapNode::onTextLaidOut()
+{
+    if (!isSubNode())
+        return;
+    const rect<s32> text = getTextBounds();
+    LayoutSize.width = sat(static_cast<s64>(text.getWidth()) + 24);
+    LayoutSize.height = sat(static_cast<s64>(text.getHeight()) + 10);
+}
+
+void WebDocumentMindMapNode::layout(WebRenderer* renderer, s32* pass, WebDocumentNode* parent)
+{
+    // A hidden topic keeps everything from its last visible layout.
+    if (!isVisible())
+        return;
+    if (pass && *pass == 1) {
+        // The line style depends on attributes only; deciding it before the
+        // children lets each child take its parent's in one step.
+        WebDocumentMindMapNode* up = asTopic(getParent());
+        if (up && up == parent && !useOverrideLineStyle) {
+            effectiveLineWidth = up->effectiveLineWidth;
+            effectiveLineColor = up->effectiveLineColor;
+        } else {
+            getEffectiveLineStyle(effectiveLineWidth, effectiveLineColor);
+        }
+    }
+    if (pass && *pass == 0)
+        textDiscarded = false;
+    WebDocumentShapeNode::layout(renderer, pass, parent);
+    if (!pass)
+        return;
+    if (*pass == 0)
+        computeExtents();
+    else if (*pass == 1)
+        computeConnector(parent);
+}
+
+void WebDocumentMindMapNode::computeExtents()
+{
+    const s32 s = spacing();
+    s64 column = 0;
+    childTopicCount = 0;
+    for (WebHierarchicalElement* child : getChildren()) {
+        WebDocumentMindMapNode* topic = asTopic(child);
+        if (!topic)
+            continue;
+        column += static_cast<s64>(topic->subtreeHeight) + s;
+        if (column > kGeometryLimit)
+            column = kGeometryLimit;
+        ++childTopicCount;
+    }
+    columnHeight = sat(column);
+    const s32 own = sat(static_cast<s64>(LayoutSize.height) + s);
+    subtreeHeight = columnHeight > own ? columnHeight : own;
+    // Bounds now, for topics that no root places; the root's placement
+    // gathers them again after moving the branch.
+    gatherSubtreeBounds();
+}
+
+void WebDocumentMindMapNode::gatherSubtreeBounds()
+{
+    subtreeBounds = getLayoutRect();
+    for (WebHierarchicalElement* child : getChildren())
+        if (WebDocumentMindMapNode* topic = asTopic(child))
+            subtreeBounds.addInternalRect(topic->subtreeBounds);
+}
+
+void WebDocumentMindMapNode::hide(WebRenderer* renderer, WebDocumentNode* parent)
+{
+    if (isVisible() && placed && LayoutPosition != placedPosition) {
+        LayoutPosition = placedPosition;
+        buildOutline(renderer, 0, parent);
+        if (image)
+            computeImageBox();
+    }
+    setVisible(false);
+    // The blocks point into the runs, which may change or go while hidden.
+    if (!textDiscarded) {
+        discardTextBlocks();
+        textDiscarded = true;
+    }
+}
+
+void WebDocumentMindMapNode::layoutSubtree(s32 y, bool onRightSide, WebRenderer* renderer, s32 pass,
+                                           WebDocumentNode* parent, bool hidden)
+{
+    if (!parent || !renderer)
+        return;
+    s64 cur = y;
+    bool side = onRightSide;
+    if (hidden) {
+        hide(renderer, parent);
+    } else {
+        setVisible(true);
+        if (textDiscarded) {
+            layoutTextFlow(renderer);
+            updateCaretGeometry();
+            textDiscarded = false;
+        }
+        if (isSubNode()) {
+            LayoutPosition.y = y;
+        } else {
+            side = parent->getLayoutRect().getCenter().x < getLayoutRect().getCenter().x;
+        }
+        placeSelf(side, parent);
+        cur = columnStart(y);
+    }
+    const bool childrenHidden = hidden || !expanded;
+    for (WebHierarchicalElement* child : getChildren()) {
+        WebDocumentMindMapNode* topic = asTopic(child);
+        if (!topic)
+            continue;
+        topic->layoutSubtree(sat(cur), side, renderer, pass, this, childrenHidden);
+        cur += topic->subtreeHeight;
+    }
+    if (!hidden) {
+        if (isSubNode() && columnHeight > LayoutSize.height) {
+            const s32 d = static_cast<s32>((static_cast<s64>(columnHeight) - LayoutSize.height) / 2);
+            LayoutPosition.y = sat(static_cast<s64>(LayoutPosition.y) + d);
+            stubStart.y = sat(static_cast<s64>(stubStart.y) + d);
+            branchPoint.y = sat(static_cast<s64>(branchPoint.y) + d);
+        }
+        buildOutline(renderer, 0, parent);
+        if (image)
+            computeImageBox();
+        placedPosition = LayoutPosition;
+        placed = true;
+    }
+    gatherSubtreeBounds();
+}
+
+void WebDocumentMindMapNode::placeSelf(bool onRightSide, WebDocumentNode* parent)
+{
+    if (isSubNode()) {
+        WebDocumentMindMapNode* up = asTopic(parent);
+        const position2d<s32> p = up ? up->branchPoint : position2d<s32>(0, 0);
+        LayoutPosition.x = onRightSide ? sat(static_cast<s64>(p.x) + kColumnGap)
+                                       : sat(static_cast<s64>(p.x) - kColumnGap - LayoutSize.width);
+    }
+    computeBranchPoint(parent);
+    rightSide = onRightSide;
+}
+
+s32 WebDocumentMindMapNode::columnStart(s32 y) const
+{
+    const s32 s = spacing();
+    if (isSubNode())
+        return sat(static_cast<s64>(y) + s);
+    s64 cur = static_cast<s64>(branchPoint.y) - columnHeight / 2 + s;
+    if (childTopicCount > 0) {
+        for (WebHierarchicalElement* child : getChildren()) {
+            if (child->getType() != ETI_MIND_MAP_NODE)
+                continue;
+            const WebDocumentMindMapNode* first = static_cast<const WebDocumentMindMapNode*>(child);
+            if (first->hasNoBackground())
+                cur -= first->LayoutSize.height / 2;
+            break;
+        }
+    }
+    return sat(cur);
+}
+
+void WebDocumentMindMapNode::computeBranchPoint(WebDocumentNode* parent)
+{
+    if (!parent)
+        return;
+    childTopics = false;
+    for (WebHierarchicalElement* child : getChildren())
+        if (child->isType(ETI_MIND_MAP_NODE)) {
+            childTopics = true;
+            break;
+        }
+    if (!childTopics)
+        return;
+    const rect<s32> r = getLayoutRect();
+    const s32 y = hasNoBackground() ? r.lowerRightCorner.y : r.getCenter().y;
+    if (parent->getLayoutRect().getCenter().x < r.getCenter().x) {
+        stubStart = position2d<s32>(r.lowerRightCorner.x, y);
+        branchPoint = position2d<s32>(sat(static_cast<s64>(r.lowerRightCorner.x) + kStubLength), y);
+    } else {
+        stubStart = position2d<s32>(r.upperLeftCorner.x, y);
+        branchPoint = position2d<s32>(sat(static_cast<s64>(r.upperLeftCorner.x) - kStubLength), y);
+    }
+}
+
+void WebDocumentMindMapNode::computeConnector(WebDocumentNode* parent)
+{
+    if (!parent || !isVisible())
+        return;
+    const rect<s32> r = getLayoutRect();
+    const position2d<s32> centre = r.getCenter();
+    const position2d<s32> parentCentre = parent->getLayoutRect().getCenter();
+    position2d<s32> start(parentCentre.x < centre.x ? r.upperLeftCorner.x : r.lowerRightCorner.x,
+                          hasNoBackground() ? r.lowerRightCorner.y : centre.y);
+    position2d<s32> end = parentCentre;
+    WebDocumentMindMapNode* up = asTopic(parent);
+    if (isSubNode() && up) {
+        end = up->branchPoint;
+    } else {
+        position2d<s32> crossing(0, 0);
+        if (parent->intersectOutline(start, parentCentre, crossing))
+            end = crossing;
+    }
+    connectorStart = position2d<f32>(static_cast<f32>(start.x), static_cast<f32>(start.y));
+    connectorEnd = position2d<f32>(static_cast<f32>(end.x), static_cast<f32>(end.y));
+    connectorControl = position2d<f32>((static_cast<f32>(start.x) + static_cast<f32>(end.x)) / 2.f,
+                                       static_cast<f32>(start.y));
+}
+
+void WebDocumentMindMapNode::getEffectiveLineStyle(s32& outWidth, video::SColor& outColor) const
+{
+    outWidth = 1;
+    outColor = kDefaultLineColor;
+    const WebHierarchicalElement* element = this;
+    while (element) {
+        if (element->isType(ETI_MIND_MAP_NODE)) {
+            const WebDocumentMindMapNode* topic = static_cast<const WebDocumentMindMapNode*>(element);
+            if (topic->useOverrideLineStyle) {
+                outWidth = topic->overriddenLineWidth;
+                outColor = topic->overriddenLineColor;
+                return;
+            }
+            element = element->getParent();
+            continue;
+        }
+        if (element->isType(ETI_MIND_MAP_ROOT)) {
+            const WebDocumentMindMapRoot* root = static_cast<const WebDocumentMindMapRoot*>(element);
+            outWidth = root->getDefaultLineWidth();
+            outColor = root->getDefaultLineColor();
+        }
+        return;
+    }
+}
+
+void WebDocumentMindMapNode::computeImageBox()
+{
+    s64 w = LayoutSize.width;
+    if (ShapeType == SHAPE_ROUND_RECTANGLE)
+        w -= 2 * static_cast<s64>(BorderRadius);
+    const s64 iw = image->getWidth() > 1 ? image->getWidth() : 1;
+    const s64 ih = image->getHeight() > 1 ? image->getHeight() : 1;
+    if (w > iw)
+        w = iw;
+    if (w <= 0)
+        w = 1;
+    const s32 h = static_cast<s32>(static_cast<f32>(w) * (static_cast<f32>(ih) / static_cast<f32>(iw)));
+    const s32 x = sat(static_cast<s64>(LayoutPosition.x) + (LayoutSize.width - w) / 2);
+    const s32 top = sat(static_cast<s64>(LayoutPosition.y) + 1 + BorderWidth);
+    imageBox = rect<s32>(x, top, sat(static_cast<s64>(x) + w), sat(static_cast<s64>(top) + h));
+}
+
+bool WebDocumentMindMapNode::intersectsRect(WebRenderer* renderer)
+{
+    if (!renderer)
+        return false;
+    rect<s32> area = subtreeBounds;
+    return renderer->isRectVisible(area);
+}
+
+// --- reordering ---
+
+s32 WebDocumentMindMapNode::findDropIndex(s32, s32 y, position2d<s32>* markerStart, position2d<s32>* markerEnd)
+{
+    WebHierarchicalElement* up = getParent();
+    if (!up || !up->isType(ETI_MIND_MAP_NODE))
+        return -1;
+    const s32 w = LayoutSize.width;
+    const bool marker = markerStart && markerEnd;
+    s32 n = 0;
+    bool seen = false;
+    rect<s32> last;
+    for (WebHierarchicalElement* child : up->getChildren()) {
+        if (WebDocumentMindMapNode* topic = asTopic(child)) {
+            const rect<s32> r = topic->getLayoutRect();
+            last = r;
+            seen = true;
+            if (r.lowerRightCorner.y > y) {
+                if (marker) {
+                    *markerStart = position2d<s32>(sat(static_cast<s64>(r.upperLeftCorner.x) - 20),
+                                                   sat(static_cast<s64>(r.upperLeftCorner.y) - 2));
+                    *markerEnd = position2d<s32>(sat(static_cast<s64>(r.upperLeftCorner.x) - 20 + w + 40),
+                                                 markerStart->y);
+                }
+                return n;
+            }
+        }
+        ++n;
+    }
+    if (!seen || y < last.lowerRightCorner.y)
+        return -1;
+    if (marker) {
+        *markerStart = position2d<s32>(sat(static_cast<s64>(last.upperLeftCorner.x) - 20),
+                                       sat(static_cast<s64>(last.lowerRightCorner.y) + 2));
+        *markerEnd = position2d<s32>(sat(static_cast<s64>(last.upperLeftCorner.x) - 20 + w + 40), markerStart->y);
+    }
+    return n;
+}
+
+void WebDocumentMindMapNode::findDropSlot(s32 x, s32 y, position2d<s32>* markerStart, position2d<s32>* markerEnd)
+{
+    findDropIndex(x, y, markerStart, markerEnd);
+}
+
+void WebDocumentMindMapNode::dropAt(s32 x, s32 y, UndoManager* undo)
+{
+    WebHierarchicalElement* up = getParent();
+    if (!up || !up->isType(ETI_MIND_MAP_NODE))
+        return;
+    const s32 e = findDropIndex(x, y, nullptr, nullptr);
+    const s32 k = up->getChildIndex(this);
+    if (e < 0 || e == k)
+        return;
+    // Removing the topic from its parent would give up the parent's reference.
+    grab();
+    up->removeChild(this, undo);
+    up->insertChild(this, e < k ? e : e - 1, undo);
+    drop();
+}

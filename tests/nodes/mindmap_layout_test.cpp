@@ -1,0 +1,385 @@
+// Layout of mind maps with deterministic text metrics (10 units a character,
+// 12 a line): where sub-topics go on either side, how columns are centred,
+// what collapsing keeps, the connectors and the stubs, and that hidden topics
+// hold no text blocks.
+#include <algorithm>
+#include <string>
+
+#include "mindmap_test_support.h"
+
+using namespace mindmaptest;
+
+namespace {
+
+class MindMapLayout : public MindMapFixture {
+protected:
+    // The root's rectangle is (300,200)-(420,250), its centre (360,225).
+    void SetUp() override
+    {
+        MindMapFixture::SetUp();
+        root = addRoot(300, 200);
+    }
+    WebDocumentMindMapRoot* root = nullptr;
+};
+
+recti rectAt(s32 x, s32 y, s32 w, s32 h) { return recti(x, y, x + w, y + h); }
+
+TEST_F(MindMapLayout, SubTopicsSizeToTheirTextAndStackBesideTheBranchPointOnEitherSide)
+{
+    // Right: topic (500,190)-(620,240), centre y 215, branch point (640,215).
+    // Left: topic (50,200)-(170,250), centre y 225, branch point (30,225).
+    WebDocumentMindMapNode* right = addTopic(root, L"R", 200, -10);
+    WebDocumentMindMapNode* left = addTopic(root, L"L", -250, 0);
+    WebDocumentMindMapNode* a = addTopic(right, L"abc");
+    WebDocumentMindMapNode* b = addTopic(right, L"abcdef");
+    WebDocumentMindMapNode* c = addTopic(left, L"abcd");
+    layout();
+
+    // A sub-topic is its text plus 12 units each side and 5 above and below.
+    const recti text = a->getTextBounds();
+    EXPECT_EQ(a->getLayoutSize().width, text.getWidth() + 24);
+    EXPECT_EQ(a->getLayoutSize().height, text.getHeight() + 10);
+    const s32 h = a->getLayoutSize().height; // every one-line sub-topic here
+    const s32 s = 3;                          // border 1 + 2
+
+    EXPECT_TRUE(right->isOnRightSide());
+    EXPECT_FALSE(left->isOnRightSide());
+    EXPECT_EQ(right->getStubStart(), position2di(620, 215));
+    EXPECT_EQ(right->getBranchPoint(), position2di(640, 215));
+    EXPECT_EQ(left->getStubStart(), position2di(50, 225));
+    EXPECT_EQ(left->getBranchPoint(), position2di(30, 225));
+
+    // A leaf's room is its height plus s, and the column adds s per child.
+    EXPECT_EQ(a->getSubtreeHeight(), h + s);
+    EXPECT_EQ(right->getColumnHeight(), 2 * (h + 2 * s));
+    const s32 top = 215 - (2 * (h + 2 * s)) / 2 + s;
+    EXPECT_EQ(a->getLayoutRect(), rectAt(680, top, a->getLayoutSize().width, h));
+    EXPECT_EQ(b->getLayoutRect(), rectAt(680, top + h + s, b->getLayoutSize().width, h));
+    EXPECT_TRUE(a->isOnRightSide());
+    // On the left a sub-topic ends 40 units before the branch point.
+    EXPECT_EQ(c->getLayoutRect().lowerRightCorner.x, 30 - 40);
+    EXPECT_EQ(c->getLayoutRect().upperLeftCorner.y, 225 - (h + 2 * s) / 2 + s);
+    EXPECT_FALSE(c->isOnRightSide());
+
+    // The subtree bounds and the map bounds gather everything.
+    recti bounds = right->getLayoutRect();
+    bounds.addInternalRect(a->getLayoutRect());
+    bounds.addInternalRect(b->getLayoutRect());
+    EXPECT_EQ(right->getSubtreeBounds(), bounds);
+    recti map = root->getLayoutRect();
+    map.addInternalRect(bounds);
+    map.addInternalRect(left->getSubtreeBounds());
+    EXPECT_EQ(root->getMapBounds(), map);
+    EXPECT_EQ(left->getSubtreeBounds().upperLeftCorner.x, c->getLayoutRect().upperLeftCorner.x);
+}
+
+TEST_F(MindMapLayout, ConnectorsRunFromTheTopicsNearEdgeToTheRootOutlineOrTheBranchPoint)
+{
+    WebDocumentMindMapNode* right = addTopic(root, L"R", 200, -10);
+    WebDocumentMindMapNode* a = addTopic(right, L"abc");
+    WebDocumentMindMapNode* left = addTopic(root, L"L", -250, 0);
+    layout();
+
+    // Top-level: from the edge facing the root, ending on the root's right edge.
+    EXPECT_EQ(right->getConnectorStart(), position2df(500.f, 215.f));
+    EXPECT_FLOAT_EQ(right->getConnectorEnd().x, 420.f);
+    EXPECT_NEAR(right->getConnectorEnd().y, 220.7f, 1.f);
+    EXPECT_EQ(right->getConnectorControl(), position2df(460.f, 215.f));
+    EXPECT_EQ(left->getConnectorStart(), position2df(170.f, 225.f));
+    EXPECT_FLOAT_EQ(left->getConnectorEnd().x, 300.f);
+
+    // Sub-topic: to the parent's branch point, the control level with the start.
+    const recti r = a->getLayoutRect();
+    const f32 startY = static_cast<f32>(r.getCenter().y);
+    EXPECT_EQ(a->getConnectorStart(), position2df(680.f, startY));
+    EXPECT_EQ(a->getConnectorEnd(), position2df(640.f, 215.f));
+    EXPECT_EQ(a->getConnectorControl(), position2df(660.f, startY));
+
+    // A topic without background starts at its bottom edge and has its branch there.
+    a->setBackgroundMode(0);
+    WebDocumentMindMapNode* grandChild = addTopic(a, L"x");
+    layout();
+    const recti moved = a->getLayoutRect();
+    EXPECT_EQ(a->getConnectorStart().y, static_cast<f32>(moved.lowerRightCorner.y));
+    EXPECT_EQ(a->getBranchPoint(), position2di(moved.lowerRightCorner.x + 20, moved.lowerRightCorner.y));
+    EXPECT_EQ(grandChild->getConnectorEnd(), position2df(static_cast<f32>(moved.lowerRightCorner.x + 20),
+                                                         static_cast<f32>(moved.lowerRightCorner.y)));
+}
+
+TEST_F(MindMapLayout, ColumnsCentreOnTheirParent)
+{
+    // A sub-topic with a taller column than itself moves down by half the
+    // difference; its children keep their places.
+    WebDocumentMindMapNode* top = addTopic(root, L"T", 200, -10);
+    WebDocumentMindMapNode* mid = addTopic(top, L"m");
+    WebDocumentMindMapNode* k1 = addTopic(mid, L"k1");
+    WebDocumentMindMapNode* k2 = addTopic(mid, L"k2");
+    WebDocumentMindMapNode* k3 = addTopic(mid, L"k3");
+    layout();
+    const s32 h = mid->getLayoutSize().height, s = 3;
+    EXPECT_EQ(mid->getColumnHeight(), 3 * (h + 2 * s));
+    EXPECT_EQ(mid->getSubtreeHeight(), 3 * (h + 2 * s));
+    EXPECT_EQ(top->getColumnHeight(), 3 * (h + 2 * s) + s);
+    const s32 midTop = 215 - top->getColumnHeight() / 2 + s;
+    const s32 shift = (3 * (h + 2 * s) - h) / 2;
+    EXPECT_EQ(mid->getLayoutRect().upperLeftCorner.y, midTop + shift);
+    EXPECT_EQ(mid->getBranchPoint().y, mid->getLayoutRect().getCenter().y);
+    EXPECT_EQ(k1->getLayoutRect().upperLeftCorner.y, midTop + s);
+    EXPECT_EQ(k2->getLayoutRect().upperLeftCorner.y, midTop + s + h + s);
+    EXPECT_EQ(k3->getLayoutRect().upperLeftCorner.y, midTop + s + 2 * (h + s));
+    EXPECT_EQ(k1->getLayoutRect().upperLeftCorner.x, mid->getBranchPoint().x + 40);
+
+    // A shorter column leaves the sub-topic where it is.
+    WebDocumentMindMapNode* tall = addTopic(top, L"one\ntwo\nthree\nfour");
+    WebDocumentMindMapNode* only = addTopic(tall, L"o");
+    layout();
+    const recti tallRect = tall->getLayoutRect();
+    EXPECT_GT(tallRect.getHeight(), only->getSubtreeHeight());
+    // The next sibling starts where the first one's room ends.
+    EXPECT_EQ(tallRect.upperLeftCorner.y, k1->getLayoutRect().upperLeftCorner.y - s + mid->getSubtreeHeight());
+    EXPECT_EQ(only->getLayoutRect().upperLeftCorner.y, tallRect.upperLeftCorner.y + s);
+}
+
+TEST_F(MindMapLayout, AFirstChildWithoutBackgroundRaisesTheTopLevelColumnByHalfItsHeight)
+{
+    WebDocumentMindMapNode* top = addTopic(root, L"T", 200, -10);
+    WebDocumentMindMapNode* a = addTopic(top, L"a");
+    addTopic(top, L"b");
+    layout();
+    const s32 withBackground = a->getLayoutRect().upperLeftCorner.y;
+    a->setBackgroundMode(0);
+    layout();
+    EXPECT_EQ(a->getLayoutRect().upperLeftCorner.y, withBackground - a->getLayoutSize().height / 2);
+}
+
+TEST_F(MindMapLayout, SubTopicsGrowWithTheirTextWhileTopLevelTopicsWrap)
+{
+    const std::wstring longText(60, L'w');
+    WebDocumentMindMapNode* top = addTopic(root, L"alpha beta gamma delta epsilon", 200, -10);
+    WebDocumentMindMapNode* sub = addTopic(top, longText.c_str());
+    WebDocumentMindMapNode* broken = addTopic(top, L"first\nsecond");
+    layout();
+    EXPECT_EQ(sub->getLayoutSize().width, 600 + 24 + (sub->getTextBounds().getWidth() - 600));
+    EXPECT_GE(sub->getLayoutSize().width, 624);
+    EXPECT_EQ(sub->getLayoutSize().height, 12 + 10);
+    EXPECT_EQ(top->getLayoutSize(), kel::core::dimension2di(120, 50));
+    EXPECT_GT(top->getTextBounds().getHeight(), 12); // wrapped onto several lines
+    EXPECT_EQ(broken->getLayoutSize().height, 24 + 10);
+}
+
+TEST_F(MindMapLayout, CollapsingHidesTheBranchButKeepsItsRoomAndDropsTheTextBlocks)
+{
+    WebDocumentMindMapNode* top = addTopic(root, L"T", 200, -10);
+    WebDocumentMindMapNode* a = addTopic(top, L"alpha");
+    WebDocumentMindMapNode* deep = addTopic(a, L"deep");
+    WebDocumentMindMapNode* b = addTopic(top, L"beta");
+    layout();
+    const s32 column = top->getColumnHeight();
+    const recti bounds = top->getSubtreeBounds();
+    const recti aRect = a->getLayoutRect();
+    ASSERT_FALSE(a->getBlocks().empty());
+
+    top->setExpanded(false, nullptr);
+    layout();
+    for (WebDocumentMindMapNode* hidden : {a, deep, b}) {
+        EXPECT_FALSE(hidden->isVisible());
+        EXPECT_TRUE(hidden->getBlocks().empty());
+    }
+    EXPECT_EQ(top->getColumnHeight(), column);
+    EXPECT_EQ(top->getSubtreeBounds(), bounds);
+    EXPECT_EQ(a->getLayoutRect(), aRect);
+    EXPECT_TRUE(top->hasChildTopics());
+
+    // Hidden topics draw nothing; the collapsed one still draws its stub.
+    curves.calls.clear();
+    curves.curves.clear();
+    page->draw(&curves);
+    EXPECT_EQ(curves.curves.size(), 1u); // the top-level connector only
+    for (const RecordedCall& call : curves.only("drawText"))
+        EXPECT_EQ(call.text, L"T");
+
+    // Text changed while hidden is what shows once the branch opens again.
+    a->deleteAllText(nullptr);
+    a->insertText(L"gamma", 0, nullptr);
+    top->setExpanded(true, nullptr);
+    layout();
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_FALSE(a->getBlocks().empty());
+    curves.calls.clear();
+    page->draw(&curves);
+    std::vector<std::wstring> texts;
+    for (const RecordedCall& call : curves.only("drawText"))
+        texts.push_back(call.text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), L"gamma"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), L"deep"), texts.end());
+}
+
+TEST_F(MindMapLayout, StubsAndUnderlinesAreDrawnOnlyWhereTheyBelong)
+{
+    WebDocumentMindMapNode* top = addTopic(root, L"T", 200, -10);
+    layout();
+    curves.calls.clear();
+    page->draw(&curves);
+    EXPECT_TRUE(curves.only("drawLine").empty()); // no child topics, no stub
+    EXPECT_EQ(top->getBranchPoint(), position2di(0, 0));
+
+    WebDocumentMindMapNode* a = addTopic(top, L"a");
+    a->setBackgroundMode(0);
+    layout();
+    curves.calls.clear();
+    page->draw(&curves);
+    const std::vector<RecordedCall> lines = curves.only("drawLine");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].from, position2di(620, 215)); // the stub
+    EXPECT_EQ(lines[0].to, position2di(640, 215));
+    const recti r = a->getLayoutRect(); // the underline
+    EXPECT_EQ(lines[1].from, position2di(r.upperLeftCorner.x, r.lowerRightCorner.y));
+    EXPECT_EQ(lines[1].to, r.lowerRightCorner);
+
+    // Removing the only child keeps the last stub and branch point but draws no stub.
+    top->removeChild(a, nullptr);
+    layout();
+    EXPECT_FALSE(top->hasChildTopics());
+    EXPECT_EQ(top->getBranchPoint(), position2di(640, 215));
+    curves.calls.clear();
+    page->draw(&curves);
+    EXPECT_TRUE(curves.only("drawLine").empty());
+}
+
+TEST_F(MindMapLayout, LineStylesComeFromTheNearestOverrideOrTheRoot)
+{
+    WebDocumentMindMapNode* top = addTopic(root, L"T", 200, -10);
+    WebDocumentMindMapNode* a = addTopic(top, L"a");
+    WebDocumentMindMapNode* b = addTopic(a, L"b");
+    WebDocumentMindMapNode* c = addTopic(b, L"c");
+    const SColor rootColour(255, 10, 20, 30), aColour(255, 200, 0, 0), cColour(255, 0, 0, 200);
+    root->setDefaultLineColor(rootColour, nullptr);
+    root->setDefaultLineWidth(3, nullptr);
+    a->setUseOverrideLineStyle(true, nullptr);
+    a->setOverriddenLineColor(aColour, nullptr);
+    a->setOverriddenLineWidth(0, nullptr);
+    c->setUseOverrideLineStyle(true, nullptr);
+    c->setOverriddenLineColor(cColour, nullptr);
+    c->setOverriddenLineWidth(5, nullptr);
+    layout();
+    struct Case {
+        WebDocumentMindMapNode* topic;
+        s32 width;
+        SColor colour;
+    };
+    const Case cases[] = {{top, 3, rootColour}, {a, 0, aColour}, {b, 0, aColour}, {c, 5, cColour}};
+    for (const Case& k : cases) {
+        EXPECT_EQ(k.topic->getEffectiveLineWidth(), k.width);
+        EXPECT_EQ(k.topic->getEffectiveLineColor(), k.colour);
+        s32 w = 0;
+        SColor col;
+        k.topic->getEffectiveLineStyle(w, col);
+        EXPECT_EQ(w, k.width);
+        EXPECT_EQ(col, k.colour);
+    }
+    // A topic outside any map takes the plain default.
+    WebDocumentMindMapNode* alone = addTopic(page, L"x");
+    s32 w = 0;
+    SColor col;
+    alone->getEffectiveLineStyle(w, col);
+    EXPECT_EQ(w, 1);
+    EXPECT_EQ(col, SColor(255, 100, 100, 100));
+
+    // A changed default reaches every connector without an override at the next layout.
+    root->setDefaultLineColor(SColor(255, 1, 2, 3), nullptr);
+    a->setUseOverrideLineStyle(false, nullptr);
+    layout();
+    EXPECT_EQ(b->getEffectiveLineColor(), SColor(255, 1, 2, 3));
+    EXPECT_EQ(c->getEffectiveLineColor(), cColour);
+}
+
+TEST_F(MindMapLayout, ATopicIsDrawnWhileAnyPartOfItsBranchIsInView)
+{
+    WebDocumentMindMapNode* top = addTopic(root, L"T", 200, -10);
+    WebDocumentMindMapNode* a = addTopic(top, L"visible");
+    layout();
+    const recti r = a->getLayoutRect();
+    // Only the sub-topic lies in view: the root and its parent do not.
+    curves.setScroll(r.upperLeftCorner.x + 5, r.upperLeftCorner.y + 2);
+    curves.setView(10, 5);
+    ASSERT_FALSE(top->WebDocumentNode::intersectsRect(&curves));
+    curves.calls.clear();
+    page->draw(&curves);
+    bool drawn = false;
+    for (const RecordedCall& call : curves.only("drawText"))
+        drawn = drawn || call.text == L"visible";
+    EXPECT_TRUE(drawn);
+
+    // Nothing of the map in view: nothing drawn.
+    curves.setScroll(5000, 5000);
+    curves.calls.clear();
+    curves.curves.clear();
+    page->draw(&curves);
+    EXPECT_TRUE(curves.only("drawText").empty());
+    EXPECT_TRUE(curves.curves.empty());
+}
+
+TEST_F(MindMapLayout, DraggingReordersSiblingsAndADropOntoItsOwnSlotRecordsNothing)
+{
+    WebDocumentMindMapNode* top = addTopic(root, L"T", 200, -10);
+    WebDocumentMindMapNode* a = addTopic(top, L"a");
+    WebDocumentMindMapNode* b = addTopic(top, L"b");
+    WebDocumentMindMapNode* c = addTopic(top, L"c");
+    layout();
+    const recti rb = b->getLayoutRect(), rc = c->getLayoutRect();
+
+    // Above b's bottom: index 1, marker above b; below c: the count, marker under c.
+    position2di from, to;
+    // Indices count every child, the topic's own text run first.
+    EXPECT_EQ(a->findDropIndex(0, rb.lowerRightCorner.y - 1, &from, &to), 2);
+    EXPECT_EQ(from, position2di(rb.upperLeftCorner.x - 20, rb.upperLeftCorner.y - 2));
+    EXPECT_EQ(to, position2di(rb.upperLeftCorner.x - 20 + a->getLayoutSize().width + 40, rb.upperLeftCorner.y - 2));
+    EXPECT_EQ(a->findDropIndex(99999, rc.lowerRightCorner.y + 30, &from, &to), 4);
+    EXPECT_EQ(from, position2di(rc.upperLeftCorner.x - 20, rc.lowerRightCorner.y + 2));
+    EXPECT_EQ(top->findDropIndex(0, 0, nullptr, nullptr), -1); // top-level topics do not reorder
+    EXPECT_FALSE(top->isReorderedByDragging());
+    EXPECT_TRUE(a->isReorderedByDragging());
+
+    const kel::u32 steps = undo->getUndoStepCount();
+    {
+        UndoScope scope;
+        b->dropAt(0, rb.upperLeftCorner.y + 1, scope.getUndoManager()); // its own slot
+    }
+    EXPECT_EQ(undo->getUndoStepCount(), steps);
+    EXPECT_EQ(top->getChildIndex(b), 2);
+    {
+        UndoScope scope;
+        a->dropAt(0, rc.lowerRightCorner.y + 5, scope.getUndoManager()); // below the last sibling
+    }
+    EXPECT_EQ(undo->getUndoStepCount(), steps + 1);
+    EXPECT_EQ(top->getChildIndex(a), 3);
+    EXPECT_EQ(top->getChildIndex(b), 1);
+    c->dropAt(0, rb.upperLeftCorner.y, nullptr); // onto b's slot: before it
+    EXPECT_EQ(top->getChildIndex(c), 1);
+    EXPECT_EQ(top->getChildIndex(b), 2);
+
+    undo->undo(); // the move of a
+    EXPECT_EQ(top->getChildIndex(a), 1);
+    EXPECT_EQ(a->getParent(), top);
+}
+
+TEST_F(MindMapLayout, RootWithoutTopicsBoundsItselfAndDeepChainsStayInRange)
+{
+    layout();
+    EXPECT_EQ(root->getMapBounds(), root->getLayoutRect());
+
+    // A long chain of sub-topics, each far to the right of the last, with a
+    // huge border from a file: sums stay bounded and nothing overflows.
+    WebHierarchicalElement* parent = addTopic(root, L"T", 200, 0);
+    for (int i = 0; i < 200; ++i) {
+        WebDocumentMindMapNode* t = addTopic(parent, L"x");
+        t->setBorderWidth(2000000000);
+        parent = t;
+    }
+    layout();
+    EXPECT_LE(root->getMapBounds().lowerRightCorner.x, 1000000000);
+    EXPECT_GE(root->getMapBounds().upperLeftCorner.y, -1000000000);
+    page->draw(&curves);
+}
+
+} // namespace
