@@ -160,6 +160,18 @@ void WebDocumentLineNode::setStartArrowHead(s32 kind, UndoManager* undo)
         assignRecorded(this, StartArrowHead, kind, undo);
 }
 
+namespace {
+
+s32 knownArrowHeadOr(s32 kind, s32 fallback)
+{
+    return (kind >= WebDocumentLineNode::ARROW_NONE && kind <= WebDocumentLineNode::ARROW_WHITE) ? kind : fallback;
+}
+
+} // namespace
+
+s32 WebDocumentLineNode::getDrawnArrowHead() const { return knownArrowHeadOr(EndArrowHead, ARROW_MODERN); }
+s32 WebDocumentLineNode::getDrawnStartArrowHead() const { return knownArrowHeadOr(StartArrowHead, ARROW_NONE); }
+
 void WebDocumentLineNode::setArrowHeadSize(s32 size, UndoManager* undo)
 {
     if (size != EndArrowHeadSize)

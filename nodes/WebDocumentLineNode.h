@@ -94,6 +94,10 @@ public:
     void setArrowHead(kel::s32 kind, UndoManager* undo);
     kel::s32 getStartArrowHead() const { return StartArrowHead; }
     void setStartArrowHead(kel::s32 kind, UndoManager* undo);
+    // The kinds layout and drawing use: a kind no setter makes counts as the
+    // field's default, Modern at the end and None at the start.
+    kel::s32 getDrawnArrowHead() const;
+    kel::s32 getDrawnStartArrowHead() const;
     kel::s32 getArrowHeadSize() const { return EndArrowHeadSize; }
     void setArrowHeadSize(kel::s32 size, UndoManager* undo);
     kel::s32 getStartArrowHeadSize() const { return StartArrowHeadSize; }
@@ -158,6 +162,34 @@ public:
     kel::core::position2d<kel::s32> getPointBeforeEnd() const;
     kel::core::position2d<kel::s32> getPointAfterStart() const;
 
+    // --- editing by dragging parts of the last layout ---
+    // A part is -1 (nothing), 2k (segment k: from laid-out waypoint k - 1, or
+    // the start, to waypoint k, or the end) or 2k + 3 (the handle of laid-out
+    // waypoint k). The value 1 is never produced.
+    static kel::s32 partToSegmentIndex(kel::s32 part);
+    static kel::s32 partToHandleIndex(kel::s32 part);
+    // Whether (x, y) lies closer than 4 units to the segment from a to b.
+    static bool isPointNearSegment(kel::s32 x, kel::s32 y, const kel::core::position2d<kel::f32>& a,
+                                   const kel::core::position2d<kel::f32>& b);
+    // Handles win over the segments passing through them, generated corners
+    // of a rectangular route included; -1 outside the layout rectangle.
+    kel::s32 hitTestPart(kel::s32 x, kel::s32 y);
+    bool containsPoint(kel::s32 x, kel::s32 y) override;
+    // The preview of part dragged from the start point to the current one,
+    // in lines of width 1; nothing for a null renderer or an unknown part.
+    void drawDragFeedback(WebRenderer* renderer, kel::s32 part, kel::s32 startX, kel::s32 startY,
+                          kel::s32 currentX, kel::s32 currentY, kel::video::SColor color);
+    // The change a drag of part makes on release, every step recorded with
+    // undo. Drags under 2 units and parts naming no segment or waypoint of
+    // the last layout change nothing.
+    void applyDrag(UndoManager* undo, kel::s32 part, kel::s32 startX, kel::s32 startY, kel::s32 currentX,
+                   kel::s32 currentY);
+    // Rectangular clean-up after an edit: waypoints the route skipped (they
+    // lie inside an end node) are removed, then corners that line up with
+    // their neighbours.
+    void removeUnroutedWaypoints(UndoManager* undo);
+    void tidyRectangularWaypoints(UndoManager* undo);
+
     // A cardinal spline through count points at t in 0..1 (tension 0.5 is
     // Catmull-Rom); (0, 0) for fewer than two points.
     static kel::core::position2d<kel::f32> evaluateSpline(const kel::core::position2d<kel::f32>* points,
@@ -169,6 +201,11 @@ public:
     }
 
 private:
+    void applyRectangularDrag(UndoManager* undo, kel::s32 part, const kel::core::position2d<kel::s32>& start,
+                              const kel::core::position2d<kel::s32>& current);
+    void applyDirectDrag(UndoManager* undo, kel::s32 part, const kel::core::position2d<kel::s32>& current);
+    void straightenWaypoints(UndoManager* undo);
+    kel::s32 grabbedRectangularWaypoint(const kel::core::position2d<kel::s32>& start) const;
     void collectWaypoints();
     void routeDirect();
     void routeRectangular();

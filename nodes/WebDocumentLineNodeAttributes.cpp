@@ -88,7 +88,7 @@ void WebDocumentLineNode::serializeAttributes(io::IAttributes* out, const Attrib
         out->addEnum("LineStyle", getEffectiveLineStyle(), getLineStyleLabels());
     out->addInt("Width", BorderWidth);
     out->addColor("Color", BorderColor);
-    writeValue(out, persistent, "ArrowHead", EndArrowHead, 5, ARROW_NONE, getArrowHeadLabels());
+    writeValue(out, persistent, "ArrowHead", EndArrowHead, 5, ARROW_MODERN, getArrowHeadLabels());
     if (EndArrowHead != ARROW_NONE)
         out->addInt("ArrowHeadSize", EndArrowHeadSize);
     writeValue(out, persistent, "StartArrowHead", StartArrowHead, 5, ARROW_NONE, getArrowHeadLabels());

@@ -15,8 +15,8 @@ void WebDocumentLineNode::draw(WebRenderer* renderer)
         return;
     drawPath(renderer, DrawMode == DRAW_DOTTED, DrawMode == DRAW_DASHED);
     drawHandles(renderer);
-    drawArrowHead(renderer, EndArrowHead, EndArrowPolygon);
-    drawArrowHead(renderer, StartArrowHead, StartArrowPolygon);
+    drawArrowHead(renderer, getDrawnArrowHead(), EndArrowPolygon);
+    drawArrowHead(renderer, getDrawnStartArrowHead(), StartArrowPolygon);
     drawChildren(renderer);
 }
 
@@ -92,7 +92,7 @@ void WebDocumentLineNode::drawArrowHead(WebRenderer* renderer, s32 kind, const c
                               nullptr, false, nullptr);
         break;
     default:
-        // None, and kinds no setter makes: no head.
+        // None: no head.
         break;
     }
 }

@@ -107,11 +107,11 @@ void WebDocumentLineNode::layout(WebRenderer* renderer, s32* pass, WebDocumentNo
     updateBoundingBox();
     EndShortened = false;
     EndArrowPolygon.setUsed(0);
-    if (EndArrowHead != ARROW_NONE)
+    if (getDrawnArrowHead() != ARROW_NONE)
         buildEndArrowHead();
     StartShortened = false;
     StartArrowPolygon.setUsed(0);
-    if (StartArrowHead != ARROW_NONE)
+    if (getDrawnStartArrowHead() != ARROW_NONE)
         buildStartArrowHead();
     layoutSelf(renderer, parent);
     WebDocumentNode::layout(renderer, pass, parent);
@@ -453,7 +453,7 @@ void WebDocumentLineNode::buildEndArrowHead()
         from = LayoutedWaypoints[j - 1].pos;
         tip = LayoutedWaypoints[j].pos;
     }
-    EndShortened = buildArrowHead(EndArrowHead, EndArrowHeadSize, tip, from, EndArrowPolygon, ShortenedEnd);
+    EndShortened = buildArrowHead(getDrawnArrowHead(), EndArrowHeadSize, tip, from, EndArrowPolygon, ShortenedEnd);
 }
 
 void WebDocumentLineNode::buildStartArrowHead()
@@ -466,7 +466,7 @@ void WebDocumentLineNode::buildStartArrowHead()
         tip = LayoutedWaypoints[j].pos;
     }
     StartShortened =
-        buildArrowHead(StartArrowHead, StartArrowHeadSize, tip, from, StartArrowPolygon, ShortenedStart);
+        buildArrowHead(getDrawnStartArrowHead(), StartArrowHeadSize, tip, from, StartArrowPolygon, ShortenedStart);
 }
 
 void WebDocumentLineNode::updateBoundingBox()

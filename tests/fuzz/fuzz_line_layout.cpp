@@ -1,6 +1,7 @@
 // Connector lines whose attributes and waypoints come from outside (a file or
-// the clipboard), attached to nodes of any geometry, then laid out, drawn and
-// written back in every form: no overflow, no hang, whatever the values.
+// the clipboard), attached to nodes of any geometry, then laid out, drawn,
+// dragged by their parts and written back in every form: no overflow, no
+// hang, whatever the values.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -127,6 +128,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!page->getChildren().empty())
         renderer.setSelected(*page->getChildren().getLast());
     page->draw(&renderer);
+
+    // Parts dragged from and to anywhere, then laid out again.
+    for (auto it = page->getChildren().begin(); it != page->getChildren().end() && in.more(); ++it) {
+        if (!(*it)->isType(ETI_LINE))
+            continue;
+        WebDocumentLineNode* line = static_cast<WebDocumentLineNode*>(*it);
+        const int32_t x = in.value(), y = in.value(), cx = in.value(), cy = in.value();
+        const int32_t part = (in.byte() & 1) ? line->hitTestPart(x, y) : in.value();
+        line->drawDragFeedback(&renderer, part, x, y, cx, cy, kel::video::SColor(255, 64, 64, 64));
+        line->applyDrag(nullptr, part, x, y, cx, cy);
+    }
+    page->layoutPage(&renderer);
+    page->layoutPage(&renderer);
 
     // Every form writes what it can read back.
     for (auto it = page->getChildren().begin(); it != page->getChildren().end(); ++it) {

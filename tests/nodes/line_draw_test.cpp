@@ -5,6 +5,7 @@
 #include "core/IAttributes.h"
 #include "line_test_support.h"
 #include "tests/support/GcPass.h"
+#include "texts/labelLists.h"
 
 using namespace kel;
 using namespace linetest;
@@ -148,14 +149,23 @@ TEST_F(LineDraw, ValuesNoSetterMakesDrawAsTheDefaults)
     const std::vector<RecordedCall> lines = renderer.only("drawLine");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_FALSE(lines[0].dotted);
-    EXPECT_EQ(lines[0].to, position2di(100, 0));
-    EXPECT_EQ(countOf(renderer, "drawPolygon"), 0);
-    // Files keep what they held.
+    // The end head is a Modern one, shortening the line; the start has none.
+    EXPECT_EQ(lines[0].from, position2di(0, 0));
+    EXPECT_EQ(lines[0].to, position2di(93, 0));
+    ASSERT_EQ(countOf(renderer, "drawPolygon"), 1);
+    // Files keep what they held; the property window shows what is drawn.
     io::IAttributes* out = io::createAttributes();
     const AttributeOptions persistent(ATTRIBUTE_OPTION_PERSISTENT);
     l->serializeAttributes(out, &persistent);
     EXPECT_EQ(out->getInt("LineStyle"), 40);
     EXPECT_EQ(out->getInt("DrawMode"), 9);
+    EXPECT_EQ(out->getInt("ArrowHead"), -2);
+    EXPECT_EQ(out->getInt("StartArrowHead"), 77);
+    out->clear();
+    const AttributeOptions window(ATTRIBUTE_OPTION_PROPERTY_WINDOW);
+    l->serializeAttributes(out, &window);
+    EXPECT_EQ(out->getEnumIndex("ArrowHead", getArrowHeadLabels()), WebDocumentLineNode::ARROW_MODERN);
+    EXPECT_EQ(out->getEnumIndex("StartArrowHead", getArrowHeadLabels()), WebDocumentLineNode::ARROW_NONE);
     out->drop();
 }
 

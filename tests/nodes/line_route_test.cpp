@@ -234,7 +234,12 @@ TEST_F(LineRoute, ArrowHeadsAndTheLineEndsTheyShorten)
         {"simple keeps the line whole", 1, 15, 0, 15, {{87.0096f, -7.5f}, {100, 0}, {87.0096f, 7.5f}}, false, {}},
         {"filled 20", 2, 20, 0, 15, {{82.6795f, -10}, {100, 0}, {82.6795f, 10}, {82.6795f, -10}}, true, {90, 0}},
         {"none", 0, 15, 4, 30, {}, false, {}},
-        {"unknown kind draws no head", 9, 15, 0, 15, {}, false, {}},
+        // Kinds no setter makes count as each field's default: Modern at the end, None at the start.
+        {"unknown end kind is modern", 9, 15, 0, 15,
+         {{87.0096f, -7.5f}, {100, 0}, {87.0096f, 7.5f}, {91, 0}, {87.0096f, -7.5f}}, true, {93, 0}},
+        {"negative end kind is modern", -1, 15, 0, 15,
+         {{87.0096f, -7.5f}, {100, 0}, {87.0096f, 7.5f}, {91, 0}, {87.0096f, -7.5f}}, true, {93, 0}},
+        {"unknown start kind is none", 0, 15, 77, 15, {}, false, {}},
     };
     for (const auto& c : cases) {
         WebDocumentLineNode* l = line(page, {0, 0}, {100, 0});
@@ -254,6 +259,10 @@ TEST_F(LineRoute, ArrowHeadsAndTheLineEndsTheyShorten)
             EXPECT_NEAR(polygon[i].y, c.endPolygon[i].y, 1e-3) << c.what << " " << i;
         }
         EXPECT_EQ(l->isEndShortened(), c.endShortened) << c.what;
+        if (c.startKind < 0 || c.startKind > 4) {
+            EXPECT_TRUE(l->getStartArrowPolygon().empty()) << c.what;
+            EXPECT_FALSE(l->isStartShortened()) << c.what;
+        }
         if (c.endShortened) {
             EXPECT_EQ(l->getShortenedEnd(), c.shortenedEnd) << c.what;
         }
