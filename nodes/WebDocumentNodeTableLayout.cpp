@@ -41,6 +41,52 @@ u32 layoutCounter = 0;
 
 bool hasSpan(const WebDocumentNodeTableCell* cell) { return cell->getColSpan() > 1 || cell->getRowSpan() > 1; }
 
+// A length's share of a whole, rounded, remembered for the last share asked:
+// the cells of a row, and of a column, mostly ask for the same share in turn,
+// and the rounding is most of what placing a cell costs.
+class ScaledShare {
+public:
+    explicit ScaledShare(s64 whole) : whole(static_cast<f32>(whole)) {}
+    s32 of(f32 fraction)
+    {
+        // Equal fractions give equal products; not-a-number is never equal, so never reused.
+        if (!(known && fraction == lastFraction)) {
+            lastFraction = fraction;
+            lastLength = kel::core::roundToInt(whole * fraction);
+            known = true;
+        }
+        return lastLength;
+    }
+
+private:
+    f32 whole;
+    f32 lastFraction = 0.f;
+    s32 lastLength = 0;
+    bool known = false;
+};
+
+// A column's width of the last row as a fraction of the inner width, remembered
+// for the last width asked: equal columns ask for the same width in turn.
+class WidthFraction {
+public:
+    explicit WidthFraction(s64 whole) : whole(static_cast<f32>(whole)) {}
+    f32 of(s32 width)
+    {
+        if (!(known && width == lastWidth)) {
+            lastWidth = width;
+            lastFraction = static_cast<f32>(width) / whole;
+            known = true;
+        }
+        return lastFraction;
+    }
+
+private:
+    f32 whole;
+    s32 lastWidth = 0;
+    f32 lastFraction = 0.f;
+    bool known = false;
+};
+
 // The inner rectangle the rows and columns share: inside the border, less one
 // spacing at the right and bottom.
 struct Inner {
@@ -96,10 +142,11 @@ void WebDocumentNodeTable::arrangeCells(WebRenderer* renderer, s32* pass)
     rowHeights.setUsed(static_cast<u32>(rows));
     for (u32 r = 0; r < rowHeights.size(); ++r)
         rowHeights[r] = INT_MIN;
+    ScaledShare heightOf(H);
     for (const SPlacedCell& p : placed) {
         if (!isRowInRange(p.row, rows))
             continue;
-        const s32 h = kel::core::roundToInt(static_cast<f32>(H) * p.fractions.height);
+        const s32 h = heightOf.of(p.fractions.height);
         s32& entry = rowHeights[static_cast<u32>(p.row)];
         if (h > entry)
             entry = h;
@@ -115,10 +162,16 @@ void WebDocumentNodeTable::arrangeCells(WebRenderer* renderer, s32* pass)
     for (u32 c = 0; c < columnWidths.size(); ++c)
         columnWidths[c] = 0;
 
+    ScaledShare widthOf(W);
+    WidthFraction fractionOf(W);
     s64 x = R.x1, y = R.y1, h = 0;
     s32 currentRow = -1, position = 0;
     for (const SPlacedCell& p : placed) {
         WebDocumentNodeTableCell* cell = p.cell;
+        // The next cell is fetched while this one's text is laid out: each cell is
+        // first touched here, and waiting for it would cost more than the placing.
+        if (&p != &placed.back())
+            __builtin_prefetch((&p + 1)->cell);
         if (!placedSpans)
             cell->setVisible(true);
         if (p.row != currentRow) {
@@ -133,11 +186,10 @@ void WebDocumentNodeTable::arrangeCells(WebRenderer* renderer, s32* pass)
         if (isRowInRange(currentRow, rows) && position < columns) {
             // The first row fixes each column's width; a width of 0 counts as unset.
             // A table too small for its border has no inner width to share out.
-            f32 f = W > 0 ? static_cast<f32>(columnWidths[static_cast<u32>(position)]) / static_cast<f32>(W)
-                          : p.fractions.width;
+            f32 f = W > 0 ? fractionOf.of(columnWidths[static_cast<u32>(position)]) : p.fractions.width;
             if (kel::core::equals(f, 0.f, 1e-6f))
                 f = p.fractions.width;
-            const s32 w = kel::core::roundToInt(static_cast<f32>(W) * f);
+            const s32 w = widthOf.of(f);
             const s64 cx = x + P + S, cy = y + P + S;
             s64 cw = w - 2 * P - S, ch = h - 2 * P - S;
             if (position == columns - 1)
