@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include "core/IAttributes.h"
 #include "nodes/WebDocumentNodeTableCell.h"
 
@@ -111,19 +112,33 @@ void WebDocumentNodeTable::collectCells()
     placedSpans = false;
     s32 position = -1, row = -1, largest = -1;
     ChildList& children = getChildren();
+    // Where a cell's own fields lie from its start, once a cell is met: they sit
+    // in another cache line than the start, so both are fetched ahead.
+    uintptr_t fieldsOffset = 0;
     for (auto it = children.begin(); it != children.end();) {
         WebHierarchicalElement* child = *it;
         // The next cell is fetched while this one is read: the walk is bound by memory.
-        if (++it != children.end())
+        if (++it != children.end()) {
             __builtin_prefetch(*it);
+            if (fieldsOffset)
+                __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(*it) + fieldsOffset));
+        }
         WebDocumentNodeTableCell* cell = asCell(child);
         if (!cell)
             continue;
+        fieldsOffset = reinterpret_cast<uintptr_t>(&cell->rowNumber) - reinterpret_cast<uintptr_t>(child);
         position = cell->rowNumber != row ? 0 : position + 1;
         row = cell->rowNumber;
         largest = std::max(largest, position);
-        placed.push_back({cell, position, cell->rowNumber, cell->colSpan, cell->rowSpan, cell->sizePercent});
-        placedSpans = placedSpans || placed.back().spans();
+        // Filled in place: a copy built aside and moved in costs a stall per cell.
+        SPlacedCell& p = placed.emplace_back();
+        p.cell = cell;
+        p.position = position;
+        p.row = row;
+        p.colSpan = cell->colSpan;
+        p.rowSpan = cell->rowSpan;
+        p.fractions = cell->sizePercent;
+        placedSpans = placedSpans || p.spans();
     }
     placedColumns = largest + 1;
     // Row numbers at or above the limit are out of range: a gap of a thousand rows
