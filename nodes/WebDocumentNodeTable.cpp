@@ -108,31 +108,36 @@ WebDocumentNodeTableCell* WebDocumentNodeTable::addCell(s32 row, const kel::core
 
 void WebDocumentNodeTable::collectCells()
 {
-    placed.clear();
+    // The walk is bound by memory: each list entry and each cell is a fetch of its
+    // own. The children rarely change between layouts, so the entries and cells of
+    // the last walk are fetched a few steps ahead; a wrong guess only costs a fetch.
+    const size_t known = placed.size();
+    size_t count = 0;
     placedSpans = false;
     s32 position = -1, row = -1, largest = -1;
-    ChildList& children = getChildren();
-    // Where a cell's own fields lie from its start, once a cell is met: they sit
-    // in another cache line than the start, so both are fetched ahead.
+    // Where a cell's own fields lie from its start; they sit in another cache line.
     uintptr_t fieldsOffset = 0;
-    for (auto it = children.begin(); it != children.end();) {
-        WebHierarchicalElement* child = *it;
-        // The next cell is fetched while this one is read: the walk is bound by memory.
-        if (++it != children.end()) {
-            __builtin_prefetch(*it);
+    ChildList& children = getChildren();
+    for (auto it = children.begin(); it != children.end(); ++it) {
+        if (count + kFetchAhead < known) {
+            const SPlacedCell& ahead = placed[count + kFetchAhead];
+            __builtin_prefetch(ahead.listEntry);
+            __builtin_prefetch(ahead.cell);
             if (fieldsOffset)
-                __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(*it) + fieldsOffset));
+                __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(ahead.cell) + fieldsOffset));
         }
-        WebDocumentNodeTableCell* cell = asCell(child);
+        WebDocumentNodeTableCell* cell = asCell(*it);
         if (!cell)
             continue;
-        fieldsOffset = reinterpret_cast<uintptr_t>(&cell->rowNumber) - reinterpret_cast<uintptr_t>(child);
+        fieldsOffset = reinterpret_cast<uintptr_t>(&cell->rowNumber) - reinterpret_cast<uintptr_t>(cell);
         position = cell->rowNumber != row ? 0 : position + 1;
         row = cell->rowNumber;
         largest = std::max(largest, position);
         // Filled in place: a copy built aside and moved in costs a stall per cell.
-        SPlacedCell& p = placed.emplace_back();
+        SPlacedCell& p = count < placed.size() ? placed[count] : placed.emplace_back();
+        ++count;
         p.cell = cell;
+        p.listEntry = &*it;
         p.position = position;
         p.row = row;
         p.colSpan = cell->colSpan;
@@ -140,6 +145,7 @@ void WebDocumentNodeTable::collectCells()
         p.fractions = cell->sizePercent;
         placedSpans = placedSpans || p.spans();
     }
+    placed.resize(count);
     placedColumns = largest + 1;
     // Row numbers at or above the limit are out of range: a gap of a thousand rows
     // is room for any real table, and the grid stays within its allowance.

@@ -108,6 +108,8 @@ private:
     // layout reads of it, so the layout's passes stay in one array.
     struct SPlacedCell {
         WebDocumentNodeTableCell* cell;
+        // Where the child list holds the cell; only ever fetched ahead, never read.
+        const void* listEntry;
         kel::s32 position;
         kel::s32 row;
         kel::s32 colSpan;
@@ -149,6 +151,8 @@ private:
     kel::s32 gridColumns = 0;
     // Filled by collectCells, valid until the children change.
     std::vector<SPlacedCell> placed;
+    // How many cells ahead collectCells fetches the cells of its last walk.
+    static constexpr size_t kFetchAhead = 8;
     kel::s32 placedRows = 0;
     kel::s32 placedColumns = 0;
     bool placedSpans = false;
