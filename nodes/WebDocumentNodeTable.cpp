@@ -123,8 +123,10 @@ void WebDocumentNodeTable::collectCells()
             const SPlacedCell& ahead = placed[count + kFetchAhead];
             __builtin_prefetch(ahead.listEntry);
             __builtin_prefetch(ahead.cell);
-            if (fieldsOffset)
-                __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(ahead.cell) + fieldsOffset));
+            if (fieldsOffset) {
+                const uintptr_t fields = reinterpret_cast<uintptr_t>(ahead.cell) + fieldsOffset;
+                __builtin_prefetch(reinterpret_cast<const void*>(fields));
+            }
         }
         WebDocumentNodeTableCell* cell = asCell(*it);
         if (!cell)
