@@ -62,4 +62,9 @@ case "$mode" in
 esac
 
 cd "$dir"
-xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$jobs" --timeout 300
+# Tests that move the pointer and type run on a display of their own, one at a time:
+# another test program's window appearing on the shared display would take their input.
+status=0
+xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$jobs" --timeout 300 -LE display_input || status=1
+xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j 1 --timeout 300 -L display_input || status=1
+exit $status
