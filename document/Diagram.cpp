@@ -1,9 +1,11 @@
 #include "document/Diagram.h"
 
+#include <utility>
+#include <vector>
+
 #include "core/IAttributes.h"
 #include "core/attributeText.h"
 #include "core/kelStringUtils.h"
-#include "document/ElementWalk.h"
 #include "document/UndoManager.h"
 #include "document/WebFolder.h"
 
@@ -135,6 +137,7 @@ WebHierarchicalElement* Diagram::clone()
 
 void Diagram::layoutPage(WebRenderer* renderer)
 {
+    WebDocumentNode::beginLayoutRun();
     s32 pass = 0;
     layout(renderer, &pass, nullptr);
     pass = 1;
@@ -143,25 +146,49 @@ void Diagram::layoutPage(WebRenderer* renderer)
     PageExtent = core::rect<s32>(0, 0, 0, 0);
     NodesBounds = core::rect<s32>(0, 0, 0, 0);
     NodesBoundsValid = false;
-    walkPreOrder(this, true, [this](WebHierarchicalElement* element) {
-        if (!element->isType(ETI_NODE))
-            return false;
-        const core::rect<s32> r = static_cast<WebDocumentNode*>(element)->getLayoutRect();
-        PageExtent.addInternalPoint(r.upperLeftCorner);
-        PageExtent.addInternalPoint(r.lowerRightCorner);
-        if (element != this) {
-            if (!NodesBoundsValid)
-                NodesBounds = r;
-            else
-                NodesBounds.addInternalRect(r);
-            NodesBoundsValid = true;
+    addToPageBounds(getLayoutRect(), false);
+    // A branch that gathered its bounds in this layout counts as one box: the
+    // corners only ever widen the sums, so the result is the same, and a large
+    // map is not walked once more.
+    using Iter = ChildList::iterator;
+    std::vector<std::pair<Iter, Iter>> stack;
+    stack.emplace_back(getChildren().begin(), getChildren().end());
+    while (!stack.empty()) {
+        if (stack.back().first == stack.back().second) {
+            stack.pop_back();
+            continue;
         }
-        return false;
-    });
+        WebHierarchicalElement* element = *stack.back().first;
+        ++stack.back().first;
+        if (element->isType(ETI_NODE)) {
+            const WebDocumentNode* node = static_cast<WebDocumentNode*>(element);
+            core::rect<s32> branch;
+            if (node->getLaidOutSubtreeBounds(branch)) {
+                addToPageBounds(branch, true);
+                continue;
+            }
+            addToPageBounds(node->getLayoutRect(), true);
+        }
+        if (!element->getChildren().empty())
+            stack.emplace_back(element->getChildren().begin(), element->getChildren().end());
+    }
     if (PageExtent.getWidth() == 0)
         PageExtent.lowerRightCorner.x += 1;
     if (PageExtent.getHeight() == 0)
         PageExtent.lowerRightCorner.y += 1;
+}
+
+void Diagram::addToPageBounds(const core::rect<s32>& r, bool node)
+{
+    PageExtent.addInternalPoint(r.upperLeftCorner);
+    PageExtent.addInternalPoint(r.lowerRightCorner);
+    if (!node)
+        return;
+    if (!NodesBoundsValid)
+        NodesBounds = r;
+    else
+        NodesBounds.addInternalRect(r);
+    NodesBoundsValid = true;
 }
 
 core::rect<s32> Diagram::getNodesBounds(s32 minWidth, s32 minHeight, s32 margin) const

@@ -38,6 +38,8 @@ public:
 protected:
     // Copies of a page are made by the subclasses through this.
     void copyInto(Diagram* target);
+    // Widens the page extent by a rectangle, and the nodes' bounds too when it is a node's.
+    void addToPageBounds(const kel::core::rect<kel::s32>& r, bool node);
 
     kel::core::string<wchar_t> Name;
     kel::video::SColor LinkColor{255, 0, 0, 0};

@@ -34,6 +34,14 @@ void WebDocumentNode::draw(WebRenderer* renderer)
     drawChildren(renderer);
 }
 
+namespace {
+u64 layoutRun = 0;
+}
+
+bool WebDocumentNode::getLaidOutSubtreeBounds(core::rect<s32>&) const { return false; }
+u64 WebDocumentNode::getLayoutRun() { return layoutRun; }
+void WebDocumentNode::beginLayoutRun() { ++layoutRun; }
+
 bool WebDocumentNode::isVisible() const { return visible; }
 void WebDocumentNode::setVisible(bool v) { visible = v; }
 bool WebDocumentNode::redirectsSelection() const { return false; }

@@ -96,6 +96,14 @@ public:
                               kel::core::position2d<kel::s32>* markerEnd);
     virtual bool intersectsRect(WebRenderer* renderer);
     virtual void getOutline(kel::core::dynarray<kel::core::position2d<kel::f32>>& out);
+    // The box around this node's layout rectangle and those of every node below
+    // it, when the node gathered it in the page layout now running (so a walk
+    // over the page need not go down into the branch); false when it did not.
+    virtual bool getLaidOutSubtreeBounds(kel::core::rect<kel::s32>& out) const;
+    // Numbers the page layouts, so that what a node learned during one can be
+    // told from what it learned before; layout runs on one thread only.
+    static kel::u64 getLayoutRun();
+    static void beginLayoutRun();
     virtual kel::core::dimension2d<kel::s32> getMinimumSize();
     virtual void layoutSelf(WebRenderer* renderer, WebDocumentNode* parent);
     virtual void layoutChildren(WebRenderer* renderer, kel::s32* pass);

@@ -78,6 +78,7 @@ public:
     void drawDecorations(WebRenderer* renderer) override;
     // A topic the map places builds its outline once, where it is placed.
     void buildOutline(WebRenderer* renderer, kel::s32 pass, WebDocumentNode* parent) override;
+    bool getLaidOutSubtreeBounds(kel::core::rect<kel::s32>& out) const override;
 
     // --- questions ---
     // The parent exists and is not a root.
@@ -178,4 +179,7 @@ private:
     // the outline waits for the placement (or, failing it, for pass 1).
     bool deferOutline = false;
     bool outlinePending = false;
+    // The page layout in which the subtree bounds were gathered over every node
+    // of the branch; 0 when the branch holds nodes they leave out.
+    kel::u64 boundsRun = 0;
 };

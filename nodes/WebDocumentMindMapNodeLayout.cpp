@@ -165,11 +165,20 @@ void WebDocumentMindMapNode::layoutSubtree(s32 y, bool onRightSide, WebRenderer*
     // topic's own rectangle joins once it is final.
     bool anyChild = false;
     rect<s32> bounds;
+    // Whether the bounds take in every node of the branch: other children than
+    // topics and plain runs of text (which hold no nodes) are left out.
+    const u64 run = getLayoutRun();
+    bool whole = true;
     for (WebHierarchicalElement* child : getChildren()) {
         WebDocumentMindMapNode* topic = asTopic(child);
-        if (!topic)
+        if (!topic) {
+            if (!child->isType(ETI_TEXT_SPAN) || !child->getChildren().empty())
+                whole = false;
             continue;
+        }
         topic->layoutSubtree(sat(cur), side, renderer, pass, this, childrenHidden);
+        if (topic->boundsRun != run)
+            whole = false;
         cur += topic->subtreeHeight;
         if (anyChild)
             bounds.addInternalRect(topic->subtreeBounds);
@@ -191,8 +200,20 @@ void WebDocumentMindMapNode::layoutSubtree(s32 y, bool onRightSide, WebRenderer*
         placed = true;
     }
     subtreeBounds = getLayoutRect();
+    // A turned rectangle's corners would not bound the branch's.
+    if (subtreeBounds.getWidth() < 0 || subtreeBounds.getHeight() < 0)
+        whole = false;
     if (anyChild)
         subtreeBounds.addInternalRect(bounds);
+    boundsRun = whole ? run : 0;
+}
+
+bool WebDocumentMindMapNode::getLaidOutSubtreeBounds(rect<s32>& out) const
+{
+    if (boundsRun == 0 || boundsRun != getLayoutRun())
+        return false;
+    out = subtreeBounds;
+    return true;
 }
 
 void WebDocumentMindMapNode::placeSelf(bool onRightSide, WebDocumentNode* parent)

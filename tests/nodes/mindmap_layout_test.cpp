@@ -4,8 +4,10 @@
 // hold no text blocks.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "mindmap_test_support.h"
+#include "nodes/WebDocumentTextNode.h"
 
 using namespace mindmaptest;
 
@@ -443,6 +445,63 @@ TEST_F(MindMapLayout, RootWithoutTopicsBoundsItselfAndDeepChainsStayInRange)
     EXPECT_LE(root->getMapBounds().lowerRightCorner.x, 1000000000);
     EXPECT_GE(root->getMapBounds().upperLeftCorner.y, -1000000000);
     page->draw(&curves);
+}
+
+// The page's extent and its nodes' bounds take in every node of the map: the
+// hidden ones of a collapsed branch, and a node that is no topic held far out
+// by a sub-topic, however the map's own bounds are gathered.
+void gatherNodeRects(WebHierarchicalElement* element, std::vector<recti>& out)
+{
+    for (WebHierarchicalElement* child : element->getChildren()) {
+        if (child->isType(ETI_NODE))
+            out.push_back(static_cast<WebDocumentNode*>(child)->getLayoutRect());
+        gatherNodeRects(child, out);
+    }
+}
+
+TEST_F(MindMapLayout, PageBoundsTakeInEveryNodeOfTheMap)
+{
+    WebDocumentMindMapNode* right = addTopic(root, L"right", 200, -10);
+    WebDocumentMindMapNode* left = addTopic(root, L"left", -300, 40);
+    WebDocumentMindMapNode* a = addTopic(right, L"alpha");
+    addTopic(addTopic(a, L"a deep topic with a long text"), L"deeper");
+    WebDocumentMindMapNode* folded = addTopic(left, L"folded");
+    addTopic(addTopic(folded, L"hidden"), L"hidden too");
+    WebDocumentMindMapNode* holder = addTopic(left, L"holder");
+
+    const auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        layout();
+        std::vector<recti> rects;
+        gatherNodeRects(page, rects);
+        ASSERT_FALSE(rects.empty());
+        recti extent(0, 0, 0, 0);
+        extent.addInternalRect(page->getLayoutRect());
+        recti nodes = rects[0];
+        for (const recti& r : rects) {
+            extent.addInternalRect(r);
+            nodes.addInternalRect(r);
+        }
+        EXPECT_EQ(page->getPageExtent(), extent);
+        EXPECT_TRUE(page->hasValidNodesBounds());
+        EXPECT_EQ(page->getNodesBounds(0, 0, 0), nodes);
+    };
+    check("whole map");
+    folded->setExpanded(false, nullptr);
+    check("collapsed branch");
+    a->insertText(L" grown much wider than before", 5, nullptr);
+    check("text grown while part of the map is hidden");
+
+    WebDocumentTextNode* far = new WebDocumentTextNode(holder, nullptr);
+    far->setPosition(-4000, 3000);
+    far->setSize(50, 20);
+    far->drop();
+    check("a node that is no topic inside a branch");
+    const recti farRect = far->getLayoutRect();
+    EXPECT_LE(page->getPageExtent().upperLeftCorner.x, farRect.upperLeftCorner.x);
+    EXPECT_GE(page->getPageExtent().lowerRightCorner.y, farRect.lowerRightCorner.y);
+    folded->setExpanded(true, nullptr);
+    check("reopened");
 }
 
 } // namespace
