@@ -13,32 +13,12 @@
 #include "nodes/WebDocumentLineNode.h"
 #include "nodes/WebLinePoint.h"
 #include "tests/support/RecordingRenderer.h"
+#include "tests/support/FuzzInput.h"
 
 namespace {
 
-struct Reader {
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-
-    bool more() const { return at < size; }
-    uint8_t byte() { return at < size ? data[at++] : 0; }
-    int32_t int32()
-    {
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i)
-            v = (v << 8) | byte();
-        int32_t s;
-        std::memcpy(&s, &v, sizeof s);
-        return s;
-    }
-    float real()
-    {
-        const uint32_t bits = static_cast<uint32_t>(int32());
-        float f;
-        std::memcpy(&f, &bits, sizeof f);
-        return f;
-    }
+struct Reader : FuzzInput {
+    using FuzzInput::FuzzInput;
     // Small values most of the time, anything now and then.
     int32_t value() { return (byte() & 3) ? static_cast<int32_t>(byte()) - 20 : int32(); }
 };
@@ -58,7 +38,7 @@ kel::io::IAttributes* readSet(Reader& in, const int32_t* ids, int idCount)
         switch (in.byte() % 6) {
         case 0: set->addInt(kIntKeys[in.byte() % 11], in.value()); break;
         case 1: set->addInt((in.byte() & 1) ? "FromID" : "ToID", ids[in.byte() % idCount]); break;
-        case 2: set->addFloat(kFloatKeys[in.byte() % 2], in.real()); break;
+        case 2: set->addFloat(kFloatKeys[in.byte() % 2], in.float32()); break;
         case 3: {
             const char* key = kPositionKeys[in.byte() % 2];
             const int32_t x = in.int32();
@@ -67,8 +47,8 @@ kel::io::IAttributes* readSet(Reader& in, const int32_t* ids, int idCount)
         }
         case 4: {
             const char* key = kPairKeys[in.byte() % 2];
-            const float x = in.real();
-            set->addVector3d(key, kel::core::vector3d<float>(x, in.real(), 0.f));
+            const float x = in.float32();
+            set->addVector3d(key, kel::core::vector3d<float>(x, in.float32(), 0.f));
             break;
         }
         default: {

@@ -9,26 +9,11 @@
 #include "document/WebDocumentNode.h"
 #include "tests/support/RecordingRenderer.h"
 #include "tests/support/TestImage.h"
+#include "tests/support/FuzzInput.h"
 
 namespace {
 
-struct Reader {
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-
-    bool more() const { return at < size; }
-    uint8_t byte() { return at < size ? data[at++] : 0; }
-    int32_t int32()
-    {
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i)
-            v = (v << 8) | byte();
-        int32_t s;
-        std::memcpy(&s, &v, sizeof s);
-        return s;
-    }
-};
+using Reader = FuzzInput;
 
 const char* const kIntKeys[] = {"BackgroundMode", "BackgroundRepeat", "BackgroundVAlignment",
                                 "BackgroundHAlignment", "GradientDirection", "BorderWidth", "Id"};

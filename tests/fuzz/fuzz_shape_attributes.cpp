@@ -14,25 +14,12 @@
 #include "nodes/WebDocumentMultiPolyNode.h"
 #include "nodes/WebDocumentShapeNode.h"
 #include "tests/support/RecordingRenderer.h"
+#include "tests/support/FuzzInput.h"
 
 namespace {
 
-struct Reader {
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-
-    bool more() const { return at < size; }
-    uint8_t byte() { return at < size ? data[at++] : 0; }
-    int32_t int32()
-    {
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i)
-            v = (v << 8) | byte();
-        int32_t s;
-        std::memcpy(&s, &v, sizeof s);
-        return s;
-    }
+struct Reader : FuzzInput {
+    using FuzzInput::FuzzInput;
     // Mostly small values, sometimes any.
     int32_t number() { return (byte() & 3) == 0 ? int32() : static_cast<int32_t>(byte()) - 16; }
 };

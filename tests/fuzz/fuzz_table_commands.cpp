@@ -17,34 +17,14 @@
 #include "nodes/WebDocumentNodeTableCell.h"
 #include "nodes/WebTextSpan.h"
 #include "tests/support/RecordingRenderer.h"
+#include "tests/support/FuzzInput.h"
 
 using kel::s32;
 
 namespace {
 
-struct Reader {
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-
-    bool more() const { return at < size; }
-    uint8_t byte() { return at < size ? data[at++] : 0; }
-    int32_t int32()
-    {
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i)
-            v = (v << 8) | byte();
-        int32_t s;
-        std::memcpy(&s, &v, sizeof s);
-        return s;
-    }
-    float float32()
-    {
-        const int32_t bits = int32();
-        float f;
-        std::memcpy(&f, &bits, sizeof f);
-        return f;
-    }
+struct Reader : FuzzInput {
+    using FuzzInput::FuzzInput;
     // Mostly small values, sometimes any int.
     int32_t smallOrAny(int range)
     {

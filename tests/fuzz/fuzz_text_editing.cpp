@@ -14,29 +14,15 @@
 #include "nodes/WebTextSpan.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/RecordingRenderer.h"
+#include "tests/support/FuzzInput.h"
 
 using kel::s32;
 using kel::core::stringw;
 
 namespace {
 
-struct Reader {
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-
-    bool more() const { return at < size; }
-    uint8_t byte() { return at < size ? data[at++] : 0; }
-    bool flag() { return (byte() & 1) != 0; }
-    s32 int32()
-    {
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i)
-            v = (v << 8) | byte();
-        s32 s;
-        std::memcpy(&s, &v, sizeof s);
-        return s;
-    }
+struct Reader : FuzzInput {
+    using FuzzInput::FuzzInput;
     // Small numbers mostly, any number now and then.
     s32 position() { return (byte() & 0x80) ? int32() : static_cast<s32>(byte()) - 20; }
     wchar_t unit()

@@ -16,6 +16,7 @@
 #include "document/WebElementFactory.h"
 #include "line_test_support.h"
 #include "texts/labelLists.h"
+#include "MemoryDocument.h"
 
 using namespace kel;
 using namespace linetest;
@@ -33,27 +34,6 @@ io::IAttributes* written(WebDocumentLineNode* l, const AttributeOptions* options
     io::IAttributes* set = io::createAttributes();
     l->serializeAttributes(set, options);
     return set;
-}
-
-std::vector<char> savedBytes(WebDocument* document)
-{
-    CMemoryWriteFile* file = new CMemoryWriteFile();
-    EXPECT_TRUE(document->save(file, DOCUMENT_WRITE_EMBEDDED_FILES));
-    std::vector<char> bytes(file->getData(), file->getData() + file->getSize());
-    file->drop();
-    return bytes;
-}
-
-WebDocument* loaded(const std::vector<char>& bytes)
-{
-    char* copy = new char[bytes.size() + 1];
-    std::memcpy(copy, bytes.data(), bytes.size());
-    io::IReadFile* file =
-        io::createMemoryReadFile(static_cast<void*>(copy), static_cast<long>(bytes.size()), "tmp", true);
-    WebDocument* document = new WebDocument();
-    EXPECT_EQ(document->load(file), DOCUMENT_LOAD_OK);
-    file->drop();
-    return document;
 }
 
 } // namespace
@@ -369,7 +349,7 @@ TEST_F(LineData, RelativeAttachmentSurvivesSavingCloningAndUndo)
     l->setToAttachRelative(nullptr, 0.5f, 1.f);
     waypoints(l, {{40, 40}});
 
-    WebDocument* reloaded = loaded(savedBytes(document));
+    WebDocument* reloaded = loadFromMemory(saveToMemory(document));
     WebHierarchicalElement* loadedLine = reloaded->findFirstOfType(ETI_LINE, false);
     ASSERT_NE(loadedLine, nullptr);
     WebDocumentLineNode* back = static_cast<WebDocumentLineNode*>(loadedLine);

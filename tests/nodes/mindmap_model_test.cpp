@@ -13,6 +13,7 @@
 #include "document/WebElementFactory.h"
 #include "document/WebMindMap.h"
 #include "mindmap_test_support.h"
+#include "MemoryDocument.h"
 
 using namespace mindmaptest;
 using kel::io::CAttributes;
@@ -288,26 +289,6 @@ TEST_F(MindMapModel, BranchColoursRepeatAndMinusOneNamesTheNextBranch)
     addTopic(root, L"c");
     addTopic(page, L"not a branch");
     EXPECT_EQ(getBranchLineColor(page, -1), getBranchLineColor(nullptr, 3));
-}
-
-std::vector<char> saveToMemory(WebDocument* document)
-{
-    CMemoryWriteFile* file = new CMemoryWriteFile();
-    EXPECT_TRUE(document->save(file, DOCUMENT_WRITE_EMBEDDED_FILES));
-    std::vector<char> bytes(file->getData(), file->getData() + file->getSize());
-    file->drop();
-    return bytes;
-}
-
-WebDocument* loadFromMemory(const std::vector<char>& bytes)
-{
-    char* block = new char[bytes.size()];
-    std::copy(bytes.begin(), bytes.end(), block);
-    kel::io::IReadFile* file = kel::io::createMemoryReadFile(block, static_cast<long>(bytes.size()), "mem", true);
-    WebDocument* document = new WebDocument();
-    EXPECT_EQ(document->load(file), DOCUMENT_LOAD_OK);
-    file->drop();
-    return document;
 }
 
 TEST_F(MindMapModel, AMapSavedAndLoadedLaysOutTheSame)

@@ -15,6 +15,7 @@
 #include "document/WebDocument.h"
 #include "document/WebElementFactory.h"
 #include "shape_test_support.h"
+#include "MemoryDocument.h"
 
 using namespace shapetest;
 using kel::io::CAttributes;
@@ -287,15 +288,6 @@ TEST_F(MultiPolyModel, UserColoursAreOneUndoableSwitch)
     EXPECT_EQ(node->getUseUserColors(), 0);
 }
 
-std::vector<char> saveToMemory(WebDocument* document)
-{
-    CMemoryWriteFile* file = new CMemoryWriteFile();
-    EXPECT_TRUE(document->save(file, DOCUMENT_WRITE_EMBEDDED_FILES));
-    std::vector<char> bytes(file->getData(), file->getData() + file->getSize());
-    file->drop();
-    return bytes;
-}
-
 TEST_F(MultiPolyModel, DocumentFileKeepsThePolygons)
 {
     registerNodeTypes();
@@ -308,12 +300,7 @@ TEST_F(MultiPolyModel, DocumentFileKeepsThePolygons)
     made->drop();
     const std::vector<char> first = saveToMemory(document);
 
-    char* block = new char[first.size()];
-    std::copy(first.begin(), first.end(), block);
-    kel::io::IReadFile* file = kel::io::createMemoryReadFile(block, static_cast<long>(first.size()), "mem", true);
-    WebDocument* loaded = new WebDocument();
-    EXPECT_EQ(loaded->load(file), DOCUMENT_LOAD_OK);
-    file->drop();
+    WebDocument* loaded = loadFromMemory(first);
     WebDocumentMultiPolyNode* back =
         dynamic_cast<WebDocumentMultiPolyNode*>(loaded->findFirstOfType(ETI_MULTI_POLY, false));
     ASSERT_NE(back, nullptr);

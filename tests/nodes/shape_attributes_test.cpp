@@ -12,6 +12,7 @@
 #include "document/WebElementFactory.h"
 #include "shape_test_support.h"
 #include "texts/labelLists.h"
+#include "MemoryDocument.h"
 
 using namespace shapetest;
 using kel::io::CAttributes;
@@ -143,26 +144,6 @@ TEST_F(ShapeAttributes, CopiesKeepTheFigureAndUndoRestoresIt)
     undo->undo();
     EXPECT_EQ(shape->getEdgeCount(), 5);
     EXPECT_TRUE(shape->getUseShadow());
-}
-
-std::vector<char> saveToMemory(WebDocument* document)
-{
-    CMemoryWriteFile* file = new CMemoryWriteFile();
-    EXPECT_TRUE(document->save(file, DOCUMENT_WRITE_EMBEDDED_FILES));
-    std::vector<char> bytes(file->getData(), file->getData() + file->getSize());
-    file->drop();
-    return bytes;
-}
-
-WebDocument* loadFromMemory(const std::vector<char>& bytes)
-{
-    char* block = new char[bytes.size()];
-    std::copy(bytes.begin(), bytes.end(), block);
-    kel::io::IReadFile* file = kel::io::createMemoryReadFile(block, static_cast<long>(bytes.size()), "mem", true);
-    WebDocument* document = new WebDocument();
-    EXPECT_EQ(document->load(file), DOCUMENT_LOAD_OK);
-    file->drop();
-    return document;
 }
 
 TEST_F(ShapeAttributes, DocumentKeepsEveryFigureAndAnUnknownTypeStillLoads)

@@ -16,6 +16,7 @@
 #include "document/WebDocument.h"
 #include "document/WebElementFactory.h"
 #include "table_test_support.h"
+#include "MemoryDocument.h"
 
 using namespace tabletest;
 using kel::f32;
@@ -334,26 +335,6 @@ TEST_F(TableModel, FractionsReadFromOutsideAreShares)
         EXPECT_EQ(cell.getSizePercent().height, c.kept) << c.read;
         in->drop();
     }
-}
-
-std::vector<char> saveToMemory(WebDocument* document)
-{
-    CMemoryWriteFile* file = new CMemoryWriteFile();
-    EXPECT_TRUE(document->save(file, DOCUMENT_WRITE_EMBEDDED_FILES));
-    std::vector<char> bytes(file->getData(), file->getData() + file->getSize());
-    file->drop();
-    return bytes;
-}
-
-WebDocument* loadFromMemory(const std::vector<char>& bytes)
-{
-    char* block = new char[bytes.size()];
-    std::copy(bytes.begin(), bytes.end(), block);
-    kel::io::IReadFile* file = kel::io::createMemoryReadFile(block, static_cast<long>(bytes.size()), "mem", true);
-    WebDocument* document = new WebDocument();
-    EXPECT_EQ(document->load(file), DOCUMENT_LOAD_OK);
-    file->drop();
-    return document;
 }
 
 // With SKEMIO_WRITE_TABLE_SEEDS naming a folder, the saved documents are written

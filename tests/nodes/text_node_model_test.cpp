@@ -11,6 +11,7 @@
 #include "document/WebElementFactory.h"
 #include "document/WebHyperlinkData.h"
 #include "text_test_support.h"
+#include "MemoryDocument.h"
 
 using namespace texttest;
 
@@ -214,26 +215,6 @@ TEST_F(TextNodeModel, RegistrationMakesTextAndRunsFromTheFactory)
     EXPECT_EQ(span->getParent(), node);
     span->drop();
     node->drop();
-}
-
-std::vector<char> saveToMemory(WebDocument* document)
-{
-    CMemoryWriteFile* file = new CMemoryWriteFile();
-    EXPECT_TRUE(document->save(file, DOCUMENT_WRITE_EMBEDDED_FILES));
-    std::vector<char> bytes(file->getData(), file->getData() + file->getSize());
-    file->drop();
-    return bytes;
-}
-
-WebDocument* loadFromMemory(const std::vector<char>& bytes)
-{
-    char* block = new char[bytes.size()];
-    std::copy(bytes.begin(), bytes.end(), block);
-    kel::io::IReadFile* file = kel::io::createMemoryReadFile(block, static_cast<long>(bytes.size()), "mem", true);
-    WebDocument* document = new WebDocument();
-    EXPECT_EQ(document->load(file), DOCUMENT_LOAD_OK);
-    file->drop();
-    return document;
 }
 
 TEST_F(TextNodeModel, DocumentWithRichTextSavesAndLoadsUnchanged)
