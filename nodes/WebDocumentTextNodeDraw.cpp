@@ -84,11 +84,15 @@ void WebDocumentTextNode::drawBlocks(WebRenderer* renderer)
         if (!renderer->isRectVisible(area))
             continue;
         // The renderer draws a line break as a new line: the break stays out of the call.
-        kel::core::stringw text = block.text;
-        while (!text.empty() && text[text.size() - 1] == L'\n')
-            text = text.subString(0, static_cast<s32>(text.size()) - 1);
-        if (text.empty())
+        // A block is copied only when it ends in a break, so painting copies no text.
+        s32 length = static_cast<s32>(block.text.size());
+        while (length > 0 && block.text[length - 1] == L'\n')
+            --length;
+        if (length == 0)
             continue;
+        const kel::core::stringw trimmed =
+            length < static_cast<s32>(block.text.size()) ? block.text.subString(0, length) : kel::core::stringw();
+        const kel::core::stringw& text = trimmed.empty() ? block.text : trimmed;
         position2d<s32> at = area.upperLeftCorner;
         if (nodeLink) {
             SFontStyle font = block.span->getFont(block.hyperlink);

@@ -118,20 +118,10 @@ void WebDocumentTextNode::changeTextAttributes(UndoManager* undo, bool wholeText
     release(held);
     mergeEqualRuns(undo);
 
-    if (wholeText) {
-        if (setSize && size > 0)
-            defaultFont.size = size;
-        if (setBold)
-            defaultFont.setBold(bold);
-        if (setItalic)
-            defaultFont.setItalic(italic);
-        if (setUnderline)
-            defaultFont.setUnderline(underline);
-        if (setAlignment)
-            defaultFont.setAlignment(alignment);
-        if (setColour)
-            defaultFont.color = colour;
-    }
+    // The default font takes every change but the face name.
+    if (wholeText)
+        applyFontChanges(defaultFont, fontName, false, size, setSize, bold, setBold, italic, setItalic, underline,
+                         setUnderline, alignment, setAlignment, colour, setColour);
 }
 
 void WebDocumentTextNode::splitRun(WebTextSpan* run, s32 from, s32 to, const SFontStyle& changedFont,

@@ -156,16 +156,6 @@ PangoTextLayout::Extent PangoTextLayout::measure(const wchar_t* text, std::size_
     return extent;
 }
 
-int PangoTextLayout::lineHeight(const PangoFontDescription* font)
-{
-    PangoLayout* layout = smooth.layout;
-    pango_layout_set_attributes(layout, nullptr);
-    pango_layout_set_font_description(layout, font);
-    static const wchar_t sample[] = L"H";
-    layOut(layout, sample, 0, 1);
-    return stretchHeight(layout);
-}
-
 void PangoTextLayout::draw(cairo_t* cr, double x, double y, const wchar_t* text, std::size_t length,
                            const PangoFontDescription* font, kel::video::SColor colour, bool underline)
 {

@@ -42,8 +42,6 @@ public:
     // cluster's advance goes to its first unit (in logical order, in right-to-left text
     // too), the other units of the cluster and line breaks get 0.
     const std::vector<long long>& advances() const { return unitAdvances; }
-    // The height of one line of the font, as of the text "H".
-    int lineHeight(const PangoFontDescription* font);
     // Draws the text in the colour with the upper-left corner of its first line at (x, y)
     // in the user space of cr, glyphs where measure places them. Glyph edges are smoothed
     // unless cr's font options turn anti-aliasing off. The drawing state of cr is left as

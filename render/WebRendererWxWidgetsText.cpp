@@ -193,7 +193,9 @@ void WebRendererWxWidgets::getCharacterWidths(const stringw& text, const SFontSt
 
 s32 WebRendererWxWidgets::getLineHeight(const SFontStyle& style)
 {
-    return pangoToPageUnits(textLayout.lineHeight(descriptionOf(makeFont(style))), getEffectiveScale());
+    // One line of the font is the height of "H"; measured like any text, so it is cached.
+    static const stringw sample(L"H");
+    return getTextExtent(sample, style).height;
 }
 
 void WebRendererWxWidgets::drawText(position2d<s32>& at, const SFontStyle& style, const stringw& text, bool /*flag*/,
