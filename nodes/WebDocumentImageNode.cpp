@@ -20,11 +20,7 @@ WebDocumentImageNode::WebDocumentImageNode(WebHierarchicalElement* parent, UndoM
     Size = core::dimension2d<s32>(DEFAULT_SIDE, DEFAULT_SIDE);
 }
 
-WebDocumentImageNode::~WebDocumentImageNode()
-{
-    if (image)
-        image->drop();
-}
+WebDocumentImageNode::~WebDocumentImageNode() = default;
 
 ElementTypeId WebDocumentImageNode::getType() const { return ETI_IMAGE; }
 
@@ -35,13 +31,9 @@ bool WebDocumentImageNode::isType(ElementTypeId type) const
 
 void WebDocumentImageNode::setImage(WebImage* newImage)
 {
-    if (newImage == image)
+    if (newImage == image.get())
         return;
-    if (newImage)
-        newImage->grab();
-    if (image)
-        image->drop();
-    image = newImage;
+    image = RefPtr<WebImage>::share(newImage);
     if (image)
         imageName = image->getName();
 }
@@ -90,7 +82,7 @@ WebHierarchicalElement* WebDocumentImageNode::clone()
     // Sharing the image first names the copy already, so reading the
     // attributes finds the name unchanged and asks the renderer nothing; the
     // copy keeps the image even when the cache no longer has it.
-    copy->setImage(image);
+    copy->setImage(image.get());
     copyAttributesTo(copy);
     copyInternalStateTo(copy);
     return copy;
@@ -99,7 +91,7 @@ WebHierarchicalElement* WebDocumentImageNode::clone()
 void WebDocumentImageNode::registerEmbeddedFiles(WebSerializer* serializer, u32 optionFlags)
 {
     if (serializer && image)
-        serializer->addEmbeddedImage(image);
+        serializer->addEmbeddedImage(image.get());
     WebDocumentNode::registerEmbeddedFiles(serializer, optionFlags);
 }
 
@@ -110,7 +102,7 @@ void WebDocumentImageNode::draw(WebRenderer* renderer)
     drawBackground(renderer, nullptr, false);
     if (image) {
         core::rect<s32> area = getLayoutRect();
-        renderer->drawImageScaled(area, image, nullptr, false);
+        renderer->drawImageScaled(area, image.get(), nullptr, false);
     } else {
         drawMissingImageText(renderer);
     }

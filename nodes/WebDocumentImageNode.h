@@ -8,6 +8,7 @@
 // while the node shows it whatever the cache does. A name that names no
 // readable image leaves the node without one: it then shows "Image not found"
 // and keeps the name, so the document saves and reloads it unchanged.
+#include "core/RefPtr.h"
 #include "core/kelString.h"
 #include "document/WebDocumentNode.h"
 
@@ -33,7 +34,7 @@ public:
     bool keepsAspectRatio() const override;
 
     // The held image, or null.
-    WebImage* getImage() const { return image; }
+    WebImage* getImage() const { return image.get(); }
     // Holds image in place of the current one; a non-null image also names
     // the node after it. Null clears the image and keeps the name. Not recorded.
     void setImage(WebImage* newImage);
@@ -48,5 +49,5 @@ private:
     void drawMissingImageText(WebRenderer* renderer);
 
     kel::core::string<wchar_t> imageName;
-    WebImage* image = nullptr;
+    kel::RefPtr<WebImage> image;
 };

@@ -11,7 +11,7 @@
 #include "document/Diagram.h"
 #include "document/DocumentWriteFlags.h"
 #include "document/WebDocument.h"
-#include "nodes/ImageAnchorNodeRegistration.h"
+#include "document/WebElementFactory.h"
 #include "nodes/WebDocumentImageNode.h"
 #include "render/SFontStyle.h"
 #include "render/WebImage.h"
@@ -49,7 +49,7 @@ class ImageNodePixels : public GcPass {
 protected:
     void SetUp() override
     {
-        registerImageAndAnchorNodeTypes();
+        registerNodeTypes();
         setCurrentRenderer(&renderer);
         page = new Diagram(nullptr, nullptr);
         node = new WebDocumentImageNode(page, nullptr);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "document/WebDocumentNode.h"
-#include "nodes/LineNodeRegistration.h"
+#include "document/WebElementFactory.h"
 #include "nodes/WebDocumentLineNode.h"
 #include "nodes/WebLinePoint.h"
 #include "tests/support/PageFixture.h"
@@ -67,7 +67,7 @@ protected:
     void SetUp() override
     {
         PageFixture::SetUp();
-        registerLineNodeTypes();
+        registerNodeTypes();
     }
 };
 

@@ -12,7 +12,7 @@
 #include "document/Diagram.h"
 #include "document/ElementReadingScope.h"
 #include "document/WebDocument.h"
-#include "nodes/ImageAnchorNodeRegistration.h"
+#include "document/WebElementFactory.h"
 #include "nodes/WebDocumentNodeNamedAnchor.h"
 #include "tests/support/PageFixture.h"
 #include "tests/support/TestElement.h"
@@ -191,7 +191,7 @@ WebDocument* saveAndLoad(WebDocument* document)
 
 TEST_F(NamedAnchorTest, LoadedAnchorsKeepTheirStoredNamesAndANamelessOneIsNamedAsNew)
 {
-    registerImageAndAnchorNodeTypes();
+    registerNodeTypes();
     WebDocument* document = new WebDocument();
     Diagram* stored = document->createPage(nullptr);
     addAnchor(stored)->setName(L"NamedAnchor 7");
