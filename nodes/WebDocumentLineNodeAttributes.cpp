@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/IAttributes.h"
+#include "core/kelMath.h"
 #include "core/vector3d.h"
 #include "nodes/WebLinePoint.h"
 #include "texts/labelLists.h"
@@ -18,8 +19,6 @@ namespace {
 // property window's; a file without them keeps the current values.
 const char* const kRelativeFromKey = "RelativePositionFrom";
 const char* const kRelativeToKey = "RelativePositionTo";
-
-s32 clampInt(s32 v, s32 low, s32 high) { return v < low ? low : (v > high ? high : v); }
 
 // A label list index; values the list has no label for show as fallback.
 s32 labelIndex(s32 value, s32 count, s32 fallback) { return (value >= 0 && value < count) ? value : fallback; }
@@ -133,7 +132,7 @@ void WebDocumentLineNode::deserializeAttributes(io::IAttributes* in, const Attri
     }
 
     if (in->existsAttribute("Width"))
-        BorderWidth = clampInt(in->getInt("Width"), 1, 200);
+        BorderWidth = core::clamp<s32>(in->getInt("Width"), 1, 200);
     if (in->existsAttribute("Color"))
         BorderColor = in->getColor("Color");
 
@@ -152,9 +151,9 @@ void WebDocumentLineNode::deserializeAttributes(io::IAttributes* in, const Attri
     readValue(in, persistent, "ArrowHead", getArrowHeadLabels(), EndArrowHead);
     readValue(in, persistent, "StartArrowHead", getArrowHeadLabels(), StartArrowHead);
     if (in->existsAttribute("ArrowHeadSize"))
-        EndArrowHeadSize = clampInt(in->getInt("ArrowHeadSize"), 2, 400);
+        EndArrowHeadSize = core::clamp<s32>(in->getInt("ArrowHeadSize"), 2, 400);
     if (in->existsAttribute("StartArrowHeadSize"))
-        StartArrowHeadSize = clampInt(in->getInt("StartArrowHeadSize"), 2, 400);
+        StartArrowHeadSize = core::clamp<s32>(in->getInt("StartArrowHeadSize"), 2, 400);
     readValue(in, persistent, "DrawMode", getBorderStyleLabels(), DrawMode);
     WebDocumentNode::deserializeAttributes(in, options);
 }

@@ -1,6 +1,7 @@
 // The shape node's construction, presets, attributes and outline queries.
 #include "nodes/WebDocumentShapeNode.h"
 
+#include "core/kelMath.h"
 #include "core/AttributeOptions.h"
 #include "core/IAttributes.h"
 #include "document/UndoManager.h"
@@ -12,8 +13,6 @@ using PointF = core::position2d<f32>;
 const video::SColor WebDocumentShapeNode::kShadowColor(20, 0, 0, 0);
 
 namespace {
-
-s32 clampTo(s32 v, s32 low, s32 high) { return v < low ? low : (v > high ? high : v); }
 
 struct Preset {
     ElementTypeId tag;
@@ -117,13 +116,13 @@ void WebDocumentShapeNode::deserializeAttributes(io::IAttributes* in, const Attr
     switch (ShapeType) {
     case SHAPE_POLYGON:
         if (in->existsAttribute("EdgeCount"))
-            EdgeCount = clampTo(in->getInt("EdgeCount"), kMinEdgeCount, kMaxEdgeCount);
+            EdgeCount = core::clamp<s32>(in->getInt("EdgeCount"), kMinEdgeCount, kMaxEdgeCount);
         break;
     case SHAPE_STAR:
         if (in->existsAttribute("Spikes"))
-            Spikes = clampTo(in->getInt("Spikes"), kMinSpikes, kMaxSpikes);
+            Spikes = core::clamp<s32>(in->getInt("Spikes"), kMinSpikes, kMaxSpikes);
         if (in->existsAttribute("EdgeDepth"))
-            EdgeDepth = clampTo(in->getInt("EdgeDepth"), kMinEdgeDepth, kMaxEdgeDepth);
+            EdgeDepth = core::clamp<s32>(in->getInt("EdgeDepth"), kMinEdgeDepth, kMaxEdgeDepth);
         break;
     case SHAPE_ROUND_RECTANGLE:
         if (in->existsAttribute("BorderRadius"))
@@ -216,7 +215,7 @@ void WebDocumentShapeNode::setBorderRadius(s32 radius, UndoManager* undo)
 
 void WebDocumentShapeNode::setEdgeCount(s32 count, UndoManager* undo)
 {
-    count = clampTo(count, kMinEdgeCount, kMaxEdgeCount);
+    count = core::clamp<s32>(count, kMinEdgeCount, kMaxEdgeCount);
     if (undo)
         undo->recordIntChange(this, EdgeCount, count, &EdgeCount);
     EdgeCount = count;
@@ -224,7 +223,7 @@ void WebDocumentShapeNode::setEdgeCount(s32 count, UndoManager* undo)
 
 void WebDocumentShapeNode::setSpikes(s32 spikes, UndoManager* undo)
 {
-    spikes = clampTo(spikes, kMinSpikes, kMaxSpikes);
+    spikes = core::clamp<s32>(spikes, kMinSpikes, kMaxSpikes);
     if (undo)
         undo->recordIntChange(this, Spikes, spikes, &Spikes);
     Spikes = spikes;
@@ -232,7 +231,7 @@ void WebDocumentShapeNode::setSpikes(s32 spikes, UndoManager* undo)
 
 void WebDocumentShapeNode::setEdgeDepth(s32 percent, UndoManager* undo)
 {
-    percent = clampTo(percent, kMinEdgeDepth, kMaxEdgeDepth);
+    percent = core::clamp<s32>(percent, kMinEdgeDepth, kMaxEdgeDepth);
     if (undo)
         undo->recordIntChange(this, EdgeDepth, percent, &EdgeDepth);
     EdgeDepth = percent;

@@ -4,6 +4,7 @@
 #include "nodes/WebDocumentShapeNode.h"
 
 #include <cmath>
+#include "core/kelMath.h"
 
 using namespace kel;
 using PointF = core::position2d<f32>;
@@ -12,8 +13,6 @@ namespace {
 
 constexpr f32 kPi = 3.1415927f;
 constexpr f32 kTwoPi = 6.2831855f;
-
-s32 clampTo(s32 v, s32 low, s32 high) { return v < low ? low : (v > high ? high : v); }
 
 s32 oddAtLeast(s32 v) { return (v % 2 == 0) ? v + 1 : v; }
 
@@ -68,7 +67,7 @@ void WebDocumentShapeNode::buildRoundRectangle(f32 x, f32 y, s32 w, s32 h)
     const s32 ryi = BorderRadius < h / 2 ? BorderRadius : h / 2;
     const f32 rx = static_cast<f32>(rxi < 1 ? 1 : rxi);
     const f32 ry = static_cast<f32>(ryi < 1 ? 1 : ryi);
-    const s32 steps = oddAtLeast(clampTo(BorderRadius / 4, 6, 40));
+    const s32 steps = oddAtLeast(core::clamp<s32>(BorderRadius / 4, 6, 40));
     const f32 fw = static_cast<f32>(w), fh = static_cast<f32>(h);
     if (Outline.allocatedSize() < static_cast<u32>(4 * steps + 1))
         Outline.reallocate(static_cast<u32>(4 * steps + 1));
@@ -103,7 +102,7 @@ void WebDocumentShapeNode::buildEllipse(f32 x, f32 y, s32 w, s32 h)
     const s32 rxi = w / 2 > 1 ? w / 2 : 1;
     const s32 ryi = h / 2 > 1 ? h / 2 : 1;
     const f32 rx = static_cast<f32>(rxi), ry = static_cast<f32>(ryi);
-    const s32 steps = oddAtLeast(clampTo(rxi / 2, 9, 100));
+    const s32 steps = oddAtLeast(core::clamp<s32>(rxi / 2, 9, 100));
     if (Outline.allocatedSize() < static_cast<u32>(steps + 1))
         Outline.reallocate(static_cast<u32>(steps + 1));
     // Starts at the left end of the horizontal axis. The lower half mirrors the
@@ -122,7 +121,7 @@ void WebDocumentShapeNode::buildEllipse(f32 x, f32 y, s32 w, s32 h)
 void WebDocumentShapeNode::buildPolygon(f32 x, f32 y, s32 w, s32 h)
 {
     const f32 fw = static_cast<f32>(w > 1 ? w : 1), fh = static_cast<f32>(h > 1 ? h : 1);
-    const s32 n = clampTo(EdgeCount, kMinEdgeCount, kMaxEdgeCount);
+    const s32 n = core::clamp<s32>(EdgeCount, kMinEdgeCount, kMaxEdgeCount);
     if (Outline.allocatedSize() < static_cast<u32>(n + 1))
         Outline.reallocate(static_cast<u32>(n + 1));
     if (n == 3) {
@@ -146,9 +145,9 @@ void WebDocumentShapeNode::buildStar(f32 x, f32 y, s32 w, s32 h)
     const f32 fw = static_cast<f32>(w > 1 ? w : 1), fh = static_cast<f32>(h > 1 ? h : 1);
     const PointF c(x + fw / 2.f, y + fh / 2.f);
     const f32 outerX = fw / 2.f, outerY = fh / 2.f;
-    const f32 depth = static_cast<f32>(clampTo(EdgeDepth, kMinEdgeDepth, kMaxEdgeDepth)) / 100.f;
+    const f32 depth = static_cast<f32>(core::clamp<s32>(EdgeDepth, kMinEdgeDepth, kMaxEdgeDepth)) / 100.f;
     const f32 innerX = outerX * depth, innerY = outerY * depth;
-    const s32 n = 2 * clampTo(Spikes, kMinSpikes, kMaxSpikes);
+    const s32 n = 2 * core::clamp<s32>(Spikes, kMinSpikes, kMaxSpikes);
     if (Outline.allocatedSize() < static_cast<u32>(n + 1))
         Outline.reallocate(static_cast<u32>(n + 1));
     for (s32 i = 0; i < n; ++i) {
