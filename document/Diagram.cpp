@@ -1,11 +1,10 @@
 #include "document/Diagram.h"
 
-#include <utility>
-#include <vector>
 
 #include "core/IAttributes.h"
 #include "core/attributeText.h"
 #include "core/kelStringUtils.h"
+#include "document/ElementWalk.h"
 #include "document/UndoManager.h"
 #include "document/WebFolder.h"
 
@@ -150,28 +149,18 @@ void Diagram::layoutPage(WebRenderer* renderer)
     // A branch that gathered its bounds in this layout counts as one box: the
     // corners only ever widen the sums, so the result is the same, and a large
     // map is not walked once more.
-    using Iter = ChildList::iterator;
-    std::vector<std::pair<Iter, Iter>> stack;
-    stack.emplace_back(getChildren().begin(), getChildren().end());
-    while (!stack.empty()) {
-        if (stack.back().first == stack.back().second) {
-            stack.pop_back();
-            continue;
+    walkPreOrderSteps(this, false, [this](WebHierarchicalElement* element) {
+        if (!element->isType(ETI_NODE))
+            return WalkStep::Descend;
+        const WebDocumentNode* node = static_cast<WebDocumentNode*>(element);
+        core::rect<s32> branch;
+        if (node->getLaidOutSubtreeBounds(branch)) {
+            addToPageBounds(branch, true);
+            return WalkStep::SkipChildren;
         }
-        WebHierarchicalElement* element = *stack.back().first;
-        ++stack.back().first;
-        if (element->isType(ETI_NODE)) {
-            const WebDocumentNode* node = static_cast<WebDocumentNode*>(element);
-            core::rect<s32> branch;
-            if (node->getLaidOutSubtreeBounds(branch)) {
-                addToPageBounds(branch, true);
-                continue;
-            }
-            addToPageBounds(node->getLayoutRect(), true);
-        }
-        if (!element->getChildren().empty())
-            stack.emplace_back(element->getChildren().begin(), element->getChildren().end());
-    }
+        addToPageBounds(node->getLayoutRect(), true);
+        return WalkStep::Descend;
+    });
     if (PageExtent.getWidth() == 0)
         PageExtent.lowerRightCorner.x += 1;
     if (PageExtent.getHeight() == 0)

@@ -4,16 +4,24 @@
 #include <vector>
 #include "document/WebHierarchicalElement.h"
 
-// visit(element) returns true to stop; the result is the element it stopped
-// at, or null when the walk ran to the end. The tree must not change during
-// the walk.
+// What a visit asks of the walk after an element.
+enum class WalkStep { Descend, SkipChildren, Stop };
+
+// visit(element) returns a WalkStep; the result is the element the walk
+// stopped at, or null when it ran to the end. The tree must not change
+// during the walk.
 template <typename Visit>
-WebHierarchicalElement* walkPreOrder(WebHierarchicalElement* start, bool includeSelf, Visit&& visit)
+WebHierarchicalElement* walkPreOrderSteps(WebHierarchicalElement* start, bool includeSelf, Visit&& visit)
 {
     if (!start)
         return nullptr;
-    if (includeSelf && visit(start))
-        return start;
+    if (includeSelf) {
+        const WalkStep step = visit(start);
+        if (step == WalkStep::Stop)
+            return start;
+        if (step == WalkStep::SkipChildren)
+            return nullptr;
+    }
     using Iter = WebHierarchicalElement::ChildList::iterator;
     const Iter end = start->getChildren().end();
     if (start->getChildren().empty())
@@ -27,10 +35,21 @@ WebHierarchicalElement* walkPreOrder(WebHierarchicalElement* start, bool include
         }
         WebHierarchicalElement* element = *stack.back();
         ++stack.back();
-        if (visit(element))
+        const WalkStep step = visit(element);
+        if (step == WalkStep::Stop)
             return element;
-        if (!element->getChildren().empty())
+        if (step == WalkStep::Descend && !element->getChildren().empty())
             stack.push_back(element->getChildren().begin());
     }
     return nullptr;
+}
+
+// visit(element) returns true to stop; the result is the element it stopped
+// at, or null when the walk ran to the end.
+template <typename Visit>
+WebHierarchicalElement* walkPreOrder(WebHierarchicalElement* start, bool includeSelf, Visit&& visit)
+{
+    return walkPreOrderSteps(start, includeSelf, [&visit](WebHierarchicalElement* element) {
+        return visit(element) ? WalkStep::Stop : WalkStep::Descend;
+    });
 }
