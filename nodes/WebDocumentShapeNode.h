@@ -101,6 +101,16 @@ protected:
     kel::core::dynarray<kel::core::position2d<kel::f32>> Outline;
 
 private:
+    // Everything the outline is made from. A layout that leaves them as they
+    // were keeps the outline it has instead of making it again.
+    struct OutlineInputs {
+        kel::s32 shapeType, x, y, width, height, borderRadius, edgeCount, spikes, edgeDepth;
+        bool operator==(const OutlineInputs& o) const;
+    };
+    OutlineInputs currentOutlineInputs() const;
+    OutlineInputs outlineBuiltFrom{};
+    bool outlineBuilt = false;
+
     void applyPreset(ElementTypeId creationTag);
     void buildRoundRectangle(kel::f32 x, kel::f32 y, kel::s32 w, kel::s32 h);
     void buildEllipse(kel::f32 x, kel::f32 y, kel::s32 w, kel::s32 h);

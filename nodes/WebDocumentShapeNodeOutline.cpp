@@ -24,10 +24,28 @@ inline void sinCos(f32 a, f32& s, f32& c) { ::sincosf(a, &s, &c); }
 
 } // namespace
 
+bool WebDocumentShapeNode::OutlineInputs::operator==(const OutlineInputs& o) const
+{
+    return shapeType == o.shapeType && x == o.x && y == o.y && width == o.width && height == o.height &&
+           borderRadius == o.borderRadius && edgeCount == o.edgeCount && spikes == o.spikes &&
+           edgeDepth == o.edgeDepth;
+}
+
+WebDocumentShapeNode::OutlineInputs WebDocumentShapeNode::currentOutlineInputs() const
+{
+    return OutlineInputs{ShapeType,         LayoutPosition.x, LayoutPosition.y, LayoutSize.width, LayoutSize.height,
+                         BorderRadius,      EdgeCount,        Spikes,           EdgeDepth};
+}
+
 void WebDocumentShapeNode::buildOutline(WebRenderer*, s32 pass, WebDocumentNode*)
 {
     if (pass != 0)
         return;
+    const OutlineInputs inputs = currentOutlineInputs();
+    if (outlineBuilt && inputs == outlineBuiltFrom)
+        return;
+    outlineBuiltFrom = inputs;
+    outlineBuilt = true;
     Outline.setUsed(0);
     const f32 x = static_cast<f32>(LayoutPosition.x);
     const f32 y = static_cast<f32>(LayoutPosition.y);

@@ -238,4 +238,42 @@ TEST_F(ShapeOutline, RebuildingTheSameFigureKeepsItsStorage)
     EXPECT_TRUE(near(shape->getOutlinePolygon()[0], position2df(50, 125)));
 }
 
+// A layout keeps the outline while nothing it is made from changed; a change to
+// any one of those makes the figure a fresh shape with the same settings has.
+TEST_F(ShapeOutline, EveryChangeToTheFigureRebuildsAKeptOutline)
+{
+    using Shape = WebDocumentShapeNode;
+    struct Change {
+        const char* what;
+        void (*apply)(Shape*);
+    };
+    const Change changes[] = {
+        {"nothing", [](Shape*) {}},
+        {"position", [](Shape* s) { s->setPosition(70, -30); }},
+        {"size", [](Shape* s) { s->setSize(90, 140); }},
+        {"radius", [](Shape* s) { s->setBorderRadius(40); }},
+        {"type", [](Shape* s) { s->setShapeType(Shape::SHAPE_ELLIPSE); }},
+        {"edges", [](Shape* s) { s->setShapeType(Shape::SHAPE_POLYGON), s->setEdgeCount(9); }},
+        {"spikes", [](Shape* s) { s->setShapeType(Shape::SHAPE_STAR), s->setSpikes(11); }},
+        {"depth", [](Shape* s) { s->setShapeType(Shape::SHAPE_STAR), s->setEdgeDepth(20); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        Shape* kept = addShape(ETI_SHAPE, 10, 20);
+        layout();
+        c.apply(kept);
+        // Never laid out before: its outline can only come from its settings.
+        Shape* fresh = addShape(ETI_SHAPE, 10, 20);
+        c.apply(fresh);
+        layout();
+        const Points& a = kept->getOutlinePolygon();
+        const Points& b = fresh->getOutlinePolygon();
+        ASSERT_EQ(a.size(), b.size());
+        for (kel::u32 i = 0; i < a.size(); ++i)
+            EXPECT_EQ(a[i], b[i]) << i;
+        page->removeChild(kept, nullptr);
+        page->removeChild(fresh, nullptr);
+    }
+}
+
 } // namespace
