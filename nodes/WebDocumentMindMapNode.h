@@ -12,14 +12,18 @@
 // Layout runs in the page's two passes. Pass 0 measures each topic's text and
 // sums the room of its children's column bottom-up; the root then places every
 // branch top-down (layoutSubtree), which also gathers each topic's subtree
-// bounds from its children, so a whole map is placed in time linear in its
-// size. Pass 1 computes the connectors and the line styles.
+// bounds from its children and joins each topic to its parent (connector and
+// line style), so a whole map is placed in time linear in its size and pass 1
+// has nothing left to do for it. A branch that no root places gets its
+// connectors in pass 1.
 //
 // A topic hidden under a collapsed parent keeps its extents, position and
 // bounds from its last visible layout (the collapsed branch keeps its room),
 // but not its text blocks: those point into the runs, which may be changed or
 // freed while the topic is hidden, so the text is flowed again when the topic
 // is shown.
+#include <vector>
+
 #include "core/SColor.h"
 #include "core/kelString.h"
 #include "core/position2d.h"
@@ -120,6 +124,9 @@ public:
     void setImage(WebImage* newImage);
 
     // --- layout steps, called by the root and recursively ---
+    // A root calls this before the first pass over its map, so the placement
+    // that follows knows which topics that pass reached.
+    static void beginMapLayout();
     // Places this topic (sub-topics only; top-level topics stay where they
     // are) and its children's column starting at y, on the given side.
     void layoutSubtree(kel::s32 y, bool onRightSide, WebRenderer* renderer, kel::s32 pass,
@@ -140,10 +147,18 @@ public:
 private:
     // Room between siblings in a column: max(2, border width + 2).
     kel::s32 spacing() const;
-    // Pass 0: the column and subtree heights from the children's.
+    // Pass 0: the column and subtree heights from the children's. Each child
+    // topic reports its own as it finishes its pass, while it is still in the
+    // cache, so a large map is not read twice.
+    void beginExtents();
+    void reportExtents(WebDocumentNode* parent);
+    void addChildExtents(WebDocumentMindMapNode* child);
     void computeExtents();
+    void gatherExtentsFromChildren();
     void placeSelf(bool onRightSide, WebDocumentNode* parent);
     kel::s32 columnStart(kel::s32 y) const;
+    // The effective line style, from the parent's when it is a topic.
+    void takeLineStyle(WebDocumentNode* parent);
     void computeImageBox();
     // Hides the topic; one that was shown until now returns to where its
     // last visible layout placed it.
@@ -182,4 +197,21 @@ private:
     // The page layout in which the subtree bounds were gathered over every node
     // of the branch; 0 when the branch holds nodes they leave out.
     kel::u64 boundsRun = 0;
+    // The page layout in which the root's placement computed the connector
+    // and the line style.
+    kel::u64 connectedRun = 0;
+    // The child topics in order and whether the other children are plain runs
+    // of text, as the first pass of the map layout numbered extentsStamp found
+    // them. Read only by that layout's placement: children may go between
+    // layouts, and a topic hidden during the pass keeps an older stamp.
+    std::vector<WebDocumentMindMapNode*> childTopicList;
+    bool onlyTopicsAndText = true;
+    kel::u64 extentsStamp = 0;
+    // The children's extents as they report them during the first pass.
+    kel::s64 gatheredColumn = 0;
+    kel::core::rect<kel::s32> gatheredBounds{0, 0, 0, 0};
+    bool gatheredBoundsValid = false;
+    bool gatheringExtents = false;
+    bool gatheredInOrder = true;
+    static kel::u64 mapLayoutStamp;
 };

@@ -29,6 +29,10 @@ WebDocumentMindMapNode* asTopic(WebHierarchicalElement* element)
 
 } // namespace
 
+u64 WebDocumentMindMapNode::mapLayoutStamp = 0;
+
+void WebDocumentMindMapNode::beginMapLayout() { ++mapLayoutStamp; }
+
 s32 WebDocumentMindMapNode::spacing() const { return BorderWidth + 2 > 2 ? sat(static_cast<s64>(BorderWidth) + 2) : 2; }
 
 void WebDocumentMindMapNode::layoutSelf(WebRenderer*, WebDocumentNode* parent)
@@ -51,23 +55,27 @@ void WebDocumentMindMapNode::onTextLaidOut()
 
 void WebDocumentMindMapNode::layout(WebRenderer* renderer, s32* pass, WebDocumentNode* parent)
 {
-    // A hidden topic keeps everything from its last visible layout.
-    if (!isVisible())
+    // A hidden topic keeps everything from its last visible layout; its parent
+    // still counts the room it kept.
+    if (!isVisible()) {
+        if (pass && *pass == 0)
+            reportExtents(parent);
         return;
-    if (pass && *pass == 1) {
-        // The line style depends on attributes only; deciding it before the
-        // children lets each child take its parent's in one step.
-        WebDocumentMindMapNode* up = asTopic(getParent());
-        if (up && up == parent && !useOverrideLineStyle) {
-            effectiveLineWidth = up->effectiveLineWidth;
-            effectiveLineColor = up->effectiveLineColor;
-        } else {
-            getEffectiveLineStyle(effectiveLineWidth, effectiveLineColor);
-        }
     }
+    if (pass && *pass == 1 && connectedRun == getLayoutRun()) {
+        // The root's placement already joined this topic to its parent. A
+        // branch of topics and text alone needs nothing more, so a large map
+        // is not walked once more; other children still take their pass.
+        if (boundsRun != connectedRun)
+            WebDocumentShapeNode::layout(renderer, pass, parent);
+        return;
+    }
+    if (pass && *pass == 1)
+        takeLineStyle(parent);
     if (pass && *pass == 0) {
         textDiscarded = false;
         deferOutline = parent && (parent->isType(ETI_MIND_MAP_NODE) || parent->isType(ETI_MIND_MAP_ROOT));
+        beginExtents();
     }
     WebDocumentShapeNode::layout(renderer, pass, parent);
     deferOutline = false;
@@ -75,11 +83,25 @@ void WebDocumentMindMapNode::layout(WebRenderer* renderer, s32* pass, WebDocumen
         return;
     if (*pass == 0) {
         computeExtents();
+        reportExtents(parent);
     } else if (*pass == 1) {
         // A branch that hangs under no root was never placed.
         if (outlinePending)
             buildOutline(renderer, 0, parent);
         computeConnector(parent);
+    }
+}
+
+void WebDocumentMindMapNode::takeLineStyle(WebDocumentNode* parent)
+{
+    // The line style depends on attributes only; deciding it before the
+    // children lets each child take its parent's in one step.
+    WebDocumentMindMapNode* up = asTopic(getParent());
+    if (up && up == parent && !useOverrideLineStyle) {
+        effectiveLineWidth = up->effectiveLineWidth;
+        effectiveLineColor = up->effectiveLineColor;
+    } else {
+        getEffectiveLineStyle(effectiveLineWidth, effectiveLineColor);
     }
 }
 
@@ -95,27 +117,74 @@ void WebDocumentMindMapNode::buildOutline(WebRenderer* renderer, s32 pass, WebDo
     outlinePending = false;
 }
 
+void WebDocumentMindMapNode::beginExtents()
+{
+    childTopicList.clear();
+    gatheredColumn = 0;
+    gatheredBoundsValid = false;
+    gatheringExtents = true;
+    gatheredInOrder = true;
+}
+
+void WebDocumentMindMapNode::reportExtents(WebDocumentNode* parent)
+{
+    if (parent && parent == getParent() && parent->getType() == ETI_MIND_MAP_NODE)
+        static_cast<WebDocumentMindMapNode*>(parent)->addChildExtents(this);
+}
+
+void WebDocumentMindMapNode::addChildExtents(WebDocumentMindMapNode* child)
+{
+    if (!gatheringExtents)
+        return;
+    // Docked and filling children are laid out before the others, out of order.
+    if (child->PositionType == POSITION_FILL || child->PositionType >= POSITION_DOCK_LEFT)
+        gatheredInOrder = false;
+    gatheredColumn += static_cast<s64>(child->subtreeHeight) + spacing();
+    if (gatheredColumn > kGeometryLimit)
+        gatheredColumn = kGeometryLimit;
+    if (gatheredBoundsValid)
+        gatheredBounds.addInternalRect(child->subtreeBounds);
+    else
+        gatheredBounds = child->subtreeBounds;
+    gatheredBoundsValid = true;
+    childTopicList.push_back(child);
+}
+
 void WebDocumentMindMapNode::computeExtents()
 {
-    const s32 s = spacing();
-    s64 column = 0;
-    childTopicCount = 0;
+    gatheringExtents = false;
+    // Each child topic reported its extents as it finished its own pass; the
+    // children are walked again only when that cannot be trusted.
+    const ChildList& children = getChildren();
+    const WebHierarchicalElement* first = children.empty() ? nullptr : *children.begin();
+    const bool plainText = first && first->isType(ETI_TEXT_SPAN) && first->getChildren().empty();
+    if (!gatheredInOrder || children.size() != childTopicList.size() + (plainText ? 1 : 0))
+        gatherExtentsFromChildren();
+    else
+        onlyTopicsAndText = true;
     // Bounds now too, for topics that no root places; the root's placement
     // gathers them again after moving the branch.
     subtreeBounds = getLayoutRect();
-    for (WebHierarchicalElement* child : getChildren()) {
-        WebDocumentMindMapNode* topic = asTopic(child);
-        if (!topic)
-            continue;
-        column += static_cast<s64>(topic->subtreeHeight) + s;
-        if (column > kGeometryLimit)
-            column = kGeometryLimit;
-        ++childTopicCount;
-        subtreeBounds.addInternalRect(topic->subtreeBounds);
-    }
-    columnHeight = sat(column);
-    const s32 own = sat(static_cast<s64>(LayoutSize.height) + s);
+    if (gatheredBoundsValid)
+        subtreeBounds.addInternalRect(gatheredBounds);
+    childTopicCount = static_cast<s32>(childTopicList.size());
+    columnHeight = sat(gatheredColumn);
+    const s32 own = sat(static_cast<s64>(LayoutSize.height) + spacing());
     subtreeHeight = columnHeight > own ? columnHeight : own;
+    extentsStamp = mapLayoutStamp;
+}
+
+void WebDocumentMindMapNode::gatherExtentsFromChildren()
+{
+    beginExtents();
+    onlyTopicsAndText = true;
+    for (WebHierarchicalElement* child : getChildren()) {
+        if (WebDocumentMindMapNode* topic = asTopic(child))
+            addChildExtents(topic);
+        else if (!child->isType(ETI_TEXT_SPAN) || !child->getChildren().empty())
+            onlyTopicsAndText = false;
+    }
+    gatheringExtents = false;
 }
 
 void WebDocumentMindMapNode::hide(WebRenderer* renderer, WebDocumentNode* parent)
@@ -159,34 +228,9 @@ void WebDocumentMindMapNode::layoutSubtree(s32 y, bool onRightSide, WebRenderer*
         }
         placeSelf(side, parent);
         cur = columnStart(y);
-    }
-    const bool childrenHidden = hidden || !expanded;
-    // The subtree bounds gather the children's as they are placed; the
-    // topic's own rectangle joins once it is final.
-    bool anyChild = false;
-    rect<s32> bounds;
-    // Whether the bounds take in every node of the branch: other children than
-    // topics and plain runs of text (which hold no nodes) are left out.
-    const u64 run = getLayoutRun();
-    bool whole = true;
-    for (WebHierarchicalElement* child : getChildren()) {
-        WebDocumentMindMapNode* topic = asTopic(child);
-        if (!topic) {
-            if (!child->isType(ETI_TEXT_SPAN) || !child->getChildren().empty())
-                whole = false;
-            continue;
-        }
-        topic->layoutSubtree(sat(cur), side, renderer, pass, this, childrenHidden);
-        if (topic->boundsRun != run)
-            whole = false;
-        cur += topic->subtreeHeight;
-        if (anyChild)
-            bounds.addInternalRect(topic->subtreeBounds);
-        else
-            bounds = topic->subtreeBounds;
-        anyChild = true;
-    }
-    if (!hidden) {
+        // A sub-topic is centred on its children's column, which stays where
+        // it starts; knowing the column from the first pass, the topic takes
+        // its final place before its children are placed.
         if (isSubNode() && columnHeight > LayoutSize.height) {
             const s32 d = static_cast<s32>((static_cast<s64>(columnHeight) - LayoutSize.height) / 2);
             LayoutPosition.y = sat(static_cast<s64>(LayoutPosition.y) + d);
@@ -198,6 +242,46 @@ void WebDocumentMindMapNode::layoutSubtree(s32 y, bool onRightSide, WebRenderer*
             computeImageBox();
         placedPosition = LayoutPosition;
         placed = true;
+        // The parent is final too, so the connector is drawn from here on
+        // without waiting for the second pass.
+        takeLineStyle(parent);
+        computeConnector(parent);
+        connectedRun = getLayoutRun();
+    }
+    const bool childrenHidden = hidden || !expanded;
+    // The subtree bounds gather the children's as they are placed; the
+    // topic's own rectangle joins once it is final.
+    bool anyChild = false;
+    rect<s32> bounds;
+    const u64 run = getLayoutRun();
+    // Whether the bounds take in every node of the branch: other children than
+    // topics and plain runs of text (which hold no nodes) are left out.
+    bool whole = true;
+    const auto placeChild = [&](WebDocumentMindMapNode* topic) {
+        topic->layoutSubtree(sat(cur), side, renderer, pass, this, childrenHidden);
+        if (topic->boundsRun != run)
+            whole = false;
+        cur += topic->subtreeHeight;
+        if (anyChild)
+            bounds.addInternalRect(topic->subtreeBounds);
+        else
+            bounds = topic->subtreeBounds;
+        anyChild = true;
+    };
+    if (extentsStamp == mapLayoutStamp) {
+        // The first pass of this layout listed the child topics; walking that
+        // list spares a large map a second walk over every child element.
+        whole = onlyTopicsAndText;
+        for (WebDocumentMindMapNode* topic : childTopicList)
+            placeChild(topic);
+    } else {
+        // Hidden during the first pass: the children are read afresh.
+        for (WebHierarchicalElement* child : getChildren()) {
+            if (WebDocumentMindMapNode* topic = asTopic(child))
+                placeChild(topic);
+            else if (!child->isType(ETI_TEXT_SPAN) || !child->getChildren().empty())
+                whole = false;
+        }
     }
     subtreeBounds = getLayoutRect();
     // A turned rectangle's corners would not bound the branch's.
@@ -252,11 +336,15 @@ void WebDocumentMindMapNode::computeBranchPoint(WebDocumentNode* parent)
     if (!parent)
         return;
     childTopics = false;
-    for (WebHierarchicalElement* child : getChildren())
-        if (child->isType(ETI_MIND_MAP_NODE)) {
-            childTopics = true;
-            break;
-        }
+    if (extentsStamp == mapLayoutStamp) {
+        childTopics = !childTopicList.empty();
+    } else {
+        for (WebHierarchicalElement* child : getChildren())
+            if (child->isType(ETI_MIND_MAP_NODE)) {
+                childTopics = true;
+                break;
+            }
+    }
     if (!childTopics)
         return;
     const rect<s32> r = getLayoutRect();

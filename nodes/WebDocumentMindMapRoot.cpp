@@ -89,6 +89,8 @@ void WebDocumentMindMapRoot::copyInternalStateTo(WebHierarchicalElement* target)
 
 void WebDocumentMindMapRoot::layout(WebRenderer* renderer, s32* pass, WebDocumentNode* parent)
 {
+    if (pass && *pass == 0)
+        WebDocumentMindMapNode::beginMapLayout();
     // Every topic of the map measures its text and sums its extents here.
     WebDocumentShapeNode::layout(renderer, pass, parent);
     if (!pass || *pass != 0)

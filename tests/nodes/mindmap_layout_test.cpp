@@ -504,4 +504,133 @@ TEST_F(MindMapLayout, PageBoundsTakeInEveryNodeOfTheMap)
     check("reopened");
 }
 
+
+// Everything a layout decides for each topic of a map, in tree order.
+struct TopicGeometry {
+    recti rect, subtree;
+    position2di branch, stub;
+    position2df start, end, control;
+    s32 lineWidth, column;
+    SColor lineColour;
+    bool visible;
+};
+
+void gatherGeometry(WebHierarchicalElement* element, std::vector<TopicGeometry>& out)
+{
+    for (WebHierarchicalElement* child : element->getChildren()) {
+        if (!child->isType(ETI_MIND_MAP_NODE))
+            continue;
+        const WebDocumentMindMapNode* t = static_cast<WebDocumentMindMapNode*>(child);
+        out.push_back({t->getLayoutRect(), t->getSubtreeBounds(), t->getBranchPoint(), t->getStubStart(),
+                       t->getConnectorStart(), t->getConnectorEnd(), t->getConnectorControl(),
+                       t->getEffectiveLineWidth(), t->getColumnHeight(), t->getEffectiveLineColor(),
+                       t->isVisible()});
+        gatherGeometry(child, out);
+    }
+}
+
+void expectSameGeometry(WebDocumentMindMapRoot* plain, WebDocumentMindMapRoot* other)
+{
+    std::vector<TopicGeometry> a, b;
+    gatherGeometry(plain, a);
+    gatherGeometry(other, b);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(a[i].rect, b[i].rect);
+        EXPECT_EQ(a[i].subtree, b[i].subtree);
+        EXPECT_EQ(a[i].branch, b[i].branch);
+        EXPECT_EQ(a[i].stub, b[i].stub);
+        EXPECT_EQ(a[i].start, b[i].start);
+        EXPECT_EQ(a[i].end, b[i].end);
+        EXPECT_EQ(a[i].control, b[i].control);
+        EXPECT_EQ(a[i].lineWidth, b[i].lineWidth);
+        EXPECT_EQ(a[i].lineColour, b[i].lineColour);
+        EXPECT_EQ(a[i].column, b[i].column);
+        EXPECT_EQ(a[i].visible, b[i].visible);
+    }
+}
+
+// A map of topics and text alone is placed and joined in one walk from
+// lists its first pass made; a branch that also holds other nodes, or whose
+// topics are docked, is read afresh. Both ways must give the same map.
+TEST_F(MindMapLayout, BranchesHoldingOtherNodesOrDockedTopicsLayOutAsPlainOnes)
+{
+    enum Variant { PLAIN, OTHER_NODES, DOCKED };
+    WebDocumentMindMapNode* collapsible[3] = {};
+    const auto build = [&](Variant v) {
+        WebDocumentMindMapRoot* r = addRoot(300, 200);
+        const auto topic = [&](WebHierarchicalElement* parent, const wchar_t* text, s32 x = 0, s32 y = 0) {
+            WebDocumentMindMapNode* t = addTopic(parent, text, x, y);
+            if (v == OTHER_NODES) {
+                WebDocumentTextNode* other = new WebDocumentTextNode(t, nullptr);
+                other->setPosition(-900, 700);
+                other->setSize(30, 10);
+                other->drop();
+            }
+            return t;
+        };
+        WebDocumentMindMapNode* right = topic(r, L"right", 200, -10);
+        WebDocumentMindMapNode* a = topic(right, L"alpha");
+        topic(a, L"one");
+        WebDocumentMindMapNode* two = topic(a, L"two, longer");
+        topic(two, L"deep");
+        WebDocumentMindMapNode* b = topic(right, L"beta");
+        b->setUseOverrideLineStyle(true, nullptr);
+        b->setOverriddenLineWidth(4, nullptr);
+        topic(b, L"under an override");
+        WebDocumentMindMapNode* left = topic(r, L"left", -300, 40);
+        WebDocumentMindMapNode* folded = topic(left, L"folded");
+        topic(topic(folded, L"hidden"), L"hidden too");
+        WebDocumentMindMapNode* docked = topic(left, L"docked");
+        topic(docked, L"below a docked one");
+        if (v == DOCKED)
+            docked->setPositionType(WebDocumentNode::POSITION_DOCK_TOP);
+        collapsible[v] = folded;
+        return r;
+    };
+    WebDocumentMindMapRoot* plain = build(PLAIN);
+    WebDocumentMindMapRoot* others = build(OTHER_NODES);
+    WebDocumentMindMapRoot* docked = build(DOCKED);
+    const auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        layout();
+        expectSameGeometry(plain, others);
+        expectSameGeometry(plain, docked);
+    };
+    check("first layout");
+    check("again, nothing changed");
+    for (WebDocumentMindMapNode* f : collapsible)
+        f->setExpanded(false, nullptr);
+    check("collapsed");
+    for (WebDocumentMindMapNode* f : collapsible)
+        f->setExpanded(true, nullptr);
+    check("expanded again");
+}
+
+// A topic hidden while its children change is placed from its children as they
+// are when it is shown again, not from what an earlier layout listed.
+TEST_F(MindMapLayout, ChildrenRemovedWhileHiddenAreGoneWhenTheBranchOpens)
+{
+    WebDocumentMindMapNode* top = addTopic(root, L"T", 200, -10);
+    WebDocumentMindMapNode* a = addTopic(top, L"a");
+    WebDocumentMindMapNode* kept = addTopic(a, L"kept");
+    WebDocumentMindMapNode* removed = addTopic(a, L"removed");
+    layout();
+    top->setExpanded(false, nullptr);
+    layout();
+    // Added first, so it cannot take the removed topic's memory.
+    WebDocumentMindMapNode* added = addTopic(a, L"added while hidden");
+    a->removeChild(removed, nullptr);
+    top->setExpanded(true, nullptr);
+    layout();
+    EXPECT_TRUE(kept->isVisible());
+    EXPECT_TRUE(added->isVisible());
+    const recti keptRect = kept->getLayoutRect(), addedRect = added->getLayoutRect();
+    EXPECT_EQ(addedRect.upperLeftCorner.x, keptRect.upperLeftCorner.x);
+    EXPECT_GT(addedRect.upperLeftCorner.y, keptRect.lowerRightCorner.y);
+    layout();
+    EXPECT_EQ(a->getChildTopicCount(), 2);
+}
+
 } // namespace
