@@ -33,6 +33,10 @@ namespace {
 std::atomic<long> allocationCount{0};
 } // namespace
 
+// GCC takes the replaced delete's free() for a mismatch with new; both sides
+// are the malloc family here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size)
 {
     allocationCount.fetch_add(1, std::memory_order_relaxed);
@@ -48,6 +52,7 @@ void operator delete(void* p, std::size_t) noexcept
 {
     std::free(p);
 }
+#pragma GCC diagnostic pop
 
 namespace {
 
