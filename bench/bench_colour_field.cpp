@@ -2,32 +2,15 @@
 // included, as happens at every motion event while the hue strip is dragged.
 // Target: at most 50 ns per pixel (about 1.1 ms at 150 x 150, 4.5 ms at 300 x 300).
 #include <benchmark/benchmark.h>
-#include <wx/app.h>
 #include <wx/frame.h>
-#include <wx/image.h>
-#include <wx/init.h>
 #include "dialogs/ColorDisplayRect.h"
+#include "tests/support/BenchToolkit.h"
 
 namespace {
 
-bool startToolkit()
-{
-    static const bool started = [] {
-        static int argc = 1;
-        static char name[] = "bench_colour_field";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);
-        if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
-            return false;
-        wxInitAllImageHandlers();
-        return true;
-    }();
-    return started;
-}
-
 void BM_FieldRebuildForNewHue(benchmark::State& state)
 {
-    if (!startToolkit()) {
+    if (!startBenchToolkit()) {
         state.SkipWithError("no display");
         return;
     }

@@ -5,10 +5,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include <wx/app.h>
 #include <wx/image.h>
-#include <wx/init.h>
 #include "render/WebImageWxWidgetsSVG.h"
+#include "tests/support/BenchToolkit.h"
 #include "tests/support/RecordingRenderer.h"
 
 namespace {
@@ -58,21 +57,9 @@ BENCHMARK(CacheLookupEachNameOnce)
     ->Args({10000, 1})
     ->Unit(benchmark::kMicrosecond);
 
-bool startToolkit()
-{
-    static const bool started = [] {
-        static int argc = 1;
-        static char name[] = "bench_image_cache";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);
-        return wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
-    }();
-    return started;
-}
-
 void SvgSteadySizeHundredFrames(benchmark::State& state)
 {
-    if (!startToolkit()) {
+    if (!startBenchToolkit()) {
         state.SkipWithError("no display for the toolkit");
         return;
     }
@@ -97,7 +84,7 @@ BENCHMARK(SvgSteadySizeHundredFrames)->Unit(benchmark::kMillisecond);
 // given its full-size bitmap): what the per-image pixel cap weighs.
 void LoadLargePicture(benchmark::State& state)
 {
-    if (!startToolkit()) {
+    if (!startBenchToolkit()) {
         state.SkipWithError("no display for the toolkit");
         return;
     }

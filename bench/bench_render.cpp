@@ -9,15 +9,14 @@
 #include <new>
 #include <string>
 #include <vector>
-#include <wx/app.h>
 #include <wx/image.h>
-#include <wx/init.h>
 #include "core/SColor.h"
 #include "core/dynarray.h"
 #include "render/SFontStyle.h"
 #include "render/WebImageWxWidgets.h"
 #include "render/WebRendererWxWidgets.h"
 #include "render/WebRendererWxWidgetsGraphicsContext.h"
+#include "tests/support/BenchToolkit.h"
 
 using kel::f32;
 using kel::s32;
@@ -68,21 +67,6 @@ const RendererKind kRenderers[] = {
 
 constexpr s32 kViewWidth = 1920;
 constexpr s32 kViewHeight = 1080;
-
-bool startToolkit()
-{
-    static const bool started = [] {
-        static int argc = 1;
-        static char name[] = "bench_render";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);
-        if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
-            return false;
-        wxInitAllImageHandlers();
-        return true;
-    }();
-    return started;
-}
 
 // Repeatable pseudo-random numbers, so every renderer sees the same page.
 struct Sequence {
@@ -195,7 +179,7 @@ WebImage* makeImage()
 // more (to see where a frame's time goes).
 void BM_DrawPage(benchmark::State& state, const RendererKind* kind)
 {
-    if (!startToolkit()) {
+    if (!startBenchToolkit()) {
         state.SkipWithError("the toolkit did not start (no display?)");
         return;
     }
@@ -218,7 +202,7 @@ void BM_DrawPage(benchmark::State& state, const RendererKind* kind)
 
 void BM_MeasureAlternatingSpans(benchmark::State& state, const RendererKind* kind)
 {
-    if (!startToolkit()) {
+    if (!startBenchToolkit()) {
         state.SkipWithError("the toolkit did not start (no display?)");
         return;
     }
@@ -257,7 +241,7 @@ kel::core::string<wchar_t> sampleText(s32 n, bool mixed)
 // Latin (state.range(1) 0) or mixed scripts (1), measured outside a pass as a layout does.
 void BM_MeasureText(benchmark::State& state, const RendererKind* kind)
 {
-    if (!startToolkit()) {
+    if (!startBenchToolkit()) {
         state.SkipWithError("the toolkit did not start (no display?)");
         return;
     }
@@ -284,7 +268,7 @@ void BM_MeasureText(benchmark::State& state, const RendererKind* kind)
 // hands over, drawn across the view.
 void BM_DrawPolylines(benchmark::State& state, const RendererKind* kind)
 {
-    if (!startToolkit()) {
+    if (!startBenchToolkit()) {
         state.SkipWithError("the toolkit did not start (no display?)");
         return;
     }

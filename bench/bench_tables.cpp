@@ -8,8 +8,6 @@
 
 #include <chrono>
 #include <string>
-#include <wx/app.h>
-#include <wx/init.h>
 #include "document/Diagram.h"
 #include "document/UndoManager.h"
 #include "document/UndoScope.h"
@@ -18,6 +16,7 @@
 #include "nodes/WebDocumentTextNode.h"
 #include "nodes/WebTextSpan.h"
 #include "render/WebRendererWxWidgetsGraphicsContext.h"
+#include "tests/support/BenchToolkit.h"
 
 using kel::s32;
 using kel::u32;
@@ -27,18 +26,6 @@ namespace {
 
 constexpr s32 kColumns = 40;
 constexpr s32 kRows = 25;
-
-bool startToolkit()
-{
-    static const bool started = [] {
-        static int argc = 1;
-        static char name[] = "bench_tables";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);
-        return wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
-    }();
-    return started;
-}
 
 // A short text of its own for every cell: "Item 123" and a word or two.
 std::wstring cellText(s32 i)
@@ -109,7 +96,7 @@ kel::f32 freshZoom()
 
 void BM_TableWarmLayout(benchmark::State& state)
 {
-    if (!startToolkit()) {
+    if (!startBenchToolkit()) {
         state.SkipWithError("no display");
         return;
     }
@@ -123,7 +110,7 @@ BENCHMARK(BM_TableWarmLayout)->Unit(benchmark::kMillisecond);
 
 void BM_NodesWarmLayout(benchmark::State& state)
 {
-    if (!startToolkit()) {
+    if (!startBenchToolkit()) {
         state.SkipWithError("no display");
         return;
     }
@@ -141,7 +128,7 @@ BENCHMARK(BM_NodesWarmLayout)->Unit(benchmark::kMillisecond);
 // machine load; the counter is the table's time over the nodes' time.
 void BM_TableOverNodesWarm(benchmark::State& state)
 {
-    if (!startToolkit()) {
+    if (!startBenchToolkit()) {
         state.SkipWithError("no display");
         return;
     }
@@ -166,7 +153,7 @@ BENCHMARK(BM_TableOverNodesWarm)->Unit(benchmark::kMillisecond);
 
 void BM_TableColdLayout(benchmark::State& state)
 {
-    if (!startToolkit()) {
+    if (!startBenchToolkit()) {
         state.SkipWithError("no display");
         return;
     }
@@ -181,7 +168,7 @@ BENCHMARK(BM_TableColdLayout)->Unit(benchmark::kMillisecond);
 
 void BM_NodesColdLayout(benchmark::State& state)
 {
-    if (!startToolkit()) {
+    if (!startBenchToolkit()) {
         state.SkipWithError("no display");
         return;
     }
@@ -200,7 +187,7 @@ BENCHMARK(BM_NodesColdLayout)->Unit(benchmark::kMillisecond);
 // its own undo step as the editor does it.
 void BM_TableBorderDrag(benchmark::State& state)
 {
-    if (!startToolkit()) {
+    if (!startBenchToolkit()) {
         state.SkipWithError("no display");
         return;
     }

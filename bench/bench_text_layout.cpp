@@ -7,30 +7,17 @@
 
 #include <string>
 #include <vector>
-#include <wx/app.h>
-#include <wx/init.h>
 #include "document/Diagram.h"
 #include "nodes/WebDocumentTextNode.h"
 #include "nodes/WebTextSpan.h"
 #include "render/WebRendererWxWidgetsGraphicsContext.h"
+#include "tests/support/BenchToolkit.h"
 
 using kel::s32;
 using kel::u32;
 using kel::core::stringw;
 
 namespace {
-
-bool startToolkit()
-{
-    static const bool started = [] {
-        static int argc = 1;
-        static char name[] = "bench_text_layout";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);
-        return wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
-    }();
-    return started;
-}
 
 // Words of 2 to 9 letters from a fixed sequence, so every run has its own text.
 std::wstring words(u32 seed, u32 length)
@@ -117,7 +104,7 @@ void typeInto(WebTextSpan* span, u32 key)
 
 void BM_TextPageWarmRelayout(benchmark::State& state)
 {
-    if (!startToolkit()) {
+    if (!startBenchToolkit()) {
         state.SkipWithError("no display");
         return;
     }
@@ -134,7 +121,7 @@ BENCHMARK(BM_TextPageWarmRelayout)->Unit(benchmark::kMillisecond);
 
 void BM_TextPageColdLayout(benchmark::State& state)
 {
-    if (!startToolkit()) {
+    if (!startBenchToolkit()) {
         state.SkipWithError("no display");
         return;
     }
@@ -150,7 +137,7 @@ BENCHMARK(BM_TextPageColdLayout)->Unit(benchmark::kMillisecond);
 // The measuring calls a layout of the same page makes, at a new zoom each time.
 void BM_TextPageMeasuringCalls(benchmark::State& state)
 {
-    if (!startToolkit()) {
+    if (!startBenchToolkit()) {
         state.SkipWithError("no display");
         return;
     }
@@ -201,7 +188,7 @@ struct LongText {
 
 void BM_LongTextKeystroke(benchmark::State& state)
 {
-    if (!startToolkit()) {
+    if (!startBenchToolkit()) {
         state.SkipWithError("no display");
         return;
     }
@@ -218,7 +205,7 @@ BENCHMARK(BM_LongTextKeystroke)->Unit(benchmark::kMillisecond);
 
 void BM_LongTextCold(benchmark::State& state)
 {
-    if (!startToolkit()) {
+    if (!startBenchToolkit()) {
         state.SkipWithError("no display");
         return;
     }
