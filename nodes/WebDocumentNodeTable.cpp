@@ -27,6 +27,24 @@ WebDocumentNodeTableCell* asCell(WebHierarchicalElement* child)
     return child->isType(ETI_TABLE_CELL) ? static_cast<WebDocumentNodeTableCell*>(child) : nullptr;
 }
 
+// Visits the table's cells in list order with their column: a cell's column is
+// its place among the cells of its row, counted afresh at each new row number.
+// A visit that returns false ends the walk.
+template <class Visit>
+void forEachCellInColumn(WebHierarchicalElement* table, Visit visit)
+{
+    s32 position = -1, row = -1;
+    for (WebHierarchicalElement* child : table->getChildren()) {
+        WebDocumentNodeTableCell* cell = asCell(child);
+        if (!cell)
+            continue;
+        position = cell->getRowNumber() != row ? 0 : position + 1;
+        row = cell->getRowNumber();
+        if (!visit(cell, position))
+            return;
+    }
+}
+
 bool isUnit(f32 sum) { return std::fabs(sum - 1.f) <= 1e-6f; }
 // Fractions summing to nothing (or to something no share can be made of) give equal shares.
 bool isNoSum(f32 sum) { return !std::isfinite(sum) || std::fabs(sum) <= 1e-6f; }
@@ -176,17 +194,14 @@ s32 WebDocumentNodeTable::getColumnCount()
 
 s32 WebDocumentNodeTable::getColumnIndex(const WebDocumentNodeTableCell* wanted)
 {
-    s32 position = -1, row = -1;
-    for (WebHierarchicalElement* child : getChildren()) {
-        WebDocumentNodeTableCell* cell = asCell(child);
-        if (!cell)
-            continue;
-        position = cell->rowNumber != row ? 0 : position + 1;
-        row = cell->rowNumber;
-        if (cell == wanted)
-            return position;
-    }
-    return -1;
+    s32 found = -1;
+    forEachCellInColumn(this, [&](WebDocumentNodeTableCell* cell, s32 position) {
+        if (cell != wanted)
+            return true;
+        found = position;
+        return false;
+    });
+    return found;
 }
 
 WebDocumentNodeTableCell* WebDocumentNodeTable::getFirstCellOfRow(s32 row)
@@ -284,17 +299,12 @@ void WebDocumentNodeTable::collectRowFractions(s32 rows, std::vector<f32>& out)
 void WebDocumentNodeTable::collectColumnFractions(std::vector<f32>& out)
 {
     out.clear();
-    s32 position = -1, row = -1;
-    for (WebHierarchicalElement* child : getChildren()) {
-        WebDocumentNodeTableCell* cell = asCell(child);
-        if (!cell)
-            continue;
-        position = cell->rowNumber != row ? 0 : position + 1;
-        row = cell->rowNumber;
+    forEachCellInColumn(this, [&](WebDocumentNodeTableCell* cell, s32 position) {
         if (static_cast<size_t>(position) >= out.size())
             out.resize(static_cast<size_t>(position) + 1, 0.f);
         out[static_cast<size_t>(position)] = cell->sizePercent.width;
-    }
+        return true;
+    });
 }
 
 void WebDocumentNodeTable::normalizeRowFractions(UndoManager* undo)
@@ -332,16 +342,11 @@ void WebDocumentNodeTable::normalizeColumnFractions(UndoManager* undo)
     if (fractions.empty() || isUnit(sum))
         return;
     const bool equal = isNoSum(sum);
-    s32 position = -1, row = -1;
-    for (WebHierarchicalElement* child : getChildren()) {
-        WebDocumentNodeTableCell* cell = asCell(child);
-        if (!cell)
-            continue;
-        position = cell->rowNumber != row ? 0 : position + 1;
-        row = cell->rowNumber;
+    forEachCellInColumn(this, [&](WebDocumentNodeTableCell* cell, s32 position) {
         const f32 value = equal ? 1.f / static_cast<f32>(fractions.size())
                                 : fractions[static_cast<size_t>(position)] / sum;
         if (std::fabs(value - cell->sizePercent.width) > 1e-6f)
             cell->setSizePercentX(undo, value);
-    }
+        return true;
+    });
 }
