@@ -153,8 +153,13 @@ private:
     void beginExtents();
     void reportExtents(WebDocumentNode* parent);
     void addChildExtents(WebDocumentMindMapNode* child);
+    void addChildRoom(const WebDocumentMindMapNode* child);
     void computeExtents();
-    void gatherExtentsFromChildren();
+    // Lists the child topics from the children themselves.
+    void listChildTopics();
+    // The child topics as this map layout knows them, listed again when the
+    // first pass did not reach this topic.
+    const std::vector<WebDocumentMindMapNode*>& currentChildTopics();
     void placeSelf(bool onRightSide, WebDocumentNode* parent);
     kel::s32 columnStart(kel::s32 y) const;
     // The effective line style, from the parent's when it is a topic.
@@ -201,9 +206,9 @@ private:
     // and the line style.
     kel::u64 connectedRun = 0;
     // The child topics in order and whether the other children are plain runs
-    // of text, as the first pass of the map layout numbered extentsStamp found
-    // them. Read only by that layout's placement: children may go between
-    // layouts, and a topic hidden during the pass keeps an older stamp.
+    // of text, as the map layout numbered extentsStamp found them. Read only
+    // by that layout's placement: children may go between layouts, and a topic
+    // hidden during the first pass keeps an older stamp.
     std::vector<WebDocumentMindMapNode*> childTopicList;
     bool onlyTopicsAndText = true;
     kel::u64 extentsStamp = 0;

@@ -139,6 +139,12 @@ void WebDocumentMindMapNode::addChildExtents(WebDocumentMindMapNode* child)
     // Docked and filling children are laid out before the others, out of order.
     if (child->PositionType == POSITION_FILL || child->PositionType >= POSITION_DOCK_LEFT)
         gatheredInOrder = false;
+    childTopicList.push_back(child);
+    addChildRoom(child);
+}
+
+void WebDocumentMindMapNode::addChildRoom(const WebDocumentMindMapNode* child)
+{
     gatheredColumn += static_cast<s64>(child->subtreeHeight) + spacing();
     if (gatheredColumn > kGeometryLimit)
         gatheredColumn = kGeometryLimit;
@@ -147,7 +153,6 @@ void WebDocumentMindMapNode::addChildExtents(WebDocumentMindMapNode* child)
     else
         gatheredBounds = child->subtreeBounds;
     gatheredBoundsValid = true;
-    childTopicList.push_back(child);
 }
 
 void WebDocumentMindMapNode::computeExtents()
@@ -158,10 +163,15 @@ void WebDocumentMindMapNode::computeExtents()
     const ChildList& children = getChildren();
     const WebHierarchicalElement* first = children.empty() ? nullptr : *children.begin();
     const bool plainText = first && first->isType(ETI_TEXT_SPAN) && first->getChildren().empty();
-    if (!gatheredInOrder || children.size() != childTopicList.size() + (plainText ? 1 : 0))
-        gatherExtentsFromChildren();
-    else
+    if (!gatheredInOrder || children.size() != childTopicList.size() + (plainText ? 1 : 0)) {
+        listChildTopics();
+        gatheredColumn = 0;
+        gatheredBoundsValid = false;
+        for (const WebDocumentMindMapNode* topic : childTopicList)
+            addChildRoom(topic);
+    } else {
         onlyTopicsAndText = true;
+    }
     // Bounds now too, for topics that no root places; the root's placement
     // gathers them again after moving the branch.
     subtreeBounds = getLayoutRect();
@@ -174,17 +184,26 @@ void WebDocumentMindMapNode::computeExtents()
     extentsStamp = mapLayoutStamp;
 }
 
-void WebDocumentMindMapNode::gatherExtentsFromChildren()
+void WebDocumentMindMapNode::listChildTopics()
 {
-    beginExtents();
+    childTopicList.clear();
     onlyTopicsAndText = true;
     for (WebHierarchicalElement* child : getChildren()) {
         if (WebDocumentMindMapNode* topic = asTopic(child))
-            addChildExtents(topic);
+            childTopicList.push_back(topic);
         else if (!child->isType(ETI_TEXT_SPAN) || !child->getChildren().empty())
             onlyTopicsAndText = false;
     }
-    gatheringExtents = false;
+    extentsStamp = mapLayoutStamp;
+}
+
+const std::vector<WebDocumentMindMapNode*>& WebDocumentMindMapNode::currentChildTopics()
+{
+    // A topic hidden during the first pass kept the list of an earlier layout,
+    // and its children may have changed since.
+    if (extentsStamp != mapLayoutStamp)
+        listChildTopics();
+    return childTopicList;
 }
 
 void WebDocumentMindMapNode::hide(WebRenderer* renderer, WebDocumentNode* parent)
@@ -254,10 +273,13 @@ void WebDocumentMindMapNode::layoutSubtree(s32 y, bool onRightSide, WebRenderer*
     bool anyChild = false;
     rect<s32> bounds;
     const u64 run = getLayoutRun();
+    // Walking the list the first pass made spares a large map a second walk
+    // over every child element.
+    const std::vector<WebDocumentMindMapNode*>& topics = currentChildTopics();
     // Whether the bounds take in every node of the branch: other children than
     // topics and plain runs of text (which hold no nodes) are left out.
-    bool whole = true;
-    const auto placeChild = [&](WebDocumentMindMapNode* topic) {
+    bool whole = onlyTopicsAndText;
+    for (WebDocumentMindMapNode* topic : topics) {
         topic->layoutSubtree(sat(cur), side, renderer, pass, this, childrenHidden);
         if (topic->boundsRun != run)
             whole = false;
@@ -267,21 +289,6 @@ void WebDocumentMindMapNode::layoutSubtree(s32 y, bool onRightSide, WebRenderer*
         else
             bounds = topic->subtreeBounds;
         anyChild = true;
-    };
-    if (extentsStamp == mapLayoutStamp) {
-        // The first pass of this layout listed the child topics; walking that
-        // list spares a large map a second walk over every child element.
-        whole = onlyTopicsAndText;
-        for (WebDocumentMindMapNode* topic : childTopicList)
-            placeChild(topic);
-    } else {
-        // Hidden during the first pass: the children are read afresh.
-        for (WebHierarchicalElement* child : getChildren()) {
-            if (WebDocumentMindMapNode* topic = asTopic(child))
-                placeChild(topic);
-            else if (!child->isType(ETI_TEXT_SPAN) || !child->getChildren().empty())
-                whole = false;
-        }
     }
     subtreeBounds = getLayoutRect();
     // A turned rectangle's corners would not bound the branch's.
@@ -335,16 +342,7 @@ void WebDocumentMindMapNode::computeBranchPoint(WebDocumentNode* parent)
 {
     if (!parent)
         return;
-    childTopics = false;
-    if (extentsStamp == mapLayoutStamp) {
-        childTopics = !childTopicList.empty();
-    } else {
-        for (WebHierarchicalElement* child : getChildren())
-            if (child->isType(ETI_MIND_MAP_NODE)) {
-                childTopics = true;
-                break;
-            }
-    }
+    childTopics = !currentChildTopics().empty();
     if (!childTopics)
         return;
     const rect<s32> r = getLayoutRect();
