@@ -1,11 +1,10 @@
 #include "core/CReadFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <climits>
 
 #include "core/filePathText.h"
+#include "core/openRegularFile.h"
 
 namespace kel {
 namespace io {
@@ -22,9 +21,7 @@ CReadFile::~CReadFile()
         fclose(file);
 }
 
-// Regular files only: a document may name any path as an image, and opening a
-// FIFO or a terminal would block the user interface. O_NONBLOCK keeps the
-// open itself from waiting; the type is checked before anything is read.
+// Regular files only: a document may name any path as an image.
 void CReadFile::openFile()
 {
     if (narrowName.size() == 0)
@@ -32,17 +29,9 @@ void CReadFile::openFile()
     core::string<char> utf8;
     if (!widePathToUtf8(wideName.c_str(), utf8))
         return;
-    const int fd = ::open(utf8.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = os::openRegularFile(utf8.c_str());
     if (fd < 0)
         return;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return;
-    }
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags != -1)
-        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     file = fdopen(fd, "rb");
     if (!file) {
         ::close(fd);

@@ -1,16 +1,15 @@
 #include "render/SvgDrawing.h"
 
 #include <cairo.h>
-#include <fcntl.h>
 #include <gio/gio.h>
 #include <librsvg/rsvg.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cmath>
 #include <limits>
 #include <new>
 #include "core/kelStringUtils.h"
+#include "core/openRegularFile.h"
 
 namespace kel {
 namespace video {
@@ -65,17 +64,13 @@ inline u8 unpremultiply(u32 channel, u32 alpha)
 bool readRegularFile(const char* utf8Path, std::size_t maxBytes, std::vector<u8>& out)
 {
     out.clear();
-    if (!utf8Path || !*utf8Path)
-        return false;
-    // Non-blocking so a named pipe cannot stall the open; the type test follows on the open file.
-    const int fd = ::open(utf8Path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    u64 size = 0;
+    const int fd = os::openRegularFile(utf8Path, &size);
     if (fd < 0)
         return false;
-    struct stat info;
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0
-              && static_cast<u64>(info.st_size) <= maxBytes;
+    bool ok = size <= maxBytes;
     if (ok) {
-        out.resize(static_cast<std::size_t>(info.st_size));
+        out.resize(static_cast<std::size_t>(size));
         std::size_t done = 0;
         while (done < out.size()) {
             const ssize_t got = ::read(fd, out.data() + done, out.size() - done);

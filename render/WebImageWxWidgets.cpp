@@ -1,8 +1,6 @@
 #include "render/WebImageWxWidgets.h"
 
-#include <fcntl.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <algorithm>
@@ -15,6 +13,7 @@
 #include <wx/graphics.h>
 #include <wx/log.h>
 #include "core/kelStringUtils.h"
+#include "core/openRegularFile.h"
 
 using kel::s32;
 using kel::u32;
@@ -546,14 +545,12 @@ void WebImageWxWidgets::makeFullBitmap()
 bool WebImageWxWidgets::probeImageFile(const char* utf8Path, int& width, int& height)
 {
     width = height = -1;
-    if (!utf8Path || !*utf8Path)
-        return false;
-    const int fd = ::open(utf8Path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    u64 size = 0;
+    const int fd = kel::os::openRegularFile(utf8Path, &size);
     if (fd < 0)
         return false;
-    struct stat info;
-    const bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && bmpHeaderSane(fd, info.st_size)
-                    && ::lseek(fd, 0, SEEK_SET) == 0 && probeImageSize(fd, width, height);
+    const bool ok = bmpHeaderSane(fd, static_cast<off_t>(size)) && ::lseek(fd, 0, SEEK_SET) == 0
+                    && probeImageSize(fd, width, height);
     ::close(fd);
     return ok;
 }
@@ -561,18 +558,13 @@ bool WebImageWxWidgets::probeImageFile(const char* utf8Path, int& width, int& he
 bool WebImageWxWidgets::readImageFile(const char* utf8Path, wxImage& out, u64 maxPixels)
 {
     out = wxImage();
-    if (!utf8Path || !*utf8Path)
-        return false;
-    const int fd = ::open(utf8Path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    u64 size = 0;
+    const int fd = kel::os::openRegularFile(utf8Path, &size);
     if (fd < 0)
         return false;
-    struct stat info;
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    if (ok) {
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        ok = bmpHeaderSane(fd, info.st_size) && ::lseek(fd, 0, SEEK_SET) == 0 && gifFramesWithinCap(fd, maxPixels)
-             && ::lseek(fd, 0, SEEK_SET) == 0 && decodeImage(fd, maxPixels, out);
-    }
+    const bool ok = bmpHeaderSane(fd, static_cast<off_t>(size)) && ::lseek(fd, 0, SEEK_SET) == 0
+                    && gifFramesWithinCap(fd, maxPixels) && ::lseek(fd, 0, SEEK_SET) == 0
+                    && decodeImage(fd, maxPixels, out);
     ::close(fd);
     return ok;
 }

@@ -1,0 +1,31 @@
+#include "core/openRegularFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kel {
+namespace os {
+
+int openRegularFile(const char* utf8Path, u64* size)
+{
+    if (!utf8Path || !*utf8Path)
+        return -1;
+    const int fd = ::open(utf8Path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
+        ::close(fd);
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags != -1)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (size)
+        *size = static_cast<u64>(info.st_size);
+    return fd;
+}
+
+} // namespace os
+} // namespace kel
