@@ -1,5 +1,6 @@
 // Structure of the element tree: insertion rules, moves, cycles, ownership.
 #include <gtest/gtest.h>
+#include <string>
 #include "tree_test_elements.h"
 
 using namespace treetest;
@@ -26,6 +27,21 @@ struct InsertCase {
     const wchar_t* expected;
 };
 
+// "at_minus_1_gives_AXBC": the index and the order it leads to, for names and messages.
+std::string describe(const InsertCase& c)
+{
+    std::string name = c.index < 0 ? "at_minus_" + std::to_string(-c.index) : "at_" + std::to_string(c.index);
+    name += "_gives_";
+    for (const wchar_t* letter = c.expected; *letter; ++letter)
+        name += static_cast<char>(*letter);
+    return name;
+}
+
+void PrintTo(const InsertCase& c, std::ostream* out)
+{
+    *out << describe(c);
+}
+
 class InsertChildTest : public ::testing::TestWithParam<InsertCase> {};
 
 TEST_P(InsertChildTest, PlacesNewChildByIndexRules)
@@ -41,7 +57,8 @@ TEST_P(InsertChildTest, PlacesNewChildByIndexRules)
 
 INSTANTIATE_TEST_SUITE_P(Indexes, InsertChildTest,
                          ::testing::Values(InsertCase{0, L"XABC"}, InsertCase{2, L"ABXC"}, InsertCase{3, L"ABCX"},
-                                           InsertCase{4, L"XABC"}, InsertCase{-1, L"AXBC"}));
+                                           InsertCase{4, L"XABC"}, InsertCase{-1, L"AXBC"}),
+                         [](const ::testing::TestParamInfo<InsertCase>& info) { return describe(info.param); });
 
 TEST(TreeStructure, MovingWithinParentCountsOnlyTheOthers)
 {

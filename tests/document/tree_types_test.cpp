@@ -53,6 +53,26 @@ struct AcceptCase {
     bool accepted;
 };
 
+// The four letters of a type tag, lowest byte first: "page", "text".
+std::string tagLetters(ElementTypeId tag)
+{
+    std::string letters;
+    for (int shift = 0; shift < 32; shift += 8)
+        letters += static_cast<char>((tag >> shift) & 0xff);
+    return letters;
+}
+
+std::string describe(const AcceptCase& c)
+{
+    return tagLetters(c.parent) + (c.accepted ? "_takes_" : "_refuses_") + tagLetters(c.child);
+}
+
+// Failure messages and test lists name the case, not the bytes of the struct.
+void PrintTo(const AcceptCase& c, std::ostream* out)
+{
+    *out << describe(c);
+}
+
 class CanAcceptChildTest : public ::testing::TestWithParam<AcceptCase> {};
 
 TEST_P(CanAcceptChildTest, FollowsContainmentTable)
@@ -76,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AcceptCase{ETI_FOLDER, ETI_HYPERLINK, false}, AcceptCase{ETI_TABLE_CELL, ETI_TEXT_SPAN, true},
                       AcceptCase{ETI_IMAGE, ETI_TEXT_SPAN, false}, AcceptCase{ETI_LINE, ETI_LINE_POINT, true},
                       AcceptCase{ETI_SHAPE, ETI_LINE_POINT, false}, AcceptCase{ETI_PAGE, ETI_LINK_STYLE, false},
-                      AcceptCase{ETI_SHAPE, ETI_TEXT, false}));
+                      AcceptCase{ETI_SHAPE, ETI_TEXT, false}),
+    [](const ::testing::TestParamInfo<AcceptCase>& info) { return describe(info.param); });
 
 TEST(ElementTypes, LayoutContainerTakesVisualChildren)
 {

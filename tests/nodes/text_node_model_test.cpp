@@ -46,6 +46,11 @@ struct LookupCase {
     kel::s32 wantOffset;
 };
 
+void PrintTo(const LookupCase& c, std::ostream* out)
+{
+    *out << c.name << " (index " << c.index << (c.forInsert ? ", for insertion" : ", for removal") << ")";
+}
+
 class CharIndexLookup : public TextFixture, public ::testing::WithParamInterface<LookupCase> {};
 
 TEST_P(CharIndexLookup, FindsTheChildAndOffset)
