@@ -14,6 +14,7 @@
 #include "render/WebImageWxWidgets.h"
 #include "render/WebImageWxWidgetsSVG.h"
 #include "render/WebRendererWxWidgets.h"
+#include "fresh_process.h"
 #include "temp_folder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -99,6 +100,11 @@ TEST(ImageMemory, AFailedAllocationIsAMissingImageNotAnAssertion)
 #ifdef SKEMIO_ADDRESS_SPACE_RESERVED
     GTEST_SKIP() << "the address sanitizer reserves the address space a limit would bound";
 #else
+    // The limit bounds the address space of the whole process: after other tests the
+    // allocator may serve this thread from an arena of its own, which grows by reserving
+    // far more than the spare room each case allows.
+    if (ranInFreshProcess())
+        return;
     TempFolder folder;
     const std::string small = folder.file("small.png");
     writePng(small, 8, 8, false);
