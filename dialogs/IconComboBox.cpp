@@ -175,8 +175,14 @@ void IconComboBox::UpdateBitmapColumn()
     const bool hasBitmaps = usedBitmapSize.x > 0;
     bitmapColumnWidth = hasBitmaps ? usedBitmapSize.x + 8 : 0;
     const int paintWidth = hasBitmaps ? usedBitmapSize.x + 5 : 0;
-    if (GetCustomPaintWidth() != paintWidth)
-        SetCustomPaintWidth(paintWidth);
+    if (GetCustomPaintWidth() == paintWidth)
+        return;
+    // SetCustomPaintWidth first narrows an editable combo's text field by the change and
+    // only then lays the control out again. A field narrower than the change (a control
+    // not sized yet) would get a negative width, which GTK refuses with a critical
+    // message; the layout places the field from the new width anyway.
+    m_widthCustomPaint = paintWidth;
+    RecalcAndRefresh();
 }
 
 void IconComboBox::OnSize(wxSizeEvent& event)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/settings.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -71,6 +72,18 @@ TEST_F(IconComboBoxTest, TheFirstBitmapFixesTheSizeAndTheColumn)
     // Items without a bitmap have an empty one, and never lose their place.
     EXPECT_FALSE(combo->GetItemBitmap(0).IsOk());
     EXPECT_EQ(combo->Append("text only"), 2);
+}
+
+TEST_F(IconComboBoxTest, AnEditableComboMovesItsTextFieldRightOfTheBitmap)
+{
+    TestIconComboBox* combo = make(0);
+    ASSERT_NE(combo->GetTextCtrl(), nullptr);
+    const wxRect before = combo->GetTextCtrl()->GetRect();
+    combo->Append("Solid", red);
+    const wxRect after = combo->GetTextCtrl()->GetRect();
+    EXPECT_GE(after.x, combo->GetCustomPaintWidth());
+    EXPECT_EQ(after.GetRight(), before.GetRight());
+    EXPECT_GT(after.width, 0);
 }
 
 TEST_F(IconComboBoxTest, IndexesOutOfRangeChangeNothing)
