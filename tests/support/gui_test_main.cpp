@@ -1,5 +1,6 @@
 // Test main for programs that need the toolkit: starts a real wxApp on the
 // (virtual) display, runs the tests on the UI thread, then shuts the toolkit down.
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
@@ -29,6 +30,18 @@ public:
                       << " in " << wxString(func);
     }
 };
+
+// GTK answers a caller's error (a negative size, a widget of the wrong kind) with a critical
+// message and carries on, so a fault would pass unseen. Inside a test such a message is that
+// test's failure, its text the failure message; outside the tests it is printed as usual.
+void onToolkitMessage(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer)
+{
+    if ((level & G_LOG_LEVEL_CRITICAL) && ::testing::UnitTest::GetInstance()->current_test_info()) {
+        ADD_FAILURE() << (domain ? domain : "") << "-CRITICAL: " << (message ? message : "");
+        return;
+    }
+    g_log_default_handler(domain, level, message, nullptr);
+}
 
 // The toolkit cannot be started twice in one process. When it fails to start on a display
 // that answers (a virtual display under heavy load sometimes refuses the toolkit's own
@@ -60,6 +73,7 @@ int main(int argc, char** argv)
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
     const char* display = std::getenv("DISPLAY");
+    g_log_set_default_handler(onToolkitMessage, nullptr);
     wxApp::SetInstance(new TestApp);
     // Start-up errors of the toolkit go to the test's output, not to a dialog.
     delete wxLog::SetActiveTarget(new wxLogStderr);
