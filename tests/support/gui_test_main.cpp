@@ -14,6 +14,7 @@
 #include <vector>
 #include <thread>
 #include "locale_check.h"
+#include "source_resources.h"
 
 namespace {
 class TestApp : public wxApp {
@@ -69,6 +70,7 @@ int main(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv, argv + argc);
     ::testing::InitGoogleTest(&argc, argv);
+    useSourceResourcesUnlessSet();
     // gtest_discover_tests lists tests without a display; only start the toolkit to run them.
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include "locale_check.h"
+#include "source_resources.h"
 
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    useSourceResourcesUnlessSet();
     if (!numbersPrintWithADot()) {
         std::fprintf(stderr, "numbers do not print with a dot: the C locale is not in force\n");
         return 1;

@@ -130,7 +130,7 @@ TEST_F(TranslationFilesTest, ReadsOnlyTheFirstKilobyte)
 
 TEST(TranslationFiles, TheShippedFilesAreListed)
 {
-    // The test runner points SKEMIO_RESOURCES at the source tree's resources.
+    // The test main points SKEMIO_RESOURCES at the source tree's resources.
     const std::vector<std::wstring> expected = {L"de - German (Deutsch)", L"en - English (English)"};
     EXPECT_EQ(entries(listInstalledTranslationFiles()), expected);
 }
