@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the editor.
-#   ./run.sh [document]
+#   ./run.sh [document]     (SKEMIO_JOBS=N builds with N jobs instead of every core)
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)"
+cmake --build build -j "${SKEMIO_JOBS:-$(nproc)}"
 if [ ! -x build/skemio ]; then
   echo "The editor itself is not built yet: the libraries and their tests are (run ./test.sh)." >&2
   exit 1

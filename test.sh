@@ -3,23 +3,50 @@
 #   ./test.sh               RelWithDebInfo build in build/, all tests
 #   ./test.sh --sanitize    AddressSanitizer + UBSan build in build-asan/, all tests
 #   ./test.sh --fuzz SECS   clang + libFuzzer build in build-fuzz/, each fuzz target for SECS seconds
+#   -j N, --jobs N          build and test with N jobs (default: SKEMIO_JOBS, else every core)
+# Each test stage's log is kept in <build folder>/test-logs/ (see the end of the run).
 set -euo pipefail
 cd "$(dirname "$0")"
 
+usage() { awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"; }
+fail() { echo "test.sh: $1" >&2; echo "Run ./test.sh --help for the options." >&2; exit 2; }
+
+# A whole number from 1 to 999999999 (leading zeros allowed): small enough for the tools
+# that read it, which take a number out of range for no limit at all.
+positive() { [[ "$1" =~ ^0*[1-9][0-9]{0,8}$ ]]; }
+
 mode=plain
 fuzz_seconds=0
+jobs="${SKEMIO_JOBS:-}"
+jobs_from="SKEMIO_JOBS"
 while [ $# -gt 0 ]; do
   case "$1" in
-    --sanitize) mode=sanitize ;;
-    --fuzz) mode=fuzz; fuzz_seconds="${2:?--fuzz needs a number of seconds}"; shift ;;
-    -h|--help) sed -n 2,6p "$0"; exit 0 ;;
-    *) echo "unknown option: $1" >&2; exit 2 ;;
+    --sanitize)
+      [ "$mode" != fuzz ] || fail "--sanitize and --fuzz are separate runs (fuzzing is sanitized anyway): choose one"
+      mode=sanitize ;;
+    --fuzz)
+      [ "$mode" != sanitize ] || fail "--sanitize and --fuzz are separate runs (fuzzing is sanitized anyway): choose one"
+      [ $# -ge 2 ] || fail "--fuzz needs a number of seconds"
+      positive "$2" || fail "--fuzz needs a whole number of seconds from 1 to 999999999, not '$2'"
+      mode=fuzz; fuzz_seconds=$((10#$2)); shift ;;
+    -j|--jobs)
+      [ $# -ge 2 ] || fail "$1 needs a number of jobs"
+      jobs="$2"; jobs_from="$1"; shift ;;
+    -j*) jobs="${1#-j}"; jobs_from="-j" ;;
+    -h|--help) usage; exit 0 ;;
+    *) fail "unknown option: $1" ;;
   esac
   shift
 done
+if [ -z "$jobs" ]; then
+  jobs=$(nproc)
+elif positive "$jobs"; then
+  jobs=$((10#$jobs))
+else
+  fail "$jobs_from needs a positive whole number of jobs, not '$jobs'"
+fi
 
 ./scripts/install-deps.sh
-jobs=$(nproc)
 export LC_ALL=C.UTF-8
 
 case "$mode" in
@@ -39,6 +66,12 @@ case "$mode" in
     cmake --build build-fuzz -j "$jobs"
     export ASAN_OPTIONS="detect_leaks=1"
     export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+    # Each target fuzzes a copy of its corpus, so the corpus in the source tree stays as
+    # committed; the copy goes however the run ends.
+    work=""
+    trap '[ -z "$work" ] || rm -rf "$work"' EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
     status=0
     count=0
     failed=0
@@ -46,7 +79,7 @@ case "$mode" in
       [ -x "$target" ] || continue
       name=$(basename "$target")
       corpus="tests/fuzz/corpus/${name#fuzz_}"
-      work=$(mktemp -d)
+      work=$(mktemp -d -t "skemio-$name.XXXXXX")
       [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/ 2>/dev/null || true
       echo "== $name for ${fuzz_seconds}s"
       if ! "$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
@@ -55,16 +88,40 @@ case "$mode" in
         failed=$((failed + 1))
       fi
       rm -rf "$work"
+      work=""
       count=$((count + 1))
     done
-    echo "fuzz: $((count - failed)) passed, $failed failed"
+    echo "fuzz: $((count - failed)) passed, $failed failed; each target's log is build-fuzz/fuzz_<name>.log"
     exit $status ;;
 esac
 
 cd "$dir"
+# ctest keeps only its last run's log and list of failures; the two stages below keep
+# theirs in test-logs/: <stage>.log as printed, <stage>-full.log with every test's
+# whole output. The failures of both stages are what ctest --rerun-failed runs next.
+logs=test-logs
+temporary=Testing/Temporary
+mkdir -p "$logs" "$temporary"
+rm -f "$temporary/LastTestsFailed.log" "$logs"/*.log
+failures=()
+stage() {
+  local name=$1; shift
+  local result=0
+  xvfb-run -a -s "-screen 0 1920x1080x24" \
+    ctest --output-on-failure --timeout 300 --output-log "$logs/$name.log" "$@" || result=1
+  [ ! -f "$temporary/LastTest.log" ] || mv "$temporary/LastTest.log" "$logs/$name-full.log"
+  if [ -f "$temporary/LastTestsFailed.log" ]; then
+    mapfile -t -O "${#failures[@]}" failures < "$temporary/LastTestsFailed.log"
+    rm -f "$temporary/LastTestsFailed.log"
+  fi
+  return $result
+}
+
+status=0
+stage shared-display -j "$jobs" -LE display_input || status=1
 # Tests that move the pointer and type run on a display of their own, one at a time:
 # another test program's window appearing on the shared display would take their input.
-status=0
-xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$jobs" --timeout 300 -LE display_input || status=1
-xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j 1 --timeout 300 -L display_input || status=1
+stage display-input -j 1 -L display_input || status=1
+[ ${#failures[@]} -eq 0 ] || printf '%s\n' "${failures[@]}" > "$temporary/LastTestsFailed.log"
+echo "Test logs: $dir/$logs/ (shared-display and display-input; *-full.log hold every test's output)"
 exit $status
