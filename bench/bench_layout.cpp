@@ -14,34 +14,37 @@ public:
     kel::core::dimension2di getViewSize() const override { return kel::core::dimension2di(1920, 1080); }
     kel::core::position2di getScrollOffset() const override { return kel::core::position2di(0, 0); }
     void clearToColor(kel::video::SColor, WebImage*) override {}
-    void setClipRect(kel::core::recti&) override {}
+    void setClipRect(const kel::core::recti&) override {}
     void setClipPolygon(const kel::core::dynarray<kel::core::position2df>&) override {}
     void setClipOutsidePolygon(const kel::core::dynarray<kel::core::position2df>&) override {}
     void resetClip() override {}
-    void drawRectangle(kel::core::recti&, kel::video::SColor, kel::s32, kel::video::SColor, bool, bool, bool,
+    void drawRectangle(const kel::core::recti&, kel::video::SColor, kel::s32, kel::video::SColor, bool, bool, bool,
                        WebImage*) override
     {
     }
-    void drawRectangleOutline(kel::core::recti&, kel::video::SColor, kel::s32, bool, bool) override {}
-    void drawBitmap(kel::core::position2di&, const wxBitmap&, bool) override {}
-    void drawLine(kel::core::position2di&, kel::core::position2di&, kel::video::SColor, kel::s32, bool, bool) override {}
-    void drawImage(kel::core::position2di&, WebImage*) override {}
-    void drawImageScaled(kel::core::recti&, WebImage*, WebImage*, bool) override {}
-    void drawGradientRect(kel::core::recti&, kel::video::SColor, kel::video::SColor, bool) override {}
-    void drawNativeControl(kel::core::recti&, kel::s32) override {}
+    void drawRectangleOutline(const kel::core::recti&, kel::video::SColor, kel::s32, bool, bool) override {}
+    void drawBitmap(const kel::core::position2di&, const wxBitmap&, bool) override {}
+    void drawLine(const kel::core::position2di&, const kel::core::position2di&, kel::video::SColor, kel::s32, bool,
+                  bool) override
+    {
+    }
+    void drawImage(const kel::core::position2di&, WebImage*) override {}
+    void drawImageScaled(const kel::core::recti&, WebImage*, WebImage*, bool) override {}
+    void drawGradientRect(const kel::core::recti&, kel::video::SColor, kel::video::SColor, bool) override {}
+    void drawNativeControl(const kel::core::recti&, kel::s32) override {}
     void drawPolygon(const kel::core::dynarray<kel::core::position2df>&, bool, kel::video::SColor, kel::s32,
                      kel::video::SColor, bool, bool, kel::s32, kel::s32, const kel::video::SColor*, bool,
                      WebImage*) override
     {
     }
-    void drawEllipse(kel::core::recti&, bool, kel::video::SColor, kel::s32, kel::video::SColor, bool, bool,
+    void drawEllipse(const kel::core::recti&, bool, kel::video::SColor, kel::s32, kel::video::SColor, bool, bool,
                      const kel::video::SColor*, bool) override
     {
     }
     kel::core::dimension2di getTextExtent(const stringw&, const SFontStyle&) override { return {}; }
     void getCharacterWidths(const stringw&, const SFontStyle&, kel::core::dynarray<kel::s32>&) override {}
     kel::s32 getLineHeight(const SFontStyle&) override { return 10; }
-    void drawText(kel::core::position2di&, const SFontStyle&, const stringw&, bool, WebImage*) override {}
+    void drawText(const kel::core::position2di&, const SFontStyle&, const stringw&, bool, WebImage*) override {}
     WebImage* createImage(const stringw&, kel::s32, kel::s32, bool, bool, bool, bool) override { return nullptr; }
     WebImage* getPlaceholderImage(kel::s32) override { return nullptr; }
 };

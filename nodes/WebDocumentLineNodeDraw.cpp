@@ -51,7 +51,7 @@ void WebDocumentLineNode::drawPath(WebRenderer* renderer, bool dotted, bool dash
     }
     PointI previous = a;
     for (u32 i = 0; i < LayoutedWaypoints.size(); ++i) {
-        PointI corner = LayoutedWaypoints[i].pos;
+        const PointI& corner = LayoutedWaypoints[i].pos;
         renderer->drawLine(previous, corner, color, width, dotted, dashed);
         previous = corner;
     }

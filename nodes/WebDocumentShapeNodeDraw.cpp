@@ -24,7 +24,7 @@ void WebDocumentShapeNode::drawBackgroundAndBorder(WebRenderer* renderer)
 {
     if (!renderer)
         return;
-    core::rect<s32> area = getLayoutRect();
+    const core::rect<s32> area = getLayoutRect();
     if (!renderer->isRectVisible(area))
         return;
     // An unknown shape type has no figure: only its text is drawn.

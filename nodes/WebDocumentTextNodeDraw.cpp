@@ -78,9 +78,9 @@ void WebDocumentTextNode::drawBlocks(WebRenderer* renderer)
         const SUnbreakableTextBlock& block = blocks[k];
         if (!block.span)
             continue;
-        rect<s32> area(add(block.position.x, LayoutPosition.x), add(block.position.y, LayoutPosition.y),
-                       add(block.position.x, LayoutPosition.x, block.size.width),
-                       add(block.position.y, LayoutPosition.y, block.size.height));
+        const rect<s32> area(add(block.position.x, LayoutPosition.x), add(block.position.y, LayoutPosition.y),
+                             add(block.position.x, LayoutPosition.x, block.size.width),
+                             add(block.position.y, LayoutPosition.y, block.size.height));
         if (!renderer->isRectVisible(area))
             continue;
         // The renderer draws a line break as a new line: the break stays out of the call.
@@ -93,7 +93,7 @@ void WebDocumentTextNode::drawBlocks(WebRenderer* renderer)
         const kel::core::stringw trimmed =
             length < static_cast<s32>(block.text.size()) ? block.text.subString(0, length) : kel::core::stringw();
         const kel::core::stringw& text = trimmed.empty() ? block.text : trimmed;
-        position2d<s32> at = area.upperLeftCorner;
+        const position2d<s32> at = area.upperLeftCorner;
         if (nodeLink) {
             SFontStyle font = block.span->getFont(block.hyperlink);
             font.addFlags(SFontStyle::FLAG_UNDERLINE);

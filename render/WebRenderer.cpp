@@ -61,8 +61,8 @@ WebRenderer::~WebRenderer()
     WebRenderer::clearImageCache();
 }
 
-void WebRenderer::drawLineF(position2d<kel::f32>& from, position2d<kel::f32>& to, kel::video::SColor color, s32 width,
-                            bool dotted, bool dashed)
+void WebRenderer::drawLineF(const position2d<kel::f32>& from, const position2d<kel::f32>& to, kel::video::SColor color,
+                            s32 width, bool dotted, bool dashed)
 {
     position2d<s32> a(kel::core::roundToInt(from.x), kel::core::roundToInt(from.y));
     position2d<s32> b(kel::core::roundToInt(to.x), kel::core::roundToInt(to.y));

@@ -68,44 +68,49 @@ public:
     virtual kel::core::dimension2d<kel::s32> getViewSize() const = 0;
     virtual kel::core::position2d<kel::s32> getScrollOffset() const = 0;
 
-    // Drawing. Geometry is in page units; rectangles and points passed by reference may be
-    // transformed in place. Widths of 0 or less draw no line; dotted wins over dashed.
+    // Drawing. Geometry is in page units. A rectangle or point handed to a visibility or
+    // drawing call is only read: the renderer maps a copy of it to device pixels, so the
+    // caller may go on using it in page units (draw at a corner it has just asked about,
+    // start the next segment where the last one ended). Widths of 0 or less draw no line;
+    // dotted wins over dashed.
     virtual void clearToColor(kel::video::SColor color, WebImage* target) = 0;
-    virtual bool isRectVisible(kel::core::rect<kel::s32>& /*r*/) { return true; }
-    virtual void setClipRect(kel::core::rect<kel::s32>& r) = 0;
+    virtual bool isRectVisible(const kel::core::rect<kel::s32>& /*r*/) { return true; }
+    virtual void setClipRect(const kel::core::rect<kel::s32>& r) = 0;
     virtual void setClipPolygon(const kel::core::dynarray<kel::core::position2d<kel::f32>>& points) = 0;
     virtual void setClipOutsidePolygon(const kel::core::dynarray<kel::core::position2d<kel::f32>>& points) = 0;
     virtual void resetClip() = 0;
-    virtual void drawRectangle(kel::core::rect<kel::s32>& r, kel::video::SColor fill, kel::s32 borderWidth,
+    virtual void drawRectangle(const kel::core::rect<kel::s32>& r, kel::video::SColor fill, kel::s32 borderWidth,
                                kel::video::SColor border, bool dotted, bool dashed, bool smooth, WebImage* target) = 0;
-    virtual void drawRectangleOutline(kel::core::rect<kel::s32>& r, kel::video::SColor color, kel::s32 width, bool dotted,
-                                      bool dashed) = 0;
-    virtual void drawBitmap(kel::core::position2d<kel::s32>& at, const wxBitmap& bitmap, bool useMask) = 0;
-    virtual void drawLine(kel::core::position2d<kel::s32>& from, kel::core::position2d<kel::s32>& to,
+    virtual void drawRectangleOutline(const kel::core::rect<kel::s32>& r, kel::video::SColor color, kel::s32 width,
+                                      bool dotted, bool dashed) = 0;
+    virtual void drawBitmap(const kel::core::position2d<kel::s32>& at, const wxBitmap& bitmap, bool useMask) = 0;
+    virtual void drawLine(const kel::core::position2d<kel::s32>& from, const kel::core::position2d<kel::s32>& to,
                           kel::video::SColor color, kel::s32 width, bool dotted, bool dashed) = 0;
     // Rounds each coordinate half up and draws the integer line.
-    virtual void drawLineF(kel::core::position2d<kel::f32>& from, kel::core::position2d<kel::f32>& to,
+    virtual void drawLineF(const kel::core::position2d<kel::f32>& from, const kel::core::position2d<kel::f32>& to,
                            kel::video::SColor color, kel::s32 width, bool dotted, bool dashed);
     // count - 1 segments through drawLineF; nothing for a null array.
     virtual void drawPolyline(const kel::core::position2d<kel::f32>* points, kel::s32 count, kel::video::SColor color,
                               kel::s32 width, bool dotted, bool dashed);
-    virtual void drawQuadraticCurve(kel::core::position2d<kel::f32>& /*start*/, kel::core::position2d<kel::f32>& /*end*/,
-                                    kel::core::position2d<kel::f32>& /*control*/, kel::video::SColor /*color*/,
+    virtual void drawQuadraticCurve(const kel::core::position2d<kel::f32>& /*start*/,
+                                    const kel::core::position2d<kel::f32>& /*end*/,
+                                    const kel::core::position2d<kel::f32>& /*control*/, kel::video::SColor /*color*/,
                                     kel::s32 /*width*/, bool /*dotted*/, bool /*dashed*/)
     {
     }
     // At the image's natural size; stamps the image with the frame counter.
-    virtual void drawImage(kel::core::position2d<kel::s32>& at, WebImage* image) = 0;
-    virtual void drawImageScaled(kel::core::rect<kel::s32>& r, WebImage* image, WebImage* target, bool smooth) = 0;
-    virtual void drawGradientRect(kel::core::rect<kel::s32>& r, kel::video::SColor first, kel::video::SColor second,
-                                  bool vertical) = 0;
-    virtual void drawNativeControl(kel::core::rect<kel::s32>& r, kel::s32 kind) = 0;
+    virtual void drawImage(const kel::core::position2d<kel::s32>& at, WebImage* image) = 0;
+    virtual void drawImageScaled(const kel::core::rect<kel::s32>& r, WebImage* image, WebImage* target,
+                                 bool smooth) = 0;
+    virtual void drawGradientRect(const kel::core::rect<kel::s32>& r, kel::video::SColor first,
+                                  kel::video::SColor second, bool vertical) = 0;
+    virtual void drawNativeControl(const kel::core::rect<kel::s32>& r, kel::s32 kind) = 0;
     virtual void drawPolygon(const kel::core::dynarray<kel::core::position2d<kel::f32>>& points, bool filled,
                              kel::video::SColor fill, kel::s32 borderWidth, kel::video::SColor border, bool dotted,
                              bool dashed, kel::s32 offsetX, kel::s32 offsetY, const kel::video::SColor* gradientColor,
                              bool vertical, WebImage* target) = 0;
-    virtual void drawEllipse(kel::core::rect<kel::s32>& r, bool filled, kel::video::SColor fill, kel::s32 borderWidth,
-                             kel::video::SColor border, bool dotted, bool dashed,
+    virtual void drawEllipse(const kel::core::rect<kel::s32>& r, bool filled, kel::video::SColor fill,
+                             kel::s32 borderWidth, kel::video::SColor border, bool dotted, bool dashed,
                              const kel::video::SColor* gradientColor, bool vertical) = 0;
 
     // Text, measured in page units.
@@ -117,8 +122,8 @@ public:
     virtual void breakTextIntoBlocks(const stringw& text, const SFontStyle& style, kel::s32 maxWidth, bool wrap,
                                      kel::core::dynarray<STextBlock>& blocks);
     virtual kel::s32 getLineHeight(const SFontStyle& style) = 0;
-    virtual void drawText(kel::core::position2d<kel::s32>& at, const SFontStyle& style, const stringw& text, bool flag,
-                          WebImage* target) = 0;
+    virtual void drawText(const kel::core::position2d<kel::s32>& at, const SFontStyle& style, const stringw& text,
+                          bool flag, WebImage* target) = 0;
 
     // Context of the current pass.
     virtual Diagram* getDrawnPage() const { return drawnPage; }

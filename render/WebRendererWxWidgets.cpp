@@ -325,10 +325,11 @@ bool WebRendererWxWidgets::isRectInView(const rect<s32>& r) const
     return rect<s32>(0, 0, viewSize.width, viewSize.height).isRectCollided(r);
 }
 
-bool WebRendererWxWidgets::isRectVisible(rect<s32>& r)
+bool WebRendererWxWidgets::isRectVisible(const rect<s32>& r)
 {
-    transformRect(r);
-    return isRectInView(r);
+    rect<s32> device = r;
+    transformRect(device);
+    return isRectInView(device);
 }
 
 // ---- Pens, fills and lines ----
@@ -355,47 +356,52 @@ void WebRendererWxWidgets::clearToColor(SColor color, WebImage* /*target*/)
     dc->Clear();
 }
 
-void WebRendererWxWidgets::drawRectangle(rect<s32>& r, SColor fill, s32 borderWidth, SColor border, bool dotted,
+void WebRendererWxWidgets::drawRectangle(const rect<s32>& r, SColor fill, s32 borderWidth, SColor border, bool dotted,
                                          bool dashed, bool /*smooth*/, WebImage* /*target*/)
 {
     if (!dc)
         return;
     dc->SetPen(makePen(border, borderWidth, dotted, dashed));
     dc->SetBrush(wxBrush(toWxColour(fill), wxBRUSHSTYLE_SOLID));
-    transformRect(r);
-    dc->DrawRectangle(toWxRect(r));
+    rect<s32> device = r;
+    transformRect(device);
+    dc->DrawRectangle(toWxRect(device));
 }
 
-void WebRendererWxWidgets::drawRectangleOutline(rect<s32>& r, SColor color, s32 width, bool dotted, bool dashed)
+void WebRendererWxWidgets::drawRectangleOutline(const rect<s32>& r, SColor color, s32 width, bool dotted, bool dashed)
 {
     if (!dc || width <= 0)
         return;
-    transformRect(r);
+    rect<s32> device = r;
+    transformRect(device);
     dc->SetPen(makePen(color, width, dotted, dashed));
     dc->SetBrush(*wxTRANSPARENT_BRUSH);
-    dc->DrawRectangle(toWxRect(r));
+    dc->DrawRectangle(toWxRect(device));
 }
 
-void WebRendererWxWidgets::drawLine(position2d<s32>& from, position2d<s32>& to, SColor color, s32 width, bool dotted,
-                                    bool dashed)
+void WebRendererWxWidgets::drawLine(const position2d<s32>& from, const position2d<s32>& to, SColor color, s32 width,
+                                    bool dotted, bool dashed)
 {
     if (!dc || width <= 0)
         return;
-    transformPoint(from);
-    transformPoint(to);
+    position2d<s32> a = from;
+    position2d<s32> b = to;
+    transformPoint(a);
+    transformPoint(b);
     dc->SetPen(makePen(color, width, dotted, dashed));
     dc->SetBrush(*wxTRANSPARENT_BRUSH);
-    dc->DrawLine(from.x, from.y, to.x, to.y);
+    dc->DrawLine(a.x, a.y, b.x, b.y);
 }
 
-void WebRendererWxWidgets::drawGradientRect(rect<s32>& r, SColor first, SColor second, bool vertical)
+void WebRendererWxWidgets::drawGradientRect(const rect<s32>& r, SColor first, SColor second, bool vertical)
 {
     if (!dc || r.getHeight() <= 0 || r.getWidth() <= 0)
         return;
-    transformRect(r);
-    if (!isRectInView(r))
+    rect<s32> device = r;
+    transformRect(device);
+    if (!isRectInView(device))
         return;
-    dc->GradientFillLinear(toWxRect(r), toWxColour(first), toWxColour(second), vertical ? wxDOWN : wxRIGHT);
+    dc->GradientFillLinear(toWxRect(device), toWxColour(first), toWxColour(second), vertical ? wxDOWN : wxRIGHT);
 }
 
 // ---- Polygons and ellipses ----
@@ -477,7 +483,7 @@ void WebRendererWxWidgets::drawPolygon(const dynarray<position2d<f32>>& points, 
     dc->DrawPolygon(count, scratchPoints.data(), 0, 0, wxODDEVEN_RULE);
 }
 
-void WebRendererWxWidgets::drawEllipse(rect<s32>& r, bool filled, SColor fill, s32 borderWidth, SColor border,
+void WebRendererWxWidgets::drawEllipse(const rect<s32>& r, bool filled, SColor fill, s32 borderWidth, SColor border,
                                        bool dotted, bool dashed, const SColor* /*gradientColor*/, bool /*vertical*/)
 {
     if (!dc)
@@ -494,12 +500,13 @@ void WebRendererWxWidgets::drawEllipse(rect<s32>& r, bool filled, SColor fill, s
 
 // ---- Clipping ----
 
-void WebRendererWxWidgets::setClipRect(rect<s32>& r)
+void WebRendererWxWidgets::setClipRect(const rect<s32>& r)
 {
     if (!dc)
         return;
-    transformRect(r);
-    dc->SetClippingRegion(toWxRect(r));
+    rect<s32> device = r;
+    transformRect(device);
+    dc->SetClippingRegion(toWxRect(device));
 }
 
 void WebRendererWxWidgets::setClipPolygon(const dynarray<position2d<f32>>& points)
@@ -528,15 +535,16 @@ void WebRendererWxWidgets::resetClip()
 
 // ---- Bitmaps and images ----
 
-void WebRendererWxWidgets::drawBitmap(position2d<s32>& at, const wxBitmap& bitmap, bool useMask)
+void WebRendererWxWidgets::drawBitmap(const position2d<s32>& at, const wxBitmap& bitmap, bool useMask)
 {
     if (!dc || !bitmap.IsOk())
         return;
-    transformPoint(at);
-    dc->DrawBitmap(bitmap, at.x, at.y, useMask);
+    position2d<s32> device = at;
+    transformPoint(device);
+    dc->DrawBitmap(bitmap, device.x, device.y, useMask);
 }
 
-void WebRendererWxWidgets::drawImage(position2d<s32>& at, WebImage* image)
+void WebRendererWxWidgets::drawImage(const position2d<s32>& at, WebImage* image)
 {
     if (!dc || !image)
         return;
@@ -555,23 +563,26 @@ void WebRendererWxWidgets::drawImage(position2d<s32>& at, WebImage* image)
         drawImageScaled(r, image, nullptr, false);
         return;
     }
-    transformPoint(at);
-    if (!isRectInView(rect<s32>(at, dimension2d<s32>(bitmap->GetWidth(), bitmap->GetHeight()))))
+    position2d<s32> device = at;
+    transformPoint(device);
+    if (!isRectInView(rect<s32>(device, dimension2d<s32>(bitmap->GetWidth(), bitmap->GetHeight()))))
         return;
-    dc->DrawBitmap(*bitmap, at.x, at.y, true);
+    dc->DrawBitmap(*bitmap, device.x, device.y, true);
 }
 
-void WebRendererWxWidgets::drawImageScaled(rect<s32>& r, WebImage* image, WebImage* /*target*/, bool /*smooth*/)
+void WebRendererWxWidgets::drawImageScaled(const rect<s32>& r, WebImage* image, WebImage* /*target*/,
+                                           bool /*smooth*/)
 {
     if (!dc || !image || r.getHeight() <= 0 || r.getWidth() <= 0)
         return;
     WebImageWxWidgets* raster = dynamic_cast<WebImageWxWidgets*>(image);
     if (!raster)
         return;
-    transformRect(r);
-    if (!isRectInView(r))
+    rect<s32> device = r;
+    transformRect(device);
+    if (!isRectInView(device))
         return;
-    const dimension2d<s32> size = r.getSize();
+    const dimension2d<s32> size = device.getSize();
     dimension2d<s32> natural(image->getWidth(), image->getHeight());
     WebImageWxWidgetsSVG* svg = image->isVector() ? dynamic_cast<WebImageWxWidgetsSVG*>(image) : nullptr;
     if (svg)
@@ -583,7 +594,7 @@ void WebRendererWxWidgets::drawImageScaled(rect<s32>& r, WebImage* image, WebIma
     // and is stretched the rest of the way.
     if (svg)
         natural = dimension2d<s32>(bitmap->GetWidth(), bitmap->GetHeight());
-    drawBitmapScaledDevice(r, *bitmap, natural);
+    drawBitmapScaledDevice(device, *bitmap, natural);
 }
 
 void WebRendererWxWidgets::drawBitmapScaledDevice(const rect<s32>& r, const wxBitmap& bitmap,
@@ -624,15 +635,16 @@ wxWindow* WebRendererWxWidgets::getMainWindow()
     return helperWindow;
 }
 
-void WebRendererWxWidgets::drawNativeControl(rect<s32>& r, s32 kind)
+void WebRendererWxWidgets::drawNativeControl(const rect<s32>& r, s32 kind)
 {
     if (!dc)
         return;
-    transformRect(r);
-    if (!isRectInView(r))
+    rect<s32> device = r;
+    transformRect(device);
+    if (!isRectInView(device))
         return;
     wxRendererNative& native = wxRendererNative::Get();
-    const wxRect area = toWxRect(r);
+    const wxRect area = toWxRect(device);
     switch (kind) {
     case ENCK_PUSH_BUTTON:
         native.DrawPushButton(getMainWindow(), *dc, area, 0);

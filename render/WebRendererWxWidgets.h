@@ -84,29 +84,29 @@ public:
 
     // Drawing.
     void clearToColor(kel::video::SColor color, WebImage* target) override;
-    bool isRectVisible(kel::core::rect<kel::s32>& r) override;
-    void setClipRect(kel::core::rect<kel::s32>& r) override;
+    bool isRectVisible(const kel::core::rect<kel::s32>& r) override;
+    void setClipRect(const kel::core::rect<kel::s32>& r) override;
     void setClipPolygon(const kel::core::dynarray<kel::core::position2d<kel::f32>>& points) override;
     void setClipOutsidePolygon(const kel::core::dynarray<kel::core::position2d<kel::f32>>& points) override;
     void resetClip() override;
-    void drawRectangle(kel::core::rect<kel::s32>& r, kel::video::SColor fill, kel::s32 borderWidth,
+    void drawRectangle(const kel::core::rect<kel::s32>& r, kel::video::SColor fill, kel::s32 borderWidth,
                        kel::video::SColor border, bool dotted, bool dashed, bool smooth, WebImage* target) override;
-    void drawRectangleOutline(kel::core::rect<kel::s32>& r, kel::video::SColor color, kel::s32 width, bool dotted,
-                              bool dashed) override;
-    void drawBitmap(kel::core::position2d<kel::s32>& at, const wxBitmap& bitmap, bool useMask) override;
-    void drawLine(kel::core::position2d<kel::s32>& from, kel::core::position2d<kel::s32>& to, kel::video::SColor color,
-                  kel::s32 width, bool dotted, bool dashed) override;
-    void drawImage(kel::core::position2d<kel::s32>& at, WebImage* image) override;
-    void drawImageScaled(kel::core::rect<kel::s32>& r, WebImage* image, WebImage* target, bool smooth) override;
-    void drawGradientRect(kel::core::rect<kel::s32>& r, kel::video::SColor first, kel::video::SColor second,
+    void drawRectangleOutline(const kel::core::rect<kel::s32>& r, kel::video::SColor color, kel::s32 width,
+                              bool dotted, bool dashed) override;
+    void drawBitmap(const kel::core::position2d<kel::s32>& at, const wxBitmap& bitmap, bool useMask) override;
+    void drawLine(const kel::core::position2d<kel::s32>& from, const kel::core::position2d<kel::s32>& to,
+                  kel::video::SColor color, kel::s32 width, bool dotted, bool dashed) override;
+    void drawImage(const kel::core::position2d<kel::s32>& at, WebImage* image) override;
+    void drawImageScaled(const kel::core::rect<kel::s32>& r, WebImage* image, WebImage* target, bool smooth) override;
+    void drawGradientRect(const kel::core::rect<kel::s32>& r, kel::video::SColor first, kel::video::SColor second,
                           bool vertical) override;
-    void drawNativeControl(kel::core::rect<kel::s32>& r, kel::s32 kind) override;
+    void drawNativeControl(const kel::core::rect<kel::s32>& r, kel::s32 kind) override;
     void drawPolygon(const kel::core::dynarray<kel::core::position2d<kel::f32>>& points, bool filled,
                      kel::video::SColor fill, kel::s32 borderWidth, kel::video::SColor border, bool dotted, bool dashed,
                      kel::s32 offsetX, kel::s32 offsetY, const kel::video::SColor* gradientColor, bool vertical,
                      WebImage* target) override;
     // The gradient arguments are not used here.
-    void drawEllipse(kel::core::rect<kel::s32>& r, bool filled, kel::video::SColor fill, kel::s32 borderWidth,
+    void drawEllipse(const kel::core::rect<kel::s32>& r, bool filled, kel::video::SColor fill, kel::s32 borderWidth,
                      kel::video::SColor border, bool dotted, bool dashed, const kel::video::SColor* gradientColor,
                      bool vertical) override;
 
@@ -118,7 +118,7 @@ public:
     void getCharacterWidths(const stringw& text, const SFontStyle& style,
                             kel::core::dynarray<kel::s32>& widths) override;
     kel::s32 getLineHeight(const SFontStyle& style) override;
-    void drawText(kel::core::position2d<kel::s32>& at, const SFontStyle& style, const stringw& text, bool flag,
+    void drawText(const kel::core::position2d<kel::s32>& at, const SFontStyle& style, const stringw& text, bool flag,
                   WebImage* target) override;
 
     // Images.
@@ -136,7 +136,7 @@ public:
     bool supportsClipping() const override { return false; }
     bool supportsGradientFill() const override { return false; }
 
-    // Page units to device pixels, in place.
+    // Page units to device pixels, in place; the drawing calls apply them to copies.
     virtual void transformRect(kel::core::rect<kel::s32>& r);
     virtual void transformRectF(kel::core::rect<kel::f32>& r);
     virtual void transformPoint(kel::core::position2d<kel::s32>& p);

@@ -219,28 +219,28 @@ void WebRendererWxWidgetsGraphicsContext::applyBrush(bool filled, SColor fill, c
         graphicsContext->CreateLinearGradientBrush(x1, y1, x2, y2, toWxColour(*gradientColor), toWxColour(fill)));
 }
 
-void WebRendererWxWidgetsGraphicsContext::drawRectangle(rect<s32>& r, SColor fill, s32 borderWidth, SColor border,
+void WebRendererWxWidgetsGraphicsContext::drawRectangle(const rect<s32>& r, SColor fill, s32 borderWidth, SColor border,
                                                         bool dotted, bool dashed, bool smooth, WebImage* target)
 {
     WebRendererWxWidgets::drawRectangle(r, fill, borderWidth, border, dotted, dashed, smooth, target);
 }
 
-void WebRendererWxWidgetsGraphicsContext::drawText(position2d<s32>& at, const SFontStyle& style, const stringw& text,
-                                                   bool flag, WebImage* target)
+void WebRendererWxWidgetsGraphicsContext::drawText(const position2d<s32>& at, const SFontStyle& style,
+                                                   const stringw& text, bool flag, WebImage* target)
 {
     WebRendererWxWidgets::drawText(at, style, text, flag, target);
 }
 
-void WebRendererWxWidgetsGraphicsContext::drawLine(position2d<s32>& from, position2d<s32>& to, SColor color, s32 width,
-                                                   bool dotted, bool dashed)
+void WebRendererWxWidgetsGraphicsContext::drawLine(const position2d<s32>& from, const position2d<s32>& to, SColor color,
+                                                   s32 width, bool dotted, bool dashed)
 {
     position2d<f32> a(static_cast<f32>(from.x), static_cast<f32>(from.y));
     position2d<f32> b(static_cast<f32>(to.x), static_cast<f32>(to.y));
     drawLineF(a, b, color, width, dotted, dashed);
 }
 
-void WebRendererWxWidgetsGraphicsContext::drawLineF(position2d<f32>& from, position2d<f32>& to, SColor color, s32 width,
-                                                    bool dotted, bool dashed)
+void WebRendererWxWidgetsGraphicsContext::drawLineF(const position2d<f32>& from, const position2d<f32>& to,
+                                                    SColor color, s32 width, bool dotted, bool dashed)
 {
     if (width <= 0)
         return;
@@ -302,8 +302,8 @@ void WebRendererWxWidgetsGraphicsContext::drawPolyline(const position2d<f32>* po
     graphicsContext->StrokeLines(static_cast<std::size_t>(count), strokePoints.data());
 }
 
-void WebRendererWxWidgetsGraphicsContext::drawQuadraticCurve(position2d<f32>& start, position2d<f32>& end,
-                                                             position2d<f32>& control, SColor color, s32 width,
+void WebRendererWxWidgetsGraphicsContext::drawQuadraticCurve(const position2d<f32>& start, const position2d<f32>& end,
+                                                             const position2d<f32>& control, SColor color, s32 width,
                                                              bool dotted, bool dashed)
 {
     // The device-context drawing has no curves, so the fallback draws none.
@@ -381,7 +381,7 @@ void WebRendererWxWidgetsGraphicsContext::drawPolygon(const dynarray<position2d<
     graphicsContext->DrawPath(path, wxODDEVEN_RULE);
 }
 
-void WebRendererWxWidgetsGraphicsContext::drawEllipse(rect<s32>& r, bool filled, SColor fill, s32 borderWidth,
+void WebRendererWxWidgetsGraphicsContext::drawEllipse(const rect<s32>& r, bool filled, SColor fill, s32 borderWidth,
                                                       SColor border, bool dotted, bool dashed,
                                                       const SColor* gradientColor, bool vertical)
 {
@@ -419,19 +419,20 @@ void WebRendererWxWidgetsGraphicsContext::drawEllipse(rect<s32>& r, bool filled,
     graphicsContext->DrawPath(path, wxODDEVEN_RULE);
 }
 
-void WebRendererWxWidgetsGraphicsContext::drawImageScaled(rect<s32>& r, WebImage* image, WebImage* target, bool smooth)
+void WebRendererWxWidgetsGraphicsContext::drawImageScaled(const rect<s32>& r, WebImage* image, WebImage* target,
+                                                          bool smooth)
 {
     // Not subject to the fallback: whenever there is a graphics context it draws the image.
     if (!image || r.getHeight() <= 0 || r.getWidth() <= 0 || !graphicsContext)
         return;
     image->setLastUsedFrame(frameCounter);
     if (image->isVector()) {
-        rect<s32> copy = r;
-        WebRendererWxWidgets::drawImageScaled(copy, image, target, smooth);
+        WebRendererWxWidgets::drawImageScaled(r, image, target, smooth);
         return;
     }
-    transformRect(r);
-    if (!isRectInView(r))
+    rect<s32> device = r;
+    transformRect(device);
+    if (!isRectInView(device))
         return;
     WebImageWxWidgets* raster = dynamic_cast<WebImageWxWidgets*>(image);
     if (!raster)
@@ -447,19 +448,21 @@ void WebRendererWxWidgetsGraphicsContext::drawImageScaled(rect<s32>& r, WebImage
     }
     if (bitmap && !bitmap->IsNull()) {
         const SmoothEdges smooth(graphicsContext);
-        graphicsContext->DrawBitmap(*bitmap, r.upperLeftCorner.x, r.upperLeftCorner.y, r.getWidth(), r.getHeight());
+        graphicsContext->DrawBitmap(*bitmap, device.upperLeftCorner.x, device.upperLeftCorner.y, device.getWidth(),
+                                    device.getHeight());
     }
 }
 
-void WebRendererWxWidgetsGraphicsContext::setClipRect(rect<s32>& r)
+void WebRendererWxWidgetsGraphicsContext::setClipRect(const rect<s32>& r)
 {
     direct.forgetClip();
-    transformRect(r);
-    const int x = r.upperLeftCorner.x;
-    const int y = r.upperLeftCorner.y;
+    rect<s32> device = r;
+    transformRect(device);
+    const int x = device.upperLeftCorner.x;
+    const int y = device.upperLeftCorner.y;
     // An inverted rectangle clips everything away rather than upsetting the toolkit.
-    const int width = std::max(0, r.getWidth());
-    const int height = std::max(0, r.getHeight());
+    const int width = std::max(0, device.getWidth());
+    const int height = std::max(0, device.getHeight());
     if (wxDC* dc = passDC())
         dc->SetClippingRegion(x, y, width, height);
     if (graphicsContext)

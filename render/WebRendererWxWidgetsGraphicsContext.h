@@ -27,30 +27,30 @@ public:
     WebRendererWxWidgetsGraphicsContext();
     ~WebRendererWxWidgetsGraphicsContext() override;
 
-    void setClipRect(kel::core::rect<kel::s32>& r) override;
+    void setClipRect(const kel::core::rect<kel::s32>& r) override;
     void setClipPolygon(const kel::core::dynarray<kel::core::position2d<kel::f32>>& points) override;
     void setClipOutsidePolygon(const kel::core::dynarray<kel::core::position2d<kel::f32>>& points) override;
     void resetClip() override;
-    void drawRectangle(kel::core::rect<kel::s32>& r, kel::video::SColor fill, kel::s32 borderWidth,
+    void drawRectangle(const kel::core::rect<kel::s32>& r, kel::video::SColor fill, kel::s32 borderWidth,
                        kel::video::SColor border, bool dotted, bool dashed, bool smooth, WebImage* target) override;
-    void drawLine(kel::core::position2d<kel::s32>& from, kel::core::position2d<kel::s32>& to, kel::video::SColor color,
-                  kel::s32 width, bool dotted, bool dashed) override;
-    void drawLineF(kel::core::position2d<kel::f32>& from, kel::core::position2d<kel::f32>& to, kel::video::SColor color,
-                   kel::s32 width, bool dotted, bool dashed) override;
+    void drawLine(const kel::core::position2d<kel::s32>& from, const kel::core::position2d<kel::s32>& to,
+                  kel::video::SColor color, kel::s32 width, bool dotted, bool dashed) override;
+    void drawLineF(const kel::core::position2d<kel::f32>& from, const kel::core::position2d<kel::f32>& to,
+                   kel::video::SColor color, kel::s32 width, bool dotted, bool dashed) override;
     void drawPolyline(const kel::core::position2d<kel::f32>* points, kel::s32 count, kel::video::SColor color,
                       kel::s32 width, bool dotted, bool dashed) override;
-    void drawQuadraticCurve(kel::core::position2d<kel::f32>& start, kel::core::position2d<kel::f32>& end,
-                            kel::core::position2d<kel::f32>& control, kel::video::SColor color, kel::s32 width,
+    void drawQuadraticCurve(const kel::core::position2d<kel::f32>& start, const kel::core::position2d<kel::f32>& end,
+                            const kel::core::position2d<kel::f32>& control, kel::video::SColor color, kel::s32 width,
                             bool dotted, bool dashed) override;
-    void drawImageScaled(kel::core::rect<kel::s32>& r, WebImage* image, WebImage* target, bool smooth) override;
+    void drawImageScaled(const kel::core::rect<kel::s32>& r, WebImage* image, WebImage* target, bool smooth) override;
     void drawPolygon(const kel::core::dynarray<kel::core::position2d<kel::f32>>& points, bool filled,
                      kel::video::SColor fill, kel::s32 borderWidth, kel::video::SColor border, bool dotted, bool dashed,
                      kel::s32 offsetX, kel::s32 offsetY, const kel::video::SColor* gradientColor, bool vertical,
                      WebImage* target) override;
-    void drawEllipse(kel::core::rect<kel::s32>& r, bool filled, kel::video::SColor fill, kel::s32 borderWidth,
+    void drawEllipse(const kel::core::rect<kel::s32>& r, bool filled, kel::video::SColor fill, kel::s32 borderWidth,
                      kel::video::SColor border, bool dotted, bool dashed, const kel::video::SColor* gradientColor,
                      bool vertical) override;
-    void drawText(kel::core::position2d<kel::s32>& at, const SFontStyle& style, const stringw& text, bool flag,
+    void drawText(const kel::core::position2d<kel::s32>& at, const SFontStyle& style, const stringw& text, bool flag,
                   WebImage* target) override;
     bool supportsTransparency() const override;
     bool supportsGradientFill() const override;

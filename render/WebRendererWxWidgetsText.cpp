@@ -198,17 +198,18 @@ s32 WebRendererWxWidgets::getLineHeight(const SFontStyle& style)
     return getTextExtent(sample, style).height;
 }
 
-void WebRendererWxWidgets::drawText(position2d<s32>& at, const SFontStyle& style, const stringw& text, bool /*flag*/,
-                                    WebImage* /*target*/)
+void WebRendererWxWidgets::drawText(const position2d<s32>& at, const SFontStyle& style, const stringw& text,
+                                    bool /*flag*/, WebImage* /*target*/)
 {
     if (!dc)
         return;
-    transformPoint(at);
+    position2d<s32> device = at;
+    transformPoint(device);
     const wxFont font = makeFont(style);
     // On GTK every window and bitmap context draws through cairo.
     if (wxGraphicsContext* gc = dc->GetGraphicsContext())
         if (cairo_t* cairo = static_cast<cairo_t*>(gc->GetNativeContext())) {
-            textLayout.draw(cairo, at.x, at.y, text.c_str(), text.size(), descriptionOf(font), style.color,
+            textLayout.draw(cairo, device.x, device.y, text.c_str(), text.size(), descriptionOf(font), style.color,
                             style.isUnderlined());
             return;
         }
@@ -218,5 +219,5 @@ void WebRendererWxWidgets::drawText(position2d<s32>& at, const SFontStyle& style
     if (dc->GetTextForeground() != colour)
         dc->SetTextForeground(colour);
     applyFont(style);
-    dc->DrawText(oneLine(text), at.x, at.y);
+    dc->DrawText(oneLine(text), device.x, device.y);
 }

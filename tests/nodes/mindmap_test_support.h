@@ -30,8 +30,8 @@ class CurveRenderer : public RecordingRenderer {
 public:
     std::vector<CurveCall> curves;
 
-    void drawQuadraticCurve(position2df& start, position2df& end, position2df& control, SColor color, s32 width,
-                            bool, bool) override
+    void drawQuadraticCurve(const position2df& start, const position2df& end, const position2df& control,
+                            SColor color, s32 width, bool, bool) override
     {
         curves.push_back({start, end, control, color, width});
         calls.push_back(RecordedCall());

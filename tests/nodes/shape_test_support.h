@@ -68,7 +68,7 @@ public:
             c.gradient = *gradient;
         c.vertical = vertical;
     }
-    void drawEllipse(kel::core::recti& r, bool filled, kel::video::SColor fill, s32 borderWidth,
+    void drawEllipse(const kel::core::recti& r, bool filled, kel::video::SColor fill, s32 borderWidth,
                      kel::video::SColor border, bool dotted, bool dashed, const kel::video::SColor* gradient,
                      bool vertical) override
     {
@@ -96,7 +96,7 @@ public:
         RecordingRenderer::resetClip();
         add("reset");
     }
-    void drawGradientRect(kel::core::recti& r, kel::video::SColor first, kel::video::SColor second,
+    void drawGradientRect(const kel::core::recti& r, kel::video::SColor first, kel::video::SColor second,
                           bool vertical) override
     {
         RecordingRenderer::drawGradientRect(r, first, second, vertical);
@@ -106,7 +106,7 @@ public:
         c.fill = second;
         c.vertical = vertical;
     }
-    void drawRectangle(kel::core::recti& r, kel::video::SColor fill, s32 borderWidth, kel::video::SColor border,
+    void drawRectangle(const kel::core::recti& r, kel::video::SColor fill, s32 borderWidth, kel::video::SColor border,
                        bool dotted, bool dashed, bool smooth, WebImage* target) override
     {
         RecordingRenderer::drawRectangle(r, fill, borderWidth, border, dotted, dashed, smooth, target);

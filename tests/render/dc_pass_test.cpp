@@ -62,7 +62,11 @@ TEST(DcTransform, VisibilityCountsTouchingEdges)
     rect<s32> r(-20, -20, -11, -11);
     renderer.setZoom(2.f);
     EXPECT_FALSE(renderer.isRectVisible(r));
-    EXPECT_EQ(r, rect<s32>(-40, -40, -22, -22)); // transformed in place
+    // Asked about a copy: (-40, -40)-(-22, -22) on the device, the caller's rectangle kept.
+    rect<s32> device = r;
+    renderer.transformRect(device);
+    EXPECT_EQ(device, rect<s32>(-40, -40, -22, -22));
+    EXPECT_EQ(r, rect<s32>(-20, -20, -11, -11));
     renderer.endDraw();
 }
 

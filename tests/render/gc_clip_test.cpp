@@ -46,12 +46,16 @@ TEST_F(GcClip, RectangleClipHoldsForBothContextsUntilReset)
     EXPECT_TRUE(isNear(image, 95, 55, {0, 0, 255}, 0));
 }
 
-TEST_F(GcClip, ClipRectangleIsTransformedInPlace)
+TEST_F(GcClip, ClipRectangleIsTransformedLikeTheDrawing)
 {
     begin(100, 60, 2.f, 10, 5);
     rect<kel::s32> clip(20, 10, 30, 20);
     renderer.setClipRect(clip);
-    EXPECT_EQ(clip, rect<kel::s32>(20, 10, 40, 30));
+    // The clip lies at (20, 10)-(40, 30) on the device; the caller keeps its page units.
+    rect<kel::s32> device = clip;
+    renderer.transformRect(device);
+    EXPECT_EQ(device, rect<kel::s32>(20, 10, 40, 30));
+    EXPECT_EQ(clip, rect<kel::s32>(20, 10, 30, 20));
     renderer.drawPolygon(kWholeView, true, kRed, 0, kBlack, false, false, 0, 0, nullptr, false, nullptr);
     const wxImage image = finish();
     EXPECT_TRUE(isNear(image, 30, 20, {255, 0, 0}, 0));

@@ -45,7 +45,7 @@ TEST_F(GcImages, RasterImageIsScaledThroughOneGraphicsBitmap)
     begin(100, 60);
     rect<kel::s32> r(10, 10, 50, 50);
     renderer.drawImageScaled(r, image, nullptr, false);
-    EXPECT_EQ(r, rect<kel::s32>(10, 10, 50, 50)) << "transformed in place; identical at scale 1";
+    EXPECT_EQ(r, rect<kel::s32>(10, 10, 50, 50)) << "the caller's rectangle is left as it was";
     wxGraphicsBitmap* made = image->getGraphicsBitmap();
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(image->getLastUsedFrame(), renderer.getFrameCounter());

@@ -4,7 +4,8 @@
 // tests look at; its text metrics are deterministic (a fixed advance per
 // character, a line break 0 wide, and a fixed line height, both chosen by the
 // test), so layout results are exact numbers. The visible page area is the scroll offset plus
-// the view size divided by the zoom; rectangles touching it count as visible.
+// the view size divided by the zoom; rectangles touching it count as visible. As with
+// the real renderers, the rectangles and points it is handed are only read.
 // Images "load" from the set of names the test says exist, every load counted;
 // with memory loading switched on, embedded images load from their bytes.
 #include <map>
@@ -118,7 +119,7 @@ public:
     bool isDrawing() const override { return drawing; }
     kel::core::dimension2di getViewSize() const override { return view; }
     kel::core::position2di getScrollOffset() const override { return scroll; }
-    bool isRectVisible(kel::core::recti& r) override
+    bool isRectVisible(const kel::core::recti& r) override
     {
         const double z = getZoom() > 0 ? getZoom() : 1.0;
         const double x1 = scroll.x, y1 = scroll.y;
@@ -153,15 +154,15 @@ public:
     WebImage* getPlaceholderImage(kel::s32) override { return nullptr; }
 
     void clearToColor(kel::video::SColor color, WebImage*) override { record("clearToColor").color = color; }
-    void setClipRect(kel::core::recti& r) override { record("setClipRect").rect = r; }
+    void setClipRect(const kel::core::recti& r) override { record("setClipRect").rect = r; }
     void setClipPolygon(const kel::core::dynarray<kel::core::position2df>&) override { record("setClipPolygon"); }
     void setClipOutsidePolygon(const kel::core::dynarray<kel::core::position2df>&) override
     {
         record("setClipOutsidePolygon");
     }
     void resetClip() override { record("resetClip"); }
-    void drawRectangle(kel::core::recti& r, kel::video::SColor fill, kel::s32 borderWidth, kel::video::SColor border,
-                       bool dotted, bool, bool, WebImage*) override
+    void drawRectangle(const kel::core::recti& r, kel::video::SColor fill, kel::s32 borderWidth,
+                       kel::video::SColor border, bool dotted, bool, bool, WebImage*) override
     {
         RecordedCall& c = record("drawRectangle");
         c.rect = r;
@@ -170,7 +171,7 @@ public:
         c.width = borderWidth;
         c.dotted = dotted;
     }
-    void drawRectangleOutline(kel::core::recti& r, kel::video::SColor color, kel::s32 width, bool dotted,
+    void drawRectangleOutline(const kel::core::recti& r, kel::video::SColor color, kel::s32 width, bool dotted,
                               bool) override
     {
         RecordedCall& c = record("drawRectangleOutline");
@@ -179,9 +180,9 @@ public:
         c.width = width;
         c.dotted = dotted;
     }
-    void drawBitmap(kel::core::position2di&, const wxBitmap&, bool) override { record("drawBitmap"); }
-    void drawLine(kel::core::position2di& from, kel::core::position2di& to, kel::video::SColor color, kel::s32 width,
-                  bool dotted, bool) override
+    void drawBitmap(const kel::core::position2di&, const wxBitmap&, bool) override { record("drawBitmap"); }
+    void drawLine(const kel::core::position2di& from, const kel::core::position2di& to, kel::video::SColor color,
+                  kel::s32 width, bool dotted, bool) override
     {
         RecordedCall& c = record("drawLine");
         c.from = from;
@@ -191,19 +192,19 @@ public:
         c.dotted = dotted;
         lines.push_back({from.x, from.y, to.x, to.y});
     }
-    void drawImage(kel::core::position2di& at, WebImage* image) override
+    void drawImage(const kel::core::position2di& at, WebImage* image) override
     {
         RecordedCall& c = record("drawImage");
         c.from = at;
         c.image = image;
     }
-    void drawImageScaled(kel::core::recti& r, WebImage* image, WebImage*, bool) override
+    void drawImageScaled(const kel::core::recti& r, WebImage* image, WebImage*, bool) override
     {
         RecordedCall& c = record("drawImageScaled");
         c.rect = r;
         c.image = image;
     }
-    void drawGradientRect(kel::core::recti& r, kel::video::SColor first, kel::video::SColor second,
+    void drawGradientRect(const kel::core::recti& r, kel::video::SColor first, kel::video::SColor second,
                           bool vertical) override
     {
         RecordedCall& c = record("drawGradientRect");
@@ -212,14 +213,14 @@ public:
         c.color2 = second;
         c.flag = vertical;
     }
-    void drawNativeControl(kel::core::recti&, kel::s32) override { record("drawNativeControl"); }
+    void drawNativeControl(const kel::core::recti&, kel::s32) override { record("drawNativeControl"); }
     void drawPolygon(const kel::core::dynarray<kel::core::position2df>&, bool, kel::video::SColor, kel::s32,
                      kel::video::SColor, bool, bool, kel::s32, kel::s32, const kel::video::SColor*, bool,
                      WebImage*) override
     {
         record("drawPolygon");
     }
-    void drawEllipse(kel::core::recti&, bool, kel::video::SColor, kel::s32, kel::video::SColor, bool, bool,
+    void drawEllipse(const kel::core::recti&, bool, kel::video::SColor, kel::s32, kel::video::SColor, bool, bool,
                      const kel::video::SColor*, bool) override
     {
         record("drawEllipse");
@@ -242,7 +243,7 @@ public:
             widths.pushBack(text[i] == L'\n' ? 0 : charAdvance);
     }
     kel::s32 getLineHeight(const SFontStyle&) override { return lineHeight; }
-    void drawText(kel::core::position2di& at, const SFontStyle& font, const stringw& text, bool flag,
+    void drawText(const kel::core::position2di& at, const SFontStyle& font, const stringw& text, bool flag,
                   WebImage*) override
     {
         RecordedCall& c = record("drawText");
