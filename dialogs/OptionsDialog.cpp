@@ -3,13 +3,13 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
-#include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
 #include "core/kelWxString.h"
+#include "dialogs/UserPrompt.h"
 #include "nodes/NativeTextInput.h"
 #include "texts/preferences.h"
 #include "texts/uiTexts.h"
@@ -74,8 +74,7 @@ void OptionsDialog::OnOK(wxCommandEvent& event)
         useNativeTextInput = nativeTextInput->GetValue();
     kel::core::stringw language;
     if (languageToStore(languageList->GetSelection(), languageFiles, initialLanguage, language)) {
-        wxMessageBox(toWxString(kel::core::stringw(restartMessage)), toWxString(kel::core::stringw(sAppTitleShort)),
-                     wxOK, this);
+        getUserPrompt().tell(restartMessage, sAppTitleShort, PromptMessageKind::Information);
         setLanguageSetting(language);
     }
     // The toolkit's own handling closes the dialog with OK.

@@ -213,3 +213,12 @@ SKEMIO_TEXT(sWebActionNextImage, L"Switch to next image in slideshow")
 SKEMIO_TEXT(sWebActionPreviousImage, L"Switch to previous image in slideshow")
 SKEMIO_TEXT(sWebBackgroundModeBitmap, L"Image")
 SKEMIO_TEXT(sSceneFileLoadFailedPart2Reason0, L"'.")
+// Texts of the document commands' questions and messages about unsaved changes,
+// replaced files and damaged documents.
+SKEMIO_TEXT(sAskSaveChanges, L"Do you want to save the changes to the current document first?")
+SKEMIO_TEXT(sButtonSaveChanges, L"Save")
+SKEMIO_TEXT(sButtonDiscardChanges, L"Discard")
+SKEMIO_TEXT(sFileExistsPart1, L"The file '")
+SKEMIO_TEXT(sFileExistsPart2, L"' already exists. Do you want to replace it?")
+SKEMIO_TEXT(sDocumentDamagedPart1, L"Part of the document '")
+SKEMIO_TEXT(sDocumentDamagedPart2, L"' could not be read. It opens as an unsaved copy, and the file stays as it was.")

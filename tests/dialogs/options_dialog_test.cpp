@@ -13,6 +13,7 @@
 #include "document/WebDocument.h"
 #include "nodes/NativeTextInput.h"
 #include "dialog_test_support.h"
+#include "ScriptedPrompt.h"
 #include "temp_folder.h"
 #include "texts/preferences.h"
 #include "texts/uiTexts.h"
@@ -130,11 +131,12 @@ TEST_F(OptionsDialogTest, OkStoresAChangedLanguageAfterTheRestartMessage)
         SCOPED_TRACE(std::to_string(c.choose));
         setLanguageSetting(c.stored);
         OptionsDialog dialog(nullptr, document);
-        MessageBoxAnswerer answerer;
+        ScriptedPrompt prompt;
+        prompt.acknowledgeMessage();
         EXPECT_EQ(run(dialog, wxID_OK, [&] { dialog.GetLanguageList()->SetSelection(c.choose); }), wxID_OK);
-        EXPECT_EQ(answerer.count, 1);
-        EXPECT_EQ(answerer.message, "You need to restart Skemio in order to switch the language.");
-        EXPECT_EQ(answerer.caption, "Skemio");
+        ASSERT_EQ(prompt.asked().size(), 1u);
+        EXPECT_EQ(prompt.asked()[0].message, L"You need to restart Skemio in order to switch the language.");
+        EXPECT_EQ(prompt.asked()[0].caption, L"Skemio");
         EXPECT_EQ(raw(L"Language"), c.after);
     }
 }
@@ -152,14 +154,13 @@ TEST_F(OptionsDialogTest, OkWithoutAChangeStoresNothing)
         SCOPED_TRACE(std::to_string(c.choose));
         setLanguageSetting(c.stored);
         OptionsDialog dialog(nullptr, document);
-        MessageBoxAnswerer answerer;
+        ScriptedPrompt prompt; // no message expected
         EXPECT_EQ(run(dialog, wxID_OK,
                       [&] {
                           if (c.choose >= 0)
                               dialog.GetLanguageList()->SetSelection(c.choose);
                       }),
                   wxID_OK);
-        EXPECT_EQ(answerer.count, 0) << c.stored;
         EXPECT_EQ(raw(L"Language"), c.stored);
     }
 }
@@ -190,7 +191,7 @@ TEST_F(OptionsDialogTest, CancelChangesNothing)
     setLanguageSetting(L"de");
     useNativeTextInput = true;
     OptionsDialog dialog(nullptr, document);
-    MessageBoxAnswerer answerer;
+    ScriptedPrompt prompt; // no message expected
     EXPECT_EQ(run(dialog, wxID_CANCEL,
                   [&] {
                       dialog.GetNativeTextInputBox()->SetValue(false);
@@ -198,7 +199,6 @@ TEST_F(OptionsDialogTest, CancelChangesNothing)
                   }),
               wxID_CANCEL);
     EXPECT_TRUE(useNativeTextInput);
-    EXPECT_EQ(answerer.count, 0);
     EXPECT_EQ(raw(L"Language"), L"de");
 }
 
@@ -209,8 +209,7 @@ TEST_F(OptionsDialogTest, WithoutALanguageFolderOnlyAutomaticIsOffered)
     OptionsDialog dialog(nullptr, document);
     EXPECT_EQ(entriesOf(dialog), std::vector<std::string>{"Automatic"});
     EXPECT_EQ(dialog.GetLanguageList()->GetSelection(), -1);
-    MessageBoxAnswerer answerer;
+    ScriptedPrompt prompt; // no message expected
     run(dialog, wxID_OK, [] {});
-    EXPECT_EQ(answerer.count, 0);
     EXPECT_EQ(raw(L"Language"), L"de");
 }

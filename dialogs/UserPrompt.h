@@ -1,0 +1,53 @@
+#pragma once
+// The one way the program talks to the user outside its windows: questions,
+// messages, file choosers and modal dialogs. Commands ask through the prompt
+// installed here instead of calling the toolkit, so every command runs in a
+// test without a person: the tests install a scripted prompt that answers and
+// records. The default prompt shows the toolkit's own boxes and choosers.
+//
+// The interface uses core strings only, so window-free code may call it; the
+// toolkit appears only as the dialog a caller hands to runModal.
+#include "core/kelString.h"
+
+class wxDialog;
+
+// The icon a message carries.
+enum class PromptMessageKind { Information, Warning, Error };
+
+// The three answers to "save the changes first?".
+enum class SaveChangesAnswer { Save, Discard, Cancel };
+
+// What a file chooser shows. Empty fields take the toolkit's default.
+struct SFileChoice {
+    kel::core::stringw message;     // the chooser's title
+    kel::core::stringw folder;      // the folder it starts in
+    kel::core::stringw defaultName; // the name it proposes
+    kel::core::stringw wildcard;    // "description|patterns|..." pairs
+};
+
+class IUserPrompt {
+public:
+    virtual ~IUserPrompt() = default;
+
+    // A question with OK and Cancel; true for OK. Closing the box is Cancel.
+    virtual bool askOkCancel(const kel::core::stringw& message, const kel::core::stringw& caption) = 0;
+    // A question with Save, Discard and Cancel. Closing the box is Cancel.
+    virtual SaveChangesAnswer askSaveDiscardCancel(const kel::core::stringw& message,
+                                                   const kel::core::stringw& caption) = 0;
+    // A message with an OK button.
+    virtual void tell(const kel::core::stringw& message, const kel::core::stringw& caption,
+                      PromptMessageKind kind) = 0;
+    // The full path of an existing file the user chose, empty when cancelled.
+    virtual kel::core::stringw chooseFileToOpen(const SFileChoice& choice) = 0;
+    // The full path the user chose to write, empty when cancelled. When the
+    // chosen file exists, the chooser itself asks before it is replaced.
+    virtual kel::core::stringw chooseFileToSave(const SFileChoice& choice) = 0;
+    // Shows the dialog modally and returns how it ended (wxID_OK ...).
+    virtual int runModal(wxDialog& dialog) = 0;
+};
+
+// The prompt in use: the default one unless another is installed. Never null.
+IUserPrompt& getUserPrompt();
+// Installs a prompt (not owned) and returns the one it replaces; null
+// restores the default.
+IUserPrompt* setUserPrompt(IUserPrompt* prompt);

@@ -1,0 +1,204 @@
+#pragma once
+// A prompt for tests: installed while it lives, it answers every question,
+// message, file chooser and modal dialog from a script written before the
+// command runs, and records what was asked. A prompt the script does not
+// expect fails the test (and gets the cautious answer: Cancel, no file), and
+// so does a scripted answer nobody asked for by the time the prompt goes.
+//
+//   ScriptedPrompt prompt;
+//   prompt.answerSaveQuestion(SaveChangesAnswer::Discard).answerQuestion(true);
+//   frame->NewDocument(true);
+//   EXPECT_EQ(prompt.asked().size(), 2u);
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dialogs/UserPrompt.h"
+
+class ScriptedPrompt : public IUserPrompt {
+public:
+    enum class Kind { Question, SaveQuestion, Message, OpenFile, SaveFile, Modal };
+
+    // One prompt as it was shown.
+    struct Asked {
+        Asked(Kind kind, const wchar_t* message, const wchar_t* caption,
+              PromptMessageKind messageKind = PromptMessageKind::Information)
+            : kind(kind), message(message), caption(caption), messageKind(messageKind)
+        {
+        }
+        Kind kind;
+        std::wstring message; // the question or message; a chooser's title
+        std::wstring caption;
+        PromptMessageKind messageKind; // messages only
+        std::wstring folder;           // choosers only
+        std::wstring wildcard;         // choosers only
+    };
+
+    ScriptedPrompt() : previous(setUserPrompt(this)) {}
+    ~ScriptedPrompt() override
+    {
+        setUserPrompt(previous);
+        for (const Answer& left : script)
+            ADD_FAILURE() << "a scripted " << name(left.kind) << " was never asked for";
+    }
+    ScriptedPrompt(const ScriptedPrompt&) = delete;
+    ScriptedPrompt& operator=(const ScriptedPrompt&) = delete;
+
+    // The script, in the order the prompts come.
+    ScriptedPrompt& answerQuestion(bool ok)
+    {
+        Answer answer(Kind::Question);
+        answer.ok = ok;
+        return add(std::move(answer));
+    }
+    ScriptedPrompt& answerSaveQuestion(SaveChangesAnswer choice)
+    {
+        Answer answer(Kind::SaveQuestion);
+        answer.save = choice;
+        return add(std::move(answer));
+    }
+    ScriptedPrompt& acknowledgeMessage() { return add(Answer(Kind::Message)); }
+    // An empty path cancels the chooser.
+    ScriptedPrompt& chooseFileToOpen(const std::wstring& path)
+    {
+        Answer answer(Kind::OpenFile);
+        answer.path = path;
+        return add(std::move(answer));
+    }
+    ScriptedPrompt& chooseFileToSave(const std::wstring& path)
+    {
+        Answer answer(Kind::SaveFile);
+        answer.path = path;
+        return add(std::move(answer));
+    }
+    // run gets the dialog, not yet shown, and returns how it ended; it may
+    // set the dialog's controls first, or show it with showModalWith.
+    ScriptedPrompt& answerModal(std::function<int(wxDialog&)> run)
+    {
+        Answer answer(Kind::Modal);
+        answer.modal = std::move(run);
+        return add(std::move(answer));
+    }
+
+    const std::vector<Asked>& asked() const { return record; }
+    // The kinds asked, in order.
+    std::vector<Kind> askedKinds() const
+    {
+        std::vector<Kind> kinds;
+        for (const Asked& one : record)
+            kinds.push_back(one.kind);
+        return kinds;
+    }
+    // Scripted answers not used yet.
+    size_t pending() const { return script.size(); }
+    void forget() { record.clear(); }
+
+    static const char* name(Kind kind)
+    {
+        switch (kind) {
+        case Kind::Question:
+            return "question";
+        case Kind::SaveQuestion:
+            return "save question";
+        case Kind::Message:
+            return "message";
+        case Kind::OpenFile:
+            return "open-file chooser";
+        case Kind::SaveFile:
+            return "save-file chooser";
+        case Kind::Modal:
+            return "modal dialog";
+        }
+        return "prompt";
+    }
+
+    // IUserPrompt
+    bool askOkCancel(const kel::core::stringw& message, const kel::core::stringw& caption) override
+    {
+        Answer* answer = next(Asked(Kind::Question, message.c_str(), caption.c_str()));
+        return answer && answer->ok;
+    }
+    SaveChangesAnswer askSaveDiscardCancel(const kel::core::stringw& message,
+                                           const kel::core::stringw& caption) override
+    {
+        Answer* answer = next(Asked(Kind::SaveQuestion, message.c_str(), caption.c_str()));
+        return answer ? answer->save : SaveChangesAnswer::Cancel;
+    }
+    void tell(const kel::core::stringw& message, const kel::core::stringw& caption, PromptMessageKind kind) override
+    {
+        next(Asked(Kind::Message, message.c_str(), caption.c_str(), kind));
+    }
+    kel::core::stringw chooseFileToOpen(const SFileChoice& choice) override { return chooser(Kind::OpenFile, choice); }
+    kel::core::stringw chooseFileToSave(const SFileChoice& choice) override { return chooser(Kind::SaveFile, choice); }
+    int runModal(wxDialog& dialog) override
+    {
+        Answer* answer = next(Asked(Kind::Modal, L"", L""));
+        // wxID_CANCEL (5101) without the toolkit's header.
+        return answer && answer->modal ? answer->modal(dialog) : 5101;
+    }
+
+private:
+    struct Answer {
+        explicit Answer(Kind kind) : kind(kind) {}
+        Kind kind;
+        bool ok = false;
+        SaveChangesAnswer save = SaveChangesAnswer::Cancel;
+        std::wstring path;
+        std::function<int(wxDialog&)> modal;
+    };
+
+    ScriptedPrompt& add(Answer answer)
+    {
+        script.push_back(std::move(answer));
+        return *this;
+    }
+
+    // Records the prompt and takes the next scripted answer when it is of the
+    // same kind; null (a test failure) otherwise. A scripted answer of another
+    // kind is dropped with it: the script is out of step, one failure says so.
+    Answer* next(Asked asked)
+    {
+        record.push_back(asked);
+        if (script.empty() || script.front().kind != asked.kind) {
+            ADD_FAILURE() << "unscripted " << name(asked.kind) << ": \"" << narrow(asked.message) << "\""
+                          << (script.empty() ? "" : std::string(", the script expects a ") + name(script.front().kind));
+            if (!script.empty())
+                script.pop_front();
+            return nullptr;
+        }
+        current = std::move(script.front());
+        script.pop_front();
+        return &current;
+    }
+
+    kel::core::stringw chooser(Kind kind, const SFileChoice& choice)
+    {
+        Asked asked(kind, choice.message.c_str(), L"");
+        asked.folder = choice.folder.c_str();
+        asked.wildcard = choice.wildcard.c_str();
+        Answer* answer = next(asked);
+        return answer ? kel::core::stringw(answer->path.c_str()) : kel::core::stringw();
+    }
+
+    static std::string narrow(const std::wstring& text)
+    {
+        std::string out;
+        for (wchar_t unit : text)
+            out += unit < 128 ? static_cast<char>(unit) : '?';
+        return out;
+    }
+
+    IUserPrompt* previous;
+    std::deque<Answer> script;
+    std::vector<Asked> record;
+    Answer current{Kind::Question};
+};
+
+inline std::ostream& operator<<(std::ostream& os, ScriptedPrompt::Kind kind)
+{
+    return os << ScriptedPrompt::name(kind);
+}
