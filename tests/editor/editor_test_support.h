@@ -1,0 +1,98 @@
+#pragma once
+// A stand-in for the main window, so the canvas, the tab, the toolbars and
+// the palette are tested without the shell. While it lives it is the
+// installed editor host. It holds a real SelectionModel, answers from its
+// public fields and records what it was asked: refreshes, opened pages,
+// links, tool commands, colour requests and delete commands. Later editor
+// tests add fields here as the host interface grows.
+#include <string>
+#include <vector>
+
+#include "document/ElementTypeId.h"
+#include "editor/CommandIds.h"
+#include "editor/EditorHost.h"
+#include "editor/SelectionModel.h"
+
+class FakeEditorHost : public IEditorHost {
+public:
+    FakeEditorHost() : previous(getEditorHost()) { setEditorHost(this); }
+    ~FakeEditorHost() override
+    {
+        selection.Clear();
+        setEditorHost(previous);
+    }
+    FakeEditorHost(const FakeEditorHost&) = delete;
+    FakeEditorHost& operator=(const FakeEditorHost&) = delete;
+
+    // One colour request of PickColorNearWindow.
+    struct ColorRequest {
+        wxWindow* parent;
+        kel::video::SColor initial;
+        wxWindow* anchor;
+    };
+
+    // Answers; the test sets them. Nothing here is owned.
+    WebDocument* document = nullptr;
+    WebHierarchicalElement* currentPage = nullptr;
+    SelectionModel selection;
+    ElementTypeId currentTool = ETI_UNKNOWN;
+    SViewFlags viewFlags;
+    bool propertyWindowShown = true;
+    ToolSetPalette* palette = nullptr;
+    WebDocumentView* pageView = nullptr; // what OpenPage answers
+    // The colour the next requests pick with OK; without one they are cancelled.
+    bool colorPicked = false;
+    kel::video::SColor pickedColor{0xFF000000};
+
+    // What was asked.
+    std::vector<RefreshFlags> refreshes;
+    std::vector<WebHierarchicalElement*> openedPages;
+    std::vector<std::wstring> links;
+    std::vector<int> toolCommands;
+    std::vector<ColorRequest> colorRequests;
+    int deleteCommands = 0;
+
+    // IEditorHost
+    WebDocument* GetDocument() override { return document; }
+    WebHierarchicalElement* GetCurrentPage() override { return currentPage; }
+    SelectionModel& GetSelection() override { return selection; }
+    bool SetSelectedElement(WebHierarchicalElement* element, bool clearNodes, bool refresh) override
+    {
+        const bool changed = selection.SetSelectedElement(element, clearNodes);
+        if (changed && refresh)
+            RefreshViews(RefreshFlags::Selection);
+        return changed;
+    }
+    ElementTypeId GetCurrentToolType() override { return currentTool; }
+    void SelectTool(ElementTypeId tag) override { currentTool = tag; }
+    void OnToolSelected(int commandId) override
+    {
+        toolCommands.push_back(commandId);
+        if (commandId == ID_TOOL_SELECT)
+            currentTool = ETI_UNKNOWN;
+    }
+    const SViewFlags& GetViewFlags() override { return viewFlags; }
+    void RefreshViews(RefreshFlags flags) override { refreshes.push_back(flags); }
+    WebDocumentView* OpenPage(WebHierarchicalElement* element, bool) override
+    {
+        openedPages.push_back(element);
+        return pageView;
+    }
+    bool IsPropertyWindowShown() override { return propertyWindowShown; }
+    ToolSetPalette* GetToolSetPalette() override { return palette; }
+    kel::video::SColor PickColorNearWindow(wxWindow* parent, kel::video::SColor initial, wxWindow* anchor,
+                                           bool* changed) override
+    {
+        colorRequests.push_back({parent, initial, anchor});
+        if (!colorPicked)
+            return initial;
+        if (changed)
+            *changed = true;
+        return kel::video::SColor(0xFF000000 | (pickedColor.color & 0x00FFFFFF));
+    }
+    void OpenDocumentLink(const kel::core::stringw& url) override { links.push_back(url.c_str()); }
+    void RunDeleteCommand() override { ++deleteCommands; }
+
+private:
+    IEditorHost* previous;
+};
