@@ -1,0 +1,144 @@
+#include "app/documentCommandRules.h"
+
+#include <cwctype>
+
+#include "dialogs/UserPrompt.h"
+#include "document/WebDocument.h"
+#include "texts/uiTexts.h"
+
+using kel::core::stringw;
+
+namespace {
+
+stringw lowerCased(const stringw& text)
+{
+    stringw lower(text);
+    for (kel::u32 i = 0; i < lower.size(); ++i)
+        lower[i] = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(lower[i])));
+    return lower;
+}
+
+bool endsWith(const stringw& text, const wchar_t* suffix)
+{
+    const stringw tail(suffix);
+    return text.size() >= tail.size() && text.subString(static_cast<kel::s32>(text.size() - tail.size()),
+                                                        static_cast<kel::s32>(tail.size())) == tail;
+}
+
+} // namespace
+
+stringw makeWindowTitle(const stringw& filePath, bool modified)
+{
+    stringw title;
+    if (!filePath.empty()) {
+        const kel::s32 slash = filePath.findLast(L'/');
+        title = sAppTitleShort;
+        title += L" - ";
+        title += slash < 0 ? filePath : filePath.subString(slash + 1, static_cast<kel::s32>(filePath.size()));
+    } else {
+        title = sAppTitle;
+        title += L" - ";
+        title += sUntitledDocument;
+    }
+    if (modified)
+        title += L"*";
+    return title;
+}
+
+stringw makeLoadFailureMessage(const stringw& path, kel::s32 loadResult)
+{
+    stringw message(sSceneFileLoadFailedPart1);
+    message += path;
+    switch (loadResult) {
+    case DOCUMENT_LOAD_NO_FILE:
+        message += sSceneFileLoadFailedPart2Reason4;
+        break;
+    case DOCUMENT_LOAD_NOT_A_DOCUMENT:
+        message += sSceneFileLoadFailedPart2Reason3;
+        break;
+    case DOCUMENT_LOAD_NEWER_VERSION:
+        message += sSceneFileLoadFailedPart2Reason2;
+        break;
+    default:
+        message += sSceneFileLoadFailedPart2Reason0;
+        break;
+    }
+    return message;
+}
+
+stringw makeDamagedDocumentMessage(const stringw& path)
+{
+    stringw message(sDocumentDamagedPart1);
+    message += path;
+    message += sDocumentDamagedPart2;
+    return message;
+}
+
+stringw makeReplaceFileQuestion(const stringw& path)
+{
+    stringw message(sFileExistsPart1);
+    message += path;
+    message += sFileExistsPart2;
+    return message;
+}
+
+stringw applySaveAsExtension(const stringw& name, bool* appended)
+{
+    const stringw lower = lowerCased(name);
+    const bool keep = endsWith(lower, L".skmd") || endsWith(lower, L".skmt");
+    if (appended)
+        *appended = !keep;
+    if (keep)
+        return name;
+    stringw withExtension(name);
+    withExtension += L".skmd";
+    return withExtension;
+}
+
+stringw folderOfPath(const stringw& path)
+{
+    const kel::s32 slash = path.findLast(L'/');
+    if (slash < 0)
+        return stringw();
+    if (slash == 0)
+        return stringw(L"/");
+    return path.subString(0, slash);
+}
+
+bool isInTemplatesFolder(const stringw& path, const stringw& templatesFolder)
+{
+    if (templatesFolder.empty())
+        return false;
+    return lowerCased(path).find(lowerCased(templatesFolder).c_str()) >= 0;
+}
+
+bool askToSaveChanges(IUserPrompt& prompt, const std::function<bool()>& save)
+{
+    switch (prompt.askSaveDiscardCancel(sAskSaveChanges, sAppTitleShort)) {
+    case SaveChangesAnswer::Save:
+        return save();
+    case SaveChangesAnswer::Discard:
+        return true;
+    case SaveChangesAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool confirmDocumentReplace(IUserPrompt& prompt, bool modified, bool hasHistory, ReplaceQuestion question,
+                            const wchar_t* questionText, const std::function<bool()>& save)
+{
+    if (modified)
+        return askToSaveChanges(prompt, save);
+    switch (question) {
+    case ReplaceQuestion::None:
+        return true;
+    case ReplaceQuestion::WithHistory:
+        if (!hasHistory)
+            return true;
+        break;
+    case ReplaceQuestion::Always:
+        break;
+    }
+    return prompt.askOkCancel(questionText, sAppTitleShort);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The rules of the document commands that need no window: the window title,
+// the texts of their messages, the name Save As writes to, which paths count
+// as templates, and who is asked what before the open document is replaced.
+// The main window applies them; they are tested without a display.
+#include <functional>
+#include "core/kelString.h"
+#include "core/kelTypes.h"
+
+class IUserPrompt;
+
+// "Skemio - plan.skmd" for a saved document (the part of the path after its
+// last '/', the whole path without one), "Skemio - Unsaved Document" for an
+// untitled one; "*" follows directly when modified.
+kel::core::stringw makeWindowTitle(const kel::core::stringw& filePath, bool modified);
+
+// "Error loading document '" + path + the reason of a load result.
+kel::core::stringw makeLoadFailureMessage(const kel::core::stringw& path, kel::s32 loadResult);
+// The message for a document that loaded only in part.
+kel::core::stringw makeDamagedDocumentMessage(const kel::core::stringw& path);
+// The question before a file is replaced.
+kel::core::stringw makeReplaceFileQuestion(const kel::core::stringw& path);
+
+// The name Save As writes: the name as typed, with ".skmd" appended unless
+// it ends (in any letter case) with ".skmd" or ".skmt". *appended tells
+// whether it was.
+kel::core::stringw applySaveAsExtension(const kel::core::stringw& name, bool* appended = nullptr);
+
+// The folder part of a path, without the last '/': "" for a bare name, "/"
+// for a file at the root.
+kel::core::stringw folderOfPath(const kel::core::stringw& path);
+
+// Whether the path, lower-cased, contains the templates folder, lower-cased,
+// anywhere in it. An empty templates folder (no data folder) matches nothing.
+bool isInTemplatesFolder(const kel::core::stringw& path, const kel::core::stringw& templatesFolder);
+
+// The question for a modified document: Save runs save and goes on only when
+// it succeeded, Discard goes on, Cancel (or closing the box) stops.
+bool askToSaveChanges(IUserPrompt& prompt, const std::function<bool()>& save);
+
+// The question a command asks before it replaces an unmodified document.
+enum class ReplaceQuestion {
+    None,        // Open: nothing
+    Always,      // New, Open Recent: their own OK/Cancel question
+    WithHistory, // a document handed over by the desktop: only with undo or redo history
+};
+
+// Whether the command may replace the open document. A modified document
+// gets askToSaveChanges instead of the command's own question; otherwise the
+// command's own question (with caption sAppTitleShort) decides.
+bool confirmDocumentReplace(IUserPrompt& prompt, bool modified, bool hasHistory, ReplaceQuestion question,
+                            const wchar_t* questionText, const std::function<bool()>& save);

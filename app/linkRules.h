@@ -1,0 +1,17 @@
+#pragma once
+// Which addresses the program hands to the browser. A link stored in a
+// document is only a text anyone could have written, and the desktop passes
+// any scheme to whatever program registered for it, so a document's link
+// opens only when it is a web or mail address. The program's own pages
+// (documentation, product and support sites) are trusted: a local path among
+// them becomes a file address.
+#include "core/kelString.h"
+
+// True when the link starts with "http://", "https://" or "mailto:" (letter
+// case ignored).
+bool isOpenableDocumentLink(const kel::core::stringw& url);
+
+// A web, mail or file address unchanged; anything else is taken as a local
+// path and becomes "file://" followed by its UTF-8 bytes, percent-encoded
+// except for letters, digits, "-._~" and "/".
+kel::core::stringw makeTrustedUrl(const kel::core::stringw& urlOrPath);

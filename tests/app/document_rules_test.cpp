@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/RecentFilesList.h"
+#include "app/colorDialogPlacement.h"
+#include "app/documentCommandRules.h"
+#include "app/linkRules.h"
+#include "app/mainWindowSize.h"
+#include "document/WebDocument.h"
+#include "ScriptedPrompt.h"
+#include "temp_folder.h"
+#include "texts/preferences.h"
+
+using kel::core::stringw;
+
+namespace {
+
+std::wstring wide(const stringw& text)
+{
+    return text.c_str();
+}
+
+} // namespace
+
+TEST(MainWindowSize, WidthByScreenWidthAndHeightByAspect)
+{
+    struct Case {
+        int screenW, screenH, width, height;
+    };
+    const Case cases[] = {
+        {1900, 1200, 1600, 1010}, {1899, 1200, 1100, 695},  {1200, 1000, 1100, 916}, {1199, 1000, 940, 783},
+        {940, 700, 940, 660},     {939, 700, 800, 596},     {1440, 900, 1100, 687},  {1024, 768, 940, 705},
+        {2560, 1080, 1600, 675},  {800, 600, 800, 560},     {3440, 1440, 1600, 669}, {1920, 1080, 1600, 900},
+        {1366, 768, 1100, 618},
+    };
+    for (const Case& c : cases) {
+        const kel::core::dimension2d<kel::s32> size = chooseMainWindowSize(c.screenW, c.screenH);
+        EXPECT_EQ(size.width, c.width) << c.screenW << "x" << c.screenH;
+        EXPECT_EQ(size.height, c.height) << c.screenW << "x" << c.screenH;
+    }
+}
+
+TEST(DocumentRules, WindowTitle)
+{
+    struct Case {
+        const wchar_t* path;
+        bool modified;
+        const wchar_t* title;
+    };
+    const Case cases[] = {
+        {L"", false, L"Skemio - Unsaved Document"},
+        {L"", true, L"Skemio - Unsaved Document*"},
+        {L"/home/u/plan.skmd", true, L"Skemio - plan.skmd*"},
+        {L"/home/u/plan.skmd", false, L"Skemio - plan.skmd"},
+        {L"plan.skmt", false, L"Skemio - plan.skmt"},
+        {L"/home/\u00fc/Pl\u00e4ne \u2014 2024.skmd", false, L"Skemio - Pl\u00e4ne \u2014 2024.skmd"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wide(makeWindowTitle(c.path, c.modified)), c.title);
+}
+
+TEST(DocumentRules, SaveAsName)
+{
+    struct Case {
+        const wchar_t* typed;
+        const wchar_t* written;
+        bool appended;
+    };
+    const Case cases[] = {
+        {L"/d/plan", L"/d/plan.skmd", true},           {L"/d/plan.skmd", L"/d/plan.skmd", false},
+        {L"/d/plan.SKMD", L"/d/plan.SKMD", false},     {L"/d/plan.skmt", L"/d/plan.skmt", false},
+        {L"/d/Plan.SkMt", L"/d/Plan.SkMt", false},     {L"/d/plan.txt", L"/d/plan.txt.skmd", true},
+        {L"/d/plan.skm", L"/d/plan.skm.skmd", true},   {L"/d/.skmd", L"/d/.skmd", false},
+        {L"/d/\u00c4rger", L"/d/\u00c4rger.skmd", true},
+    };
+    for (const Case& c : cases) {
+        bool appended = !c.appended;
+        EXPECT_EQ(wide(applySaveAsExtension(c.typed, &appended)), c.written);
+        EXPECT_EQ(appended, c.appended) << "case " << &c - cases;
+    }
+}
+
+TEST(DocumentRules, MessagesNameThePathAndTheReason)
+{
+    const stringw path(L"/d/\u00fcber.skmd");
+    EXPECT_EQ(wide(makeLoadFailureMessage(path, DOCUMENT_LOAD_NO_FILE)),
+              L"Error loading document '/d/\u00fcber.skmd', the file could not be opened.");
+    EXPECT_EQ(wide(makeLoadFailureMessage(path, DOCUMENT_LOAD_NOT_A_DOCUMENT)),
+              L"Error loading document '/d/\u00fcber.skmd', the document is corrupted or is no Skemio file.");
+    EXPECT_EQ(wide(makeLoadFailureMessage(path, DOCUMENT_LOAD_NEWER_VERSION)),
+              L"Error loading document '/d/\u00fcber.skmd', the document was saved with a newer version of this "
+              L"program.");
+    EXPECT_EQ(wide(makeLoadFailureMessage(path, 7)), L"Error loading document '/d/\u00fcber.skmd'.");
+    EXPECT_EQ(wide(makeReplaceFileQuestion(L"/d/a.skmd")),
+              L"The file '/d/a.skmd' already exists. Do you want to replace it?");
+    EXPECT_NE(wide(makeDamagedDocumentMessage(L"/d/a.skmd")).find(L"'/d/a.skmd' could not be read"),
+              std::wstring::npos);
+}
+
+TEST(DocumentRules, FolderOfPathAndTemplates)
+{
+    EXPECT_EQ(wide(folderOfPath(L"/home/u/plan.skmd")), L"/home/u");
+    EXPECT_EQ(wide(folderOfPath(L"/plan.skmd")), L"/");
+    EXPECT_EQ(wide(folderOfPath(L"plan.skmd")), L"");
+
+    struct Case {
+        const wchar_t* path;
+        const wchar_t* templates;
+        bool inside;
+    };
+    const Case cases[] = {
+        {L"/h/.local/share/Skemio/templates/a.skmt", L"/h/.local/share/Skemio/templates", true},
+        {L"/H/.LOCAL/share/skemio/TEMPLATES/a.skmt", L"/h/.local/share/Skemio/templates", true}, // case ignored
+        {L"/x/h/.local/share/Skemio/templates-old/a.skmd", L"/h/.local/share/Skemio/templates", true}, // anywhere
+        {L"/h/Documents/a.skmd", L"/h/.local/share/Skemio/templates", false},
+        {L"/h/Documents/a.skmd", L"", false}, // no data folder: nothing is a template
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isInTemplatesFolder(c.path, c.templates), c.inside) << "case " << &c - cases;
+}
+
+TEST(DocumentRules, WhoIsAskedWhatBeforeTheDocumentIsReplaced)
+{
+    using Kind = ScriptedPrompt::Kind;
+    enum Script { Nothing, Ok, Cancel, Save, SaveFails, Discard, SaveCancel };
+    struct Case {
+        ReplaceQuestion question;
+        bool modified;
+        bool history;
+        Script script;
+        bool proceeds;
+        int saves;
+    };
+    const Case cases[] = {
+        {ReplaceQuestion::None, false, false, Nothing, true, 0},
+        {ReplaceQuestion::None, false, true, Nothing, true, 0},
+        {ReplaceQuestion::None, true, true, Discard, true, 0},
+        {ReplaceQuestion::Always, false, false, Ok, true, 0},
+        {ReplaceQuestion::Always, false, true, Cancel, false, 0},
+        {ReplaceQuestion::Always, true, true, Save, true, 1},
+        {ReplaceQuestion::Always, true, true, SaveFails, false, 1},
+        {ReplaceQuestion::WithHistory, false, false, Nothing, true, 0},
+        {ReplaceQuestion::WithHistory, false, true, Ok, true, 0},
+        {ReplaceQuestion::WithHistory, true, true, SaveCancel, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(&c - cases));
+        ScriptedPrompt prompt;
+        switch (c.script) {
+        case Nothing:
+            break;
+        case Ok:
+        case Cancel:
+            prompt.answerQuestion(c.script == Ok);
+            break;
+        case Save:
+        case SaveFails:
+            prompt.answerSaveQuestion(SaveChangesAnswer::Save);
+            break;
+        case Discard:
+            prompt.answerSaveQuestion(SaveChangesAnswer::Discard);
+            break;
+        case SaveCancel:
+            prompt.answerSaveQuestion(SaveChangesAnswer::Cancel);
+            break;
+        }
+        int saves = 0;
+        EXPECT_EQ(confirmDocumentReplace(getUserPrompt(), c.modified, c.history, c.question, L"Sure?",
+                                         [&] {
+                                             ++saves;
+                                             return c.script != SaveFails;
+                                         }),
+                  c.proceeds);
+        EXPECT_EQ(saves, c.saves);
+        for (const ScriptedPrompt::Asked& asked : prompt.asked()) {
+            EXPECT_EQ(asked.caption, L"Skemio");
+            EXPECT_EQ(asked.message, asked.kind == Kind::Question
+                                         ? L"Sure?"
+                                         : L"Do you want to save the changes to the current document first?");
+        }
+    }
+}
+
+TEST(RecentFiles, NewestFirstFiveAfterAnAdditionNoDuplicates)
+{
+    TempFolder config;
+    ScopedEnv configEnv("XDG_CONFIG_HOME", config.path().c_str());
+    ScopedEnv homeEnv("HOME", config.path().c_str());
+    auto list = [](const RecentFilesList& recent) {
+        std::wstring out;
+        for (kel::u32 i = 0; i < recent.size(); ++i)
+            out += recent.get(i).c_str();
+        return out;
+    };
+
+    RecentFilesList recent;
+    recent.load();
+    EXPECT_EQ(recent.size(), 0u);
+    EXPECT_FALSE(recent.isChanged());
+    for (const wchar_t* path : {L"A", L"B", L"C", L"D", L"E", L"F"})
+        recent.add(path);
+    EXPECT_EQ(list(recent), L"FEDCB");
+    EXPECT_TRUE(recent.isChanged());
+    recent.add(L"D");
+    EXPECT_EQ(list(recent), L"DFECB");
+    recent.add(L"d"); // letter case counts
+    EXPECT_EQ(list(recent), L"dDFEC");
+
+    // Stored and read back; six stored entries are read as six until the next addition.
+    recent.save();
+    RecentFilesList again;
+    again.load();
+    EXPECT_EQ(list(again), L"dDFEC");
+    EXPECT_FALSE(again.isChanged());
+    kel::core::dynarray<stringw> six;
+    for (const wchar_t* path : {L"1", L"2", L"3", L"4", L"5", L"6"})
+        six.pushBack(path);
+    saveRecentFiles(six);
+    again.load();
+    EXPECT_EQ(list(again), L"123456");
+    again.add(L"6");
+    EXPECT_EQ(list(again), L"61234");
+}
+
+TEST(ColorDialogPlacement, BelowTheAnchorAndOnTheScreen)
+{
+    struct Case {
+        int left, top, width, height; // the anchor
+        int dialogW, dialogH, screenW;
+        int x, y;
+    };
+    const Case cases[] = {
+        {500, 100, 38, 24, 400, 300, 1920, 281, 124}, // 500 - (400 + 38) / 2
+        {1800, 50, 38, 24, 400, 300, 1920, 1520, 74}, // flush with the right edge
+        {100, 50, 38, 24, 400, 300, 1920, 0, 74},     // not left of the screen
+        {100, 50, 38, 24, 400, 300, 300, 0, 74},      // wider than the screen: left edge wins
+    };
+    for (const Case& c : cases) {
+        const kel::core::position2d<kel::s32> at = placeColorDialog(
+            kel::core::rect<kel::s32>(c.left, c.top, c.left + c.width, c.top + c.height),
+            kel::core::dimension2d<kel::s32>(c.dialogW, c.dialogH), c.screenW);
+        EXPECT_EQ(at.x, c.x) << c.left;
+        EXPECT_EQ(at.y, c.y) << c.left;
+    }
+}
+
+TEST(LinkRules, OnlyWebAndMailLinksOpen)
+{
+    struct Case {
+        const wchar_t* url;
+        bool opens;
+    };
+    const Case cases[] = {
+        {L"http://example.org/", true},   {L"https://example.org/a?b=c", true}, {L"HTTPS://EXAMPLE.ORG", true},
+        {L"mailto:a@example.org", true},  {L"MailTo:a@example.org", true},      {L"file:///etc/passwd", false},
+        {L"www.example.org", false},      {L"javascript:alert(1)", false},      {L"smb://host/share", false},
+        {L"x http://example.org", false}, {L" http://example.org", false},      {L"", false},
+        {L"http:/example.org", false},    {L"/home/u/doc.html", false},         {L"macappstore://x", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isOpenableDocumentLink(c.url), c.opens) << "case " << &c - cases;
+}
+
+TEST(LinkRules, TrustedPathsBecomeFileAddresses)
+{
+    EXPECT_EQ(wide(makeTrustedUrl(L"https://www.orvanta.com/skemio/")), L"https://www.orvanta.com/skemio/");
+    EXPECT_EQ(wide(makeTrustedUrl(L"file:///a/b.html")), L"file:///a/b.html");
+    EXPECT_EQ(wide(makeTrustedUrl(L"/opt/skemio/doc/index.html")), L"file:///opt/skemio/doc/index.html");
+    EXPECT_EQ(wide(makeTrustedUrl(L"/home/J\u00fcrgen/My Docs/#1%.html")),
+              L"file:///home/J%C3%BCrgen/My%20Docs/%231%25.html");
+}
