@@ -1,0 +1,261 @@
+#include "app/wx/MainFrame.h"
+
+#include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/settings.h>
+
+#include "app/colorDialogPlacement.h"
+#include "app/wx/DocGraphExplorer.h"
+#include "app/wx/MainView.h"
+#include "app/wx/PropertyWindow.h"
+#include "app/wx/urlOpening.h"
+#include "core/kelWxString.h"
+#include "dialogs/FloatColorSelectionDialog.h"
+#include "dialogs/UserPrompt.h"
+#include "document/UndoManager.h"
+#include "document/WebDocument.h"
+#include "document/WebElementFactory.h"
+#include "editor/CommandIds.h"
+#include "editor/wx/ToolSetPaletteManagerWindow.h"
+#include "render/WebRendererWxWidgetsGraphicsContext.h"
+#include "texts/uiTexts.h"
+
+namespace {
+MainFrame* mainFrameInstance = nullptr;
+
+// The node library's classes in the element factory, once per run. A class
+// missing there would make the reader drop that part of every document.
+void registerElementClasses()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    registerNodeTypes();
+    kel::core::dynarray<ElementTypeId> missing;
+    wxASSERT_MSG(findUnregisteredElementTypes(missing), "an element class is not registered");
+}
+} // namespace
+
+MainFrame* getMainFrame()
+{
+    return mainFrameInstance;
+}
+
+wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
+    EVT_MENU(ID_FILE_NEW, MainFrame::OnNew)
+    EVT_MENU(ID_FILE_OPEN, MainFrame::OnOpen)
+    EVT_MENU_RANGE(ID_FILE_RECENT_FIRST, ID_FILE_RECENT_LAST, MainFrame::OnOpenRecentFile)
+    EVT_MENU(ID_FILE_SAVE, MainFrame::OnSave)
+    EVT_MENU(ID_FILE_SAVE_AS, MainFrame::OnSaveAs)
+wxEND_EVENT_TABLE()
+
+MainFrame::MainFrame(wxWindow* parent, const wxSize& size)
+    : wxFrame(parent, wxID_ANY, toWxString(stringw(sAppTitle)), wxDefaultPosition, wxDefaultSize,
+              wxDEFAULT_FRAME_STYLE, "frame")
+{
+    SetSize(FromDIP(size));
+    mainFrameInstance = this;
+    // Every image format the toolkit knows can be read and written.
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxInitAllImageHandlers();
+    registerElementClasses();
+    renderer = new WebRendererWxWidgetsGraphicsContext();
+    setCurrentRenderer(renderer);
+    WebRendererWxWidgets::setMainWindow(this);
+    dockingManager.SetManagedWindow(this);
+    recentFiles.load();
+    CreateTemplatesFolder();
+    SetMinSize(FromDIP(wxSize(400, 300)));
+    CreatePanes();
+    // The menu bar that shows it comes with the menus; the submenu is kept here.
+    recentFilesMenu = new wxMenu;
+    RebuildRecentFilesMenu();
+    CreateNewDocument();
+    UndoManager::getInstance(true);
+    UndoManager::setHost(this);
+    setEditorHost(this);
+    SetupDockArt();
+    UpdateTitle(false);
+    Centre(wxBOTH);
+}
+
+MainFrame::~MainFrame()
+{
+    // From here on nothing refreshes: the windows are going.
+    destroying = true;
+    if (recentFiles.isChanged())
+        recentFiles.save();
+    // Closing the document below must close no tabs.
+    notebook = nullptr;
+    dockingManager.UnInit();
+    CloseDocument();
+    UndoManager::setHost(nullptr);
+    UndoManager::destroyInstance();
+    if (getEditorHost() == this)
+        setEditorHost(nullptr);
+    if (WebRendererWxWidgets::getMainWindow() == this)
+        WebRendererWxWidgets::setMainWindow(nullptr);
+    if (getCurrentRenderer() == renderer)
+        destroyCurrentRenderer();
+    else
+        delete renderer;
+    renderer = nullptr;
+    // Not attached to a menu bar yet, so not the toolkit's to delete.
+    if (recentFilesMenu && !recentFilesMenu->GetMenuBar() && !recentFilesMenu->GetParent())
+        delete recentFilesMenu;
+    recentFilesMenu = nullptr;
+    mainFrameInstance = nullptr;
+}
+
+WebHierarchicalElement* MainFrame::GetCurrentPage()
+{
+    return notebook ? notebook->GetCurrentPageElement() : nullptr;
+}
+
+WebDocumentView* MainFrame::OpenPage(WebHierarchicalElement* element, bool activate)
+{
+    if (!notebook || !element)
+        return nullptr;
+    WebDocumentView* view = notebook->FindOrOpenPage(element, true, activate);
+    if (view && activate) {
+        notebook->FocusEditor(view);
+        SetSelectedElement(element, true, true);
+    }
+    return view;
+}
+
+void MainFrame::ShowPageIfInDocument(WebHierarchicalElement* page)
+{
+    // Identity first: the pointer is followed only once it is known to live.
+    if (document && document->containsElement(page) && page->isType(ETI_PAGE))
+        OpenPage(page, true);
+}
+
+void MainFrame::RestoreSelectedElement(WebHierarchicalElement* element)
+{
+    if (document && document->containsElement(element))
+        SetSelectedElement(element, true, false);
+    else
+        SetSelectedElement(nullptr, true, true);
+}
+
+void MainFrame::RefreshViews(RefreshFlags flags)
+{
+    if (destroying)
+        return;
+    if (hasFlag(flags, RefreshFlags::Structure) && explorer)
+        explorer->RefreshTree();
+    const RefreshFlags browserFlags = RefreshFlags::Structure | RefreshFlags::Content | RefreshFlags::PagesRemoved | RefreshFlags::Selection;
+    if (elementBrowser && hasFlag(flags, browserFlags) && !IsPaneHidden(elementBrowser))
+        elementBrowser->RefreshTree();
+    if (propertyWindow)
+        propertyWindow->RefreshProperties();
+    if (!notebook)
+        return;
+    if (hasFlag(flags, RefreshFlags::PagesRemoved))
+        notebook->ClosePagesOfRemovedElements(document);
+    if (hasFlag(flags, RefreshFlags::Structure))
+        notebook->RefreshPageTitles(document);
+    const bool content = hasFlag(flags, RefreshFlags::Content);
+    if (content || hasFlag(flags, RefreshFlags::Selection))
+        notebook->UpdateAllPages(!content, hasFlag(flags, RefreshFlags::TextControl));
+}
+
+void MainFrame::RefreshAllEditors()
+{
+    if (notebook && !destroying)
+        notebook->RefreshAllEditors();
+}
+
+bool MainFrame::SetSelectedElement(WebHierarchicalElement* element, bool clearNodes, bool refresh)
+{
+    if (!selection.SetSelectedElement(element, clearNodes))
+        return false;
+    if (refresh)
+        RefreshViews(RefreshFlags::Selection);
+    return true;
+}
+
+void MainFrame::SelectTool(ElementTypeId tag)
+{
+    // The palette highlights the catalogue row of the tool; without one
+    // there is nothing to change.
+    if (tag == currentTool || !toolPalette)
+        return;
+    currentTool = tag;
+}
+
+void MainFrame::OnToolSelected(int commandId)
+{
+    // Row 0 of the catalogue is the Select tool; an id without a catalogue
+    // row is one of the palette's shapes, drawn by the multi-polygon tool.
+    currentTool = commandId == ID_TOOL_SELECT ? ETI_UNKNOWN : ETI_MULTI_POLY;
+    if (toolsetHost)
+        toolsetHost->UpdateScrollbar();
+}
+
+void MainFrame::UpdateTitle(bool titleOnly)
+{
+    const stringw path = document ? document->getFilePath() : stringw();
+    SetTitle(toWxString(makeWindowTitle(path, IsModified())));
+    if (titleOnly || destroying)
+        return;
+    if (explorer)
+        explorer->RefreshTree();
+    if (elementBrowser)
+        elementBrowser->RefreshTree();
+}
+
+bool MainFrame::IsModified() const
+{
+    UndoManager* undo = UndoManager::getInstance(false);
+    const kel::u64 newest = undo ? undo->getLastClosedStepSerial() : 0;
+    return newest != savedStepSerial;
+}
+
+void MainFrame::MarkSaved()
+{
+    UndoManager* undo = UndoManager::getInstance(false);
+    savedStepSerial = undo ? undo->getLastClosedStepSerial() : 0;
+}
+
+kel::video::SColor MainFrame::PickColorNearWindow(wxWindow* parent, kel::video::SColor initial, wxWindow* anchor,
+                                                  bool* changed)
+{
+    const wxColour picked =
+        pickColorNearWindow(parent, wxColour(initial.getRed(), initial.getGreen(), initial.getBlue(), initial.getAlpha()),
+                            anchor, changed);
+    return kel::video::SColor(picked.Alpha(), picked.Red(), picked.Green(), picked.Blue());
+}
+
+void MainFrame::OpenDocumentLink(const stringw& url)
+{
+    openUrlInBrowser(this, url);
+}
+
+wxColour pickColorNearWindow(wxWindow* parent, const wxColour& initialColour, wxWindow* anchor, bool* changedFlag)
+{
+    wxColour result = initialColour;
+    // Integer channel fields, the HTML field and the swatches; the dialog
+    // shows the colour opaque.
+    const int paneOptions = 0x01 | 0x02 | 0x10;
+    FloatColorSelectionDialog dialog(parent, paneOptions,
+                                     kel::video::SColorf(initialColour.Red() / 255.0f, initialColour.Green() / 255.0f,
+                                                         initialColour.Blue() / 255.0f, 1.0f));
+    if (anchor) {
+        const wxRect a = anchor->GetScreenRect();
+        const wxSize size = dialog.GetSize();
+        const kel::core::position2d<kel::s32> at = placeColorDialog(
+            kel::core::rect<kel::s32>(a.x, a.y, a.x + a.width, a.y + a.height),
+            kel::core::dimension2d<kel::s32>(size.x, size.y), wxSystemSettings::GetMetric(wxSYS_SCREEN_X));
+        dialog.Move(at.x, at.y);
+    }
+    if (getUserPrompt().runModal(dialog) == wxID_OK) {
+        if (changedFlag)
+            *changedFlag = true;
+        const kel::video::SColor chosen = dialog.GetColour().toSColor();
+        result = wxColour(chosen.getRed(), chosen.getGreen(), chosen.getBlue(), 255);
+    }
+    return result;
+}

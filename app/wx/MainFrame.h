@@ -1,0 +1,206 @@
+#pragma once
+// The program's one main window and the hub every other window reaches the
+// shared state through: the open document, the page notebook and its tabs,
+// the selection, the current tool, the view flags, the title with its
+// modified mark, and RefreshViews, the one refresh entry point after any
+// change. It is the editor's host and the undo manager's host while it
+// lives.
+//
+// It owns the open document (its one long-lived reference), the renderer
+// (the current renderer while the window lives) and the undo manager; its
+// pane windows are its children. Questions, messages and file choosers go
+// through the installed prompt (dialogs/UserPrompt.h).
+//
+// The document commands (new, open, recent files, save, save as) live in
+// MainFrameDocuments.cpp, the panes in MainFramePanes.cpp.
+#include <wx/aui/framemanager.h>
+#include <wx/frame.h>
+
+#include "app/RecentFilesList.h"
+#include "app/documentCommandRules.h"
+#include "core/kelString.h"
+#include "document/IUndoHost.h"
+#include "editor/EditorHost.h"
+#include "editor/SelectionModel.h"
+
+class DocGraphExplorer;
+class MainView;
+class PropertyWindow;
+class ToolSetPaletteManagerWindow;
+class UndoManager;
+class UpdateCheckWindow;
+class WebDocument;
+class WebDocumentNode;
+class WebRendererWxWidgetsGraphicsContext;
+class wxAuiToolBar;
+class wxMenu;
+
+class MainFrame : public wxFrame, public IUndoHost, public IEditorHost {
+public:
+    using stringw = kel::core::stringw;
+
+    // Builds the whole window with an empty document of one page and centres
+    // it; the start-up shows it. size is in device-independent pixels.
+    MainFrame(wxWindow* parent, const wxSize& size);
+    ~MainFrame() override;
+    MainFrame(const MainFrame&) = delete;
+    MainFrame& operator=(const MainFrame&) = delete;
+
+    // ---- Access
+    // Null only while a document is being replaced.
+    WebDocument* GetDocument() override { return document; }
+    MainView* GetMainView() const { return notebook; }
+    ToolSetPalette* GetToolSetPalette() override { return toolPalette; }
+    // The page of the notebook's selected tab, or null.
+    WebHierarchicalElement* GetCurrentPage() override;
+    WebDocumentView* OpenPage(WebHierarchicalElement* element, bool activate) override;
+    // Called by the undo manager with pointers that may be stale: they are
+    // found by identity in the open document before anything else.
+    void ShowPageIfInDocument(WebHierarchicalElement* page) override;
+    void RestoreSelectedElement(WebHierarchicalElement* element) override;
+
+    // ---- Refresh: does nothing once destruction has begun.
+    void RefreshViews(RefreshFlags flags) override;
+    void RefreshAllEditors();
+
+    // ---- Selection (SelectionModel does the work; these refresh)
+    SelectionModel& GetSelection() override { return selection; }
+    WebHierarchicalElement* GetSelectedElement() override { return selection.GetSelectedElement(); }
+    bool SetSelectedElement(WebHierarchicalElement* element, bool clearNodes, bool refresh) override;
+    void ClearSelectedNodes() { selection.ClearSelectedNodes(); }
+    void AddSelectedNode(WebDocumentNode* node) { selection.AddSelectedNode(node); }
+    void RemoveSelectedNode(WebDocumentNode* node) { selection.RemoveSelectedNode(node); }
+    bool IsNodeSelected(const WebDocumentNode* node) const { return selection.IsNodeSelected(node); }
+    WebDocumentNode* GetFirstSelectedNode() const { return selection.GetFirstSelectedNode(); }
+    const SelectionModel::NodeList& GetSelectedNodes() const { return selection.GetSelectedNodes(); }
+
+    // ---- Current tool
+    ElementTypeId GetCurrentToolType() override { return currentTool; }
+    void SelectTool(ElementTypeId tag) override;
+    void OnToolSelected(int commandId) override;
+
+    // ---- View flags
+    const SViewFlags& GetViewFlags() override { return viewFlags; }
+    void SetViewFlags(const SViewFlags& flags) { viewFlags = flags; }
+
+    // ---- Title and modified state
+    // Unless titleOnly, the explorer and the element browser are rebuilt too
+    // (the browser also when its pane is hidden).
+    void UpdateTitle(bool titleOnly);
+    void UpdateTitleOnly() override { UpdateTitle(true); }
+    // The newest closed undo step is not the one of the last save. Steps are
+    // compared by serial, which never repeats, not by address.
+    bool IsModified() const;
+    kel::u64 GetSavedStepSerial() const { return savedStepSerial; }
+
+    // ---- Panes, each found by its window
+    wxAuiManager& GetDockingManager() { return dockingManager; }
+    bool IsPaneHidden(wxWindow* window);
+    bool IsPaneActive(wxWindow* window);
+    bool IsExplorerActive();
+    bool IsPropertyWindowShown() override;
+    void ShowUpdatesPane();
+    void HideUpdatesPane();
+    wxAuiToolBar* GetMainToolbar() const { return mainToolbar; }
+    UpdateCheckWindow* GetUpdatePanel() const { return updatePanel; }
+    DocGraphExplorer* GetDocumentExplorer() const { return explorer; }
+    PropertyWindow* GetPropertyWindow() const { return propertyWindow; }
+    ToolSetPaletteManagerWindow* GetToolsetHost() const { return toolsetHost; }
+    DocGraphExplorer* GetElementBrowser() const { return elementBrowser; }
+
+    // ---- Other services
+    kel::video::SColor PickColorNearWindow(wxWindow* parent, kel::video::SColor initial, wxWindow* anchor,
+                                           bool* changed) override;
+    void OpenDocumentLink(const stringw& url) override;
+    // The Delete command arrives with the clipboard commands.
+    void RunDeleteCommand() override {}
+
+    // ---- Documents (MainFrameDocuments.cpp)
+    // The per-user data folder + "templates"; empty without a data folder.
+    const stringw& GetTemplatesFolder() const { return templatesFolder; }
+    void CreateTemplatesFolder();
+    // Tool back to Select, selection cleared, document released, undo
+    // history cleared, tabs closed, image cache emptied.
+    void CloseDocument();
+    // Closes the document and opens a new one with the page "New Diagram".
+    void CreateNewDocument();
+    // A page "New Diagram" at the top of the document, opened in a tab.
+    void AddNewPage(UndoManager* undo);
+    // New; with ask, the New question first (or the save question when the
+    // document is modified). False when the user cancelled.
+    bool NewDocument(bool ask);
+    // The one load routine. templateCheck: a file inside the templates
+    // folder opens untitled. ask: a question first when there is undo
+    // history (or the save question when modified). A file that cannot be
+    // loaded keeps the open document as it was and says why. True when the
+    // file was loaded.
+    bool LoadDocument(const stringw& path, bool templateCheck, bool ask);
+    // Start-up: the document named by argv[1], else a new one.
+    void OpenFromCommandLine(int argc, const wchar_t* const* argv);
+    // Where file choosers start: the Documents folder, else the stored
+    // "LastSaveFilePath" when it is a folder, else empty.
+    stringw GetDefaultFolder() const;
+    // Open: the save question when modified, the chooser, then the load.
+    bool ChooseAndOpenFile(const stringw& folder);
+    // Open Recent: the entry at index (nothing when it is the open file).
+    bool OpenRecentFile(kel::u32 index);
+    void AddRecentFile(const stringw& path);
+    const RecentFilesList& GetRecentFiles() const { return recentFiles; }
+    // The "Open Recent File" submenu: one item per entry, id
+    // ID_FILE_RECENT_FIRST + index, the path as its label.
+    wxMenu* GetRecentFilesMenu() const { return recentFilesMenu; }
+    void RebuildRecentFilesMenu();
+    // The selected tab's page becomes the document's ActivePageId.
+    void StoreCurrentPageInDocument();
+    bool IsInTemplatesFolder(const stringw& path) const;
+    // Save, Discard or Cancel for a modified document: true when the caller
+    // may go on (Discard, or Save succeeded).
+    bool AskToSaveChanges();
+    // Save (Save As for an untitled document); false when cancelled or failed.
+    bool SaveDocument();
+    bool SaveDocumentAs();
+
+    // Command handlers.
+    void OnNew(wxCommandEvent& event);
+    void OnOpen(wxCommandEvent& event);
+    void OnOpenRecentFile(wxCommandEvent& event);
+    void OnSave(wxCommandEvent& event);
+    void OnSaveAs(wxCommandEvent& event);
+
+private:
+    void CreatePanes();
+    void SetupDockArt();
+    bool ConfirmReplace(ReplaceQuestion question, const wchar_t* questionText);
+    void MarkSaved();
+
+    // Members in the order they are built.
+    wxAuiManager dockingManager;
+    MainView* notebook = nullptr;
+    UpdateCheckWindow* updatePanel = nullptr;
+    DocGraphExplorer* explorer = nullptr;
+    PropertyWindow* propertyWindow = nullptr;
+    ToolSetPalette* toolPalette = nullptr;
+    ToolSetPaletteManagerWindow* toolsetHost = nullptr;
+    DocGraphExplorer* elementBrowser = nullptr;
+    WebDocument* document = nullptr;
+    stringw templatesFolder;
+    SelectionModel selection;
+    ElementTypeId currentTool = ETI_UNKNOWN;
+    wxMenu* recentFilesMenu = nullptr;
+    wxAuiToolBar* mainToolbar = nullptr;
+    RecentFilesList recentFiles;
+    kel::u64 savedStepSerial = 0;
+    SViewFlags viewFlags;
+    WebRendererWxWidgetsGraphicsContext* renderer = nullptr;
+    bool destroying = false;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+// The one main window while it exists; null before and after.
+MainFrame* getMainFrame();
+
+// The modal colour dialog under anchor, its starting colour the initial one
+// made opaque. OK sets *changedFlag and returns the chosen colour with alpha
+// 255; any other ending returns the initial colour and leaves the flag.
+wxColour pickColorNearWindow(wxWindow* parent, const wxColour& initialColour, wxWindow* anchor, bool* changedFlag);

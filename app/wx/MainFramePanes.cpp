@@ -1,0 +1,156 @@
+// The main window's panes: the windows, their places in the docking manager
+// and the look of the captions. Nothing of the layout is stored: every start
+// shows the layout built here.
+#include "app/wx/MainFrame.h"
+
+#include <wx/aui/auibar.h>
+#include <wx/aui/dockart.h>
+#include <wx/settings.h>
+
+#include "app/wx/DocGraphExplorer.h"
+#include "app/wx/MainView.h"
+#include "app/wx/PropertyWindow.h"
+#include "app/wx/UpdateCheckWindow.h"
+#include "app/wx/paneWindows.h"
+#include "core/kelWxString.h"
+#include "editor/CommandIds.h"
+#include "editor/wx/ToolSetPaletteManagerWindow.h"
+#include "texts/uiTexts.h"
+
+namespace {
+
+wxString text(const wchar_t* uiText)
+{
+    return toWxString(kel::core::stringw(uiText));
+}
+
+// A pane of the right or left side with caption, close button, movable and floatable.
+wxAuiPaneInfo sidePane(const char* name, const wchar_t* caption)
+{
+    return wxAuiPaneInfo().Name(name).Caption(text(caption)).CloseButton(true).Movable(true).Floatable(true);
+}
+
+} // namespace
+
+wxAuiToolBar* createMainToolbar(MainFrame* frame)
+{
+    wxAuiToolBar* toolbar = new wxAuiToolBar(frame, wxID_ANY);
+    toolbar->Realize();
+    return toolbar;
+}
+
+UpdateCheckWindow* createUpdatePanel(MainFrame* frame)
+{
+    return new UpdateCheckWindow(frame);
+}
+
+MainView* createPageNotebook(MainFrame* frame)
+{
+    return new MainView(frame, ID_PAGE_NOTEBOOK);
+}
+
+DocGraphExplorer* createDocumentExplorer(MainFrame* frame)
+{
+    return new DocGraphExplorer(frame, false, false, true);
+}
+
+PropertyWindow* createPropertyWindow(MainFrame* frame)
+{
+    return new PropertyWindow(frame, frame->FromDIP(wxSize(220, 100)));
+}
+
+ToolSetPaletteManagerWindow* createToolsetHost(MainFrame* frame)
+{
+    return new ToolSetPaletteManagerWindow(frame);
+}
+
+DocGraphExplorer* createElementBrowser(MainFrame* frame)
+{
+    DocGraphExplorer* browser = new DocGraphExplorer(frame, true, true, false);
+    browser->SetMode(3);
+    browser->SetSyncSelection(true);
+    browser->SetSize(frame->FromDIP(wxSize(300, 400)));
+    return browser;
+}
+
+void MainFrame::CreatePanes()
+{
+    mainToolbar = createMainToolbar(this);
+    updatePanel = createUpdatePanel(this);
+    notebook = createPageNotebook(this);
+    explorer = createDocumentExplorer(this);
+    propertyWindow = createPropertyWindow(this);
+    toolsetHost = createToolsetHost(this);
+    toolPalette = toolsetHost->GetPalette();
+    elementBrowser = createElementBrowser(this);
+
+    dockingManager.AddPane(notebook, wxCENTER, text(sPaneMainView));
+    dockingManager.AddPane(updatePanel, wxTOP, text(sUpdateWindowCaption));
+    dockingManager.AddPane(elementBrowser, wxTOP, text(sPaneElementBrowser));
+    dockingManager.AddPane(explorer, sidePane("docGraphExplorer", sDocGraphExplorer).Right());
+    dockingManager.AddPane(propertyWindow, sidePane("docPropertyWindow", sPropertiesWindow).Right());
+    dockingManager.GetPane(updatePanel).Hide();
+    dockingManager.GetPane(elementBrowser).Float().Hide().Dockable(false);
+    dockingManager.AddPane(mainToolbar, wxAuiPaneInfo()
+                                            .Name("mtb")
+                                            .ToolbarPane()
+                                            .Top()
+                                            .Row(1)
+                                            .Position(1)
+                                            .LeftDockable(false)
+                                            .RightDockable(false)
+                                            .Movable(false)
+                                            .Floatable(false)
+                                            .Dockable(false)
+                                            .Gripper(false)
+                                            .PaneBorder(false)
+                                            .Resizable(true));
+    dockingManager.AddPane(toolsetHost, sidePane("toolsetpalette", sToolsetWindow).Left());
+}
+
+void MainFrame::SetupDockArt()
+{
+    dockingManager.SetFlags(wxAUI_MGR_ALLOW_FLOATING | wxAUI_MGR_ALLOW_ACTIVE_PANE | wxAUI_MGR_TRANSPARENT_DRAG |
+                            wxAUI_MGR_TRANSPARENT_HINT);
+    wxAuiDockArt* art = dockingManager.GetArtProvider();
+    art->SetMetric(wxAUI_DOCKART_GRADIENT_TYPE, wxAUI_GRADIENT_VERTICAL);
+    art->SetColour(wxAUI_DOCKART_INACTIVE_CAPTION_TEXT_COLOUR, wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
+    art->SetColour(wxAUI_DOCKART_INACTIVE_CAPTION_COLOUR, wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT));
+    art->SetColour(wxAUI_DOCKART_INACTIVE_CAPTION_GRADIENT_COLOUR, wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    art->SetColour(wxAUI_DOCKART_ACTIVE_CAPTION_COLOUR, wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+    art->SetColour(wxAUI_DOCKART_ACTIVE_CAPTION_GRADIENT_COLOUR, wxSystemSettings::GetColour(wxSYS_COLOUR_MENUBAR));
+    dockingManager.Update();
+}
+
+bool MainFrame::IsPaneHidden(wxWindow* window)
+{
+    return !dockingManager.GetPane(window).IsShown();
+}
+
+bool MainFrame::IsPaneActive(wxWindow* window)
+{
+    const wxAuiPaneInfo& pane = dockingManager.GetPane(window);
+    return pane.IsShown() && pane.HasFlag(wxAuiPaneInfo::optionActive);
+}
+
+bool MainFrame::IsExplorerActive()
+{
+    return explorer && (IsPaneActive(explorer) || wxWindow::FindFocus() == explorer);
+}
+
+bool MainFrame::IsPropertyWindowShown()
+{
+    return propertyWindow && dockingManager.GetPane(propertyWindow).IsShown();
+}
+
+void MainFrame::ShowUpdatesPane()
+{
+    dockingManager.GetPane(updatePanel).Show();
+    dockingManager.Update();
+}
+
+void MainFrame::HideUpdatesPane()
+{
+    dockingManager.GetPane(updatePanel).Hide();
+    dockingManager.Update();
+}
