@@ -131,13 +131,13 @@ bool confirmDocumentReplace(IUserPrompt& prompt, bool modified, bool hasHistory,
     if (modified)
         return askToSaveChanges(prompt, save);
     switch (question) {
-    case ReplaceQuestion::None:
+    case ReplaceQuestion::NoQuestion:
         return true;
-    case ReplaceQuestion::WithHistory:
+    case ReplaceQuestion::OnlyWithHistory:
         if (!hasHistory)
             return true;
         break;
-    case ReplaceQuestion::Always:
+    case ReplaceQuestion::OwnQuestion:
         break;
     }
     return prompt.askOkCancel(questionText, sAppTitleShort);

@@ -40,9 +40,9 @@ bool askToSaveChanges(IUserPrompt& prompt, const std::function<bool()>& save);
 
 // The question a command asks before it replaces an unmodified document.
 enum class ReplaceQuestion {
-    None,        // Open: nothing
-    Always,      // New, Open Recent: their own OK/Cancel question
-    WithHistory, // a document handed over by the desktop: only with undo or redo history
+    NoQuestion,      // Open
+    OwnQuestion,     // New, Open Recent: their own OK/Cancel question
+    OnlyWithHistory, // a document handed over by the desktop: their question only with undo or redo history
 };
 
 // Whether the command may replace the open document. A modified document

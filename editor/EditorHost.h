@@ -23,7 +23,7 @@ class wxWindow;
 
 // What RefreshViews brings up to date; flags combine with |.
 enum class RefreshFlags : kel::u32 {
-    None = 0,
+    Nothing = 0,
     PagesRemoved = 1, // close the tabs of pages no longer in the document
     Structure = 2,    // the explorer trees and the tab captions
     Content = 4,      // lay out and redraw the open tabs

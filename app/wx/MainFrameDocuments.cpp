@@ -121,7 +121,7 @@ bool MainFrame::AskToSaveChanges()
 
 bool MainFrame::NewDocument(bool ask)
 {
-    if (ask && document && !ConfirmReplace(ReplaceQuestion::Always, sAreYouSureNewFileChangesLost))
+    if (ask && document && !ConfirmReplace(ReplaceQuestion::OwnQuestion, sAreYouSureNewFileChangesLost))
         return false;
     CloseDocument();
     CreateNewDocument();
@@ -131,7 +131,7 @@ bool MainFrame::NewDocument(bool ask)
 
 bool MainFrame::LoadDocument(const stringw& path, bool templateCheck, bool ask)
 {
-    if (ask && !ConfirmReplace(ReplaceQuestion::WithHistory, sAreYouSureOpenFileChangesLost))
+    if (ask && !ConfirmReplace(ReplaceQuestion::OnlyWithHistory, sAreYouSureOpenFileChangesLost))
         return false;
     // The reader empties the image cache before it reads (the images of the
     // open document keep their own references).
@@ -185,7 +185,7 @@ stringw MainFrame::GetDefaultFolder() const
 
 bool MainFrame::ChooseAndOpenFile(const stringw& folder)
 {
-    if (!ConfirmReplace(ReplaceQuestion::None, nullptr))
+    if (!ConfirmReplace(ReplaceQuestion::NoQuestion, nullptr))
         return false;
     const stringw path = getUserPrompt().chooseFileToOpen(
         SFileChoice{sDocumentFileLoadDialogCaption, folder, stringw(), sDocumentFileSaveDialogExtensions});
@@ -204,7 +204,7 @@ bool MainFrame::OpenRecentFile(kel::u32 index)
     const stringw entry = recentFiles.get(index);
     if (document && document->getFilePath() == entry)
         return false;
-    if (!ConfirmReplace(ReplaceQuestion::Always, sAreYouSureOpenFileChangesLost))
+    if (!ConfirmReplace(ReplaceQuestion::OwnQuestion, sAreYouSureOpenFileChangesLost))
         return false;
     const bool loaded = LoadDocument(entry, false, false);
     AddRecentFile(entry);

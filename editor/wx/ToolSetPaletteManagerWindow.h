@@ -8,7 +8,10 @@ class ToolSetPalette;
 
 class ToolSetPaletteManagerWindow : public wxPanel {
 public:
-    explicit ToolSetPaletteManagerWindow(wxWindow* parent) : wxPanel(parent, wxID_ANY) {}
+    explicit ToolSetPaletteManagerWindow(wxWindow* parent)
+        : wxPanel(parent, wxID_ANY, wxDefaultPosition, parent->FromDIP(wxSize(150, 100)))
+    {
+    }
 
     // The palette inside, or null.
     ToolSetPalette* GetPalette() const { return nullptr; }

@@ -134,16 +134,16 @@ TEST(DocumentRules, WhoIsAskedWhatBeforeTheDocumentIsReplaced)
         int saves;
     };
     const Case cases[] = {
-        {ReplaceQuestion::None, false, false, Nothing, true, 0},
-        {ReplaceQuestion::None, false, true, Nothing, true, 0},
-        {ReplaceQuestion::None, true, true, Discard, true, 0},
-        {ReplaceQuestion::Always, false, false, Ok, true, 0},
-        {ReplaceQuestion::Always, false, true, Cancel, false, 0},
-        {ReplaceQuestion::Always, true, true, Save, true, 1},
-        {ReplaceQuestion::Always, true, true, SaveFails, false, 1},
-        {ReplaceQuestion::WithHistory, false, false, Nothing, true, 0},
-        {ReplaceQuestion::WithHistory, false, true, Ok, true, 0},
-        {ReplaceQuestion::WithHistory, true, true, SaveCancel, false, 0},
+        {ReplaceQuestion::NoQuestion, false, false, Nothing, true, 0},
+        {ReplaceQuestion::NoQuestion, false, true, Nothing, true, 0},
+        {ReplaceQuestion::NoQuestion, true, true, Discard, true, 0},
+        {ReplaceQuestion::OwnQuestion, false, false, Ok, true, 0},
+        {ReplaceQuestion::OwnQuestion, false, true, Cancel, false, 0},
+        {ReplaceQuestion::OwnQuestion, true, true, Save, true, 1},
+        {ReplaceQuestion::OwnQuestion, true, true, SaveFails, false, 1},
+        {ReplaceQuestion::OnlyWithHistory, false, false, Nothing, true, 0},
+        {ReplaceQuestion::OnlyWithHistory, false, true, Ok, true, 0},
+        {ReplaceQuestion::OnlyWithHistory, true, true, SaveCancel, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(&c - cases));

@@ -179,7 +179,7 @@ TEST(RefreshFlagsTest, CombineAndTest)
     const RefreshFlags flags = RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Content;
     EXPECT_TRUE(hasFlag(flags, RefreshFlags::Structure));
     EXPECT_FALSE(hasFlag(flags, RefreshFlags::Selection));
-    EXPECT_FALSE(hasFlag(RefreshFlags::None, RefreshFlags::TextControl));
+    EXPECT_FALSE(hasFlag(RefreshFlags::Nothing, RefreshFlags::TextControl));
     SViewFlags view;
     EXPECT_EQ(view.renderFlags(), 4u);
     view.showObjectOutlines = true;

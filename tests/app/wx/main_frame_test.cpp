@@ -195,8 +195,8 @@ TEST_F(MainFrameTest, RefreshViewsReachesThePanesTheFlagsName)
         int explorer, browser, properties, closeRemoved, titles, update, selectionOnly, textControl;
     };
     const Case cases[] = {
-        {F::None, false, 0, 0, 1, 0, 0, 0, 0, 0}, // the property window always
-        {F::None, true, 0, 0, 1, 0, 0, 0, 0, 0},
+        {F::Nothing, false, 0, 0, 1, 0, 0, 0, 0, 0}, // the property window always
+        {F::Nothing, true, 0, 0, 1, 0, 0, 0, 0, 0},
         {F::Structure, false, 1, 0, 1, 0, 1, 0, 0, 0}, // a hidden browser is not rebuilt
         {F::Structure, true, 1, 1, 1, 0, 1, 0, 0, 0},
         {F::Content, true, 0, 1, 1, 0, 0, 1, 0, 0},

@@ -1,0 +1,46 @@
+#pragma once
+// The application object: the start-up (language, splash, main window, first
+// document) and documents handed over while the program runs. After OnInit
+// the toolkit's event loop runs the program until the main window closes.
+//
+// The program ignores the toolkit's assertion reports and writes no log;
+// the tests start the toolkit with an application of their own and keep
+// both.
+#include <string>
+#include <vector>
+#include <wx/app.h>
+
+class MainFrame;
+
+class KelEditApp : public wxApp {
+public:
+    // In this order: the language, the application name, the splash, the
+    // main window sized by the screen and shown, its views refreshed, the
+    // splash closed, then the document named on the command line (or a new
+    // one).
+    bool OnInit() override;
+    int OnExit() override;
+    void OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,
+                         const wxChar* msg) override;
+
+    // A document handed over by the desktop: loaded with the template rule,
+    // asking first only when there is undo history (or when the document is
+    // modified). Ignored with an empty name or before the main window exists.
+    // (The toolkit calls such a method only on macOS; here it is a plain one.)
+    void MacOpenFile(const wxString& fileName);
+
+    MainFrame* GetMainFrame() const { return mainFrame; }
+
+    // The command line as the process received it, before the toolkit reads
+    // it: an argument that is well-formed UTF-8 is decoded as UTF-8 whatever
+    // the locale says (the toolkit would decode it by the locale and lose a
+    // non-ASCII file name in the C locale). Called by main.
+    static void KeepCommandLine(int argc, char** argv);
+
+private:
+    // Not owned: the toolkit destroys the window when it closes.
+    MainFrame* mainFrame = nullptr;
+    // The wide command line, kept for the run.
+    std::vector<std::wstring> arguments;
+    std::vector<const wchar_t*> argumentPointers;
+};
