@@ -1,7 +1,11 @@
 #include "core/CReadFile.h"
 
+#include <errno.h>
 #include <unistd.h>
+
+#include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "core/filePathText.h"
 #include "core/openRegularFile.h"
@@ -17,8 +21,8 @@ CReadFile::CReadFile(const wchar_t* path) : wideName(path)
 
 CReadFile::~CReadFile()
 {
-    if (file)
-        fclose(file);
+    if (descriptor >= 0)
+        ::close(descriptor);
 }
 
 // Regular files only: a document may name any path as an image.
@@ -29,40 +33,76 @@ void CReadFile::openFile()
     core::string<char> utf8;
     if (!widePathToUtf8(wideName.c_str(), utf8))
         return;
-    const int fd = os::openRegularFile(utf8.c_str());
-    if (fd < 0)
+    u64 size = 0;
+    descriptor = os::openRegularFile(utf8.c_str(), &size);
+    if (descriptor < 0)
         return;
-    file = fdopen(fd, "rb");
-    if (!file) {
-        ::close(fd);
-        return;
-    }
-    if (fseek(file, 0, SEEK_END) == 0)
-        fileSize = ftell(file);
-    if (fileSize < 0)
-        fileSize = 0;
-    fseek(file, 0, SEEK_SET);
+    fileSize = size > static_cast<u64>(LONG_MAX) ? LONG_MAX : static_cast<long>(size);
 }
 
-s32 CReadFile::read(void* buffer, u32 count)
+long CReadFile::readAt(u8* target, u32 count, long offset)
 {
-    if (!file || !buffer)
+    long done = 0;
+    while (done < static_cast<long>(count)) {
+        const ssize_t got = ::pread(descriptor, target + done, count - static_cast<u32>(done), offset + done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
+s32 CReadFile::read(void* target, u32 count)
+{
+    if (descriptor < 0 || !target)
         return 0;
     if (count > static_cast<u32>(INT_MAX))
         count = INT_MAX;
-    return static_cast<s32>(fread(buffer, 1, count, file));
+    u8* out = static_cast<u8*>(target);
+    u32 done = 0;
+    while (done < count) {
+        if (position >= bufferStart && position < bufferStart + static_cast<long>(bufferLength)) {
+            const u32 offset = static_cast<u32>(position - bufferStart);
+            const u32 take = std::min(count - done, bufferLength - offset);
+            std::memcpy(out + done, buffer.get() + offset, take);
+            done += take;
+            position += take;
+            continue;
+        }
+        const u32 rest = count - done;
+        if (rest >= kBufferSize) {
+            const long got = readAt(out + done, rest, position);
+            done += static_cast<u32>(got);
+            position += got;
+            break;
+        }
+        if (!buffer)
+            buffer.reset(new u8[kBufferSize]);
+        const long got = readAt(buffer.get(), kBufferSize, position);
+        bufferStart = position;
+        bufferLength = static_cast<u32>(got);
+        if (got == 0)
+            break;
+    }
+    return static_cast<s32>(done);
 }
 
 bool CReadFile::seek(long offset, bool relative)
 {
-    if (!file)
+    if (descriptor < 0)
         return false;
-    return fseek(file, offset, relative ? SEEK_CUR : SEEK_SET) == 0;
+    const long target = relative ? position + offset : offset;
+    if (target < 0 || (relative && offset > 0 && target < position))
+        return false;
+    position = target;
+    return true;
 }
 
 long CReadFile::getPos() const
 {
-    return file ? ftell(file) : 0;
+    return descriptor >= 0 ? position : 0;
 }
 
 IReadFile* createReadFile(const wchar_t* path)

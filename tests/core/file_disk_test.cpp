@@ -102,6 +102,60 @@ TEST(FileDisk, WritesAndReadsBackThroughBothPathForms)
     in->drop();
 }
 
+TEST(FileDisk, ReadsAndSeeksAgreeWithTheBytesAcrossTheBuffer)
+{
+    // Two and a half buffers of a pattern that differs at every offset.
+    TempFolder folder;
+    const std::string path = folder.file("pattern.bin");
+    std::string bytes(CReadFile::kBufferSize * 5 / 2, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+    writeAll(path, bytes);
+    IReadFile* file = createReadFile(path.c_str());
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->getSize(), static_cast<long>(bytes.size()));
+
+    struct Step {
+        long seekTo; // -1: read on from where the last step ended
+        u32 count;
+    };
+    const long buffer = CReadFile::kBufferSize;
+    const Step steps[] = {
+        {0, 3}, {-1, 5}, {buffer - 2, 7},           // across the first buffer's end
+        {10, static_cast<u32>(buffer + 100)},      // larger than the buffer
+        {-1, 1}, {buffer * 2 + 5, 9}, {40, 2},     // back into an earlier buffer
+        {static_cast<long>(bytes.size()) - 4, 10}, // over the end: the rest only
+        {static_cast<long>(bytes.size()) + 50, 4}, // beyond the end: nothing
+    };
+    long position = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.seekTo);
+        if (step.seekTo >= 0) {
+            ASSERT_TRUE(file->seek(step.seekTo));
+            position = step.seekTo;
+        }
+        std::string got(step.count, '\0');
+        const s32 read = file->read(&got[0], step.count);
+        const long available = std::max(0L, std::min<long>(step.count, static_cast<long>(bytes.size()) - position));
+        ASSERT_EQ(read, available);
+        const size_t from = static_cast<size_t>(std::min<long>(position, static_cast<long>(bytes.size())));
+        EXPECT_EQ(got.substr(0, static_cast<size_t>(read)), bytes.substr(from, static_cast<size_t>(read)));
+        position += read;
+        EXPECT_EQ(file->getPos(), position);
+    }
+    // Relative moves, and refusals that leave the position.
+    ASSERT_TRUE(file->seek(100));
+    ASSERT_TRUE(file->seek(-40, true));
+    EXPECT_EQ(file->getPos(), 60);
+    EXPECT_FALSE(file->seek(-61, true));
+    EXPECT_FALSE(file->seek(-1));
+    EXPECT_EQ(file->getPos(), 60);
+    char one = 0;
+    ASSERT_EQ(file->read(&one, 1), 1);
+    EXPECT_EQ(one, bytes[60]);
+    file->drop();
+}
+
 TEST(FileDisk, AppendKeepsWhatWasThere)
 {
     TempFolder folder;
