@@ -223,17 +223,28 @@ void WebDeserializer::readString(core::string<wchar_t>& out)
 
 void WebDeserializer::readString(core::string<char>& out)
 {
+    if (readStringToScratch())
+        out = readNarrowFromScratch(scratchBytes);
+}
+
+const char* WebDeserializer::readNarrowToScratch(std::vector<u8>& bytes)
+{
     if (!readStringToScratch())
-        return;
+        return "";
+    return readNarrowFromScratch(bytes);
+}
+
+const char* WebDeserializer::readNarrowFromScratch(std::vector<u8>& bytes)
+{
     // Each unit cut to its low byte, up to the first zero unit.
     std::size_t length = 0;
     while (scratchWide[length])
         ++length;
-    scratchBytes.resize(length + 1);
+    bytes.resize(length + 1);
     for (std::size_t i = 0; i < length; ++i)
-        scratchBytes[i] = static_cast<u8>(static_cast<u32>(scratchWide[i]) & 0xFF);
-    scratchBytes[length] = 0;
-    out = reinterpret_cast<const char*>(scratchBytes.data());
+        bytes[i] = static_cast<u8>(static_cast<u32>(scratchWide[i]) & 0xFF);
+    bytes[length] = 0;
+    return reinterpret_cast<const char*>(bytes.data());
 }
 
 bool WebDeserializer::readHeader(s32& version)
@@ -376,9 +387,9 @@ io::IAttributes* WebDeserializer::readAttributes()
             break;
         }
         const s32 type = readInt();
-        core::string<char> name;
-        readString(name);
-        const char* n = name.c_str();
+        // Names and text values go from the reader's buffers straight into
+        // the set: a document has a dozen or more attributes per element.
+        const char* n = readNarrowToScratch(scratchName);
         switch (type) {
         case io::EAT_INT:
             attributes->addInt(n, readInt());
@@ -386,21 +397,15 @@ io::IAttributes* WebDeserializer::readAttributes()
         case io::EAT_FLOAT:
             attributes->addFloat(n, readFloat());
             break;
-        case io::EAT_STRING: {
-            core::string<wchar_t> value;
-            readString(value);
-            attributes->addStringW(n, value.c_str());
+        case io::EAT_STRING:
+            attributes->addStringW(n, readStringToScratch() ? scratchWide.data() : L"");
             break;
-        }
         case io::EAT_BOOL:
             attributes->addBool(n, readBool());
             break;
-        case io::EAT_ENUM: {
-            core::string<char> value;
-            readString(value);
-            attributes->addEnum(n, value.c_str(), static_cast<const char* const*>(nullptr));
+        case io::EAT_ENUM:
+            attributes->addEnum(n, readNarrowToScratch(scratchBytes), static_cast<const char* const*>(nullptr));
             break;
-        }
         case io::EAT_COLOR:
             attributes->addColor(n, video::SColor(readU32()));
             break;
@@ -424,13 +429,10 @@ io::IAttributes* WebDeserializer::readAttributes()
             attributes->addRect(n, core::rect<s32>(x1, y1, x2, y2));
             break;
         }
-        case io::EAT_BINARY: {
+        case io::EAT_BINARY:
             // Comes back as the hexadecimal text, which the binary getters decode.
-            core::string<char> value;
-            readString(value);
-            attributes->addString(n, value.c_str());
+            attributes->addString(n, readNarrowToScratch(scratchBytes));
             break;
-        }
         default:
             // Written without value bytes.
             break;

@@ -89,6 +89,11 @@ private:
     void readStringUnits(std::vector<kel::u16>& units);
     // Converts the next string into scratchWide; false when it gives no unit.
     bool readStringToScratch();
+    // The next string as narrow bytes (each unit's low byte) in bytes, which
+    // stays valid until the next call with the same buffer.
+    const char* readNarrowToScratch(std::vector<kel::u8>& bytes);
+    // The same from what readStringToScratch left in scratchWide.
+    const char* readNarrowFromScratch(std::vector<kel::u8>& bytes);
 
     kel::RefPtr<kel::io::IReadFile> file;
     kel::s64 chunkEnd = 0;
@@ -102,8 +107,10 @@ private:
     // Set when the file refused a seek: the reading loops then end.
     bool stuck = false;
     bool sawEndChunk = false;
-    // Reused by every string read.
+    // Reused by every string read; attribute names have their own, so a
+    // name stays while its value is read.
     std::vector<kel::u8> scratchBytes;
+    std::vector<kel::u8> scratchName;
     std::vector<kel::u16> scratchUnits;
     std::vector<wchar_t> scratchWide;
 };
