@@ -38,6 +38,8 @@ public:
     {
         for (const char* folder : {".config", ".local", ".local/share", "run", ".cache", "Documents"})
             makeFolder(root.file(folder));
+        // The runtime folder is the user's alone, as the desktop makes it.
+        std::filesystem::permissions(root.file("run"), std::filesystem::perms::owner_all);
         std::ofstream(root.file(".config/user-dirs.dirs")) << "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n";
     }
 
