@@ -55,7 +55,14 @@ void BM_BuildOutline(benchmark::State& state)
     Diagram* page = new Diagram(nullptr, nullptr);
     WebDocumentShapeNode* shape = makeShape(page, figure);
     page->layoutPage(&renderer);
+    // A shape keeps its outline while its figure, place and size stay as they were, so
+    // the place alternates between two that differ by one unit: every call builds.
+    const kel::core::position2d<s32> places[2] = {shape->getLayoutPosition(),
+                                                  shape->getLayoutPosition() + kel::core::position2d<s32>(1, 0)};
+    int which = 0;
     for (auto _ : state) {
+        which ^= 1;
+        shape->setLayoutPosition(places[which]);
         shape->buildOutline(&renderer, 0, page);
         benchmark::DoNotOptimize(shape->getOutlinePolygon().const_pointer());
     }
