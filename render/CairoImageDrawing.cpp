@@ -178,8 +178,9 @@ void CairoImageDrawing::fillAndStroke(const ShapeFill* fill, const ShapePen* pen
         sweep(EFillRule::EvenOdd);
     }
     // attach turned such pens away; a caller that did not ask gets no stroke.
-    if (pen && pen->width * scale <= kWidestPen && startShape(box, pen->width * scale / 2 + 1)) {
-        stroker.addStroke(rasterizer, outline.data(), static_cast<u32>(outline.size()), pen->width * scale, closed);
+    const f64 penPixels = pen ? (pen->width > 0 ? pen->width * scale : 1.0) : 0.0;
+    if (pen && penPixels <= kWidestPen && startShape(box, penPixels / 2 + 1)) {
+        stroker.addStroke(rasterizer, outline.data(), static_cast<u32>(outline.size()), penPixels, closed);
         painter.setSolid(pen->colour);
         sweep(EFillRule::NonZero);
     }

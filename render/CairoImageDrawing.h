@@ -29,7 +29,7 @@ struct ShapeFill {
 
 struct ShapePen {
     SColor colour;
-    f64 width = 1; // user-space units
+    f64 width = 1; // user-space units; 0 or less is a hairline, one pixel wide at any scale
 };
 
 class CairoImageDrawing {

@@ -136,7 +136,9 @@ WebRendererWxWidgetsGraphicsContext::PenChoice WebRendererWxWidgetsGraphicsConte
     pen.width = kel::core::saturatingToS32(std::trunc(static_cast<double>(width) * getEffectiveScale()));
     // The toolkit takes a width of 0 for 1 when it decides on the half-pixel move.
     pen.halfPixel = (pen.width == 0 ? 1 : pen.width) % 2 != 0;
-    pen.direct = pen.width >= 1 && !dotted && !dashed;
+    // A width of 0 is the toolkit's hairline, one device pixel wide: drawn straight into
+    // the pixels as such (at a fit zoom most borders of a page are hairlines).
+    pen.direct = !dotted && !dashed;
     return pen;
 }
 

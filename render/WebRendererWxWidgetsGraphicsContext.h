@@ -12,8 +12,8 @@
 // transform behind.
 //
 // When that cairo context draws on an image (a bitmap pass, a double-buffered window),
-// solid and gradient fills and solid pens skip cairo's scan conversion and go straight
-// into its pixels, looking the same; dotted and dashed pens, hairlines and other
+// solid and gradient fills and solid pens (hairlines too) skip cairo's scan conversion
+// and go straight into its pixels, looking the same; dotted and dashed pens and other
 // surfaces go through the graphics context.
 #include <vector>
 #include <wx/gdicmn.h>
@@ -79,7 +79,7 @@ private:
         bool none = false;
         kel::s32 width = 0;
         bool halfPixel = false;
-        bool direct = false; // solid and at least a pixel wide: drawn without cairo
+        bool direct = false; // solid (hairlines too): drawn without cairo
     };
     PenChoice choosePen(kel::s32 width, bool dotted, bool dashed, bool border) const;
     // Sets that pen on the graphics context; a stroke of scaled width 0 stays a hairline.

@@ -112,6 +112,23 @@ TEST(CairoImageDrawing, LooksLikeCairosOwnDrawing)
              cairo_set_line_cap(c, CAIRO_LINE_CAP_ROUND);
              cairo_stroke(c);
          }},
+        {"hairline border, one pixel wide at any scale",
+         [&](CairoImageDrawing& d) {
+             const ShapeFill f{fillColour};
+             const ShapePen p{penColour, 0};
+             d.drawPolygon(pentagon, 5, &f, &p, true);
+         },
+         [&](cairo_t* c) {
+             path(c, pentagon, 5, 0.5);
+             cairo_close_path(c);
+             cairo_set_fill_rule(c, CAIRO_FILL_RULE_EVEN_ODD);
+             setSource(c, fillColour);
+             cairo_fill_preserve(c);
+             setSource(c, penColour);
+             cairo_set_line_width(c, 1);
+             cairo_set_line_join(c, CAIRO_LINE_JOIN_ROUND);
+             cairo_stroke(c);
+         }},
         {"quadratic curve",
          [&](CairoImageDrawing& d) { d.drawQuadratic({10, 80}, {60, -20}, {110, 80}, ShapePen{penColour, 2}, false); },
          [&](cairo_t* c) {
