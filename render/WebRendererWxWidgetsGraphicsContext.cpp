@@ -105,6 +105,7 @@ bool WebRendererWxWidgetsGraphicsContext::beginDraw(wxDC* dc, const dimension2d<
         return false;
     releaseGraphicsContext();
     direct.forgetClip();
+    deviceClipSet = false;
     if (!dc || !dc->IsOk())
         return true;
     // Other kinds of device context (the screen) draw through the device context alone.
@@ -455,6 +456,15 @@ void WebRendererWxWidgetsGraphicsContext::drawImageScaled(const rect<s32>& r, We
     }
 }
 
+cairo_t* WebRendererWxWidgetsGraphicsContext::sharedCairo() const
+{
+#ifdef __WXGTK3__
+    if (graphicsContext && !isExternalDCPass())
+        return static_cast<cairo_t*>(graphicsContext->GetNativeContext());
+#endif
+    return nullptr;
+}
+
 void WebRendererWxWidgetsGraphicsContext::setClipRect(const rect<s32>& r)
 {
     direct.forgetClip();
@@ -465,8 +475,21 @@ void WebRendererWxWidgetsGraphicsContext::setClipRect(const rect<s32>& r)
     // An inverted rectangle clips everything away rather than upsetting the toolkit.
     const int width = std::max(0, device.getWidth());
     const int height = std::max(0, device.getHeight());
-    if (wxDC* dc = passDC())
+#ifdef __WXGTK3__
+    // Every text node clips: on the cairo context both draw through, one rectangle clips
+    // the device context's drawing as well, without the toolkit's bookkeeping around it
+    // (a clip region for each context, new pens and brushes on each reset).
+    if (cairo_t* cairo = sharedCairo()) {
+        cairo_new_path(cairo);
+        cairo_rectangle(cairo, x, y, width, height);
+        cairo_clip(cairo);
+        return;
+    }
+#endif
+    if (wxDC* dc = passDC()) {
         dc->SetClippingRegion(x, y, width, height);
+        deviceClipSet = true;
+    }
     if (graphicsContext)
         graphicsContext->Clip(x, y, width, height);
 }
@@ -474,12 +497,20 @@ void WebRendererWxWidgetsGraphicsContext::setClipRect(const rect<s32>& r)
 void WebRendererWxWidgetsGraphicsContext::resetClip()
 {
     direct.forgetClip();
+#ifdef __WXGTK3__
+    if (cairo_t* cairo = sharedCairo())
+        if (!deviceClipSet) {
+            cairo_reset_clip(cairo);
+            return;
+        }
+#endif
     // The graphics context first: on GTK 3 its reset also clears the shared clip, and the
     // device context then restores its own idea of the whole view.
     if (graphicsContext)
         graphicsContext->ResetClip();
     if (wxDC* dc = passDC())
         dc->DestroyClippingRegion();
+    deviceClipSet = false;
 }
 
 bool WebRendererWxWidgetsGraphicsContext::makeClipPolygon(const dynarray<position2d<f32>>& points, wxRegion& region)
@@ -499,8 +530,10 @@ void WebRendererWxWidgetsGraphicsContext::setClipPolygon(const dynarray<position
     wxRegion region;
     if (!makeClipPolygon(points, region))
         return;
-    if (wxDC* dc = passDC())
+    if (wxDC* dc = passDC()) {
         dc->SetDeviceClippingRegion(region);
+        deviceClipSet = true;
+    }
     graphicsContext->Clip(region);
 }
 
@@ -513,7 +546,9 @@ void WebRendererWxWidgetsGraphicsContext::setClipOutsidePolygon(const dynarray<p
     const dimension2d<s32> view = getViewSize();
     wxRegion outside(0, 0, view.width, view.height);
     outside.Subtract(polygon);
-    if (wxDC* dc = passDC())
+    if (wxDC* dc = passDC()) {
         dc->SetDeviceClippingRegion(outside);
+        deviceClipSet = true;
+    }
     graphicsContext->Clip(outside);
 }

@@ -8,8 +8,8 @@
 //
 // On GTK 3 the graphics context and the device context share one cairo context: a clip
 // set or reset through one is seen by the other, and so is the device context's user
-// scale. Clipping therefore always sets both in step, and nothing here leaves a
-// transform behind.
+// scale. A clip rectangle is therefore set on that cairo context alone; clip regions
+// (polygons) are set on both in step, and nothing here leaves a transform behind.
 //
 // When that cairo context draws on an image (a bitmap pass, a double-buffered window),
 // solid and gradient fills and solid pens (hairlines too) skip cairo's scan conversion
@@ -99,7 +99,13 @@ private:
     // The device-space region of a clip polygon; false for an empty list or no context.
     bool makeClipPolygon(const kel::core::dynarray<kel::core::position2d<kel::f32>>& points, wxRegion& region);
 
+    // The cairo context the pass's graphics context and device context share, when they
+    // do (GTK 3, not a caller's device context); null otherwise.
+    cairo_t* sharedCairo() const;
+
     wxGraphicsContext* graphicsContext = nullptr;
+    // The device context holds a clip of its own (a clip region), which only it resets.
+    bool deviceClipSet = false;
 
     // The pen last made, reused while strokes keep the same colour, width and style.
     struct PenKey {
