@@ -18,6 +18,7 @@
 #include "core/rect.h"
 #include "document/WebDocumentNode.h"
 #include "render/SFontStyle.h"
+#include "render/TextPieceMemo.h"
 #include "render/WebTextAttributesChangeAccess.h"
 
 class WebTextSpan;
@@ -38,6 +39,9 @@ public:
         kel::s32 line = 0;
         bool hyperlink = false; // drawn with the run's link look
         bool wrapped = false;   // starts a line broken because the text did not fit
+        kel::u32 sourceStart = 0; // where the piece starts in its run's text
+        // What the renderer keeps of the drawn piece (its glyphs as measuring shaped them).
+        mutable STextPieceMemo memo;
 
         kel::s32 getCharCount() const { return span ? static_cast<kel::s32>(text.size()) : 1; }
     };

@@ -84,22 +84,22 @@ void WebDocumentTextNode::drawBlocks(WebRenderer* renderer)
         if (!renderer->isRectVisible(area))
             continue;
         // The renderer draws a line break as a new line: the break stays out of the call.
-        // A block is copied only when it ends in a break, so painting copies no text.
-        s32 length = static_cast<s32>(block.text.size());
+        // The piece is drawn as part of its run's text, as layout measured it, so painting
+        // copies no text and the renderer can keep the piece's glyphs with the block.
+        u32 length = block.text.size();
         while (length > 0 && block.text[length - 1] == L'\n')
             --length;
         if (length == 0)
             continue;
-        const kel::core::stringw trimmed =
-            length < static_cast<s32>(block.text.size()) ? block.text.subString(0, length) : kel::core::stringw();
-        const kel::core::stringw& text = trimmed.empty() ? block.text : trimmed;
         const position2d<s32> at = area.upperLeftCorner;
+        const kel::core::stringw& source = block.span->getText();
         if (nodeLink) {
             SFontStyle font = block.span->getFont(block.hyperlink);
             font.addFlags(SFontStyle::FLAG_UNDERLINE);
-            renderer->drawText(at, font, text, false, nullptr);
+            renderer->drawTextPiece(at, font, source, block.sourceStart, length, block.memo);
         } else {
-            renderer->drawText(at, block.span->getFont(block.hyperlink), text, false, nullptr);
+            renderer->drawTextPiece(at, block.span->getFont(block.hyperlink), source, block.sourceStart, length,
+                                    block.memo);
         }
     }
 }

@@ -151,6 +151,7 @@ void WebDocumentTextNode::placeTextBlock(FlowState& state, WebTextSpan* span, bo
         block.text = start == 0 && count == source.size() ? source
                                                           : source.subString(static_cast<s32>(start),
                                                                              static_cast<s32>(count));
+    block.sourceStart = start;
     block.position = position2d<s32>(state.x, state.y);
     block.size = kel::core::dimension2d<s32>(width, height);
     block.widths.setUsed(widthCount);

@@ -198,6 +198,35 @@ void CairoImageDrawing::finishShape()
     cairo_surface_mark_dirty_rectangle(target, x, y, bounds.getWidth() + 1, dirtyBottom - dirtyTop + 1);
 }
 
+bool CairoImageDrawing::attachForMasks(cairo_t* context)
+{
+    return attachTarget(context) && scale == 1;
+}
+
+void CairoImageDrawing::beginMasks(SColor colour)
+{
+    cairo_surface_flush(target);
+    painter.setSolid(colour);
+    const core::rect<s32>& bounds = painter.getClipBounds();
+    dirtyTop = bounds.lowerRightCorner.y;
+    dirtyBottom = bounds.upperLeftCorner.y;
+}
+
+void CairoImageDrawing::paintMask(s32 x, s32 y, const u8* coverage, s32 maskWidth, s32 maskHeight)
+{
+    painter.paintMask(x, y, coverage, maskWidth, maskHeight, maskWidth);
+    dirtyTop = std::min(dirtyTop, y);
+    dirtyBottom = std::max(dirtyBottom, y + maskHeight);
+}
+
+void CairoImageDrawing::endMasks()
+{
+    const core::rect<s32>& bounds = painter.getClipBounds();
+    dirtyTop = std::max(dirtyTop, bounds.upperLeftCorner.y);
+    dirtyBottom = std::min(dirtyBottom, bounds.lowerRightCorner.y);
+    finishShape();
+}
+
 void CairoImageDrawing::drawPolygon(const DevicePoint* points, u32 count, const ShapeFill* fill,
                                     const ShapePen* pen, bool halfPixel)
 {

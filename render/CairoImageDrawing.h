@@ -50,6 +50,17 @@ public:
     void drawPolyline(const DevicePoint* points, u32 count, const ShapePen& pen, bool halfPixel);
     void drawQuadratic(DevicePoint from, DevicePoint control, DevicePoint to, const ShapePen& pen, bool halfPixel);
 
+    // Whether coverage masks (glyphs) can go straight into what context draws on: as
+    // attach, and with one pixel per unit of user space, the size masks are made at.
+    bool attachForMasks(cairo_t* context);
+    // A point of user space in the surface's pixels.
+    DevicePoint userToPixels(f64 x, f64 y) const { return toPixels(x, y, false); }
+    // Masks painted in one colour, between beginMasks and endMasks; cairo is told of the
+    // changed pixels at the end. x and y are the surface pixel of the mask's top left.
+    void beginMasks(SColor colour);
+    void paintMask(s32 x, s32 y, const u8* coverage, s32 width, s32 height);
+    void endMasks();
+
 private:
     bool attachTarget(cairo_t* context);
     void readClip(cairo_t* context);

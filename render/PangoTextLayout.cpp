@@ -131,7 +131,8 @@ int PangoTextLayout::stretchHeight(PangoLayout* of)
 }
 
 PangoTextLayout::Extent PangoTextLayout::measure(const wchar_t* text, std::size_t length,
-                                                 const PangoFontDescription* font, bool withAdvances)
+                                                 const PangoFontDescription* font, bool withAdvances,
+                                                 IShapingSink* sink)
 {
     Extent extent;
     if (withAdvances)
@@ -150,10 +151,31 @@ PangoTextLayout::Extent PangoTextLayout::measure(const wchar_t* text, std::size_
             extent.width += stretchWidth(layout, withAdvances ? unitAdvances.data() + begin : nullptr);
             extent.height = std::max(extent.height, stretchHeight(layout));
             measuredAny = true;
+            if (sink && end > begin && sink->wantsShaping(text + begin, end - begin))
+                if (kel::RefPtr<ShapedText> shaped =
+                        ShapedText::fromLayout(layout, text + begin, end - begin, unitOfByte))
+                    sink->keepShaping(std::move(shaped));
         }
         begin = end + 1;
     }
     return extent;
+}
+
+kel::RefPtr<ShapedText> PangoTextLayout::shape(const wchar_t* stretch, std::size_t length,
+                                               const PangoFontDescription* font)
+{
+    struct Catch : IShapingSink {
+        kel::RefPtr<ShapedText> shaped;
+        int count = 0;
+        bool wantsShaping(const wchar_t*, std::size_t) override { return true; }
+        void keepShaping(kel::RefPtr<ShapedText> kept) override
+        {
+            shaped = std::move(kept);
+            ++count;
+        }
+    } caught;
+    measure(stretch, length, font, false, &caught);
+    return caught.count == 1 ? caught.shaped : nullptr;
 }
 
 void PangoTextLayout::draw(cairo_t* cr, double x, double y, const wchar_t* text, std::size_t length,

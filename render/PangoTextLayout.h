@@ -13,8 +13,10 @@
 #include <cstddef>
 #include <string>
 #include <vector>
+#include "core/RefPtr.h"
 #include "core/SColor.h"
 #include "core/kelTypes.h"
+#include "render/ShapedText.h"
 
 // As Pango and cairo declare them, so that users of this class need not see those headers.
 typedef struct _cairo cairo_t;
@@ -35,9 +37,23 @@ public:
         int height = 0;      // the tallest stretch: one line
     };
 
+    // Told of the shaping of each stretch measure lays out, to keep it for drawing the
+    // text later without shaping it again.
+    class IShapingSink {
+    public:
+        virtual ~IShapingSink() = default;
+        // Whether the stretch's shaping is wanted (not when it is kept already).
+        virtual bool wantsShaping(const wchar_t* stretch, std::size_t length) = 0;
+        virtual void keepShaping(kel::RefPtr<ShapedText> shaped) = 0;
+    };
+
     // The extent of the text in the font; empty text is 0 by 0. withAdvances also fills
-    // advances().
-    Extent measure(const wchar_t* text, std::size_t length, const PangoFontDescription* font, bool withAdvances);
+    // advances(). The sink, when given, is offered the shaping of every non-empty stretch.
+    Extent measure(const wchar_t* text, std::size_t length, const PangoFontDescription* font, bool withAdvances,
+                   IShapingSink* sink = nullptr);
+    // The shaping of one stretch (a text without line breaks) as measure keeps it; null
+    // for an empty text.
+    kel::RefPtr<ShapedText> shape(const wchar_t* stretch, std::size_t length, const PangoFontDescription* font);
     // The advance of every unit of the text last measured with advances, in order: a glyph
     // cluster's advance goes to its first unit (in logical order, in right-to-left text
     // too), the other units of the cluster and line breaks get 0.

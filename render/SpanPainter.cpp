@@ -202,6 +202,33 @@ void SpanPainter::paintRow(s32 y, const CoverageSpan* spans, u32 count)
     }
 }
 
+void SpanPainter::paintMask(s32 x, s32 y, const u8* coverage, s32 maskWidth, s32 maskHeight, s32 maskStride)
+{
+    if (!pixels || !coverage || maskWidth <= 0 || maskHeight <= 0)
+        return;
+    const u32 opaqueBits = hasAlpha ? 0u : 0xFF000000u;
+    const bool opaque = (solid >> 24) == 255;
+    for (const core::rect<s32>& clip : clipRects) {
+        const s32 left = std::max(x, clip.upperLeftCorner.x), right = std::min(x + maskWidth, clip.lowerRightCorner.x);
+        const s32 top = std::max(y, clip.upperLeftCorner.y), bottom = std::min(y + maskHeight, clip.lowerRightCorner.y);
+        if (left >= right || top >= bottom)
+            continue;
+        for (s32 row = top; row < bottom; ++row) {
+            u32* p = reinterpret_cast<u32*>(pixels + static_cast<std::ptrdiff_t>(row) * stride) + left;
+            const u8* c = coverage + static_cast<std::ptrdiff_t>(row - y) * maskStride + (left - x);
+            for (s32 n = right - left; n > 0; --n, ++p, ++c) {
+                const u32 amount = *c;
+                if (amount == 0)
+                    continue;
+                if (opaque)
+                    *p = amount == 255 ? solid : mixOpaque(*p | opaqueBits, solid, amount);
+                else
+                    *p = over(scalePixel(solid, amount), *p | opaqueBits);
+            }
+        }
+    }
+}
+
 void SpanPainter::prefetchAhead(s32 y, s32 first, s32 last) const
 {
     // Shapes lie scattered over a surface far larger than the caches: the row a little

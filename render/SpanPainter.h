@@ -33,6 +33,10 @@ public:
     // inside the clip bounds. False when nothing was painted.
     bool paintShape(CoverageRasterizer& rasterizer, EFillRule rule);
 
+    // Paints a block of coverage (width x height bytes, rows stride bytes apart) with its
+    // top left on pixel (x, y), in the solid colour, inside the clip: a glyph's mask.
+    void paintMask(s32 x, s32 y, const u8* coverage, s32 width, s32 height, s32 stride);
+
 private:
     struct OpaqueWriter;
     // Asks for the pixels first..last of the row a few below y.

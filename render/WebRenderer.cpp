@@ -81,6 +81,20 @@ void WebRenderer::drawPolyline(const position2d<kel::f32>* points, s32 count, ke
     }
 }
 
+void WebRenderer::drawTextPiece(const position2d<s32>& at, const SFontStyle& style, const stringw& text, u32 first,
+                                u32 count, STextPieceMemo& /*memo*/)
+{
+    if (first >= text.size() || count == 0)
+        return;
+    if (first == 0 && count >= text.size()) {
+        drawText(at, style, text, false, nullptr);
+        return;
+    }
+    const u32 available = text.size() - first;
+    const u32 length = count < available ? count : available;
+    drawText(at, style, text.subString(static_cast<s32>(first), static_cast<s32>(length)), false, nullptr);
+}
+
 void WebRenderer::breakTextIntoBlocks(const stringw& text, const SFontStyle& style, s32 maxWidth, bool wrap,
                                       kel::core::dynarray<STextBlock>& blocks)
 {

@@ -10,6 +10,7 @@
 #include "core/kelTypes.h"
 #include "core/position2d.h"
 #include "core/rect.h"
+#include "render/TextPieceMemo.h"
 
 class wxBitmap;
 class wxDC;
@@ -124,6 +125,12 @@ public:
     virtual kel::s32 getLineHeight(const SFontStyle& style) = 0;
     virtual void drawText(const kel::core::position2d<kel::s32>& at, const SFontStyle& style, const stringw& text,
                           bool flag, WebImage* target) = 0;
+    // Draws the units [first, first + count) of text, a piece of a text laid out whole,
+    // with the piece's top left at `at`: the glyphs as measuring the whole text shaped
+    // them. memo is kept with the piece between draws, so a renderer can keep there what
+    // it made of the piece. The base draws the piece as a text of its own.
+    virtual void drawTextPiece(const kel::core::position2d<kel::s32>& at, const SFontStyle& style, const stringw& text,
+                               kel::u32 first, kel::u32 count, STextPieceMemo& memo);
 
     // Context of the current pass.
     virtual Diagram* getDrawnPage() const { return drawnPage; }

@@ -191,6 +191,9 @@ public:
     static kel::s32 pangoToPageUnits(long long units, kel::f32 scale);
 
 protected:
+    // Offered the shaping of every stretch of text measuring lays out in the style's font,
+    // to draw it later without shaping again; null (the default) keeps nothing.
+    virtual PangoTextLayout::IShapingSink* shapingSinkFor(const SFontStyle& /*style*/) { return nullptr; }
     // The device context applyFont sets the font of: the pass's, else a private one.
     wxDC* measuringDC();
     // Every scale at 1 within the tolerance of the transforms.

@@ -228,12 +228,6 @@ void WebRendererWxWidgetsGraphicsContext::drawRectangle(const rect<s32>& r, SCol
     WebRendererWxWidgets::drawRectangle(r, fill, borderWidth, border, dotted, dashed, smooth, target);
 }
 
-void WebRendererWxWidgetsGraphicsContext::drawText(const position2d<s32>& at, const SFontStyle& style,
-                                                   const stringw& text, bool flag, WebImage* target)
-{
-    WebRendererWxWidgets::drawText(at, style, text, flag, target);
-}
-
 void WebRendererWxWidgetsGraphicsContext::drawLine(const position2d<s32>& from, const position2d<s32>& to, SColor color,
                                                    s32 width, bool dotted, bool dashed)
 {

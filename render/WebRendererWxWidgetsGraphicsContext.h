@@ -2,9 +2,14 @@
 // The renderer the program draws with: everything of the device-context renderer, but
 // lines, curves, polygons, ellipses and scaled raster images go through a graphics
 // context made on the pass's device context, so edges are anti-aliased, colours blend
-// by their alpha and gradients are native. Text and rectangles stay on the device
-// context. On a caller's device context, in PDF mode or without a graphics context the
-// geometry falls back to the device-context drawing.
+// by their alpha and gradients are native. Rectangles stay on the device context. On a
+// caller's device context, in PDF mode or without a graphics context the geometry falls
+// back to the device-context drawing.
+//
+// Text is smooth: glyphs anti-aliased in grey at the places measuring gave them, drawn
+// from glyph masks of the renderer's own (GlyphTextDrawing) with the shaping measuring
+// kept. Passes that may stay vector (a caller's device context, a printer's, any vector
+// surface) draw text through Pango on their cairo context, as do contexts that scale.
 //
 // On GTK 3 the graphics context and the device context share one cairo context: a clip
 // set or reset through one is seen by the other, and so is the device context's user
@@ -20,6 +25,7 @@
 #include <wx/geometry.h>
 #include <wx/graphics.h>
 #include "render/CairoImageDrawing.h"
+#include "render/GlyphTextDrawing.h"
 #include "render/WebRendererWxWidgets.h"
 
 class WebRendererWxWidgetsGraphicsContext : public WebRendererWxWidgets {
@@ -52,6 +58,8 @@ public:
                      bool vertical) override;
     void drawText(const kel::core::position2d<kel::s32>& at, const SFontStyle& style, const stringw& text, bool flag,
                   WebImage* target) override;
+    void drawTextPiece(const kel::core::position2d<kel::s32>& at, const SFontStyle& style, const stringw& text,
+                       kel::u32 first, kel::u32 count, STextPieceMemo& memo) override;
     bool supportsTransparency() const override;
     bool supportsGradientFill() const override;
 
@@ -66,8 +74,22 @@ public:
     // True on a caller's device context, in PDF mode, or without a graphics context.
     bool usesDcFallback() const;
     wxGraphicsContext* getGraphicsContext() const { return graphicsContext; }
+    // The glyph masks and the kept shaping text is drawn from.
+    GlyphTextDrawing& getGlyphText() { return glyphText; }
+
+protected:
+    PangoTextLayout::IShapingSink* shapingSinkFor(const SFontStyle& style) override;
 
 private:
+    // Draws units [first, first + count) of text from glyph masks, the memo kept with
+    // the piece when given; false when this pass cannot (the caller draws through Pango).
+    bool drawGlyphText(const kel::core::position2d<kel::s32>& at, const SFontStyle& style, const stringw& text,
+                       kel::u32 first, kel::u32 count, STextPieceMemo* memo);
+    // Draws through Pango on the pass's cairo context, smoothed.
+    void drawTextThroughPango(const kel::core::position2d<kel::s32>& at, const SFontStyle& style, const stringw& text);
+    // What shaping depends on, for the style at the current zoom.
+    ShapedTextCache::FontKey fontKeyOf(const SFontStyle& style) const;
+
     // Solid fill, the gradient over box (device space) when gradientColor is given, or none.
     void applyBrush(bool filled, kel::video::SColor fill, const kel::video::SColor* gradientColor, bool vertical,
                     wxDouble left, wxDouble top, wxDouble right, wxDouble bottom);
@@ -125,4 +147,5 @@ private:
     std::vector<wxPoint2DDouble> strokePoints;
     std::vector<kel::video::DevicePoint> shapePoints;
     kel::video::CairoImageDrawing direct;
+    GlyphTextDrawing glyphText;
 };

@@ -165,7 +165,7 @@ dimension2d<s32> WebRendererWxWidgets::getTextExtent(const stringw& text, const 
     if (const dimension2d<s32>* known = measureCache.findExtent(style, context, text))
         return *known;
     const PangoTextLayout::Extent extent =
-        textLayout.measure(text.c_str(), text.size(), descriptionOf(makeFont(style)), false);
+        textLayout.measure(text.c_str(), text.size(), descriptionOf(makeFont(style)), false, shapingSinkFor(style));
     const f32 s = getEffectiveScale();
     return measureCache.storeExtent(style, context, text,
                                     dimension2d<s32>(pangoToPageUnits(extent.width, s), pangoToPageUnits(extent.height, s)));
@@ -176,7 +176,7 @@ void WebRendererWxWidgets::getCharacterWidths(const stringw& text, const SFontSt
     const TextMeasureCache::Context context = measureContext();
     if (measureCache.findWidths(style, context, text, widths))
         return;
-    textLayout.measure(text.c_str(), text.size(), descriptionOf(makeFont(style)), true);
+    textLayout.measure(text.c_str(), text.size(), descriptionOf(makeFont(style)), true, shapingSinkFor(style));
     const f32 s = getEffectiveScale();
     widths.clear();
     widths.reallocate(text.size());

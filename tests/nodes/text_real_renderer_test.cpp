@@ -138,6 +138,26 @@ TEST_F(RealRendererText, LaysOutAndDrawsTwoFontsCentredAndJustified)
     EXPECT_EQ(inkIn(image, x0 + 301, 0, 400, 220), 0) << "clipped while not edited";
 }
 
+// Every block is drawn with the glyphs layout's measuring shaped, kept with the block:
+// drawing shapes nothing, and drawing again finds every glyph's mask where it was.
+TEST_F(RealRendererText, BlocksDrawWithTheShapingLayoutKept)
+{
+    begin(400, 220);
+    page->layoutPage(&renderer);
+    node->draw(&renderer);
+    GlyphTextDrawing& glyphs = renderer.getGlyphText();
+    EXPECT_EQ(glyphs.getDrawShapingCount(), 0u);
+    const auto& blocks = node->getBlocks();
+    for (kel::u32 i = 0; i < blocks.size(); ++i)
+        EXPECT_TRUE(blocks[i].memo.kept) << "block " << i;
+    const kel::u64 rasterized = glyphs.getGlyphCache().getRasterizedCount();
+    const kel::IReferenceCounted* first = blocks[0].memo.kept.get();
+    node->draw(&renderer);
+    EXPECT_EQ(glyphs.getGlyphCache().getRasterizedCount(), rasterized);
+    EXPECT_EQ(blocks[0].memo.kept.get(), first);
+    finish();
+}
+
 TEST_F(RealRendererText, ClickAndTypeFollowTheMeasuredWidths)
 {
     WebDocumentTextNode* plain = new WebDocumentTextNode(page, nullptr);

@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include <cmath>
 #include <functional>
+#include <vector>
 #include "render/CairoImageDrawing.h"
 #include "render/SpanPainter.h"
 
@@ -292,4 +293,39 @@ TEST(SpanPainter, CompositesGradesAndClips)
     for (s32 y = 0; y < 4; ++y)
         for (s32 x = 0; x < 8; ++x)
             EXPECT_EQ(pixels[y * 8 + x] != 0, (x >= 1 && x < 3) || (y == 3 && x >= 5)) << x << "," << y;
+}
+
+// Masks (glyphs) composite in one colour as cairo masks a colour with them, inside the clip.
+TEST(SpanPainter, PaintsMasksAsCairoMasksAColour)
+{
+    u8 mask[5 * 4];
+    for (int i = 0; i < 20; ++i)
+        mask[i] = static_cast<u8>(i * 13);
+    for (cairo_format_t format : {CAIRO_FORMAT_RGB24, CAIRO_FORMAT_ARGB32})
+        for (const SColor colour : {SColor(255, 200, 30, 90), SColor(100, 20, 200, 40)}) {
+            Surface ours(format, 12, 8), theirs(format, 12, 8);
+            SpanPainter painter;
+            painter.setTarget(cairo_image_surface_get_data(ours.surface), 12, 8,
+                              cairo_image_surface_get_stride(ours.surface), format == CAIRO_FORMAT_ARGB32);
+            const core::rect<s32> clip(0, 0, 6, 8);
+            painter.setClip(&clip, 1);
+            painter.setSolid(colour);
+            cairo_surface_flush(ours.surface);
+            painter.paintMask(3, 2, mask, 5, 4, 5);
+            cairo_surface_mark_dirty(ours.surface);
+
+            const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, 5);
+            std::vector<u8> rows(static_cast<size_t>(stride) * 4);
+            for (int y = 0; y < 4; ++y)
+                std::copy(mask + y * 5, mask + y * 5 + 5, rows.begin() + y * stride);
+            cairo_surface_t* source = cairo_image_surface_create_for_data(rows.data(), CAIRO_FORMAT_A8, 5, 4, stride);
+            cairo_rectangle(theirs.context, 0, 0, 6, 8);
+            cairo_clip(theirs.context);
+            setSource(theirs.context, colour);
+            cairo_mask_surface(theirs.context, source, 3, 2);
+            cairo_surface_destroy(source);
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 12; ++x)
+                    EXPECT_LE(channelDifference(ours.pixel(x, y), theirs.pixel(x, y)), 2) << x << "," << y;
+        }
 }

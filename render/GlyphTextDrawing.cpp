@@ -1,0 +1,447 @@
+#include "render/GlyphTextDrawing.h"
+
+#include <pango/pangocairo.h>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <cwchar>
+#include <string>
+
+using kel::f32;
+using kel::f64;
+using kel::s32;
+using kel::s64;
+using kel::u32;
+using kel::u64;
+using kel::u8;
+using kel::video::DevicePoint;
+using kel::video::SColor;
+
+namespace {
+
+// Pixel places beyond this are not drawn at all: nothing of the view is that far out,
+// and the arithmetic below stays in range.
+constexpr f64 kFarthestPixel = 1e8;
+
+u64 nextSerial()
+{
+    static std::atomic<u64> counter{0};
+    return ++counter;
+}
+
+bool isLineBreak(wchar_t unit)
+{
+    return PangoTextLayout::isLineBreak(static_cast<u32>(unit));
+}
+
+// The quarter pixel nearest to v, as a whole pixel and the quarters right of it.
+void toQuarters(f64 v, s32& pixel, u32& phase)
+{
+    const s64 quarters = static_cast<s64>(std::floor(v * GlyphCache::kPhases + 0.5));
+    const s64 whole =
+        quarters >= 0 ? quarters / GlyphCache::kPhases : -((-quarters + GlyphCache::kPhases - 1) / GlyphCache::kPhases);
+    pixel = static_cast<s32>(whole);
+    phase = static_cast<u32>(quarters - whole * GlyphCache::kPhases);
+}
+
+// PDF, PostScript and SVG keep text as text: masks would turn it into pictures.
+bool isVectorSurface(cairo_t* cr)
+{
+    switch (cairo_surface_get_type(cairo_get_target(cr))) {
+    case CAIRO_SURFACE_TYPE_PDF:
+    case CAIRO_SURFACE_TYPE_PS:
+    case CAIRO_SURFACE_TYPE_SVG:
+    case CAIRO_SURFACE_TYPE_SCRIPT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Two coverages laid over each other, as two glyphs drawn one after the other cover.
+inline u8 overlay(u8 a, u8 b)
+{
+    return static_cast<u8>(a + b - (a * b + 127) / 255);
+}
+
+// Text over whatever the context's own font options say: the device-context drawing
+// switches anti-aliasing off for its passes, and cairo applies that to glyphs too.
+void smoothGlyphs(cairo_t* cr)
+{
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_get_font_options(cr, options);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+}
+
+void setSource(cairo_t* cr, SColor colour)
+{
+    cairo_set_source_rgba(cr, colour.getRed() / 255.0, colour.getGreen() / 255.0, colour.getBlue() / 255.0,
+                          colour.getAlpha() / 255.0);
+}
+
+} // namespace
+
+// A drawn piece of text: units [first, first + count) of the caller's text, their glyphs
+// in the kept shaping of the stretch holding them, and where the masks went last time.
+class GlyphTextDrawing::Piece : public kel::IReferenceCounted {
+public:
+    Piece(u64 owner, const ShapedTextCache::FontKey& font, kel::RefPtr<ShapedText> shapedText, std::size_t firstUnit,
+          std::size_t unitCount, std::size_t startInStretch)
+        : owner(owner), fontName(font.name, font.nameLength), styleBits(font.styleBits), pixels(font.pixels),
+          shaped(std::move(shapedText)), first(firstUnit), count(unitCount), inStretch(startInStretch)
+    {
+        const std::vector<ShapedText::Glyph>& all = shaped->getGlyphs();
+        bool any = false;
+        for (u32 i = 0; i < all.size(); ++i) {
+            const ShapedText::Glyph& glyph = all[i];
+            if (glyph.unit < inStretch || glyph.unit >= inStretch + count)
+                continue;
+            origin = any ? std::min(origin, glyph.pen) : glyph.pen;
+            any = true;
+            indices.push_back(i);
+        }
+    }
+
+    bool fits(u64 drawer, const ShapedTextCache::FontKey& font, const wchar_t* text, std::size_t firstUnit,
+              std::size_t unitCount) const
+    {
+        const std::wstring& stretch = shaped->getText();
+        return owner == drawer && pixels == font.pixels && styleBits == font.styleBits && first == firstUnit &&
+               count == unitCount && fontName.size() == font.nameLength &&
+               std::wmemcmp(fontName.data(), font.name, font.nameLength) == 0 && inStretch + count <= stretch.size() &&
+               std::wmemcmp(stretch.data() + inStretch, text + firstUnit, count) == 0;
+    }
+
+    struct Stamp {
+        const GlyphCache::Mask* mask;
+        s32 x, y; // the mask's top left from the pixel holding the piece's origin
+    };
+
+    const u64 owner;
+    const std::wstring fontName;
+    const u32 styleBits;
+    const s32 pixels;
+    const kel::RefPtr<ShapedText> shaped;
+    const std::size_t first, count, inStretch;
+    std::vector<u32> indices; // the piece's glyphs in the shaping, left to right
+    f32 origin = 0;           // the piece's left edge in the stretch
+
+    // The masks as last placed: for an origin (fx, fy) within a pixel, in a generation of
+    // the glyph cache; not to be painted again when placing them pushed masks out.
+    std::vector<Stamp> stamps;
+    std::vector<u32> throughCairo;
+    bool placed = false;
+    f64 placedX = 0, placedY = 0;
+    u64 generation = 0;
+};
+
+class GlyphTextDrawing::Keeper : public PangoTextLayout::IShapingSink {
+public:
+    explicit Keeper(ShapedTextCache& store) : store(store) {}
+    bool wantsShaping(const wchar_t* stretch, std::size_t length) override
+    {
+        return !store.find(font, stretch, length);
+    }
+    void keepShaping(kel::RefPtr<ShapedText> shaped) override { store.store(font, std::move(shaped)); }
+
+    ShapedTextCache& store;
+    ShapedTextCache::FontKey font;
+};
+
+GlyphTextDrawing::GlyphTextDrawing() : serial(nextSerial()), keeper(new Keeper(shapes)) {}
+
+GlyphTextDrawing::~GlyphTextDrawing()
+{
+    delete keeper;
+}
+
+PangoTextLayout::IShapingSink* GlyphTextDrawing::sinkFor(const ShapedTextCache::FontKey& font)
+{
+    keeper->font = font;
+    return keeper;
+}
+
+kel::RefPtr<ShapedText> GlyphTextDrawing::shapingOf(PangoTextLayout& layout, const Font& font, const wchar_t* stretch,
+                                                    std::size_t length)
+{
+    if (ShapedTextCache::Entry* kept = shapes.find(font.key, stretch, length))
+        return kept->shaped;
+    kel::RefPtr<ShapedText> shaped = layout.shape(stretch, length, font.source->description());
+    ++drawShapings;
+    if (shaped)
+        shapes.store(font.key, shaped);
+    return shaped;
+}
+
+GlyphTextDrawing::Piece* GlyphTextDrawing::pieceFor(PangoTextLayout& layout, const Font& font, const wchar_t* text,
+                                                    std::size_t length, std::size_t first, std::size_t count,
+                                                    STextPieceMemo& memo)
+{
+    if (Piece* kept = dynamic_cast<Piece*>(memo.kept.get()))
+        if (kept->fits(serial, font.key, text, first, count))
+            return kept;
+    // The piece was measured as part of the stretch around it.
+    std::size_t begin = first, end = first + count;
+    while (begin > 0 && !isLineBreak(text[begin - 1]))
+        --begin;
+    while (end < length && !isLineBreak(text[end]))
+        ++end;
+    if (end - begin > kMaxStretch) {
+        begin = first;
+        end = first + count;
+    }
+    kel::RefPtr<ShapedText> shaped = shapingOf(layout, font, text + begin, end - begin);
+    if (!shaped)
+        return nullptr;
+    Piece* piece = new Piece(serial, font.key, std::move(shaped), first, count, first - begin);
+    memo.kept = kel::RefPtr<kel::IReferenceCounted>::adopt(piece);
+    return piece;
+}
+
+GlyphTextDrawing::Piece* GlyphTextDrawing::wholeStretch(PangoTextLayout& layout, const Font& font,
+                                                        const wchar_t* stretch, std::size_t length)
+{
+    ShapedTextCache::Entry* entry = shapes.find(font.key, stretch, length);
+    if (!entry) {
+        kel::RefPtr<ShapedText> shaped = layout.shape(stretch, length, font.source->description());
+        ++drawShapings;
+        if (!shaped)
+            return nullptr;
+        entry = &shapes.store(font.key, std::move(shaped));
+    }
+    if (!entry->drawn)
+        entry->drawn =
+            kel::RefPtr<kel::IReferenceCounted>::adopt(new Piece(serial, font.key, entry->shaped, 0, length, 0));
+    return static_cast<Piece*>(entry->drawn.get());
+}
+
+bool GlyphTextDrawing::draw(cairo_t* cr, kel::video::CairoImageDrawing& direct, PangoTextLayout& layout,
+                            const Font& font, f64 x, f64 y, const wchar_t* text, std::size_t length, std::size_t first,
+                            std::size_t count, SColor colour, bool underline, STextPieceMemo* memo)
+{
+    if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS || isVectorSurface(cr))
+        return false;
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    // Masks are made one pixel per unit.
+    if (matrix.xx != 1 || matrix.yy != 1 || matrix.xy != 0 || matrix.yx != 0)
+        return false;
+    if (first > length)
+        return true;
+    count = std::min(count, length - first);
+    glyphs.nextUse();
+    bool oneStretch = true;
+    for (std::size_t i = first; i < first + count && oneStretch; ++i)
+        oneStretch = !isLineBreak(text[i]);
+    if (memo && oneStretch && count > 0) {
+        if (Piece* piece = pieceFor(layout, font, text, length, first, count, *memo)) {
+            const kel::RefPtr<kel::IReferenceCounted> hold = memo->kept;
+            paintPiece(cr, direct, *piece, x, y, colour, underline);
+        }
+        return true;
+    }
+    // Stretch by stretch, side by side, as measuring puts them.
+    f64 offset = 0;
+    for (std::size_t begin = first; begin < first + count;) {
+        std::size_t end = begin;
+        while (end < first + count && !isLineBreak(text[end]))
+            ++end;
+        if (end > begin)
+            if (Piece* piece = wholeStretch(layout, font, text + begin, end - begin)) {
+                const kel::RefPtr<Piece> hold = kel::RefPtr<Piece>::share(piece);
+                paintPiece(cr, direct, *piece, x + offset, y, colour, underline);
+                offset += piece->shaped->getWidth();
+            }
+        begin = end + 1;
+    }
+    return true;
+}
+
+void GlyphTextDrawing::paintPiece(cairo_t* cr, kel::video::CairoImageDrawing& direct, Piece& piece, f64 x, f64 y,
+                                  SColor colour, bool underline)
+{
+    const bool intoPixels = direct.attachForMasks(cr);
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    const DevicePoint origin = intoPixels ? direct.userToPixels(x, y) : DevicePoint{x + matrix.x0, y + matrix.y0};
+    if (!(std::fabs(origin.x) < kFarthestPixel) || !(std::fabs(origin.y) < kFarthestPixel))
+        return;
+    const f64 wholeX = std::floor(origin.x), wholeY = std::floor(origin.y);
+    const f64 fx = origin.x - wholeX, fy = origin.y - wholeY;
+    const s32 ox = static_cast<s32>(wholeX), oy = static_cast<s32>(wholeY);
+    const bool reuse =
+        piece.placed && piece.placedX == fx && piece.placedY == fy && piece.generation == glyphs.getGeneration();
+    if (intoPixels) {
+        direct.beginMasks(colour);
+        if (reuse) {
+            for (const Piece::Stamp& stamp : piece.stamps) {
+                glyphs.touch(*stamp.mask);
+                direct.paintMask(ox + stamp.x, oy + stamp.y, stamp.mask->coverage, stamp.mask->width,
+                                 stamp.mask->height);
+            }
+        } else {
+            placeMasks(piece, fx, fy, &direct, ox, oy);
+        }
+        direct.endMasks();
+    } else {
+        if (!reuse)
+            placeMasks(piece, fx, fy, nullptr, 0, 0);
+        if (piece.placed) {
+            paintGathered(cr, piece, ox, oy, matrix.x0, matrix.y0, colour);
+        } else {
+            // Masks went while the piece was placed (the cache holds less than the
+            // piece): the piece goes through cairo and Pango as a whole.
+            paintThroughCairo(cr, piece, piece.indices, x, y, colour);
+            return;
+        }
+    }
+    if (!piece.throughCairo.empty())
+        paintThroughCairo(cr, piece, piece.throughCairo, x, y, colour);
+    if (underline)
+        paintUnderline(cr, intoPixels ? &direct : nullptr, piece, x, y, colour);
+}
+
+void GlyphTextDrawing::placeMasks(Piece& piece, f64 fx, f64 fy, kel::video::CairoImageDrawing* direct, s32 originX,
+                                  s32 originY)
+{
+    piece.stamps.clear();
+    piece.throughCairo.clear();
+    const u64 generation = glyphs.getGeneration();
+    const std::vector<ShapedText::Glyph>& all = piece.shaped->getGlyphs();
+    const std::vector<ShapedText::Run>& runs = piece.shaped->getRuns();
+    std::vector<u32> faces(runs.size(), 0);
+    for (u32 index : piece.indices) {
+        const ShapedText::Glyph& glyph = all[index];
+        if (glyph.flags & ShapedText::GLYPH_EMPTY)
+            continue;
+        if (glyph.flags & (ShapedText::GLYPH_COLOUR | ShapedText::GLYPH_UNKNOWN)) {
+            piece.throughCairo.push_back(index);
+            continue;
+        }
+        u32& face = faces[glyph.run];
+        if (!face)
+            face = glyphs.faceOf(runs[glyph.run].font);
+        s32 x = 0, y = 0;
+        u32 phaseX = 0, phaseY = 0;
+        toQuarters(fx + (glyph.x - piece.origin), x, phaseX);
+        toQuarters(fy + glyph.y, y, phaseY);
+        const GlyphCache::Mask* mask = glyphs.find(face, glyph.id, phaseX, phaseY);
+        if (!mask) {
+            piece.throughCairo.push_back(index);
+            continue;
+        }
+        if (!mask->coverage)
+            continue;
+        const Piece::Stamp stamp{mask, x + mask->left, y + mask->top};
+        if (direct)
+            direct->paintMask(originX + stamp.x, originY + stamp.y, mask->coverage, mask->width, mask->height);
+        piece.stamps.push_back(stamp);
+    }
+    piece.generation = glyphs.getGeneration();
+    piece.placed = piece.generation == generation;
+    piece.placedX = fx;
+    piece.placedY = fy;
+}
+
+void GlyphTextDrawing::paintGathered(cairo_t* cr, const Piece& piece, s32 originX, s32 originY, f64 shiftX, f64 shiftY,
+                                     SColor colour)
+{
+    if (piece.stamps.empty())
+        return;
+    s32 left = piece.stamps[0].x, top = piece.stamps[0].y, right = left, bottom = top;
+    for (const Piece::Stamp& stamp : piece.stamps) {
+        left = std::min(left, stamp.x);
+        top = std::min(top, stamp.y);
+        right = std::max(right, stamp.x + stamp.mask->width);
+        bottom = std::max(bottom, stamp.y + stamp.mask->height);
+    }
+    const s32 width = right - left, height = bottom - top;
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, width);
+    if (stride <= 0)
+        return;
+    gathered.assign(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height), 0);
+    for (const Piece::Stamp& stamp : piece.stamps) {
+        const GlyphCache::Mask& mask = *stamp.mask;
+        glyphs.touch(mask);
+        for (s32 row = 0; row < mask.height; ++row) {
+            u8* into = gathered.data() + static_cast<std::ptrdiff_t>(stamp.y - top + row) * stride + (stamp.x - left);
+            const u8* from = mask.coverage + static_cast<std::ptrdiff_t>(row) * mask.width;
+            for (s32 column = 0; column < mask.width; ++column)
+                into[column] = overlay(into[column], from[column]);
+        }
+    }
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(gathered.data(), CAIRO_FORMAT_A8, width, height, stride);
+    cairo_save(cr);
+    setSource(cr, colour);
+    cairo_mask_surface(cr, surface, originX + left - shiftX, originY + top - shiftY);
+    cairo_restore(cr);
+    cairo_surface_destroy(surface);
+}
+
+void GlyphTextDrawing::paintThroughCairo(cairo_t* cr, const Piece& piece, const std::vector<u32>& which, f64 x, f64 y,
+                                         SColor colour)
+{
+    const std::vector<ShapedText::Glyph>& all = piece.shaped->getGlyphs();
+    const std::vector<ShapedText::Run>& runs = piece.shaped->getRuns();
+    cairo_save(cr);
+    smoothGlyphs(cr);
+    setSource(cr, colour);
+    for (u32 index : which) {
+        const ShapedText::Glyph& glyph = all[index];
+        if (glyph.flags & ShapedText::GLYPH_EMPTY)
+            continue;
+        PangoGlyphInfo info;
+        std::memset(&info, 0, sizeof info);
+        info.glyph = glyph.id;
+        info.geometry.width = static_cast<int>(std::lround(glyph.advance * PANGO_SCALE));
+        info.attr.is_cluster_start = 1;
+        info.attr.is_color = (glyph.flags & ShapedText::GLYPH_COLOUR) ? 1 : 0;
+        int cluster = 0;
+        PangoGlyphString string;
+        string.num_glyphs = 1;
+        string.glyphs = &info;
+        string.log_clusters = &cluster;
+        string.space = 1;
+        cairo_move_to(cr, x + (glyph.x - piece.origin), y + glyph.y);
+        pango_cairo_show_glyph_string(cr, runs[glyph.run].font, &string);
+    }
+    cairo_restore(cr);
+}
+
+void GlyphTextDrawing::paintUnderline(cairo_t* cr, kel::video::CairoImageDrawing* direct, const Piece& piece, f64 x,
+                                      f64 y, SColor colour)
+{
+    // One rectangle per stretch of glyphs in one font, as Pango underlines a run.
+    const std::vector<ShapedText::Glyph>& all = piece.shaped->getGlyphs();
+    const std::vector<ShapedText::Run>& runs = piece.shaped->getRuns();
+    std::size_t i = 0;
+    while (i < piece.indices.size()) {
+        const u32 run = all[piece.indices[i]].run;
+        const f64 left = all[piece.indices[i]].pen;
+        f64 right = left;
+        for (; i < piece.indices.size() && all[piece.indices[i]].run == run; ++i)
+            right = std::max(right, static_cast<f64>(all[piece.indices[i]].pen + all[piece.indices[i]].advance));
+        const GlyphCache::FaceMetrics& metrics = glyphs.metricsOf(glyphs.faceOf(runs[run].font));
+        const f64 x1 = x + left - piece.origin, x2 = x + right - piece.origin;
+        const f64 y1 = y + runs[run].baseline + metrics.underlinePosition;
+        const f64 y2 = y1 + std::max<f64>(metrics.underlineThickness, 0);
+        if (!(x2 > x1) || !(y2 > y1))
+            continue;
+        if (direct) {
+            const DevicePoint corners[4] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
+            const kel::video::ShapeFill fill{colour};
+            direct->drawPolygon(corners, 4, &fill, nullptr, false);
+        } else {
+            cairo_save(cr);
+            cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+            setSource(cr, colour);
+            cairo_rectangle(cr, x1, y1, x2 - x1, y2 - y1);
+            cairo_fill(cr);
+            cairo_restore(cr);
+        }
+    }
+}

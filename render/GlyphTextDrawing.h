@@ -1,0 +1,100 @@
+#pragma once
+// Text drawn from glyph masks of our own in place of Pango's drawing calls: the glyphs
+// come from the shaping measurement kept (ShapedTextCache), each glyph's coverage from the
+// glyph cache at the quarter pixel nearest its exact place, painted in the text colour.
+// On a cairo image surface the masks go straight into its pixels through the span
+// painter, inside the clip, as shapes do (CairoImageDrawing); on other surfaces a piece's
+// masks are gathered into one mask that cairo paints. Either way glyphs sit where the
+// measurement put them, smoothed, never each snapped to a whole pixel.
+//
+// Glyphs that are no outline go through cairo and Pango as before: colour glyphs (emoji)
+// and the hex boxes of characters no font has, and outlines too large to keep as masks.
+// Underlines are rectangles from the font's metrics.
+//
+// A drawn piece is kept with its text (STextPieceMemo) with the places of its masks: a
+// piece drawn again at the same place within a pixel only paints.
+#include <cstddef>
+#include <vector>
+#include "core/SColor.h"
+#include "core/kelTypes.h"
+#include "render/CairoImageDrawing.h"
+#include "render/GlyphCache.h"
+#include "render/PangoTextLayout.h"
+#include "render/ShapedTextCache.h"
+#include "render/TextPieceMemo.h"
+
+typedef struct _PangoFontDescription PangoFontDescription;
+
+class GlyphTextDrawing {
+public:
+    // The font text is drawn in. The description is asked for only when a stretch has to
+    // be shaped, as making it costs more than drawing a kept piece.
+    class IFont {
+    public:
+        virtual ~IFont() = default;
+        virtual const PangoFontDescription* description() = 0;
+    };
+    struct Font {
+        ShapedTextCache::FontKey key;
+        IFont* source = nullptr;
+    };
+
+    GlyphTextDrawing();
+    ~GlyphTextDrawing();
+    GlyphTextDrawing(const GlyphTextDrawing&) = delete;
+    GlyphTextDrawing& operator=(const GlyphTextDrawing&) = delete;
+
+    // Draws the units [first, first + count) of text, which must not hold a line break
+    // unless they are the whole text, with the top left of their line at (x, y) in the
+    // user space of cr. memo, when given, keeps the piece for the next draw. False, with
+    // nothing drawn, when cr draws where masks cannot go (through a scale or a rotation)
+    // or should not (a vector surface, where text stays text).
+    bool draw(cairo_t* cr, kel::video::CairoImageDrawing& direct, PangoTextLayout& layout, const Font& font, kel::f64 x,
+              kel::f64 y, const wchar_t* text, std::size_t length, std::size_t first, std::size_t count,
+              kel::video::SColor colour, bool underline, STextPieceMemo* memo);
+
+    // Keeps the shapings measurement offers for the font (set before measuring).
+    PangoTextLayout::IShapingSink* sinkFor(const ShapedTextCache::FontKey& font);
+
+    GlyphCache& getGlyphCache() { return glyphs; }
+    ShapedTextCache& getShapedTexts() { return shapes; }
+    // Stretches drawing had to shape itself, not having them from measurement.
+    kel::u64 getDrawShapingCount() const { return drawShapings; }
+
+    // Longest stretch shaped whole for one of its pieces; a piece of a longer one is
+    // shaped on its own.
+    static constexpr std::size_t kMaxStretch = 4096;
+
+private:
+    class Piece;
+    class Keeper;
+    // The piece of the kept memo, or a new one for units [first, first + count).
+    Piece* pieceFor(PangoTextLayout& layout, const Font& font, const wchar_t* text, std::size_t length,
+                    std::size_t first, std::size_t count, STextPieceMemo& memo);
+    // The whole stretch's piece, kept beside its shaping.
+    Piece* wholeStretch(PangoTextLayout& layout, const Font& font, const wchar_t* stretch, std::size_t length);
+    kel::RefPtr<ShapedText> shapingOf(PangoTextLayout& layout, const Font& font, const wchar_t* stretch,
+                                      std::size_t length);
+    // Paints the piece with the top left of its line at (x, y) in user space.
+    void paintPiece(cairo_t* cr, kel::video::CairoImageDrawing& direct, Piece& piece, kel::f64 x, kel::f64 y,
+                    kel::video::SColor colour, bool underline);
+    // The piece's masks for an origin at (fx, fy) within a pixel; with direct, painted
+    // as found (a mask found may push out one found before it).
+    void placeMasks(Piece& piece, kel::f64 fx, kel::f64 fy, kel::video::CairoImageDrawing* direct, kel::s32 originX,
+                    kel::s32 originY);
+    void paintGathered(cairo_t* cr, const Piece& piece, kel::s32 originX, kel::s32 originY, kel::f64 shiftX,
+                       kel::f64 shiftY, kel::video::SColor colour);
+    // Glyphs of the piece (indices into its shaping) through cairo and Pango: colour
+    // glyphs, hex boxes and outlines too large for masks.
+    void paintThroughCairo(cairo_t* cr, const Piece& piece, const std::vector<kel::u32>& which, kel::f64 x, kel::f64 y,
+                           kel::video::SColor colour);
+    void paintUnderline(cairo_t* cr, kel::video::CairoImageDrawing* direct, const Piece& piece, kel::f64 x, kel::f64 y,
+                        kel::video::SColor colour);
+
+    const kel::u64 serial; // tells this drawer's pieces from another's
+    GlyphCache glyphs;
+    ShapedTextCache shapes;
+    Keeper* keeper;
+    kel::u64 drawShapings = 0;
+    std::vector<kel::u8> gathered; // one piece's masks for a surface that is not an image
+};
