@@ -93,6 +93,7 @@ public:
         : owner(owner), fontName(font.name, font.nameLength), styleBits(font.styleBits), pixels(font.pixels),
           shaped(std::move(shapedText)), first(firstUnit), count(unitCount), inStretch(startInStretch)
     {
+        setDebugName(kName);
         const std::vector<ShapedText::Glyph>& all = shaped->getGlyphs();
         bool any = false;
         for (u32 i = 0; i < all.size(); ++i) {
@@ -103,6 +104,13 @@ public:
             any = true;
             indices.push_back(i);
         }
+    }
+
+    // Kept objects are told apart by name, cheaper than asking for their type.
+    static constexpr const char* kName = "GlyphTextDrawing::Piece";
+    static Piece* from(kel::IReferenceCounted* kept)
+    {
+        return kept && kept->getDebugName() == kName ? static_cast<Piece*>(kept) : nullptr;
     }
 
     bool fits(u64 drawer, const ShapedTextCache::FontKey& font, const wchar_t* text, std::size_t firstUnit,
@@ -180,7 +188,7 @@ GlyphTextDrawing::Piece* GlyphTextDrawing::pieceFor(PangoTextLayout& layout, con
                                                     std::size_t length, std::size_t first, std::size_t count,
                                                     STextPieceMemo& memo)
 {
-    if (Piece* kept = dynamic_cast<Piece*>(memo.kept.get()))
+    if (Piece* kept = Piece::from(memo.kept.get()))
         if (kept->fits(serial, font.key, text, first, count))
             return kept;
     // The piece was measured as part of the stretch around it.
