@@ -7,8 +7,11 @@
 //
 // Every scene is drawn by both renderers one after the other, so their figures are
 // taken close together. The text of a scene is timed apart as well: the text calls
-// the page makes, recorded once, drawn by each renderer and, as the floor, straight
-// through cairo and Pango (PangoTextLayout on a cairo image surface, smooth).
+// the page makes, recorded once, drawn by each renderer (the anti-aliased one also as
+// text blocks draw, keeping what it made of each call between frames) and, as the floor,
+// straight through cairo and Pango (PangoTextLayout on a cairo image surface, smooth).
+// The anti-aliased renderer's frames report what its glyph cache holds, and a sweep over
+// zooms shows the cache keeping to its budget.
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
@@ -30,6 +33,8 @@
 #include "nodes/WebDocumentShapeNode.h"
 #include "nodes/WebDocumentTextNode.h"
 #include "nodes/WebTextSpan.h"
+#include "render/GlyphCache.h"
+#include "render/GlyphTextDrawing.h"
 #include "render/PangoTextLayout.h"
 #include "render/WebImageWxWidgets.h"
 #include "render/WebRendererWxWidgets.h"
@@ -326,6 +331,18 @@ bool startPass(benchmark::State& state, WebRendererWxWidgets& renderer, const Sc
     return true;
 }
 
+// What the glyph cache and the kept shaping hold after the benchmark, and their budgets.
+void countGlyphs(benchmark::State& state, GlyphTextDrawing& glyphs)
+{
+    GlyphCache& cache = glyphs.getGlyphCache();
+    state.counters["glyph_bytes"] = static_cast<double>(cache.getMemoryBytes());
+    state.counters["glyph_budget"] = static_cast<double>(cache.getBudget());
+    state.counters["glyph_masks"] = static_cast<double>(cache.getMaskCount());
+    state.counters["glyph_faces"] = static_cast<double>(cache.getFaceCount());
+    state.counters["shaped_bytes"] = static_cast<double>(glyphs.getShapedTexts().getMemoryBytes());
+    state.counters["shaped_budget"] = static_cast<double>(glyphs.getShapedTexts().getBudget());
+}
+
 // A whole frame of the page.
 void BM_DrawPage(benchmark::State& state, const SceneKind* sceneKind, const RendererKind* kind)
 {
@@ -343,6 +360,40 @@ void BM_DrawPage(benchmark::State& state, const SceneKind* sceneKind, const Rend
     renderer->endDraw();
     state.counters["nodes"] = scene->nodes;
     state.counters["texts"] = static_cast<double>(scene->texts.size());
+    if (auto* smooth = dynamic_cast<WebRendererWxWidgetsGraphicsContext*>(renderer.get()))
+        countGlyphs(state, smooth->getGlyphText());
+}
+
+// The same page drawn at zooms from its fit zoom up to 2, the view moved over it, with
+// one renderer: what the glyph cache holds at the end and at most, against its budget.
+void BM_GlyphCacheAcrossZooms(benchmark::State& state, const SceneKind* sceneKind)
+{
+    if (!startBenchToolkit()) {
+        state.SkipWithError("the toolkit did not start (no display?)");
+        return;
+    }
+    WebRendererWxWidgetsGraphicsContext renderer;
+    std::unique_ptr<Scene> scene = makeScene(sceneKind->pages, true, renderer);
+    GlyphCache& cache = renderer.getGlyphText().getGlyphCache();
+    std::size_t most = 0;
+    for (auto _ : state) {
+        for (const f32 zoom : {scene->zoom, 0.5f, 1.f, 2.f})
+            for (s32 step = 0; step < 4; ++step) {
+                renderer.setZoom(zoom);
+                scene->page->layoutPage(&renderer);
+                const s32 x = scene->scrollX + step * 2000, y = scene->scrollY + step * 1500;
+                if (!renderer.beginDrawToBitmap(kViewWidth, kViewHeight, 0, x, y)) {
+                    state.SkipWithError("no bitmap pass");
+                    return;
+                }
+                renderer.setZoom(zoom);
+                scene->page->draw(&renderer);
+                renderer.endDraw();
+                most = std::max(most, cache.getMemoryBytes());
+            }
+    }
+    countGlyphs(state, renderer.getGlyphText());
+    state.counters["glyph_bytes_most"] = static_cast<double>(most);
 }
 
 // The frame's text calls alone, through a renderer.
@@ -367,6 +418,34 @@ void BM_DrawTexts(benchmark::State& state, const SceneKind* sceneKind, const Ren
     for (auto _ : state)
         drawAll();
     renderer->endDraw();
+    state.SetItemsProcessed(state.iterations() * static_cast<s64>(scene->texts.size()));
+}
+
+// The frame's text calls through the anti-aliased renderer as text blocks make them, each
+// keeping what the renderer made of it between frames.
+void BM_DrawTextsKept(benchmark::State& state, const SceneKind* sceneKind)
+{
+    if (!startBenchToolkit()) {
+        state.SkipWithError("the toolkit did not start (no display?)");
+        return;
+    }
+    WebRendererWxWidgetsGraphicsContext renderer;
+    std::unique_ptr<Scene> scene = makeScene(sceneKind->pages, sceneKind->fit, renderer);
+    if (!startPass(state, renderer, *scene))
+        return;
+    std::vector<STextPieceMemo> kept(scene->texts.size());
+    auto drawAll = [&] {
+        renderer.clearToColor(SColor(255, 255, 255, 255), nullptr);
+        for (std::size_t i = 0; i < scene->texts.size(); ++i) {
+            const TextCall& call = scene->texts[i];
+            position2d<s32> at = call.at;
+            renderer.drawTextPiece(at, call.style, call.text, 0, call.text.size(), kept[i]);
+        }
+    };
+    drawAll();
+    for (auto _ : state)
+        drawAll();
+    renderer.endDraw();
     state.SetItemsProcessed(state.iterations() * static_cast<s64>(scene->texts.size()));
 }
 
@@ -420,10 +499,16 @@ const bool registered = [] {
             benchmark::RegisterBenchmark((std::string("Texts/") + scene.name + "/" + kind.name).c_str(),
                                          BM_DrawTexts, &scene, &kind)
                 ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("Texts/") + scene.name + "/gc-kept").c_str(), BM_DrawTextsKept,
+                                     &scene)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("Texts/") + scene.name + "/cairo-pango").c_str(),
                                      BM_DrawTextsCairoPango, &scene)
             ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("GlyphCacheAcrossZooms/5000", BM_GlyphCacheAcrossZooms, &kScenes[2])
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
     return true;
 }();
 
