@@ -1,5 +1,5 @@
 // Drawing onto a window: the editor's passes begin with the window's device context and
-// end with a pass without one.
+// end with a pass without one; shapes and text on the window are smooth.
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
@@ -39,6 +39,11 @@ private:
         renderer.clearToColor(kWhite, nullptr);
         renderer.drawPolygon(points({{10.f, 10.f}, {60.f, 10.f}, {60.f, 60.f}, {10.f, 60.f}}), true, kRed, 0, kBlack,
                              false, false, 0, 0, &kBlue, true, nullptr);
+        SFontStyle style;
+        style.fontName = L"DejaVu Sans";
+        style.size = 10;
+        kel::core::position2d<kel::s32> at(8, 64);
+        renderer.drawText(at, style, kel::core::stringw(L"Ste p 3"), false, nullptr);
         renderer.beginDraw(nullptr, {size.x, size.y}, 1.f, 1.f, 0, 0, nullptr, nullptr, nullptr, 0);
         ++paints;
     }
@@ -86,6 +91,18 @@ TEST(GcWindow, PaintPassDrawsThroughAGraphicsContextAndDetachesAfterwards)
     EXPECT_GT(at(image, 35, 12).b, 180);
     EXPECT_GT(at(image, 35, 58).r, 180);
     EXPECT_TRUE(isWhite(image, 70, 70));
+    // Text on the window is smooth: most pixels on its glyphs' edges are partly covered.
+    int edges = 0, shaded = 0;
+    for (int y = 63; y < 79; ++y)
+        for (int x = 1; x < 79; ++x) {
+            auto ink = [&](int px, int py) { return 255 - at(image, px, py).r; };
+            if (ink(x, y) == 0 || (ink(x - 1, y) && ink(x + 1, y) && ink(x, y - 1) && ink(x, y + 1)))
+                continue;
+            ++edges;
+            shaded += ink(x, y) < 250;
+        }
+    EXPECT_GT(edges, 20);
+    EXPECT_GT(shaded * 2, edges);
     frame->Destroy();
     wxYield();
 }
