@@ -244,27 +244,36 @@ bool GlyphTextDrawing::draw(cairo_t* cr, kel::video::CairoImageDrawing& direct, 
     bool oneStretch = true;
     for (std::size_t i = first; i < first + count && oneStretch; ++i)
         oneStretch = !isLineBreak(text[i]);
+    // A text Pango did not lay out on one line per stretch is left to Pango whole.
     if (memo && oneStretch && count > 0) {
-        if (Piece* piece = pieceFor(layout, font, text, length, first, count, *memo)) {
-            const kel::RefPtr<kel::IReferenceCounted> hold = memo->kept;
-            paintPiece(cr, direct, *piece, x, y, colour, underline);
-        }
+        Piece* piece = pieceFor(layout, font, text, length, first, count, *memo);
+        if (!piece)
+            return false;
+        const kel::RefPtr<kel::IReferenceCounted> hold = memo->kept;
+        paintPiece(cr, direct, *piece, x, y, colour, underline);
         return true;
     }
-    // Stretch by stretch, side by side, as measuring puts them.
-    f64 offset = 0;
+    std::vector<kel::RefPtr<Piece>>& pieces = stretchPieces;
+    pieces.clear();
     for (std::size_t begin = first; begin < first + count;) {
         std::size_t end = begin;
         while (end < first + count && !isLineBreak(text[end]))
             ++end;
-        if (end > begin)
-            if (Piece* piece = wholeStretch(layout, font, text + begin, end - begin)) {
-                const kel::RefPtr<Piece> hold = kel::RefPtr<Piece>::share(piece);
-                paintPiece(cr, direct, *piece, x + offset, y, colour, underline);
-                offset += piece->shaped->getWidth();
-            }
+        if (end > begin) {
+            Piece* piece = wholeStretch(layout, font, text + begin, end - begin);
+            if (!piece)
+                return false;
+            pieces.push_back(kel::RefPtr<Piece>::share(piece));
+        }
         begin = end + 1;
     }
+    // Stretch by stretch, side by side, as measuring puts them.
+    f64 offset = 0;
+    for (const kel::RefPtr<Piece>& piece : pieces) {
+        paintPiece(cr, direct, *piece, x + offset, y, colour, underline);
+        offset += piece->shaped->getWidth();
+    }
+    pieces.clear();
     return true;
 }
 

@@ -48,7 +48,8 @@ public:
     // unless they are the whole text, with the top left of their line at (x, y) in the
     // user space of cr. memo, when given, keeps the piece for the next draw. False, with
     // nothing drawn, when cr draws where masks cannot go (through a scale or a rotation)
-    // or should not (a vector surface, where text stays text).
+    // or should not (a vector surface, where text stays text), or Pango laid a stretch
+    // out on more than one line.
     bool draw(cairo_t* cr, kel::video::CairoImageDrawing& direct, PangoTextLayout& layout, const Font& font, kel::f64 x,
               kel::f64 y, const wchar_t* text, std::size_t length, std::size_t first, std::size_t count,
               kel::video::SColor colour, bool underline, STextPieceMemo* memo);
@@ -97,4 +98,5 @@ private:
     Keeper* keeper;
     kel::u64 drawShapings = 0;
     std::vector<kel::u8> gathered; // one piece's masks for a surface that is not an image
+    std::vector<kel::RefPtr<Piece>> stretchPieces; // the stretches of the text being drawn
 };
