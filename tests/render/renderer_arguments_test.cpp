@@ -67,6 +67,11 @@ TEST(RendererArguments, CallsLeaveTheCallersRectanglesAndPointsAsTheyWere)
         {"drawEllipse with a gradient",
          [&](WebRenderer& r, Geometry& g) { r.drawEllipse(g.box, true, grey, 1, kBlack, false, false, &kRed, true); }},
         {"drawText", [&](WebRenderer& r, Geometry& g) { r.drawText(g.from, style, text, false, nullptr); }},
+        {"drawTextPiece",
+         [&](WebRenderer& r, Geometry& g) {
+             STextPieceMemo memo;
+             r.drawTextPiece(g.from, style, text, 1, 2, memo);
+         }},
     };
 
     std::unique_ptr<WebRendererWxWidgets> renderers[]
