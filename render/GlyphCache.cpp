@@ -15,8 +15,8 @@ namespace {
 // Room left around a glyph's ink box: hinting may move an outline a little past the
 // box the font's metrics give.
 constexpr double kMargin = 2;
-// What a kept mask costs besides its pixels: the entry and the hash table's node.
-constexpr std::size_t kEntryOverhead = 48;
+// What a kept mask costs besides its pixels: the hash table's node and its noted use.
+constexpr std::size_t kEntryOverhead = 56;
 } // namespace
 
 GlyphCache::GlyphCache() = default;
@@ -33,6 +33,8 @@ GlyphCache::~GlyphCache()
 void GlyphCache::clear()
 {
     masks.clear();
+    lastUses.clear();
+    freeSlots.clear();
     bytes = 0;
     for (Face& face : faces)
         g_object_unref(face.font);
@@ -119,7 +121,7 @@ const GlyphCache::Mask* GlyphCache::find(u32 face, u32 glyph, u32 phaseX, u32 ph
     const u64 key = keyOf(face, glyph, phaseX, phaseY);
     auto known = masks.find(key);
     if (known != masks.end()) {
-        known->second.mask.lastUse = useClock;
+        lastUses[known->second.mask.slot] = useClock;
         return known->second.mask.width < 0 ? nullptr : &known->second.mask;
     }
     cairo_scaled_font_t* scaled = scaledFontOf(face);
@@ -128,7 +130,14 @@ const GlyphCache::Mask* GlyphCache::find(u32 face, u32 glyph, u32 phaseX, u32 ph
     Entry entry;
     if (!rasterize(scaled, glyph, phaseX, phaseY, entry))
         entry.mask.width = entry.mask.height = -1; // remembered as too large to keep
-    entry.mask.lastUse = useClock;
+    if (freeSlots.empty()) {
+        entry.mask.slot = static_cast<u32>(lastUses.size());
+        lastUses.push_back(useClock);
+    } else {
+        entry.mask.slot = freeSlots.back();
+        freeSlots.pop_back();
+        lastUses[entry.mask.slot] = useClock;
+    }
     ++rasterized;
     bytes += bytesOf(entry);
     Entry& kept = masks.emplace(key, std::move(entry)).first->second;
@@ -208,7 +217,7 @@ void GlyphCache::evict(u64 keep)
     byAge.reserve(masks.size());
     for (const auto& kept : masks)
         if (kept.first != keep || keep == 0)
-            byAge.emplace_back(kept.second.mask.lastUse, kept.first);
+            byAge.emplace_back(lastUses[kept.second.mask.slot], kept.first);
     std::sort(byAge.begin(), byAge.end());
     const std::size_t target = budget / 4 * 3;
     for (const auto& old : byAge) {
@@ -216,6 +225,7 @@ void GlyphCache::evict(u64 keep)
             break;
         auto found = masks.find(old.second);
         bytes -= bytesOf(found->second);
+        freeSlots.push_back(found->second.mask.slot);
         masks.erase(found);
     }
     ++generation;

@@ -46,7 +46,7 @@ public:
         kel::s32 left = 0, top = 0;        // the mask's top left from the pixel holding the glyph origin
         kel::s32 width = 0, height = 0;    // 0 by 0 for a glyph without ink
         const kel::u8* coverage = nullptr; // width x height, row by row
-        kel::u64 lastUse = 0;
+        kel::u32 slot = 0;                 // where its last use is noted
     };
     struct FaceMetrics {
         kel::f32 underlinePosition = 0; // the underline's top, below the baseline when positive
@@ -73,8 +73,9 @@ public:
     // Marks the start of a new use (a drawn piece of text): masks found from now on are
     // more recent than all found before.
     void nextUse() { ++useClock; }
-    // A mask found before is used again now.
-    void touch(const Mask& mask) { const_cast<Mask&>(mask).lastUse = useClock; }
+    // A mask found before (by its slot) is used again now. Uses are noted apart from the
+    // masks, side by side: a text drawn again touches one small array, not every mask.
+    void touch(kel::u32 slot) { lastUses[slot] = useClock; }
     kel::u64 getGeneration() const { return generation; }
 
     void setBudget(std::size_t bytes);
@@ -109,6 +110,8 @@ private:
     std::vector<Face> faces; // face number n is faces[n - 1]
     std::unordered_map<PangoFont*, kel::u32> faceNumbers;
     std::unordered_map<kel::u64, Entry> masks;
+    std::vector<kel::u64> lastUses; // by slot
+    std::vector<kel::u32> freeSlots;
     std::size_t budget = kDefaultBudget;
     std::size_t bytes = 0;
     kel::u64 useClock = 1;

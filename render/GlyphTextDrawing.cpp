@@ -123,9 +123,13 @@ public:
                std::wmemcmp(stretch.data() + inStretch, text + firstUnit, count) == 0;
     }
 
+    // What painting a mask needs, copied out of the cache: painting a kept piece reads
+    // its stamps one after the other and the masks' pixels, nothing else.
     struct Stamp {
-        const GlyphCache::Mask* mask;
+        const u8* coverage;
         s32 x, y; // the mask's top left from the pixel holding the piece's origin
+        s32 width, height;
+        u32 slot;
     };
 
     const u64 owner;
@@ -295,9 +299,8 @@ void GlyphTextDrawing::paintPiece(cairo_t* cr, kel::video::CairoImageDrawing& di
         direct.beginMasks(colour);
         if (reuse) {
             for (const Piece::Stamp& stamp : piece.stamps) {
-                glyphs.touch(*stamp.mask);
-                direct.paintMask(ox + stamp.x, oy + stamp.y, stamp.mask->coverage, stamp.mask->width,
-                                 stamp.mask->height);
+                glyphs.touch(stamp.slot);
+                direct.paintMask(ox + stamp.x, oy + stamp.y, stamp.coverage, stamp.width, stamp.height);
             }
         } else {
             placeMasks(piece, fx, fy, &direct, ox, oy);
@@ -352,7 +355,8 @@ void GlyphTextDrawing::placeMasks(Piece& piece, f64 fx, f64 fy, kel::video::Cair
         }
         if (!mask->coverage)
             continue;
-        const Piece::Stamp stamp{mask, x + mask->left, y + mask->top};
+        const Piece::Stamp stamp{mask->coverage, x + mask->left, y + mask->top,
+                                 mask->width,    mask->height,  mask->slot};
         if (direct)
             direct->paintMask(originX + stamp.x, originY + stamp.y, mask->coverage, mask->width, mask->height);
         piece.stamps.push_back(stamp);
@@ -372,8 +376,8 @@ void GlyphTextDrawing::paintGathered(cairo_t* cr, const Piece& piece, s32 origin
     for (const Piece::Stamp& stamp : piece.stamps) {
         left = std::min(left, stamp.x);
         top = std::min(top, stamp.y);
-        right = std::max(right, stamp.x + stamp.mask->width);
-        bottom = std::max(bottom, stamp.y + stamp.mask->height);
+        right = std::max(right, stamp.x + stamp.width);
+        bottom = std::max(bottom, stamp.y + stamp.height);
     }
     const s32 width = right - left, height = bottom - top;
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, width);
@@ -381,12 +385,11 @@ void GlyphTextDrawing::paintGathered(cairo_t* cr, const Piece& piece, s32 origin
         return;
     gathered.assign(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height), 0);
     for (const Piece::Stamp& stamp : piece.stamps) {
-        const GlyphCache::Mask& mask = *stamp.mask;
-        glyphs.touch(mask);
-        for (s32 row = 0; row < mask.height; ++row) {
+        glyphs.touch(stamp.slot);
+        for (s32 row = 0; row < stamp.height; ++row) {
             u8* into = gathered.data() + static_cast<std::ptrdiff_t>(stamp.y - top + row) * stride + (stamp.x - left);
-            const u8* from = mask.coverage + static_cast<std::ptrdiff_t>(row) * mask.width;
-            for (s32 column = 0; column < mask.width; ++column)
+            const u8* from = stamp.coverage + static_cast<std::ptrdiff_t>(row) * stamp.width;
+            for (s32 column = 0; column < stamp.width; ++column)
                 into[column] = overlay(into[column], from[column]);
         }
     }
