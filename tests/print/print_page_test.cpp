@@ -7,7 +7,7 @@
 #include <vector>
 #include "document/Diagram.h"
 #include "render/WebRendererWxWidgetsGraphicsContext.h"
-#include "render/print/QuickPrint.h"
+#include "print/QuickPrint.h"
 
 using kel::s32;
 using kel::core::rect;

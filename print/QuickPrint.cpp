@@ -1,4 +1,4 @@
-#include "render/print/QuickPrint.h"
+#include "print/QuickPrint.h"
 
 #include <algorithm>
 #include <cmath>
