@@ -96,6 +96,7 @@ public:
     virtual void setCaretPosition(kel::s32 index);
     virtual bool hasSelection() const;
     void getSelectionFont(SFontStyle& out) override;
+    using WebTextAttributesChangeAccess::changeTextAttributes;
     void changeTextAttributes(UndoManager* undoManager, bool wholeText, const char* fontName, bool setFontName,
                               kel::s32 size, bool setSize, bool bold, bool setBold, bool italic, bool setItalic,
                               bool underline, bool setUnderline, kel::s32 alignment, bool setAlignment,
@@ -185,6 +186,8 @@ public:
     void applyFontChanges(SFontStyle& font, const char* fontName, bool setFontName, kel::s32 size, bool setSize,
                           bool bold, bool setBold, bool italic, bool setItalic, bool underline, bool setUnderline,
                           kel::s32 alignment, bool setAlignment, kel::video::SColor colour, bool setColour) const;
+    // The same with the changes named; a hyperlink among them is not a font change and is left out.
+    void applyFontChanges(SFontStyle& font, const STextAttributeChanges& changes) const;
     void getFirstSpanFont(SFontStyle& out) const;
     static kel::core::stringw clippedSubstring(const kel::core::stringw& text, kel::s32 start, kel::s32 count);
 

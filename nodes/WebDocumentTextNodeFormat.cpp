@@ -47,6 +47,16 @@ void WebDocumentTextNode::applyFontChanges(SFontStyle& font, const char* fontNam
         font.color = colour;
 }
 
+void WebDocumentTextNode::applyFontChanges(SFontStyle& font, const STextAttributeChanges& changes) const
+{
+    applyFontChanges(font, changes.fontName ? changes.fontName->c_str() : nullptr, changes.fontName.has_value(),
+                     changes.size.value_or(0), changes.size.has_value(), changes.bold.value_or(false),
+                     changes.bold.has_value(), changes.italic.value_or(false), changes.italic.has_value(),
+                     changes.underline.value_or(false), changes.underline.has_value(), changes.alignment.value_or(0),
+                     changes.alignment.has_value(), changes.colour.value_or(kel::video::SColor(0u)),
+                     changes.colour.has_value());
+}
+
 namespace {
 
 // The children at the start, each held while the pass removes and inserts.

@@ -176,7 +176,11 @@ void applyStyleEntryToNode(const SStyleEntry& entry, WebDocumentNode* node, Undo
         node->setGradientDirection(entry.verticalGradient ? 0 : 1, undo);
     }
     WebTextAttributesChangeAccess* text = node->getTextAttributesChangeAccess();
-    if (text)
-        text->changeTextAttributes(undo, true, nullptr, false, 0, false, entry.boldText, applyBold, false, false,
-                                   false, false, 0, false, entry.textColor, true, nullptr, false);
+    if (text) {
+        STextAttributeChanges changes;
+        if (applyBold)
+            changes.bold = entry.boldText;
+        changes.colour = entry.textColor;
+        text->changeTextAttributes(undo, true, changes);
+    }
 }

@@ -40,31 +40,20 @@ protected:
                 out.push_back({run->getText().c_str(), run->getFont(false).isBold()});
         return out;
     }
-    // A toolbar request: only the flags set apply.
-    struct Request {
-        const char* fontName = nullptr;
-        kel::s32 size = 0;
-        bool setSize = false;
-        int bold = -1; // -1 leave, 0 off, 1 on
-        kel::s32 alignment = 0;
-        bool setAlignment = false;
-        bool setColour = false;
-        kel::video::SColor colour{0u};
-    };
+    // A toolbar request: only the changes it holds apply.
+    using Request = STextAttributeChanges;
     void format(WebDocumentTextNode* node, bool wholeText, const Request& r)
     {
         {
             UndoScope scope;
-            node->changeTextAttributes(undo, wholeText, r.fontName, r.fontName != nullptr, r.size, r.setSize,
-                                       r.bold == 1, r.bold >= 0, false, false, false, false, r.alignment,
-                                       r.setAlignment, r.colour, r.setColour, nullptr, false);
+            node->changeTextAttributes(undo, wholeText, r);
         }
         layoutPage();
     }
     static Request bold(bool on)
     {
         Request r;
-        r.bold = on ? 1 : 0;
+        r.bold = on;
         return r;
     }
 };
@@ -120,7 +109,6 @@ TEST_F(TextFormat, ColourInsideALinkedRunKeepsTheLinkOnEveryPart)
     run->setHyperlink(&link, nullptr);
     node->setSelection(2, 5);
     Request red;
-    red.setColour = true;
     red.colour = kel::video::SColor(255, 255, 0, 0);
     format(node, false, red);
     ASSERT_EQ(node->getChildren().size(), 3u);
@@ -154,9 +142,8 @@ TEST_F(TextFormat, BadToolbarValuesChangeNothing)
         Request request;
     };
     Request zeroSize;
-    zeroSize.setSize = true;
+    zeroSize.size = 0;
     Request negativeSize;
-    negativeSize.setSize = true;
     negativeSize.size = -12;
     Request emptyName;
     emptyName.fontName = "";
@@ -176,7 +163,6 @@ TEST_F(TextFormat, BadToolbarValuesChangeNothing)
     layoutPage();
     Request right;
     right.alignment = SFontStyle::ALIGN_RIGHT;
-    right.setAlignment = true;
     format(fixed, true, right);
     EXPECT_EQ(static_cast<WebTextSpan*>(*fixed->getChildren().begin())->getFont(false).getAlignment(),
               SFontStyle::ALIGN_LEFT);
@@ -254,3 +240,41 @@ TEST_F(TextFormat, SelectionFontCombinesTheRunsItMeets)
 }
 
 } // namespace
+
+TEST_F(TextFormat, NamedFontChangesTouchOnlyWhatTheyHold)
+{
+    WebDocumentTextNode* node = makeNode();
+    SFontStyle start;
+    start.fontName = L"DejaVu Sans";
+    start.size = 14;
+    start.setBold(true);
+    start.setUnderline(true);
+    start.color = kel::video::SColor(255, 10, 20, 30);
+
+    STextAttributeChanges italicAndLarger;
+    italicAndLarger.italic = true;
+    italicAndLarger.size = 20;
+    SFontStyle font = start;
+    node->applyFontChanges(font, italicAndLarger);
+    EXPECT_TRUE(font.isItalic());
+    EXPECT_EQ(font.size, 20);
+    EXPECT_TRUE(font.isBold() && font.isUnderlined()) << "flags not named stay";
+    EXPECT_TRUE(font.fontName == L"DejaVu Sans");
+    EXPECT_EQ(font.color.color, start.color.color);
+
+    STextAttributeChanges linkOnly;
+    linkOnly.hyperlink = nullptr;
+    font = start;
+    node->applyFontChanges(font, linkOnly);
+    EXPECT_FALSE(font != start) << "a link is no font change";
+
+    STextAttributeChanges offAndRenamed;
+    offAndRenamed.bold = false;
+    offAndRenamed.underline = false;
+    offAndRenamed.fontName = "Liberation Serif";
+    font = start;
+    node->applyFontChanges(font, offAndRenamed);
+    EXPECT_FALSE(font.isBold() || font.isUnderlined());
+    EXPECT_TRUE(font.fontName == L"Liberation Serif");
+    EXPECT_EQ(font.size, 14);
+}
