@@ -3,6 +3,7 @@
 // and border, hit tests and the outline that connector lines attach to.
 // Draws only through WebRenderer; never touches the toolkit.
 #include "core/kelTypes.h"
+#include "core/kelMath.h"
 #include "core/kelString.h"
 #include "core/dynarray.h"
 #include "core/linkedlist.h"
@@ -42,6 +43,24 @@ public:
     static kel::s32 keepInStoredRange(kel::s32 v, kel::s32 low)
     {
         return v < low ? low : (v > kMaxStoredCoordinate ? kMaxStoredCoordinate : v);
+    }
+    // Laid-out coordinates and extents stay inside +-kMaxLayoutCoordinate: the layouts form
+    // their sums in 64 bits and saturate them here, so crafted or deeply nested geometry
+    // cannot overflow, and a coordinate plus an extent still fits an int. Real documents
+    // never come near it.
+    static constexpr kel::s32 kMaxLayoutCoordinate = 1000000000;
+    // v held to +-kMaxLayoutCoordinate.
+    static kel::s32 saturateLayout(kel::s64 v)
+    {
+        return static_cast<kel::s32>(kel::core::clamp<kel::s64>(v, -kMaxLayoutCoordinate, kMaxLayoutCoordinate));
+    }
+    // a + b, held to +-kMaxLayoutCoordinate.
+    static kel::s32 saturatingSum(kel::s64 a, kel::s64 b) { return saturateLayout(a + b); }
+    // p moved by (dx, dy), each coordinate held to +-kMaxLayoutCoordinate.
+    static kel::core::position2d<kel::s32> saturatingOffset(const kel::core::position2d<kel::s32>& p, kel::s64 dx,
+                                                            kel::s64 dy)
+    {
+        return kel::core::position2d<kel::s32>(saturatingSum(p.x, dx), saturatingSum(p.y, dy));
     }
 
     WebDocumentNode(WebHierarchicalElement* parent, UndoManager* undo);

@@ -7,20 +7,11 @@ using namespace kel;
 
 namespace {
 
-// Sums are formed in 64 bits and saturated, so crafted or deeply nested
-// geometry cannot overflow; real documents never come near the limit.
-constexpr s64 kLayoutLimit = 1000000000;
-
-s32 saturate(s64 v)
+// Sums are formed in 64 bits and saturated to the layout limit.
+s32 nonNegative(s64 v)
 {
-    if (v > kLayoutLimit)
-        return static_cast<s32>(kLayoutLimit);
-    if (v < -kLayoutLimit)
-        return static_cast<s32>(-kLayoutLimit);
-    return static_cast<s32>(v);
+    return v < 0 ? 0 : WebDocumentNode::saturateLayout(v);
 }
-
-s32 nonNegative(s64 v) { return v < 0 ? 0 : saturate(v); }
 
 bool isDocked(s32 type)
 {
@@ -63,7 +54,7 @@ void WebDocumentNode::layoutSelf(WebRenderer* renderer, WebDocumentNode* parent)
             if (y + LayoutSize.height > bottom)
                 LayoutSize.height = nonNegative(bottom - y);
         }
-        LayoutPosition = core::position2d<s32>(saturate(x), saturate(y));
+        LayoutPosition = core::position2d<s32>(saturateLayout(x), saturateLayout(y));
         break;
     }
     case POSITION_CENTER_H:
@@ -74,7 +65,7 @@ void WebDocumentNode::layoutSelf(WebRenderer* renderer, WebDocumentNode* parent)
             x = ox + (static_cast<s64>(area.width) - LayoutSize.width) / 2;
         if (PositionType != POSITION_CENTER_H)
             y = oy + (static_cast<s64>(area.height) - LayoutSize.height) / 2;
-        LayoutPosition = core::position2d<s32>(saturate(x), saturate(y));
+        LayoutPosition = core::position2d<s32>(saturateLayout(x), saturateLayout(y));
         break;
     }
     case POSITION_FILL:

@@ -12,15 +12,10 @@ namespace {
 
 // Page coordinates are bounded by layout; sums here use 64 bits and are held
 // to the same range before they become positions.
-constexpr s64 kLimit = 1000000000;
-
-s32 sat(s64 v) { return static_cast<s32>(v > kLimit ? kLimit : (v < -kLimit ? -kLimit : v)); }
-
-rect<s32> moved(const rect<s32>& r, s32 dx, s32 dy)
+rect<s32> moved(const rect<s32>& r, s64 dx, s64 dy)
 {
-    return rect<s32>(sat(static_cast<s64>(r.upperLeftCorner.x) + dx), sat(static_cast<s64>(r.upperLeftCorner.y) + dy),
-                     sat(static_cast<s64>(r.lowerRightCorner.x) + dx),
-                     sat(static_cast<s64>(r.lowerRightCorner.y) + dy));
+    return rect<s32>(WebDocumentNode::saturatingOffset(r.upperLeftCorner, dx, dy),
+                     WebDocumentNode::saturatingOffset(r.lowerRightCorner, dx, dy));
 }
 
 bool isRightQuadrant(s32 q) { return q == 1 || q == 3; }
@@ -84,7 +79,7 @@ position2d<s32> MindMapPlacer::getNewTopicPosition(WebDocumentMindMapRoot* root,
     collectTopics(root, mine, q);
     const position2d<s32> origin = layout.upperLeftCorner;
     for (u32 i = 0; i < mine.size(); ++i) {
-        const rect<s32> t = moved(mine[i].bounds, sat(-static_cast<s64>(origin.x)), sat(-static_cast<s64>(origin.y)));
+        const rect<s32> t = moved(mine[i].bounds, -static_cast<s64>(origin.x), -static_cast<s64>(origin.y));
         const s64 cy1 = y, cy2 = y + h;
         if (!isUpperQuadrant(q)) {
             if (t.lowerRightCorner.y > cy1)
@@ -93,7 +88,7 @@ position2d<s32> MindMapPlacer::getNewTopicPosition(WebDocumentMindMapRoot* root,
             y = static_cast<s64>(t.upperLeftCorner.y) - kMargin - h;
         }
     }
-    return position2d<s32>(sat(x), sat(y));
+    return position2d<s32>(WebDocumentNode::saturateLayout(x), WebDocumentNode::saturateLayout(y));
 }
 
 void MindMapPlacer::pushSiblingsAfterResize(WebDocumentMindMapNode* topic, const rect<s32>& oldBounds,
@@ -137,7 +132,7 @@ void MindMapPlacer::pushSiblingsAfterResize(WebDocumentMindMapNode* topic, const
             for (u32 i = 0; i < side.size(); ++i)
                 if (side[i].bounds.getCenter().y < oy) {
                     const position2d<s32> p = side[i].node->getPosition();
-                    side[i].node->setPosition(p.x, sat(static_cast<s64>(p.y) - up), undo);
+                    side[i].node->setPosition(p.x, WebDocumentNode::saturatingSum(p.y, -up), undo);
                 }
     }
     if (down > 0) {
@@ -153,7 +148,7 @@ void MindMapPlacer::pushSiblingsAfterResize(WebDocumentMindMapNode* topic, const
             for (u32 i = 0; i < side.size(); ++i)
                 if (side[i].bounds.getCenter().y > oy) {
                     const position2d<s32> p = side[i].node->getPosition();
-                    side[i].node->setPosition(p.x, sat(static_cast<s64>(p.y) + down), undo);
+                    side[i].node->setPosition(p.x, WebDocumentNode::saturatingSum(p.y, down), undo);
                 }
     }
 }

@@ -21,9 +21,10 @@ constexpr f32 kSplineTension = 0.5f;
 constexpr f32 kRoundCornerRadius = 20.f;
 constexpr f32 kRoundRectangularRadius = 8.f;
 constexpr f32 kArrowWingDegrees = 30.f;
-// Every point of a route stays this close to the origin: far beyond any page,
-// yet the bounding box of two such points, placed inside a parent, still fits an int.
-constexpr f64 kCoordinateLimit = 500000000.0;
+// Every point of a route stays within half the layout limit: far beyond any page, yet
+// the line's box, up to two such points apart, plus its place inside a parent still
+// fits an int (the box becomes the line's stored size, which is summed unsaturated).
+constexpr f64 kCoordinateLimit = WebDocumentNode::kMaxLayoutCoordinate / 2.0;
 
 PointF toFloat(const PointI& p) { return PointF(static_cast<f32>(p.x), static_cast<f32>(p.y)); }
 PointI rounded(const PointF& p) { return PointI(core::roundToInt(p.x), core::roundToInt(p.y)); }

@@ -13,15 +13,6 @@ using core::rect;
 
 namespace {
 
-// Sums of extents and coordinates stay inside this range, so crafted sizes
-// and deep maps cannot overflow them.
-constexpr s64 kGeometryLimit = 1000000000;
-
-s32 sat(s64 v)
-{
-    return static_cast<s32>(v > kGeometryLimit ? kGeometryLimit : (v < -kGeometryLimit ? -kGeometryLimit : v));
-}
-
 WebDocumentMindMapNode* asTopic(WebHierarchicalElement* element)
 {
     return element && element->isType(ETI_MIND_MAP_NODE) ? static_cast<WebDocumentMindMapNode*>(element) : nullptr;
@@ -33,15 +24,17 @@ u64 WebDocumentMindMapNode::mapLayoutStamp = 0;
 
 void WebDocumentMindMapNode::beginMapLayout() { ++mapLayoutStamp; }
 
-s32 WebDocumentMindMapNode::spacing() const { return BorderWidth + 2 > 2 ? sat(static_cast<s64>(BorderWidth) + 2) : 2; }
+s32 WebDocumentMindMapNode::spacing() const
+{
+    return BorderWidth + 2 > 2 ? saturatingSum(BorderWidth, 2) : 2;
+}
 
 void WebDocumentMindMapNode::layoutSelf(WebRenderer*, WebDocumentNode* parent)
 {
     MinimumSize = getMinimumSize();
     LayoutSize = Size;
     const position2d<s32> origin = parent ? parent->getLayoutPosition() : position2d<s32>(0, 0);
-    LayoutPosition = position2d<s32>(sat(static_cast<s64>(origin.x) + Position.x),
-                                     sat(static_cast<s64>(origin.y) + Position.y));
+    LayoutPosition = saturatingOffset(origin, Position.x, Position.y);
 }
 
 void WebDocumentMindMapNode::onTextLaidOut()
@@ -49,8 +42,8 @@ void WebDocumentMindMapNode::onTextLaidOut()
     if (!isSubNode())
         return;
     const rect<s32> text = getTextBounds();
-    LayoutSize.width = sat(static_cast<s64>(text.getWidth()) + 24);
-    LayoutSize.height = sat(static_cast<s64>(text.getHeight()) + 10);
+    LayoutSize.width = saturateLayout(static_cast<s64>(text.getWidth()) + 24);
+    LayoutSize.height = saturateLayout(static_cast<s64>(text.getHeight()) + 10);
 }
 
 void WebDocumentMindMapNode::layout(WebRenderer* renderer, s32* pass, WebDocumentNode* parent)
@@ -146,8 +139,8 @@ void WebDocumentMindMapNode::addChildExtents(WebDocumentMindMapNode* child)
 void WebDocumentMindMapNode::addChildRoom(const WebDocumentMindMapNode* child)
 {
     gatheredColumn += static_cast<s64>(child->subtreeHeight) + spacing();
-    if (gatheredColumn > kGeometryLimit)
-        gatheredColumn = kGeometryLimit;
+    if (gatheredColumn > kMaxLayoutCoordinate)
+        gatheredColumn = kMaxLayoutCoordinate;
     if (gatheredBoundsValid)
         gatheredBounds.addInternalRect(child->subtreeBounds);
     else
@@ -178,8 +171,8 @@ void WebDocumentMindMapNode::computeExtents()
     if (gatheredBoundsValid)
         subtreeBounds.addInternalRect(gatheredBounds);
     childTopicCount = static_cast<s32>(childTopicList.size());
-    columnHeight = sat(gatheredColumn);
-    const s32 own = sat(static_cast<s64>(LayoutSize.height) + spacing());
+    columnHeight = saturateLayout(gatheredColumn);
+    const s32 own = saturateLayout(static_cast<s64>(LayoutSize.height) + spacing());
     subtreeHeight = columnHeight > own ? columnHeight : own;
     extentsStamp = mapLayoutStamp;
 }
@@ -252,9 +245,9 @@ void WebDocumentMindMapNode::layoutSubtree(s32 y, bool onRightSide, WebRenderer*
         // its final place before its children are placed.
         if (isSubNode() && columnHeight > LayoutSize.height) {
             const s32 d = static_cast<s32>((static_cast<s64>(columnHeight) - LayoutSize.height) / 2);
-            LayoutPosition.y = sat(static_cast<s64>(LayoutPosition.y) + d);
-            stubStart.y = sat(static_cast<s64>(stubStart.y) + d);
-            branchPoint.y = sat(static_cast<s64>(branchPoint.y) + d);
+            LayoutPosition.y = saturatingSum(LayoutPosition.y, d);
+            stubStart.y = saturatingSum(stubStart.y, d);
+            branchPoint.y = saturatingSum(branchPoint.y, d);
         }
         buildOutline(renderer, 0, parent);
         if (image)
@@ -280,7 +273,7 @@ void WebDocumentMindMapNode::layoutSubtree(s32 y, bool onRightSide, WebRenderer*
     // topics and plain runs of text (which hold no nodes) are left out.
     bool whole = onlyTopicsAndText;
     for (WebDocumentMindMapNode* topic : topics) {
-        topic->layoutSubtree(sat(cur), side, renderer, pass, this, childrenHidden);
+        topic->layoutSubtree(saturateLayout(cur), side, renderer, pass, this, childrenHidden);
         if (topic->boundsRun != run)
             whole = false;
         cur += topic->subtreeHeight;
@@ -312,8 +305,8 @@ void WebDocumentMindMapNode::placeSelf(bool onRightSide, WebDocumentNode* parent
     if (isSubNode()) {
         WebDocumentMindMapNode* up = asTopic(parent);
         const position2d<s32> p = up ? up->branchPoint : position2d<s32>(0, 0);
-        LayoutPosition.x = onRightSide ? sat(static_cast<s64>(p.x) + kColumnGap)
-                                       : sat(static_cast<s64>(p.x) - kColumnGap - LayoutSize.width);
+        LayoutPosition.x = onRightSide ? saturatingSum(p.x, kColumnGap)
+                                       : saturateLayout(static_cast<s64>(p.x) - kColumnGap - LayoutSize.width);
     }
     computeBranchPoint(parent);
     rightSide = onRightSide;
@@ -323,7 +316,7 @@ s32 WebDocumentMindMapNode::columnStart(s32 y) const
 {
     const s32 s = spacing();
     if (isSubNode())
-        return sat(static_cast<s64>(y) + s);
+        return saturatingSum(y, s);
     s64 cur = static_cast<s64>(branchPoint.y) - columnHeight / 2 + s;
     if (childTopicCount > 0) {
         for (WebHierarchicalElement* child : getChildren()) {
@@ -335,7 +328,7 @@ s32 WebDocumentMindMapNode::columnStart(s32 y) const
             break;
         }
     }
-    return sat(cur);
+    return saturateLayout(cur);
 }
 
 void WebDocumentMindMapNode::computeBranchPoint(WebDocumentNode* parent)
@@ -349,10 +342,10 @@ void WebDocumentMindMapNode::computeBranchPoint(WebDocumentNode* parent)
     const s32 y = hasNoBackground() ? r.lowerRightCorner.y : r.getCenter().y;
     if (parent->getLayoutRect().getCenter().x < r.getCenter().x) {
         stubStart = position2d<s32>(r.lowerRightCorner.x, y);
-        branchPoint = position2d<s32>(sat(static_cast<s64>(r.lowerRightCorner.x) + kStubLength), y);
+        branchPoint = position2d<s32>(saturatingSum(r.lowerRightCorner.x, kStubLength), y);
     } else {
         stubStart = position2d<s32>(r.upperLeftCorner.x, y);
-        branchPoint = position2d<s32>(sat(static_cast<s64>(r.upperLeftCorner.x) - kStubLength), y);
+        branchPoint = position2d<s32>(saturateLayout(static_cast<s64>(r.upperLeftCorner.x) - kStubLength), y);
     }
 }
 
@@ -417,9 +410,9 @@ void WebDocumentMindMapNode::computeImageBox()
     if (w <= 0)
         w = 1;
     const s32 h = static_cast<s32>(static_cast<f32>(w) * (static_cast<f32>(ih) / static_cast<f32>(iw)));
-    const s32 x = sat(static_cast<s64>(LayoutPosition.x) + (LayoutSize.width - w) / 2);
-    const s32 top = sat(static_cast<s64>(LayoutPosition.y) + 1 + BorderWidth);
-    imageBox = rect<s32>(x, top, sat(static_cast<s64>(x) + w), sat(static_cast<s64>(top) + h));
+    const s32 x = saturateLayout(static_cast<s64>(LayoutPosition.x) + (LayoutSize.width - w) / 2);
+    const s32 top = saturatingSum(LayoutPosition.y, 1 + BorderWidth);
+    imageBox = rect<s32>(x, top, saturatingSum(x, w), saturatingSum(top, h));
 }
 
 bool WebDocumentMindMapNode::intersectsRect(WebRenderer* renderer)
@@ -449,9 +442,9 @@ s32 WebDocumentMindMapNode::findDropIndex(s32, s32 y, position2d<s32>* markerSta
             seen = true;
             if (r.lowerRightCorner.y > y) {
                 if (marker) {
-                    *markerStart = position2d<s32>(sat(static_cast<s64>(r.upperLeftCorner.x) - 20),
-                                                   sat(static_cast<s64>(r.upperLeftCorner.y) - 2));
-                    *markerEnd = position2d<s32>(sat(static_cast<s64>(r.upperLeftCorner.x) - 20 + w + 40),
+                    *markerStart = position2d<s32>(saturateLayout(static_cast<s64>(r.upperLeftCorner.x) - 20),
+                                                   saturateLayout(static_cast<s64>(r.upperLeftCorner.y) - 2));
+                    *markerEnd = position2d<s32>(saturateLayout(static_cast<s64>(r.upperLeftCorner.x) - 20 + w + 40),
                                                  markerStart->y);
                 }
                 return n;
@@ -462,9 +455,10 @@ s32 WebDocumentMindMapNode::findDropIndex(s32, s32 y, position2d<s32>* markerSta
     if (!seen || y < last.lowerRightCorner.y)
         return -1;
     if (marker) {
-        *markerStart = position2d<s32>(sat(static_cast<s64>(last.upperLeftCorner.x) - 20),
-                                       sat(static_cast<s64>(last.lowerRightCorner.y) + 2));
-        *markerEnd = position2d<s32>(sat(static_cast<s64>(last.upperLeftCorner.x) - 20 + w + 40), markerStart->y);
+        *markerStart = position2d<s32>(saturateLayout(static_cast<s64>(last.upperLeftCorner.x) - 20),
+                                       saturatingSum(last.lowerRightCorner.y, 2));
+        *markerEnd =
+            position2d<s32>(saturateLayout(static_cast<s64>(last.upperLeftCorner.x) - 20 + w + 40), markerStart->y);
     }
     return n;
 }

@@ -23,12 +23,6 @@ f32 boundedFraction(f32 f)
     return f > 1.f ? 1.f : f;
 }
 
-s32 saturate(s64 v)
-{
-    constexpr s64 limit = 1000000000;
-    return static_cast<s32>(v > limit ? limit : (v < -limit ? -limit : v));
-}
-
 } // namespace
 
 WebDocumentNodeTableCell::WebDocumentNodeTableCell(WebHierarchicalElement* parent, UndoManager* undo)
@@ -129,14 +123,15 @@ void WebDocumentNodeTableCell::drawBackgroundAndBorder(WebRenderer* renderer)
 {
     s32 grow = 0;
     if (WebDocumentNodeTable* table = getTable())
-        grow = saturate(static_cast<s64>(keepInStoredRange(table->getCellPadding(), -kMaxStoredCoordinate)) -
-                        kel::core::roundToInt(static_cast<f32>(table->getBorderWidth()) / 2.f));
+        grow = saturateLayout(static_cast<s64>(keepInStoredRange(table->getCellPadding(), -kMaxStoredCoordinate)) -
+                              kel::core::roundToInt(static_cast<f32>(table->getBorderWidth()) / 2.f));
     const kel::core::position2d<s32> position = LayoutPosition;
     const kel::core::dimension2d<s32> size = LayoutSize;
-    LayoutPosition = kel::core::position2d<s32>(saturate(static_cast<s64>(position.x) - grow),
-                                                saturate(static_cast<s64>(position.y) - grow));
-    LayoutSize = kel::core::dimension2d<s32>(saturate(static_cast<s64>(size.width) + 2 * static_cast<s64>(grow)),
-                                             saturate(static_cast<s64>(size.height) + 2 * static_cast<s64>(grow)));
+    LayoutPosition = kel::core::position2d<s32>(saturateLayout(static_cast<s64>(position.x) - grow),
+                                                saturateLayout(static_cast<s64>(position.y) - grow));
+    LayoutSize =
+        kel::core::dimension2d<s32>(saturateLayout(static_cast<s64>(size.width) + 2 * static_cast<s64>(grow)),
+                                    saturateLayout(static_cast<s64>(size.height) + 2 * static_cast<s64>(grow)));
     drawBackground(renderer, nullptr, false);
     drawBorder(renderer, nullptr);
     LayoutPosition = position;

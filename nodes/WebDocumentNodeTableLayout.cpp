@@ -21,14 +21,15 @@ using kel::core::rect;
 namespace {
 
 // Padding, spacing and border widths are stored as read, so every sum is formed
-// in 64 bits and kept inside the range the rest of the layout uses.
-constexpr s64 kLimit = 1000000000;
-
-s32 sat(s64 v) { return static_cast<s32>(v > kLimit ? kLimit : (v < -kLimit ? -kLimit : v)); }
+// in 64 bits and saturated to the layout limit.
 // A padding, spacing or border width as the layout uses it: within the range of
 // stored coordinates, so no rectangle lands far beyond any page.
 s64 bounded(s32 v) { return WebDocumentNode::keepInStoredRange(v, -WebDocumentNode::kMaxStoredCoordinate); }
-s32 size(s64 v) { return v < 0 ? 0 : sat(v); }
+// A length: never negative, saturated like every sum.
+s32 size(s64 v)
+{
+    return v < 0 ? 0 : WebDocumentNode::saturateLayout(v);
+}
 
 WebDocumentNodeTableCell* asCell(WebHierarchicalElement* child)
 {
@@ -130,8 +131,8 @@ void WebDocumentNodeTable::arrangeCells(WebRenderer* renderer, s32* pass)
     columnWidths.setUsed(0);
     const s64 B = bounded(BorderWidth), P = bounded(cellPadding), S = bounded(cellSpacing);
     const rect<s32> L = getLayoutRect();
-    const Inner R{sat(L.upperLeftCorner.x + B), sat(L.upperLeftCorner.y + B), sat(L.lowerRightCorner.x - B - S),
-                  sat(L.lowerRightCorner.y - B - S)};
+    const Inner R{saturateLayout(L.upperLeftCorner.x + B), saturateLayout(L.upperLeftCorner.y + B),
+                  saturateLayout(L.lowerRightCorner.x - B - S), saturateLayout(L.lowerRightCorner.y - B - S)};
     const s64 W = R.width(), H = R.height();
 
     // The cells were collected by the caller.
@@ -196,11 +197,11 @@ void WebDocumentNodeTable::arrangeCells(WebRenderer* renderer, s32* pass)
                 cw = R.x2 - P - cx;
             if (currentRow == rows - 1)
                 ch = R.y2 - P - cy;
-            cell->setLayoutPosition(position2d<s32>(sat(cx), sat(cy)));
+            cell->setLayoutPosition(position2d<s32>(saturateLayout(cx), saturateLayout(cy)));
             cell->setLayoutSize(dimension2d<s32>(size(cw), size(ch)));
             if (!p.spans())
                 layoutPlacedCell(cell, renderer, pass);
-            x = sat(x + w);
+            x = saturateLayout(x + w);
             columnWidths[static_cast<u32>(position)] = w;
         }
         ++position;
@@ -225,12 +226,14 @@ void WebDocumentNodeTable::stretchSpanningCells(WebRenderer* renderer, s32* pass
                 continue;
             rect<s32> area = cell->getLayoutRect();
             if (cell->getRowSpan() > 1) {
-                const SRowColSpanEntry* last = getGridEntry(sat(static_cast<s64>(r) + cell->getRowSpan() - 1), c);
+                const SRowColSpanEntry* last =
+                    getGridEntry(saturateLayout(static_cast<s64>(r) + cell->getRowSpan() - 1), c);
                 if (last && last->cell)
                     area.lowerRightCorner.y = last->cell->getLayoutRect().lowerRightCorner.y;
             }
             if (cell->getColSpan() > 1) {
-                const SRowColSpanEntry* last = getGridEntry(r, sat(static_cast<s64>(c) + cell->getColSpan() - 1));
+                const SRowColSpanEntry* last =
+                    getGridEntry(r, saturateLayout(static_cast<s64>(c) + cell->getColSpan() - 1));
                 if (last && last->cell)
                     area.lowerRightCorner.x = last->cell->getLayoutRect().lowerRightCorner.x;
             }
@@ -252,8 +255,8 @@ void WebDocumentNodeTable::draw(WebRenderer* renderer)
             if (!cell || !cell->isVisible())
                 continue;
             const rect<s32> r = cell->getLayoutRect();
-            rect<s32> line(sat(r.upperLeftCorner.x - P), sat(r.upperLeftCorner.y - P), sat(r.lowerRightCorner.x + P),
-                           sat(r.lowerRightCorner.y + P));
+            rect<s32> line(saturateLayout(r.upperLeftCorner.x - P), saturateLayout(r.upperLeftCorner.y - P),
+                           saturateLayout(r.lowerRightCorner.x + P), saturateLayout(r.lowerRightCorner.y + P));
             renderer->drawRectangleOutline(line, BorderColor, BorderWidth, false, false);
         }
     }
@@ -274,8 +277,8 @@ bool WebDocumentNodeTable::hitTestResizeBorder(s32 x, s32 y, s32* kind, bool* ho
         g += columnWidths[i];
         if (g - 2 < x && x < g + S + 2) {
             if (limits) {
-                limits->upperLeftCorner.x = sat(g + S - columnWidths[i] + 10);
-                limits->lowerRightCorner.x = sat(g + columnWidths[i + 1] - 10);
+                limits->upperLeftCorner.x = saturateLayout(g + S - columnWidths[i] + 10);
+                limits->lowerRightCorner.x = saturateLayout(g + columnWidths[i + 1] - 10);
             }
             if (horizontal)
                 *horizontal = true;
@@ -293,8 +296,8 @@ bool WebDocumentNodeTable::hitTestResizeBorder(s32 x, s32 y, s32* kind, bool* ho
         h += rowHeights[i];
         if (h - 2 < y && y < h + S + 2) {
             if (limits) {
-                limits->upperLeftCorner.y = sat(h + S - rowHeights[i] + 10);
-                limits->lowerRightCorner.y = sat(h + rowHeights[i + 1] - 10);
+                limits->upperLeftCorner.y = saturateLayout(h + S - rowHeights[i] + 10);
+                limits->lowerRightCorner.y = saturateLayout(h + rowHeights[i + 1] - 10);
             }
             if (horizontal)
                 *horizontal = false;

@@ -19,21 +19,14 @@ using kel::core::stringw;
 
 namespace {
 
-// Geometry sums are kept inside this range, so no text, however long or large,
-// can overflow them.
-constexpr s64 kGeometryLimit = 1000000000;
-
-s32 clampGeometry(s64 v)
-{
-    return static_cast<s32>(v > kGeometryLimit ? kGeometryLimit : (v < -kGeometryLimit ? -kGeometryLimit : v));
-}
-
+// Geometry sums are formed in 64 bits and saturated to the layout limit, so no
+// text, however long or large, can overflow them.
 s32 sumWidths(const s32* widths, u32 count)
 {
     s64 sum = 0;
     for (u32 i = 0; i < count; ++i)
         sum += widths[i];
-    return clampGeometry(sum);
+    return WebDocumentNode::saturateLayout(sum);
 }
 
 bool isSeparator(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\n'; }
@@ -57,7 +50,7 @@ struct WebDocumentTextNode::FlowState {
     void newLine(s32 height)
     {
         x = 0;
-        y = clampGeometry(static_cast<s64>(y) + lineHeight);
+        y = saturatingSum(y, lineHeight);
         lineHeight = height;
         ++line;
         blocksOnLine = 0;
@@ -65,7 +58,7 @@ struct WebDocumentTextNode::FlowState {
     bool overflows(s32 w) const { return wraps && static_cast<s64>(x) + w > width; }
     void advance(s32 w, s32 h, s32 chars)
     {
-        x = clampGeometry(static_cast<s64>(x) + w);
+        x = saturatingSum(x, w);
         ++blocksOnLine;
         if (h > lineHeight)
             lineHeight = h;
@@ -121,8 +114,7 @@ void WebDocumentTextNode::flowInlineNode(FlowState& state, WebDocumentNode* chil
     block.firstChar = state.charIndex;
     block.line = state.line;
     state.advance(size.width, size.height, 1);
-    child->setLayoutPosition(position2d<s32>(clampGeometry(static_cast<s64>(LayoutPosition.x) + block.position.x),
-                                             clampGeometry(static_cast<s64>(LayoutPosition.y) + block.position.y)));
+    child->setLayoutPosition(saturatingOffset(LayoutPosition, block.position.x, block.position.y));
 }
 
 WebDocumentTextNode::SUnbreakableTextBlock& WebDocumentTextNode::nextBlock(FlowState& state)
@@ -277,15 +269,15 @@ void WebDocumentTextNode::alignLines()
         const SUnbreakableTextBlock& last = blocks[e - 1];
         const s64 left = blocks[i].position.x;
         const s64 right = static_cast<s64>(last.position.x) + last.size.width;
-        const s32 free = clampGeometry(W - (right - left));
+        const s32 free = saturateLayout(W - (right - left));
         switch (getBlockAlignment(blocks[i])) {
         case SFontStyle::ALIGN_RIGHT:
             for (u32 k = i; k < e; ++k)
-                blocks[k].position.x = clampGeometry(static_cast<s64>(blocks[k].position.x) + free);
+                blocks[k].position.x = saturatingSum(blocks[k].position.x, free);
             break;
         case SFontStyle::ALIGN_CENTRE:
             for (u32 k = i; k < e; ++k)
-                blocks[k].position.x = clampGeometry(static_cast<s64>(blocks[k].position.x) + free / 2);
+                blocks[k].position.x = saturatingSum(blocks[k].position.x, free / 2);
             break;
         case SFontStyle::ALIGN_JUSTIFY:
             // Only lines ended by wrapping inside a run; the share quirk keeps the
@@ -294,8 +286,8 @@ void WebDocumentTextNode::alignLines()
                 const s32 share = static_cast<s32>(static_cast<double>(free) / n);
                 const s32 rem = free - share * n;
                 for (s32 k = 1; k < n; ++k)
-                    blocks[i + k].position.x = clampGeometry(static_cast<s64>(blocks[i + k].position.x) +
-                                                             static_cast<s64>(share) * (k + 1) + rem);
+                    blocks[i + k].position.x = saturateLayout(static_cast<s64>(blocks[i + k].position.x) +
+                                                              static_cast<s64>(share) * (k + 1) + rem);
             }
             break;
         default:
@@ -307,7 +299,7 @@ void WebDocumentTextNode::alignLines()
                 if (static_cast<s64>(blocks[k].position.y) + blocks[k].size.height > bottom)
                     bottom = static_cast<s64>(blocks[k].position.y) + blocks[k].size.height;
             for (u32 k = i; k < e; ++k)
-                blocks[k].position.y = clampGeometry(bottom - blocks[k].size.height);
+                blocks[k].position.y = saturateLayout(bottom - blocks[k].size.height);
         }
         i = e;
     }
@@ -318,7 +310,7 @@ void WebDocumentTextNode::alignLines()
     const s32 H = LayoutSize.height;
     const s64 shift = v == 1 ? (static_cast<s64>(H) - th) / 2 : (v == 2 ? static_cast<s64>(H) - th : 0);
     for (u32 k = 0; k < count; ++k)
-        blocks[k].position.y = clampGeometry(blocks[k].position.y + shift);
+        blocks[k].position.y = saturateLayout(blocks[k].position.y + shift);
 }
 
 s32 WebDocumentTextNode::getTextBlockHeight() const
@@ -333,7 +325,7 @@ s32 WebDocumentTextNode::getTextBlockHeight() const
         if (static_cast<s64>(blocks[k].position.y) + blocks[k].size.height > bottom)
             bottom = static_cast<s64>(blocks[k].position.y) + blocks[k].size.height;
     }
-    return clampGeometry(bottom - top);
+    return saturateLayout(bottom - top);
 }
 
 // ---- caret ----
@@ -352,9 +344,9 @@ void WebDocumentTextNode::updateCaretGeometry()
             position2d<s32> p = block.position;
             const u32 before = static_cast<u32>(caret - j);
             const u32 bounded = before < block.widths.size() ? before : block.widths.size();
-            p.x = clampGeometry(static_cast<s64>(p.x) + sumWidths(bounded ? &block.widths[0] : nullptr, bounded));
+            p.x = saturateLayout(static_cast<s64>(p.x) + sumWidths(bounded ? &block.widths[0] : nullptr, bounded));
             caretTop = p;
-            caretBottom = position2d<s32>(p.x, clampGeometry(static_cast<s64>(p.y) + block.size.height));
+            caretBottom = position2d<s32>(p.x, saturatingSum(p.y, block.size.height));
             caretLine = block.line;
             placed = true;
         }
@@ -373,7 +365,7 @@ void WebDocumentTextNode::getEndCaretPosition(position2d<s32>& top, position2d<s
     const s32 H = LayoutSize.height;
     if (blocks.empty()) {
         double height = static_cast<double>(defaultFont.size) * 1.3;
-        height = height > kGeometryLimit ? kGeometryLimit : (height < -kGeometryLimit ? -kGeometryLimit : height);
+        height = kel::core::clamp<double>(height, -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
         top = position2d<s32>(0, 0);
         bottom = position2d<s32>(0, static_cast<s32>(height));
         line = 0;
@@ -383,20 +375,20 @@ void WebDocumentTextNode::getEndCaretPosition(position2d<s32>& top, position2d<s
             shift = (static_cast<s64>(H) + top.y - bottom.y) / 2;
         else if (v == 2)
             shift = static_cast<s64>(H) - bottom.y;
-        top.y = clampGeometry(top.y + shift);
-        bottom.y = clampGeometry(bottom.y + shift);
+        top.y = saturateLayout(top.y + shift);
+        bottom.y = saturateLayout(bottom.y + shift);
         if (getDefaultAlignment() == SFontStyle::ALIGN_CENTRE)
             top.x = bottom.x = W / 2;
         return;
     }
     const SUnbreakableTextBlock& last = blocks.getLast();
-    bottom = position2d<s32>(clampGeometry(static_cast<s64>(last.position.x) + last.size.width),
-                             clampGeometry(static_cast<s64>(last.position.y) + last.size.height));
-    top = position2d<s32>(bottom.x, clampGeometry(static_cast<s64>(bottom.y) - last.size.height));
+    bottom = position2d<s32>(saturatingSum(last.position.x, last.size.width),
+                             saturatingSum(last.position.y, last.size.height));
+    top = position2d<s32>(bottom.x, saturateLayout(static_cast<s64>(bottom.y) - last.size.height));
     line = last.line;
     if (last.span && !last.text.empty() && last.text[last.text.size() - 1] == L'\n') {
-        top.y = clampGeometry(static_cast<s64>(top.y) + last.size.height);
-        bottom.y = clampGeometry(static_cast<s64>(bottom.y) + last.size.height);
+        top.y = saturatingSum(top.y, last.size.height);
+        bottom.y = saturatingSum(bottom.y, last.size.height);
         const u32 alignment = getBlockAlignment(last);
         const s32 x = alignment == SFontStyle::ALIGN_CENTRE ? W / 2
                                                             : (alignment == SFontStyle::ALIGN_RIGHT ? W - 1 : 0);
@@ -408,8 +400,8 @@ namespace {
 
 rect<s32> caretRectOnPage(const position2d<s32>& top, const position2d<s32>& bottom, const position2d<s32>& at)
 {
-    rect<s32> r(clampGeometry(static_cast<s64>(top.x) + at.x), clampGeometry(static_cast<s64>(top.y) + at.y),
-                clampGeometry(static_cast<s64>(bottom.x) + at.x), clampGeometry(static_cast<s64>(bottom.y) + at.y));
+    rect<s32> r(WebDocumentNode::saturatingOffset(top, at.x, at.y),
+                WebDocumentNode::saturatingOffset(bottom, at.x, at.y));
     r.normalizeCorners();
     r.lowerRightCorner.x += 1;
     return r;
@@ -427,11 +419,10 @@ rect<s32> WebDocumentTextNode::getTextBounds() const
     rect<s32> bounds = caretRectOnPage(top, bottom, LayoutPosition);
     for (u32 k = 0; k < blocks.size(); ++k) {
         const SUnbreakableTextBlock& block = blocks[k];
-        const s32 x = clampGeometry(static_cast<s64>(block.position.x) + LayoutPosition.x);
-        const s32 y = clampGeometry(static_cast<s64>(block.position.y) + LayoutPosition.y);
+        const s32 x = saturatingSum(block.position.x, LayoutPosition.x);
+        const s32 y = saturatingSum(block.position.y, LayoutPosition.y);
         bounds.addInternalPoint(x, y);
-        bounds.addInternalPoint(clampGeometry(static_cast<s64>(x) + block.size.width),
-                                clampGeometry(static_cast<s64>(y) + block.size.height));
+        bounds.addInternalPoint(saturatingSum(x, block.size.width), saturatingSum(y, block.size.height));
     }
     if (textLength == 0 && bounds.getWidth() < emptyMinimumWidth) {
         if (defaultFont.getAlignment() == SFontStyle::ALIGN_CENTRE) {
@@ -492,8 +483,8 @@ void WebDocumentTextNode::getSelectionRects(s32 lo, s32 hi, std::vector<rect<s32
             continue;
         if (!block.span) {
             out.push_back(rect<s32>(block.position.x, block.position.y,
-                            clampGeometry(static_cast<s64>(block.position.x) + block.size.width),
-                            clampGeometry(static_cast<s64>(block.position.y) + block.size.height)));
+                                    saturatingSum(block.position.x, block.size.width),
+                                    saturatingSum(block.position.y, block.size.height)));
             continue;
         }
         // One rectangle for the contiguous selected characters of the block.
@@ -510,8 +501,8 @@ void WebDocumentTextNode::getSelectionRects(s32 lo, s32 hi, std::vector<rect<s32
                 x1 += width;
             x2 += width;
         }
-        out.push_back(rect<s32>(clampGeometry(x1), block.position.y, clampGeometry(x2),
-                        clampGeometry(static_cast<s64>(block.position.y) + block.size.height)));
+        out.push_back(rect<s32>(saturateLayout(x1), block.position.y, saturateLayout(x2),
+                                saturatingSum(block.position.y, block.size.height)));
     }
 }
 
@@ -521,8 +512,8 @@ bool WebDocumentTextNode::isPointInSelection(s32 x, s32 y) const
         return false;
     const s32 lo = selectionStart < selectionEnd ? selectionStart : selectionEnd;
     const s32 hi = selectionStart < selectionEnd ? selectionEnd : selectionStart;
-    const position2d<s32> local(clampGeometry(static_cast<s64>(x) - LayoutPosition.x),
-                                clampGeometry(static_cast<s64>(y) - LayoutPosition.y));
+    const position2d<s32> local(saturateLayout(static_cast<s64>(x) - LayoutPosition.x),
+                                saturateLayout(static_cast<s64>(y) - LayoutPosition.y));
     std::vector<rect<s32>> selected;
     getSelectionRects(lo, hi, selected);
     for (const rect<s32>& r : selected)
