@@ -41,11 +41,7 @@ WebDocumentMindMapNode::WebDocumentMindMapNode(WebHierarchicalElement* parent, U
     }
 }
 
-WebDocumentMindMapNode::~WebDocumentMindMapNode()
-{
-    if (image)
-        image->drop();
-}
+WebDocumentMindMapNode::~WebDocumentMindMapNode() = default;
 
 ElementTypeId WebDocumentMindMapNode::getType() const { return ETI_MIND_MAP_NODE; }
 
@@ -119,7 +115,7 @@ WebHierarchicalElement* WebDocumentMindMapNode::clone()
     WebDocumentMindMapNode* copy = new WebDocumentMindMapNode(nullptr, nullptr);
     // Holding the image first names the copy, so reading the attributes finds
     // the name unchanged and asks the renderer nothing.
-    copy->setImage(image);
+    copy->setImage(image.get());
     copyAttributesTo(copy);
     copyInternalStateTo(copy);
     return copy;
@@ -150,19 +146,15 @@ void WebDocumentMindMapNode::copyInternalStateTo(WebHierarchicalElement* target)
 void WebDocumentMindMapNode::registerEmbeddedFiles(WebSerializer* serializer, u32 optionFlags)
 {
     if (serializer && image)
-        serializer->addEmbeddedImage(image);
+        serializer->addEmbeddedImage(image.get());
     WebDocumentShapeNode::registerEmbeddedFiles(serializer, optionFlags);
 }
 
 void WebDocumentMindMapNode::setImage(WebImage* newImage)
 {
-    if (newImage == image)
+    if (newImage == image.get())
         return;
-    if (newImage)
-        newImage->grab();
-    if (image)
-        image->drop();
-    image = newImage;
+    image = kel::RefPtr<WebImage>::share(newImage);
     if (image)
         imageName = image->getName();
 }

@@ -24,6 +24,7 @@
 // is shown.
 #include <vector>
 
+#include "core/RefPtr.h"
 #include "core/SColor.h"
 #include "core/kelString.h"
 #include "core/position2d.h"
@@ -108,7 +109,7 @@ public:
     const kel::core::position2d<kel::f32>& getConnectorEnd() const { return connectorEnd; }
     const kel::core::position2d<kel::f32>& getConnectorControl() const { return connectorControl; }
     const kel::core::rect<kel::s32>& getImageBox() const { return imageBox; }
-    WebImage* getImage() const { return image; }
+    WebImage* getImage() const { return image.get(); }
     const kel::core::stringw& getImageName() const { return imageName; }
     // The top-level topic of this branch (this one when it is top-level), or
     // null when the chain of topics breaks before reaching one.
@@ -173,7 +174,7 @@ private:
     bool useOverrideLineStyle = false;
     kel::s32 overriddenLineWidth = 1;
     kel::video::SColor overriddenLineColor{255, 100, 100, 100};
-    WebImage* image = nullptr;
+    kel::RefPtr<WebImage> image;
     kel::core::stringw imageName;
     kel::core::position2d<kel::s32> stubStart{0, 0};
     kel::core::position2d<kel::s32> branchPoint{0, 0};

@@ -39,6 +39,6 @@ void WebDocumentMindMapNode::drawDecorations(WebRenderer* renderer)
     core::rect<s32> area = getLayoutRect();
     renderer->setClipRect(area);
     core::rect<s32> box = imageBox;
-    renderer->drawImageScaled(box, image, nullptr, false);
+    renderer->drawImageScaled(box, image.get(), nullptr, false);
     renderer->resetClip();
 }
