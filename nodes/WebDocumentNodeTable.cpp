@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include "core/IAttributes.h"
 #include "nodes/WebDocumentNodeTableCell.h"
 
@@ -21,29 +20,6 @@ constexpr s64 kGridEntryAllowance = 1 << 20;
 // Slots the span marking of one grid may visit: overlapping huge spans from a
 // file would otherwise cost cells x slots.
 constexpr s64 kSpanSlotAllowance = 1 << 22;
-
-WebDocumentNodeTableCell* asCell(WebHierarchicalElement* child)
-{
-    return child->isType(ETI_TABLE_CELL) ? static_cast<WebDocumentNodeTableCell*>(child) : nullptr;
-}
-
-// Visits the table's cells in list order with their column: a cell's column is
-// its place among the cells of its row, counted afresh at each new row number.
-// A visit that returns false ends the walk.
-template <class Visit>
-void forEachCellInColumn(WebHierarchicalElement* table, Visit visit)
-{
-    s32 position = -1, row = -1;
-    for (WebHierarchicalElement* child : table->getChildren()) {
-        WebDocumentNodeTableCell* cell = asCell(child);
-        if (!cell)
-            continue;
-        position = cell->getRowNumber() != row ? 0 : position + 1;
-        row = cell->getRowNumber();
-        if (!visit(cell, position))
-            return;
-    }
-}
 
 bool isUnit(f32 sum) { return std::fabs(sum - 1.f) <= 1e-6f; }
 // Fractions summing to nothing (or to something no share can be made of) give equal shares.
@@ -124,93 +100,86 @@ WebDocumentNodeTableCell* WebDocumentNodeTable::addCell(s32 row, const kel::core
 
 // ---- queries ----
 
-void WebDocumentNodeTable::collectCells()
+s64 WebDocumentNodeTable::rowNumberLimit(s64 cells, s32 columns)
 {
-    // The walk is bound by memory: each list entry and each cell is a fetch of its
-    // own. The children rarely change between layouts, so the entries and cells of
-    // the last walk are fetched a few steps ahead; a wrong guess only costs a fetch.
-    const size_t known = placed.size();
-    size_t count = 0;
-    placedSpans = false;
-    s32 position = -1, row = -1, largest = -1;
-    // Where a cell's own fields lie from its start; they sit in another cache line.
-    uintptr_t fieldsOffset = 0;
-    ChildList& children = getChildren();
-    for (auto it = children.begin(); it != children.end(); ++it) {
-        if (count + kFetchAhead < known) {
-            const SPlacedCell& ahead = placed[count + kFetchAhead];
-            __builtin_prefetch(ahead.listEntry);
-            __builtin_prefetch(ahead.cell);
-            if (fieldsOffset) {
-                const uintptr_t fields = reinterpret_cast<uintptr_t>(ahead.cell) + fieldsOffset;
-                __builtin_prefetch(reinterpret_cast<const void*>(fields));
-            }
-        }
-        WebDocumentNodeTableCell* cell = asCell(*it);
-        if (!cell)
-            continue;
-        fieldsOffset = reinterpret_cast<uintptr_t>(&cell->rowNumber) - reinterpret_cast<uintptr_t>(cell);
-        position = cell->rowNumber != row ? 0 : position + 1;
-        row = cell->rowNumber;
-        largest = std::max(largest, position);
-        // Filled in place: a copy built aside and moved in costs a stall per cell.
-        SPlacedCell& p = count < placed.size() ? placed[count] : placed.emplace_back();
-        ++count;
-        p.cell = cell;
-        p.listEntry = &*it;
-        p.position = position;
-        p.row = row;
-        p.colSpan = cell->colSpan;
-        p.rowSpan = cell->rowSpan;
-        p.fractions = cell->sizePercent;
-        placedSpans = placedSpans || p.spans();
-    }
-    placed.resize(count);
-    placedColumns = largest + 1;
     // Row numbers at or above the limit are out of range: a gap of a thousand rows
     // is room for any real table, and the grid stays within its allowance.
-    const s64 cells = static_cast<s64>(placed.size());
     s64 limit = cells + kRowNumberSlack;
     const s64 entries = std::max<s64>(kGridEntryAllowance, 4 * cells);
-    if (placedColumns > 0 && limit * placedColumns > entries)
-        limit = entries / placedColumns;
+    if (columns > 0 && limit * columns > entries)
+        limit = entries / columns;
+    return limit;
+}
+
+void WebDocumentNodeTable::collectCells()
+{
+    placed.clear();
+    placedSpans = false;
+    s32 largest = -1;
+    forEachTableCell(this, [&](WebDocumentNodeTableCell* cell, s32 column) {
+        largest = std::max(largest, column);
+        placed.push_back({cell, column, cell->rowNumber, cell->colSpan, cell->rowSpan, cell->sizePercent});
+        placedSpans = placedSpans || placed.back().spans();
+        return true;
+    });
+    placedColumns = largest + 1;
+    const s64 limit = rowNumberLimit(static_cast<s64>(placed.size()), placedColumns);
     placedRows = 0;
     for (const SPlacedCell& p : placed)
         if (isRowInRange(p.row, static_cast<s32>(limit)) && p.row + 1 > placedRows)
             placedRows = p.row + 1;
 }
 
-s32 WebDocumentNodeTable::getRowCount()
+s32 WebDocumentNodeTable::getRowCount() const
 {
-    collectCells();
-    return placedRows;
+    s64 cells = 0;
+    s32 largest = -1;
+    forEachTableCell(this, [&](WebDocumentNodeTableCell*, s32 column) {
+        ++cells;
+        largest = std::max(largest, column);
+        return true;
+    });
+    const s64 limit = rowNumberLimit(cells, largest + 1);
+    s32 rows = 0;
+    forEachTableCell(this, [&](WebDocumentNodeTableCell* cell, s32) {
+        if (isRowInRange(cell->rowNumber, static_cast<s32>(limit)) && cell->rowNumber + 1 > rows)
+            rows = cell->rowNumber + 1;
+        return true;
+    });
+    return rows;
 }
 
-s32 WebDocumentNodeTable::getColumnCount()
+s32 WebDocumentNodeTable::getColumnCount() const
 {
-    collectCells();
-    return placedColumns;
+    s32 largest = -1;
+    forEachTableCell(this, [&](WebDocumentNodeTableCell*, s32 column) {
+        largest = std::max(largest, column);
+        return true;
+    });
+    return largest + 1;
 }
 
-s32 WebDocumentNodeTable::getColumnIndex(const WebDocumentNodeTableCell* wanted)
+s32 WebDocumentNodeTable::getColumnIndex(const WebDocumentNodeTableCell* wanted) const
 {
     s32 found = -1;
-    forEachCellInColumn(this, [&](WebDocumentNodeTableCell* cell, s32 position) {
+    forEachTableCell(this, [&](WebDocumentNodeTableCell* cell, s32 column) {
         if (cell != wanted)
             return true;
-        found = position;
+        found = column;
         return false;
     });
     return found;
 }
 
-WebDocumentNodeTableCell* WebDocumentNodeTable::getFirstCellOfRow(s32 row)
+WebDocumentNodeTableCell* WebDocumentNodeTable::getFirstCellOfRow(s32 row) const
 {
-    for (WebHierarchicalElement* child : getChildren())
-        if (WebDocumentNodeTableCell* cell = asCell(child))
-            if (cell->rowNumber == row)
-                return cell;
-    return nullptr;
+    WebDocumentNodeTableCell* found = nullptr;
+    forEachTableCell(this, [&](WebDocumentNodeTableCell* cell, s32) {
+        if (cell->rowNumber == row)
+            found = cell;
+        return !found;
+    });
+    return found;
 }
 
 WebDocumentNodeTableCell* WebDocumentNodeTable::referenceCell(WebDocumentNodeTableCell* cell)
@@ -218,7 +187,7 @@ WebDocumentNodeTableCell* WebDocumentNodeTable::referenceCell(WebDocumentNodeTab
     if (cell)
         return cell->getParent() == this ? cell : nullptr;
     for (WebHierarchicalElement* child : getChildren())
-        if (WebDocumentNodeTableCell* first = asCell(child))
+        if (WebDocumentNodeTableCell* first = WebDocumentNodeTableCell::fromElement(child))
             return first;
     return nullptr;
 }
@@ -291,7 +260,7 @@ void WebDocumentNodeTable::collectRowFractions(s32 rows, std::vector<f32>& out)
 {
     out.assign(static_cast<size_t>(rows), 0.f);
     for (WebHierarchicalElement* child : getChildren())
-        if (WebDocumentNodeTableCell* cell = asCell(child))
+        if (WebDocumentNodeTableCell* cell = WebDocumentNodeTableCell::fromElement(child))
             if (isRowInRange(cell->rowNumber, rows))
                 out[static_cast<size_t>(cell->rowNumber)] = cell->sizePercent.height;
 }
@@ -299,7 +268,7 @@ void WebDocumentNodeTable::collectRowFractions(s32 rows, std::vector<f32>& out)
 void WebDocumentNodeTable::collectColumnFractions(std::vector<f32>& out)
 {
     out.clear();
-    forEachCellInColumn(this, [&](WebDocumentNodeTableCell* cell, s32 position) {
+    forEachTableCell(this, [&](WebDocumentNodeTableCell* cell, s32 position) {
         if (static_cast<size_t>(position) >= out.size())
             out.resize(static_cast<size_t>(position) + 1, 0.f);
         out[static_cast<size_t>(position)] = cell->sizePercent.width;
@@ -321,7 +290,7 @@ void WebDocumentNodeTable::normalizeRowFractions(UndoManager* undo)
         return;
     const bool equal = isNoSum(sum);
     for (WebHierarchicalElement* child : getChildren()) {
-        WebDocumentNodeTableCell* cell = asCell(child);
+        WebDocumentNodeTableCell* cell = WebDocumentNodeTableCell::fromElement(child);
         if (!cell || !isRowInRange(cell->rowNumber, rows))
             continue;
         const f32 value = equal ? 1.f / static_cast<f32>(rows) : fractions[static_cast<size_t>(cell->rowNumber)] / sum;
@@ -342,7 +311,7 @@ void WebDocumentNodeTable::normalizeColumnFractions(UndoManager* undo)
     if (fractions.empty() || isUnit(sum))
         return;
     const bool equal = isNoSum(sum);
-    forEachCellInColumn(this, [&](WebDocumentNodeTableCell* cell, s32 position) {
+    forEachTableCell(this, [&](WebDocumentNodeTableCell* cell, s32 position) {
         const f32 value = equal ? 1.f / static_cast<f32>(fractions.size())
                                 : fractions[static_cast<size_t>(position)] / sum;
         if (std::fabs(value - cell->sizePercent.width) > 1e-6f)

@@ -57,12 +57,14 @@ public:
     // A new last cell (not recorded); the table holds the only reference.
     WebDocumentNodeTableCell* addCell(kel::s32 row, const kel::core::dimension2d<kel::f32>& fractions);
 
-    // --- queries (walks over the cells in child order) ---
-    kel::s32 getRowCount();
-    kel::s32 getColumnCount();
+    // --- queries: walks over the cells in child order, leaving the layout's own
+    // collection of the cells as it is ---
+    // Rows up to the last in range (see kRowNumberSlack); columns as the longest row has.
+    kel::s32 getRowCount() const;
+    kel::s32 getColumnCount() const;
     // -1 when the cell is not one of this table's cells.
-    kel::s32 getColumnIndex(const WebDocumentNodeTableCell* cell);
-    WebDocumentNodeTableCell* getFirstCellOfRow(kel::s32 row);
+    kel::s32 getColumnIndex(const WebDocumentNodeTableCell* cell) const;
+    WebDocumentNodeTableCell* getFirstCellOfRow(kel::s32 row) const;
     kel::s32 getCellPadding() const { return cellPadding; }
     kel::s32 getCellSpacing() const { return cellSpacing; }
     void setCellPadding(kel::s32 padding) { cellPadding = padding; }
@@ -108,8 +110,6 @@ private:
     // layout reads of it, so the layout's passes stay in one array.
     struct SPlacedCell {
         WebDocumentNodeTableCell* cell;
-        // Where the child list holds the cell; only ever fetched ahead, never read.
-        const void* listEntry;
         kel::s32 position;
         kel::s32 row;
         kel::s32 colSpan;
@@ -118,6 +118,9 @@ private:
         bool spans() const { return colSpan > 1 || rowSpan > 1; }
     };
 
+    // Row numbers at or above this are out of range for a table of that many cells
+    // and columns: the grid stays within its allowance whatever a file holds.
+    static kel::s64 rowNumberLimit(kel::s64 cells, kel::s32 columns);
     // One walk over the children: every cell with its position, the column count
     // and the row count within the bound on row numbers.
     void collectCells();
@@ -151,8 +154,6 @@ private:
     kel::s32 gridColumns = 0;
     // Filled by collectCells, valid until the children change.
     std::vector<SPlacedCell> placed;
-    // How many cells ahead collectCells fetches the cells of its last walk.
-    static constexpr size_t kFetchAhead = 8;
     kel::s32 placedRows = 0;
     kel::s32 placedColumns = 0;
     bool placedSpans = false;

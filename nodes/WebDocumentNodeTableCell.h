@@ -15,6 +15,12 @@ public:
     WebDocumentNodeTableCell(WebHierarchicalElement* parent, UndoManager* undo);
     ~WebDocumentNodeTableCell() override;
 
+    // The element as a cell, or null when it is none (or null).
+    static WebDocumentNodeTableCell* fromElement(WebHierarchicalElement* element)
+    {
+        return element && element->isType(ETI_TABLE_CELL) ? static_cast<WebDocumentNodeTableCell*>(element) : nullptr;
+    }
+
     ElementTypeId getType() const override;
     bool isType(ElementTypeId type) const override;
     // Persistent and in-memory forms: the six cell keys (spans only above 1);
@@ -66,3 +72,22 @@ private:
     // text is laid out once per layout pass.
     kel::u32 tableLayoutStamp = 0;
 };
+
+// Visits the cells among table's children in child order with each cell's column: its
+// place among the cells of its row, counted afresh wherever the row number changes.
+// visit(cell, column) returns false to end the walk. The children must not change
+// during the walk.
+template <class Visit>
+void forEachTableCell(const WebHierarchicalElement* table, Visit&& visit)
+{
+    kel::s32 column = -1, row = -1;
+    for (WebHierarchicalElement* child : table->getChildren()) {
+        WebDocumentNodeTableCell* cell = WebDocumentNodeTableCell::fromElement(child);
+        if (!cell)
+            continue;
+        column = cell->getRowNumber() != row ? 0 : column + 1;
+        row = cell->getRowNumber();
+        if (!visit(cell, column))
+            return;
+    }
+}

@@ -16,11 +16,6 @@ using kel::u32;
 
 namespace {
 
-WebDocumentNodeTableCell* asCell(WebHierarchicalElement* child)
-{
-    return child->isType(ETI_TABLE_CELL) ? static_cast<WebDocumentNodeTableCell*>(child) : nullptr;
-}
-
 // The cells of the table with their positions within their rows, in child order.
 struct PlacedCell {
     WebDocumentNodeTableCell* cell;
@@ -30,15 +25,10 @@ struct PlacedCell {
 std::vector<PlacedCell> placedCells(WebHierarchicalElement* table)
 {
     std::vector<PlacedCell> out;
-    s32 position = -1, row = -1;
-    for (WebHierarchicalElement* child : table->getChildren()) {
-        WebDocumentNodeTableCell* cell = asCell(child);
-        if (!cell)
-            continue;
-        position = cell->getRowNumber() != row ? 0 : position + 1;
-        row = cell->getRowNumber();
-        out.push_back({cell, position});
-    }
+    forEachTableCell(table, [&out](WebDocumentNodeTableCell* cell, s32 column) {
+        out.push_back({cell, column});
+        return true;
+    });
     return out;
 }
 
@@ -102,7 +92,7 @@ bool WebDocumentNodeTable::insertRow(bool above, WebDocumentNodeTableCell* cell,
         }
 
     for (WebHierarchicalElement* child : getChildren())
-        if (WebDocumentNodeTableCell* c = asCell(child))
+        if (WebDocumentNodeTableCell* c = WebDocumentNodeTableCell::fromElement(child))
             if (c->rowNumber >= r && c->rowNumber < INT_MAX)
                 c->setRowNumber(c->rowNumber + 1, undo);
 
@@ -186,7 +176,7 @@ bool WebDocumentNodeTable::deleteRow(WebDocumentNodeTableCell* cell, UndoManager
     }
     std::vector<WebDocumentNodeTableCell*> removed;
     for (WebHierarchicalElement* child : getChildren())
-        if (WebDocumentNodeTableCell* c = asCell(child)) {
+        if (WebDocumentNodeTableCell* c = WebDocumentNodeTableCell::fromElement(child)) {
             if (c->rowNumber == r)
                 removed.push_back(c);
             else if (c->rowNumber > r)

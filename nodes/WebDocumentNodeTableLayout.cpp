@@ -31,11 +31,6 @@ s32 size(s64 v)
     return v < 0 ? 0 : WebDocumentNode::saturateLayout(v);
 }
 
-WebDocumentNodeTableCell* asCell(WebHierarchicalElement* child)
-{
-    return child->isType(ETI_TABLE_CELL) ? static_cast<WebDocumentNodeTableCell*>(child) : nullptr;
-}
-
 // Layout counts shared by every table, so a cell moved between tables never
 // carries a count its new table is using.
 u32 layoutCounter = 0;
@@ -118,7 +113,7 @@ void WebDocumentNodeTable::layout(WebRenderer* renderer, s32* pass, WebDocumentN
     for (WebHierarchicalElement* child : getChildren()) {
         if (!child->isType(ETI_NODE))
             continue;
-        WebDocumentNodeTableCell* cell = asCell(child);
+        WebDocumentNodeTableCell* cell = WebDocumentNodeTableCell::fromElement(child);
         if (cell && cell->tableLayoutStamp == layoutStamp)
             continue;
         static_cast<WebDocumentNode*>(child)->layout(renderer, pass, this);
@@ -169,10 +164,6 @@ void WebDocumentNodeTable::arrangeCells(WebRenderer* renderer, s32* pass)
     s32 currentRow = -1, position = 0;
     for (const SPlacedCell& p : placed) {
         WebDocumentNodeTableCell* cell = p.cell;
-        // The next cell is fetched while this one's text is laid out: each cell is
-        // first touched here, and waiting for it would cost more than the placing.
-        if (&p != &placed.back())
-            __builtin_prefetch((&p + 1)->cell);
         if (!placedSpans)
             cell->setVisible(true);
         if (p.row != currentRow) {
@@ -251,7 +242,7 @@ void WebDocumentNodeTable::draw(WebRenderer* renderer)
     if (BorderWidth != 0) {
         const s64 P = bounded(cellPadding);
         for (WebHierarchicalElement* child : getChildren()) {
-            WebDocumentNodeTableCell* cell = asCell(child);
+            WebDocumentNodeTableCell* cell = WebDocumentNodeTableCell::fromElement(child);
             if (!cell || !cell->isVisible())
                 continue;
             const rect<s32> r = cell->getLayoutRect();
@@ -344,19 +335,14 @@ bool WebDocumentNodeTable::dragResizeBorder(s32 x, s32 y, s32 index, UndoManager
     const f32 first = share * static_cast<f32>(a) / static_cast<f32>(combined);
     const f32 second = share - first;
 
-    s32 position = -1, row = -1;
-    for (WebHierarchicalElement* child : getChildren()) {
-        WebDocumentNodeTableCell* cell = asCell(child);
-        if (!cell)
-            continue;
-        position = cell->getRowNumber() != row ? 0 : position + 1;
-        row = cell->getRowNumber();
-        const s64 at = rowBorder ? row : position;
+    forEachTableCell(this, [&](WebDocumentNodeTableCell* cell, s32 column) {
+        const s64 at = rowBorder ? cell->getRowNumber() : column;
         if (at == b)
             rowBorder ? cell->setSizePercentY(undo, first) : cell->setSizePercentX(undo, first);
         else if (at == b + 1)
             rowBorder ? cell->setSizePercentY(undo, second) : cell->setSizePercentX(undo, second);
-    }
+        return true;
+    });
     if (rowBorder)
         normalizeRowFractions(undo);
     else
