@@ -65,20 +65,6 @@ core::vector2d<f32> unitOf(core::vector2d<f32> v)
     return v;
 }
 
-// Shared scratch lists: layout runs on one thread, and reusing them keeps a
-// page layout free of allocations once they have grown.
-core::dynarray<PointF>& pathScratch()
-{
-    static core::dynarray<PointF> points;
-    return points;
-}
-
-core::dynarray<WebDocumentLineNode::SLayoutedWaypoint>& waypointScratch()
-{
-    static core::dynarray<WebDocumentLineNode::SLayoutedWaypoint> list;
-    return list;
-}
-
 } // namespace
 
 PointF rotatePointAround(const PointF& point, const PointF& centre, f32 degrees)
@@ -249,21 +235,20 @@ void WebDocumentLineNode::routeRectangular()
     if (automaticStart && from && afterStart != s)
         LayoutStart = inRange(orthogonalEnd(from, afterStart, s));
 
-    // Every leg leaves its point horizontally and reaches the next vertically.
-    core::dynarray<SLayoutedWaypoint>& expanded = waypointScratch();
-    expanded.setUsed(0);
-    const u32 inner = LayoutedWaypoints.size();
-    PointI previous = LayoutStart;
-    for (u32 i = 0; i <= inner; ++i) {
-        const PointI next = i < inner ? LayoutedWaypoints[i].pos : LayoutEnd;
-        expanded.pushBack(SLayoutedWaypoint{PointI(next.x, previous.y), nullptr});
+    // Every leg leaves its point horizontally and reaches the next vertically: a corner
+    // goes before each waypoint and before the end. The list grows in place from the
+    // back, where waypoint i moves to 2i + 1 and its corner to 2i, so every waypoint is
+    // read before anything is written over it.
+    core::dynarray<SLayoutedWaypoint>& w = LayoutedWaypoints;
+    const u32 inner = w.size();
+    w.setUsed(2 * inner + 1);
+    for (u32 i = inner + 1; i-- > 0;) {
+        const PointI next = i < inner ? w[i].pos : LayoutEnd;
+        const PointI previous = i > 0 ? w[i - 1].pos : LayoutStart;
         if (i < inner)
-            expanded.pushBack(LayoutedWaypoints[i]);
-        previous = next;
+            w[2 * i + 1] = w[i];
+        w[2 * i] = SLayoutedWaypoint{PointI(next.x, previous.y), nullptr};
     }
-    LayoutedWaypoints.setUsed(expanded.size());
-    for (u32 i = 0; i < expanded.size(); ++i)
-        LayoutedWaypoints[i] = expanded[i];
     collapseRepeatedCorners();
 }
 
@@ -310,18 +295,15 @@ void WebDocumentLineNode::collapseRepeatedCorners()
 
 namespace {
 
-// [laid-out start, laid-out waypoints, laid-out end] as floats.
-core::dynarray<PointF>& pathPoints(const PointI& start,
-                                   const core::dynarray<WebDocumentLineNode::SLayoutedWaypoint>& waypoints,
-                                   const PointI& end)
+// [laid-out start, laid-out waypoints, laid-out end] as floats, into points.
+void pathPoints(const PointI& start, const core::dynarray<WebDocumentLineNode::SLayoutedWaypoint>& waypoints,
+                const PointI& end, core::dynarray<PointF>& points)
 {
-    core::dynarray<PointF>& points = pathScratch();
-    points.setUsed(0);
+    points.reallocate(waypoints.size() + 2);
     points.pushBack(toFloat(start));
     for (u32 i = 0; i < waypoints.size(); ++i)
         points.pushBack(toFloat(waypoints[i].pos));
     points.pushBack(toFloat(end));
-    return points;
 }
 
 } // namespace
@@ -346,7 +328,8 @@ PointF WebDocumentLineNode::evaluateSpline(const PointF* points, u32 count, f32 
 
 void WebDocumentLineNode::buildSplineCurve()
 {
-    const core::dynarray<PointF>& p = pathPoints(LayoutStart, LayoutedWaypoints, LayoutEnd);
+    core::dynarray<PointF> p;
+    pathPoints(LayoutStart, LayoutedWaypoints, LayoutEnd, p);
     const u32 m = p.size();
     CurvePoints.setUsed(0);
     for (u32 k = 1; k < m; ++k) {
@@ -362,7 +345,8 @@ void WebDocumentLineNode::buildSplineCurve()
 
 void WebDocumentLineNode::buildRoundedCorners(f32 radius)
 {
-    const core::dynarray<PointF>& p = pathPoints(LayoutStart, LayoutedWaypoints, LayoutEnd);
+    core::dynarray<PointF> p;
+    pathPoints(LayoutStart, LayoutedWaypoints, LayoutEnd, p);
     CurvePoints.setUsed(0);
     PointF anchor = toFloat(LayoutStart);
     u32 pending = 0;

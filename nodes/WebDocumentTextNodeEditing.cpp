@@ -46,7 +46,7 @@ UndoManager::SUndoPartData* mergeableTyping(UndoManager* undo, WebTextSpan* span
 // may be long, and this runs per keystroke.
 stringw spliced(const stringw& text, s32 offset, const stringw& insert)
 {
-    static std::vector<wchar_t> units;
+    std::vector<wchar_t> units;
     const u32 at = offset < 0 ? 0 : (static_cast<u32>(offset) > text.size() ? text.size() : static_cast<u32>(offset));
     units.resize(static_cast<size_t>(text.size()) + insert.size());
     std::copy(text.c_str(), text.c_str() + at, units.data());

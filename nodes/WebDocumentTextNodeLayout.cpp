@@ -46,6 +46,8 @@ struct WebDocumentTextNode::FlowState {
     s32 width = 0;
     // Blocks placed so far; the blocks of the last layout are reused in place.
     u32 placed = 0;
+    // The character widths of the run being flowed; one list serves every run.
+    kel::core::dynarray<s32> widths;
 
     void newLine(s32 height)
     {
@@ -162,7 +164,7 @@ s32 WebDocumentTextNode::measureParagraphs(WebRenderer* renderer, const stringw&
                                            kel::core::dynarray<s32>& widths)
 {
     s32 height = -1;
-    static kel::core::dynarray<s32> part;
+    kel::core::dynarray<s32> part;
     const u32 length = t.size();
     widths.setUsed(0);
     if (widths.allocatedSize() < length)
@@ -201,8 +203,7 @@ void WebDocumentTextNode::flowSpan(FlowState& state, WebTextSpan* span, WebRende
     const SFontStyle& font = span->getFont(true);
     s32 w = 0;
     s32 h = 0;
-    // Layout runs on the user-interface thread only; the buffer keeps its room between runs.
-    static kel::core::dynarray<s32> widths;
+    kel::core::dynarray<s32>& widths = state.widths;
     widths.setUsed(0);
     const bool hasNewline = t.findFirst(L'\n') >= 0;
     if (t.empty()) {
