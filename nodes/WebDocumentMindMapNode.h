@@ -22,6 +22,17 @@
 // but not its text blocks: those point into the runs, which may be changed or
 // freed while the topic is hidden, so the text is flowed again when the topic
 // is shown.
+//
+// Between two page layouts the map may change in every way the editor changes
+// it: topics added, removed with their branch, moved among their siblings or to
+// another parent, collapsed or expanded, their text and attributes changed. The
+// next page layout (both passes over the whole map) reads the children afresh and
+// places the map as a fresh layout of the edited map would, except that hidden
+// topics keep where their last visible layout put them. Not safe: changing any
+// topic's children between a layout's first pass and the root's placement (the
+// placement walks child lists the first pass made, which hold no references), and
+// reading what a layout decided (places, connectors, subtree bounds, text blocks)
+// after a change and before the next layout.
 #include <vector>
 
 #include "core/RefPtr.h"

@@ -3,6 +3,7 @@
 // what collapsing keeps, the connectors and the stubs, and that hidden topics
 // hold no text blocks.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -631,6 +632,183 @@ TEST_F(MindMapLayout, ChildrenRemovedWhileHiddenAreGoneWhenTheBranchOpens)
     EXPECT_GT(addedRect.upperLeftCorner.y, keptRect.lowerRightCorner.y);
     layout();
     EXPECT_EQ(a->getChildTopicCount(), 2);
+}
+
+// The shape of a map: a topic's text, its stored place (top-level topics only)
+// and its children, and whether it is open.
+struct MapSpec {
+    MapSpec(const wchar_t* topicText, std::vector<MapSpec> below = {}, bool open = true, s32 atX = 0, s32 atY = 0)
+        : text(topicText), children(std::move(below)), expanded(open), x(atX), y(atY)
+    {
+    }
+    const wchar_t* text;
+    std::vector<MapSpec> children;
+    bool expanded;
+    s32 x, y;
+};
+
+// Every edit the editor makes between two paints, made on a map that was laid
+// out before, must leave the map as a fresh layout of the edited map places it.
+// Hidden topics keep where their last visible layout put them (a fresh map never
+// placed them), so only their visibility is compared, and the subtree bounds only
+// of branches without hidden topics.
+class MindMapEditLayout : public MindMapLayout {
+protected:
+    WebDocumentMindMapRoot* build(const std::vector<MapSpec>& topics)
+    {
+        WebDocumentMindMapRoot* r = addRoot(300, 200);
+        for (const MapSpec& topic : topics)
+            add(r, topic);
+        return r;
+    }
+    void add(WebHierarchicalElement* parent, const MapSpec& spec)
+    {
+        WebDocumentMindMapNode* t = addTopic(parent, spec.text, spec.x, spec.y);
+        for (const MapSpec& child : spec.children)
+            add(t, child);
+        t->setExpanded(spec.expanded, nullptr);
+    }
+    static WebDocumentMindMapNode* topicNamed(WebHierarchicalElement* under, const wchar_t* text)
+    {
+        for (WebHierarchicalElement* child : under->getChildren()) {
+            if (!child->isType(ETI_MIND_MAP_NODE))
+                continue;
+            WebDocumentMindMapNode* t = static_cast<WebDocumentMindMapNode*>(child);
+            if (t->getText() == kel::core::stringw(text))
+                return t;
+            if (WebDocumentMindMapNode* deeper = topicNamed(t, text))
+                return deeper;
+        }
+        return nullptr;
+    }
+    // For each topic in tree order (as gatherGeometry lists them), whether every
+    // topic below it is shown; answers whether the topic itself is.
+    static bool gatherWholeBranches(WebHierarchicalElement* element, std::vector<bool>& out)
+    {
+        bool whole = true;
+        for (WebHierarchicalElement* child : element->getChildren()) {
+            if (!child->isType(ETI_MIND_MAP_NODE))
+                continue;
+            const size_t at = out.size();
+            out.push_back(true);
+            out[at] = gatherWholeBranches(child, out);
+            whole = whole && out[at] && static_cast<WebDocumentMindMapNode*>(child)->isVisible();
+        }
+        return whole;
+    }
+    // The laid-out text of each topic in tree order: its blocks' count and bounds.
+    static void gatherText(WebHierarchicalElement* element, std::vector<std::pair<kel::u32, recti>>& out)
+    {
+        for (WebHierarchicalElement* child : element->getChildren()) {
+            if (!child->isType(ETI_MIND_MAP_NODE))
+                continue;
+            const WebDocumentMindMapNode* t = static_cast<WebDocumentMindMapNode*>(child);
+            out.emplace_back(t->getBlocks().size(), t->getTextBounds());
+            gatherText(child, out);
+        }
+    }
+    void expectPlacedAlike(WebDocumentMindMapRoot* edited, WebDocumentMindMapRoot* fresh)
+    {
+        std::vector<std::pair<kel::u32, recti>> textA, textB;
+        gatherText(edited, textA);
+        gatherText(fresh, textB);
+        std::vector<TopicGeometry> a, b;
+        gatherGeometry(edited, a);
+        gatherGeometry(fresh, b);
+        std::vector<bool> whole;
+        gatherWholeBranches(fresh, whole);
+        ASSERT_EQ(a.size(), b.size());
+        ASSERT_EQ(whole.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(a[i].visible, b[i].visible);
+            if (!a[i].visible)
+                continue;
+            EXPECT_EQ(a[i].rect, b[i].rect);
+            EXPECT_EQ(textA[i], textB[i]);
+            if (whole[i]) {
+                EXPECT_EQ(a[i].subtree, b[i].subtree);
+            }
+            EXPECT_EQ(a[i].branch, b[i].branch);
+            EXPECT_EQ(a[i].stub, b[i].stub);
+            EXPECT_EQ(a[i].start, b[i].start);
+            EXPECT_EQ(a[i].end, b[i].end);
+            EXPECT_EQ(a[i].control, b[i].control);
+            EXPECT_EQ(a[i].column, b[i].column);
+        }
+    }
+};
+
+TEST_F(MindMapEditLayout, EachEditBetweenLayoutsPlacesTheMapAsAFreshLayoutWould)
+{
+    const auto map = [](std::vector<MapSpec> right, std::vector<MapSpec> left, bool rightOpen = true,
+                        bool foldedOpen = false) {
+        MapSpec folded{L"folded", {{L"hidden", {{L"hidden too"}}}}, foldedOpen};
+        left.insert(left.begin(), folded);
+        return std::vector<MapSpec>{{L"right", right, rightOpen, 200, -10}, {L"left", left, true, -300, 40}};
+    };
+    const MapSpec alpha{L"alpha", {{L"one"}, {L"two, longer", {{L"deep"}}}}};
+    const MapSpec beta{L"beta", {{L"under beta"}}};
+    const MapSpec gamma{L"gamma"};
+    const MapSpec last{L"last"};
+    const std::vector<MapSpec> before = map({alpha, beta, gamma}, {last});
+
+    struct Edit {
+        const char* name;
+        std::function<void(WebDocumentMindMapRoot*, UndoManager*)> make;
+        std::vector<MapSpec> after;
+    };
+    const Edit edits[] = {
+        {"add a sub-topic after another",
+         [](WebDocumentMindMapRoot* r, UndoManager* u) {
+             WebDocumentMindMapNode* one = topicNamed(r, L"one");
+             WebDocumentMindMapNode* added = new WebDocumentMindMapNode(nullptr, nullptr);
+             added->insertText(kel::core::stringw(L"added"), 0, nullptr);
+             one->getParent()->insertChild(added, one->getParent()->getChildIndex(one) + 1, u);
+             added->drop();
+         },
+         map({{L"alpha", {{L"one"}, {L"added"}, {L"two, longer", {{L"deep"}}}}}, beta, gamma}, {last})},
+        {"delete a branch",
+         [](WebDocumentMindMapRoot* r, UndoManager* u) { topicNamed(r, L"alpha")->removeFromParent(u); },
+         map({beta, gamma}, {last})},
+        {"drag a topic above its first sibling",
+         [](WebDocumentMindMapRoot* r, UndoManager* u) {
+             const recti target = topicNamed(r, L"alpha")->getLayoutRect();
+             topicNamed(r, L"gamma")->dropAt(target.upperLeftCorner.x, target.upperLeftCorner.y, u);
+         },
+         map({gamma, alpha, beta}, {last})},
+        {"collapse a top-level topic",
+         [](WebDocumentMindMapRoot* r, UndoManager* u) { topicNamed(r, L"right")->setExpanded(false, u); },
+         map({alpha, beta, gamma}, {last}, false)},
+        {"expand a collapsed topic",
+         [](WebDocumentMindMapRoot* r, UndoManager* u) { topicNamed(r, L"folded")->setExpanded(true, u); },
+         map({alpha, beta, gamma}, {last}, true, true)},
+        {"type into a topic",
+         [](WebDocumentMindMapRoot* r, UndoManager* u) {
+             topicNamed(r, L"beta")->insertText(kel::core::stringw(L" grows"), 4, u);
+         },
+         map({alpha, {L"beta grows", {{L"under beta"}}}, gamma}, {last})},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        WebDocumentMindMapRoot* edited = build(before);
+        layout();
+        layout();
+        {
+            UndoScope scope;
+            edit.make(edited, scope.getUndoManager());
+        }
+        WebDocumentMindMapRoot* fresh = build(edit.after);
+        layout();
+        expectPlacedAlike(edited, fresh);
+
+        undo->undo();
+        WebDocumentMindMapRoot* original = build(before);
+        layout();
+        expectPlacedAlike(edited, original);
+        for (WebDocumentMindMapRoot* r : {edited, fresh, original})
+            page->removeChild(r, nullptr);
+    }
 }
 
 } // namespace
