@@ -32,6 +32,7 @@ protected:
     void SetUp() override
     {
         registerTestNodeTypes();
+        renderer.loadsFromDisk = true;
         setCurrentRenderer(&renderer);
         imagePath = folder.file("picture.png");
         writeWholeFile(imagePath, std::string(40, '\x5A'));
@@ -81,7 +82,7 @@ protected:
     TempFolder folder;
     TempFolder dataHome;
     ScopedEnv xdg{"XDG_DATA_HOME", dataHome.path().c_str()};
-    DiskRenderer renderer;
+    RecordingRenderer renderer;
     std::string imagePath;
 };
 

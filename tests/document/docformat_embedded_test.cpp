@@ -88,6 +88,7 @@ protected:
     void SetUp() override
     {
         registerTestNodeTypes();
+        renderer.loadsFromDisk = true;
         setCurrentRenderer(&renderer);
     }
     void TearDown() override { setCurrentRenderer(nullptr); }
@@ -148,7 +149,7 @@ protected:
     TempFolder folder;
     TempFolder dataHome;
     ScopedEnv xdg{"XDG_DATA_HOME", dataHome.path().c_str()};
-    DiskRenderer renderer;
+    RecordingRenderer renderer;
 };
 
 TEST_F(DocformatEmbedded, WriterTakesTheSourceFileElseTheImageInMemory)
@@ -224,12 +225,12 @@ TEST_F(DocformatEmbedded, NonResolvingImagesAreExtractedAndFoundByTheirStoredNam
     ASSERT_EQ(nodes.size(), 3u);
     for (TestImageNode* node : nodes)
         ASSERT_NE(node->image, nullptr);
-    EXPECT_EQ(renderer.loadedBytes[nodes[0]->image->getName().c_str()], "first logo");
-    EXPECT_EQ(renderer.loadedBytes[nodes[1]->image->getName().c_str()], "second logo");
+    EXPECT_EQ(renderer.diskBytes[nodes[0]->image->getName().c_str()], "first logo");
+    EXPECT_EQ(renderer.diskBytes[nodes[1]->image->getName().c_str()], "second logo");
     EXPECT_NE(nodes[0]->image->getName(), nodes[1]->image->getName());
     // A stored path that resolves is used as it is.
     EXPECT_TRUE(nodes[2]->image->getName() == wide(local));
-    EXPECT_EQ(renderer.loadedBytes[wide(local).c_str()], "local bytes");
+    EXPECT_EQ(renderer.diskBytes[wide(local).c_str()], "local bytes");
     // The alternative names served only while the tree was read.
     EXPECT_EQ(renderer.getAlternativeImageNameCount(), 0u);
 

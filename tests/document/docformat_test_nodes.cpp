@@ -96,21 +96,6 @@ void registerTestNodeTypes()
     registerElementType(ETI_LINE, &createTestNode<ETI_LINE>);
 }
 
-DiskRenderer::DiskRenderer() = default;
-DiskRenderer::~DiskRenderer() = default;
-
-WebImage* DiskRenderer::loadImage(const stringw& fileName, bool askToReduce)
-{
-    const std::string path = core::wideToUTF8(fileName).c_str();
-    struct stat info;
-    if (!path.empty() && path[0] == '/' && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-        ++loads[fileName.c_str()];
-        loadedBytes[fileName.c_str()] = readWholeFile(path);
-        return new TestImage(fileName.c_str(), 16, 8, false, &imageDeletions);
-    }
-    return RecordingRenderer::loadImage(fileName, askToReduce);
-}
-
 Bytes& Bytes::raw(const char* text, size_t n)
 {
     data.insert(data.end(), text, text + n);

@@ -42,16 +42,6 @@ public:
 // Registers the test classes under the twelve node tags (image nodes under 'imge').
 void registerTestNodeTypes();
 
-// A renderer whose images load from files that exist on disk (and from the
-// names in 'existing'); it remembers the bytes of each file it loaded.
-class DiskRenderer : public RecordingRenderer {
-public:
-    DiskRenderer();
-    ~DiskRenderer() override;
-    WebImage* loadImage(const stringw& fileName, bool askToReduce) override;
-    std::map<std::wstring, std::string> loadedBytes;
-};
-
 // Byte helpers for building golden streams.
 struct Bytes {
     std::vector<unsigned char> data;

@@ -110,7 +110,7 @@ TEST_F(NodeDrawTest, ColourAndGradientBackgrounds)
     EXPECT_EQ(renderer.calls[0].rect, recti(5, 5, 25, 15));
     EXPECT_EQ(renderer.calls[0].color, SColor(255, 127, 127, 127));
     EXPECT_EQ(renderer.calls[0].color2, SColor(255, 1, 2, 3));
-    EXPECT_FALSE(renderer.calls[0].flag);
+    EXPECT_FALSE(renderer.calls[0].vertical);
 
     renderer.calls.clear();
     node->setBackgroundMode(7);
@@ -129,7 +129,7 @@ TEST_F(NodeDrawTest, GradientPageCoversItsExtent)
     page->drawBackground(&renderer, nullptr, false);
     ASSERT_EQ(renderer.calls.size(), 1u);
     EXPECT_EQ(renderer.calls[0].rect, recti(0, 0, 920, 720));
-    EXPECT_TRUE(renderer.calls[0].flag);
+    EXPECT_TRUE(renderer.calls[0].vertical);
 }
 
 TEST_F(NodeDrawTest, CentredImageWithoutRepeatIsDrawnOnce)

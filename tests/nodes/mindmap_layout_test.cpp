@@ -194,11 +194,10 @@ TEST_F(MindMapLayout, CollapsingHidesTheBranchButKeepsItsRoomAndDropsTheTextBloc
     EXPECT_TRUE(top->hasChildTopics());
 
     // Hidden topics draw nothing; the collapsed one still draws its stub.
-    curves.calls.clear();
-    curves.curves.clear();
-    page->draw(&curves);
-    EXPECT_EQ(curves.curves.size(), 1u); // the top-level connector only
-    for (const RecordedCall& call : curves.only("drawText"))
+    renderer.calls.clear();
+    page->draw(&renderer);
+    EXPECT_EQ(renderer.only("drawQuadraticCurve").size(), 1u); // the top-level connector only
+    for (const RecordedCall& call : renderer.only("drawText"))
         EXPECT_EQ(call.text, L"T");
 
     // Text changed while hidden is what shows once the branch opens again.
@@ -214,10 +213,10 @@ TEST_F(MindMapLayout, CollapsingHidesTheBranchButKeepsItsRoomAndDropsTheTextBloc
     layout();
     EXPECT_TRUE(a->isVisible());
     EXPECT_FALSE(a->getBlocks().empty());
-    curves.calls.clear();
-    page->draw(&curves);
+    renderer.calls.clear();
+    page->draw(&renderer);
     std::vector<std::wstring> texts;
-    for (const RecordedCall& call : curves.only("drawText"))
+    for (const RecordedCall& call : renderer.only("drawText"))
         texts.push_back(call.text);
     EXPECT_NE(std::find(texts.begin(), texts.end(), L"gamma"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), L"deep"), texts.end());
@@ -227,17 +226,17 @@ TEST_F(MindMapLayout, StubsAndUnderlinesAreDrawnOnlyWhereTheyBelong)
 {
     WebDocumentMindMapNode* top = addTopic(root, L"T", 200, -10);
     layout();
-    curves.calls.clear();
-    page->draw(&curves);
-    EXPECT_TRUE(curves.only("drawLine").empty()); // no child topics, no stub
+    renderer.calls.clear();
+    page->draw(&renderer);
+    EXPECT_TRUE(renderer.only("drawLine").empty()); // no child topics, no stub
     EXPECT_EQ(top->getBranchPoint(), position2di(0, 0));
 
     WebDocumentMindMapNode* a = addTopic(top, L"a");
     a->setBackgroundMode(0);
     layout();
-    curves.calls.clear();
-    page->draw(&curves);
-    const std::vector<RecordedCall> lines = curves.only("drawLine");
+    renderer.calls.clear();
+    page->draw(&renderer);
+    const std::vector<RecordedCall> lines = renderer.only("drawLine");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].from, position2di(620, 215)); // the stub
     EXPECT_EQ(lines[0].to, position2di(640, 215));
@@ -250,9 +249,9 @@ TEST_F(MindMapLayout, StubsAndUnderlinesAreDrawnOnlyWhereTheyBelong)
     layout();
     EXPECT_FALSE(top->hasChildTopics());
     EXPECT_EQ(top->getBranchPoint(), position2di(640, 215));
-    curves.calls.clear();
-    page->draw(&curves);
-    EXPECT_TRUE(curves.only("drawLine").empty());
+    renderer.calls.clear();
+    page->draw(&renderer);
+    EXPECT_TRUE(renderer.only("drawLine").empty());
 }
 
 TEST_F(MindMapLayout, TheSelectedOrEditedTopicShowsABorderOneWiderWhileTheEditorPaints)
@@ -272,13 +271,13 @@ TEST_F(MindMapLayout, TheSelectedOrEditedTopicShowsABorderOneWiderWhileTheEditor
     };
     for (const Case& c : cases) {
         top->setBorderWidth(c.border);
-        curves.setSelected(c.selected ? top : nullptr);
-        curves.setEditedTextNode(c.edited ? top : nullptr);
-        curves.setDrawing(c.exporting);
-        curves.calls.clear();
-        top->draw(&curves);
+        renderer.setSelected(c.selected ? top : nullptr);
+        renderer.setEditedTextNode(c.edited ? top : nullptr);
+        renderer.setDrawing(c.exporting);
+        renderer.calls.clear();
+        top->draw(&renderer);
         s32 border = -1;
-        for (const RecordedCall& call : curves.only("drawPolygon"))
+        for (const RecordedCall& call : renderer.only("drawPolygon"))
             border = call.width; // the last is the figure, after its shadow
         EXPECT_EQ(border, c.expected) << c.name;
         EXPECT_EQ(top->getBorderWidth(), c.border) << c.name;
@@ -339,23 +338,22 @@ TEST_F(MindMapLayout, ATopicIsDrawnWhileAnyPartOfItsBranchIsInView)
     layout();
     const recti r = a->getLayoutRect();
     // Only the sub-topic lies in view: the root and its parent do not.
-    curves.setScroll(r.upperLeftCorner.x + 5, r.upperLeftCorner.y + 2);
-    curves.setView(10, 5);
-    ASSERT_FALSE(top->WebDocumentNode::intersectsRect(&curves));
-    curves.calls.clear();
-    page->draw(&curves);
+    renderer.setScroll(r.upperLeftCorner.x + 5, r.upperLeftCorner.y + 2);
+    renderer.setView(10, 5);
+    ASSERT_FALSE(top->WebDocumentNode::intersectsRect(&renderer));
+    renderer.calls.clear();
+    page->draw(&renderer);
     bool drawn = false;
-    for (const RecordedCall& call : curves.only("drawText"))
+    for (const RecordedCall& call : renderer.only("drawText"))
         drawn = drawn || call.text == L"visible";
     EXPECT_TRUE(drawn);
 
     // Nothing of the map in view: nothing drawn.
-    curves.setScroll(5000, 5000);
-    curves.calls.clear();
-    curves.curves.clear();
-    page->draw(&curves);
-    EXPECT_TRUE(curves.only("drawText").empty());
-    EXPECT_TRUE(curves.curves.empty());
+    renderer.setScroll(5000, 5000);
+    renderer.calls.clear();
+    page->draw(&renderer);
+    EXPECT_TRUE(renderer.only("drawText").empty());
+    EXPECT_TRUE(renderer.only("drawQuadraticCurve").empty());
 }
 
 TEST_F(MindMapLayout, DraggingReordersSiblingsAndADropOntoItsOwnSlotRecordsNothing)
@@ -445,7 +443,7 @@ TEST_F(MindMapLayout, RootWithoutTopicsBoundsItselfAndDeepChainsStayInRange)
     layout();
     EXPECT_LE(root->getMapBounds().lowerRightCorner.x, 1000000000);
     EXPECT_GE(root->getMapBounds().upperLeftCorner.y, -1000000000);
-    page->draw(&curves);
+    page->draw(&renderer);
 }
 
 // The page's extent and its nodes' bounds take in every node of the map: the

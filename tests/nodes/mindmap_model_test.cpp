@@ -140,14 +140,14 @@ TEST_F(MindMapModel, TopicAttributesAreWrittenAsTheOverrideIsUsedAndReadAsGiven)
     zero->setUseOverrideLineStyle(true, nullptr);
     zero->setOverriddenLineWidth(0, nullptr);
     layout();
-    page->draw(&curves);
-    ASSERT_FALSE(curves.curves.empty());
-    EXPECT_EQ(curves.curves.back().width, 0);
+    page->draw(&renderer);
+    ASSERT_FALSE(renderer.only("drawQuadraticCurve").empty());
+    EXPECT_EQ(renderer.only("drawQuadraticCurve").back().width, 0);
 }
 
 TEST_F(MindMapModel, TheTopicImageIsLookedUpByNameAndAnUnreadableOneKeepsItsName)
 {
-    curves.existing.insert(L"pic.png");
+    renderer.existing.insert(L"pic.png");
     WebDocumentMindMapNode* topic = addTopic(page, L"t");
     struct Step {
         const wchar_t* name;
@@ -175,19 +175,19 @@ TEST_F(MindMapModel, TheTopicImageIsLookedUpByNameAndAnUnreadableOneKeepsItsName
     // 16 x 8: narrower than the box less the rounded corners.
     EXPECT_EQ(topic->getImageBox(), recti(r.upperLeftCorner.x + (120 - 16) / 2, r.upperLeftCorner.y + 2,
                                           r.upperLeftCorner.x + (120 - 16) / 2 + 16, r.upperLeftCorner.y + 2 + 8));
-    curves.calls.clear();
-    page->draw(&curves);
-    const std::vector<std::string> ops = curves.ops();
+    renderer.calls.clear();
+    page->draw(&renderer);
+    const std::vector<std::string> ops = renderer.ops();
     const auto at = std::find(ops.begin(), ops.end(), "drawImageScaled");
     ASSERT_NE(at, ops.end());
     EXPECT_EQ(*(at - 1), "setClipRect");
     EXPECT_EQ(*(at + 1), "resetClip");
 
     // A copy holds the same image and asks the renderer nothing.
-    const int requests = curves.imageRequests;
+    const int requests = renderer.imageRequests;
     WebDocumentMindMapNode* copy = static_cast<WebDocumentMindMapNode*>(topic->clone());
     EXPECT_EQ(copy->getImage(), topic->getImage());
-    EXPECT_EQ(curves.imageRequests, requests);
+    EXPECT_EQ(renderer.imageRequests, requests);
     copy->drop();
 }
 
@@ -306,7 +306,7 @@ TEST_F(MindMapModel, AMapSavedAndLoadedLaysOutTheSame)
     top->setUseOverrideLineStyle(true, nullptr);
     top->setOverriddenLineColor(SColor(255, 200, 10, 10), nullptr);
     sub->setExpanded(false, nullptr);
-    sheet->layoutPage(&curves);
+    sheet->layoutPage(&renderer);
 
     const std::vector<char> bytes = saveToMemory(document);
     WebDocument* loaded = loadFromMemory(bytes);
@@ -320,7 +320,7 @@ TEST_F(MindMapModel, AMapSavedAndLoadedLaysOutTheSame)
     EXPECT_EQ(root2->getStyleTemplateForNewNode(), 4);
     Diagram* sheet2 = dynamic_cast<Diagram*>(root2->getParent());
     ASSERT_NE(sheet2, nullptr);
-    sheet2->layoutPage(&curves);
+    sheet2->layoutPage(&renderer);
     std::vector<WebDocumentMindMapNode*> before = {top, sub}, after;
     for (WebHierarchicalElement* e : topics)
         after.push_back(dynamic_cast<WebDocumentMindMapNode*>(e));

@@ -59,21 +59,21 @@ TEST_F(MultiPolyDraw, ShadowsComeFirstAndFillsAreOpaque)
     node->setPolygons(two(square(0, 0.5f, SColor(90, 250, 0, 0)), square(0.5f, 1, SColor(255, 0, 0, 250))));
     layout();
     drawOnly(node);
-    ASSERT_EQ(figures.figureOps(), (Ops{"polygon", "polygon", "polygon", "polygon"}));
+    ASSERT_EQ(figureOps(), (Ops{"drawPolygon", "drawPolygon", "drawPolygon", "drawPolygon"}));
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(figures.figures[i].fill, SColor(20, 0, 0, 0));
-        EXPECT_EQ(figures.figures[i].offsetX, 5);
-        EXPECT_EQ(figures.figures[i].borderWidth, 0);
-        EXPECT_FALSE(figures.figures[i].hasGradient);
+        EXPECT_EQ(figures[i].color, SColor(20, 0, 0, 0));
+        EXPECT_EQ(figures[i].offsetX, 5);
+        EXPECT_EQ(figures[i].width, 0);
+        EXPECT_FALSE(figures[i].hasGradient);
     }
-    EXPECT_EQ(figures.figures[2].fill, SColor(255, 250, 0, 0));
-    EXPECT_EQ(figures.figures[3].fill, SColor(255, 0, 0, 250));
-    EXPECT_EQ(figures.figures[3].offsetX, 0);
+    EXPECT_EQ(figures[2].color, SColor(255, 250, 0, 0));
+    EXPECT_EQ(figures[3].color, SColor(255, 0, 0, 250));
+    EXPECT_EQ(figures[3].offsetX, 0);
 
     // No background, no shadow; the polygons still fill with their own colours.
     node->setBackgroundMode(0);
     drawOnly(node);
-    EXPECT_EQ(figures.figureOps(), (Ops{"polygon", "polygon"}));
+    EXPECT_EQ(figureOps(), (Ops{"drawPolygon", "drawPolygon"}));
 }
 
 TEST_F(MultiPolyDraw, UserColoursPaintEveryPolygonInTheNodesLook)
@@ -94,16 +94,16 @@ TEST_F(MultiPolyDraw, UserColoursPaintEveryPolygonInTheNodesLook)
         Ops ops;
     };
     // The user's mode decides the gradient; an image or no background still fills red.
-    const Case cases[] = {{1, {"polygon", "polygon"}}, {0, {"polygon", "polygon"}}, {3, {"polygon", "polygon"}}};
+    const Case cases[] = {{1, {"drawPolygon", "drawPolygon"}}, {0, {"drawPolygon", "drawPolygon"}}, {3, {"drawPolygon", "drawPolygon"}}};
     for (const Case& c : cases) {
         node->setBackgroundMode(c.mode);
         drawOnly(node);
-        ASSERT_EQ(figures.figureOps(), c.ops) << c.mode;
-        for (const FigureCall& call : figures.figures) {
+        ASSERT_EQ(figureOps(), c.ops) << c.mode;
+        for (const RecordedCall& call : figures) {
             EXPECT_TRUE(call.filled);
-            EXPECT_EQ(call.fill, SColor(255, 255, 0, 0)) << c.mode;
-            EXPECT_EQ(call.border, SColor(255, 1, 2, 3));
-            EXPECT_EQ(call.borderWidth, 4);
+            EXPECT_EQ(call.color, SColor(255, 255, 0, 0)) << c.mode;
+            EXPECT_EQ(call.color2, SColor(255, 1, 2, 3));
+            EXPECT_EQ(call.width, 4);
             EXPECT_FALSE(call.hasGradient);
         }
     }
@@ -125,26 +125,26 @@ TEST_F(MultiPolyDraw, GradientPolygonsBorrowTheNodesBackgroundForAMoment)
     const SColor background = node->getBackgroundColor();
     const SColor begin = node->getGradientBeginColor();
 
-    figures.gradients = false;
+    renderer.gradients = false;
     drawOnly(node);
-    ASSERT_EQ(figures.figureOps(), (Ops{"clip", "gradientRect", "reset", "polygon"}));
-    EXPECT_EQ(figures.figures[1].gradient, SColor(255, 0, 200, 0)) << "from the polygon's gradient colour";
-    EXPECT_EQ(figures.figures[1].fill, SColor(255, 0, 0, 250)) << "to its fill colour";
-    EXPECT_TRUE(figures.figures[1].vertical);
-    EXPECT_FALSE(figures.figures[3].filled);
-    EXPECT_EQ(figures.figures[3].borderWidth, 3);
+    ASSERT_EQ(figureOps(), (Ops{"setClipPolygon", "drawGradientRect", "resetClip", "drawPolygon"}));
+    EXPECT_EQ(figures[1].color, SColor(255, 0, 200, 0)) << "from the polygon's gradient colour";
+    EXPECT_EQ(figures[1].color2, SColor(255, 0, 0, 250)) << "to its fill colour";
+    EXPECT_TRUE(figures[1].vertical);
+    EXPECT_FALSE(figures[3].filled);
+    EXPECT_EQ(figures[3].width, 3);
     // The node's own fields are back.
     EXPECT_EQ(node->getBackgroundColor(), background);
     EXPECT_EQ(node->getGradientBeginColor(), begin);
     EXPECT_EQ(node->getBackgroundMode(), 1);
     EXPECT_EQ(node->getGradientDirection(), 0);
 
-    figures.gradients = true;
+    renderer.gradients = true;
     drawOnly(node);
-    ASSERT_EQ(figures.figureOps(), (Ops{"polygon"}));
-    EXPECT_TRUE(figures.figures[0].hasGradient);
-    EXPECT_EQ(figures.figures[0].gradient, SColor(255, 0, 200, 0));
-    EXPECT_TRUE(figures.figures[0].vertical);
+    ASSERT_EQ(figureOps(), (Ops{"drawPolygon"}));
+    EXPECT_TRUE(figures[0].hasGradient);
+    EXPECT_EQ(figures[0].gradient, SColor(255, 0, 200, 0));
+    EXPECT_TRUE(figures[0].vertical);
 }
 
 TEST_F(MultiPolyDraw, APolygonWithoutAreaNeverClipsToNothing)
@@ -160,10 +160,10 @@ TEST_F(MultiPolyDraw, APolygonWithoutAreaNeverClipsToNothing)
     node->setPolygons(one);
     node->setUseShadow(false);
     layout();
-    figures.gradients = false;
+    renderer.gradients = false;
     drawOnly(node);
     // Without a clip the gradient would cover the whole box.
-    EXPECT_EQ(figures.figureOps(), (Ops{"polygon"}));
+    EXPECT_EQ(figureOps(), (Ops{"drawPolygon"}));
 }
 
 // --- real bitmaps ---

@@ -108,11 +108,11 @@ TEST_F(MultiPolyModel, RelativePointsStretchWithTheBox)
 
     node->setUseShadow(false);
     drawOnly(node);
-    ASSERT_EQ(figures.figureOps(), (std::vector<std::string>{"polygon", "polygon"}));
-    EXPECT_EQ(figures.figures[0].points, first);
-    EXPECT_EQ(figures.figures[0].fill, SColor(255, 10, 20, 30));
-    EXPECT_EQ(figures.figures[0].borderWidth, 2);
-    EXPECT_EQ(figures.figures[0].border, SColor(255, 90, 80, 70));
+    ASSERT_EQ(figureOps(), (std::vector<std::string>{"drawPolygon", "drawPolygon"}));
+    EXPECT_EQ(figures[0].points, first);
+    EXPECT_EQ(figures[0].color, SColor(255, 10, 20, 30));
+    EXPECT_EQ(figures[0].width, 2);
+    EXPECT_EQ(figures[0].color2, SColor(255, 90, 80, 70));
 
     // Resizing maps again.
     node->setSize(160, 80);

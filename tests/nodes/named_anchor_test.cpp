@@ -213,18 +213,6 @@ TEST_F(NamedAnchorTest, LoadedAnchorsKeepTheirStoredNamesAndANamelessOneIsNamedA
     loaded->drop();
 }
 
-// A renderer that has the anchor marker as its placeholder image 2.
-class MarkerRenderer : public RecordingRenderer {
-public:
-    WebImage* marker = nullptr;
-    s32 askedIndex = -1;
-    WebImage* getPlaceholderImage(s32 index) override
-    {
-        askedIndex = index;
-        return index == 2 ? marker : nullptr;
-    }
-};
-
 TEST_F(NamedAnchorTest, WithoutTheMarkerImageOnlyTheFrameIsDrawn)
 {
     WebDocumentNodeNamedAnchor* anchor = addAnchor(page);
@@ -243,7 +231,6 @@ TEST_F(NamedAnchorTest, WithoutTheMarkerImageOnlyTheFrameIsDrawn)
 
 TEST_F(NamedAnchorTest, TheMarkerIsCentredAtItsNaturalSizeWithDivisionsTruncated)
 {
-    MarkerRenderer markers;
     struct Case {
         s32 w, h;
         core::position2di at;
@@ -254,17 +241,20 @@ TEST_F(NamedAnchorTest, TheMarkerIsCentredAtItsNaturalSizeWithDivisionsTruncated
     };
     WebDocumentNodeNamedAnchor* anchor = addAnchor(page);
     anchor->setPosition(10, 20);
-    page->layoutPage(&markers);
+    layoutPage();
     for (const Case& c : cases) {
+        // The anchor marker is the renderer's placeholder image 2.
         TestImage* image = new TestImage(L"", c.w, c.h);
-        markers.marker = image;
-        markers.calls.clear();
-        anchor->draw(&markers);
-        EXPECT_EQ(markers.askedIndex, 2);
+        renderer.placeholders[2] = image;
+        renderer.calls.clear();
+        renderer.placeholderRequests.clear();
+        anchor->draw(&renderer);
+        EXPECT_EQ(renderer.placeholderRequests, std::vector<s32>{2});
         const std::vector<std::string> expected = {"drawLine", "drawLine", "drawLine", "drawLine", "drawImage"};
-        EXPECT_EQ(markers.ops(), expected) << c.w << "x" << c.h;
-        EXPECT_EQ(markers.calls.back().image, image);
-        EXPECT_EQ(markers.calls.back().from, c.at) << c.w << "x" << c.h;
+        EXPECT_EQ(renderer.ops(), expected) << c.w << "x" << c.h;
+        EXPECT_EQ(renderer.calls.back().image, image);
+        EXPECT_EQ(renderer.calls.back().from, c.at) << c.w << "x" << c.h;
+        renderer.placeholders.clear();
         image->drop();
     }
 }

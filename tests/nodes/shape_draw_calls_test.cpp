@@ -20,17 +20,17 @@ TEST_F(ShapeDrawCalls, ColourFillIsOpaqueAfterATranslucentShadow)
     box->setBorderWidth(3);
     layout();
     drawOnly(box);
-    ASSERT_EQ(figures.figureOps(), (Ops{"polygon", "polygon"}));
-    const FigureCall& shadow = figures.figures[0];
+    ASSERT_EQ(figureOps(), (Ops{"drawPolygon", "drawPolygon"}));
+    const RecordedCall& shadow = figures[0];
     EXPECT_TRUE(shadow.filled);
-    EXPECT_EQ(shadow.fill, SColor(20, 0, 0, 0));
-    EXPECT_EQ(shadow.borderWidth, 0);
+    EXPECT_EQ(shadow.color, SColor(20, 0, 0, 0));
+    EXPECT_EQ(shadow.width, 0);
     EXPECT_EQ(shadow.offsetX, 5);
     EXPECT_EQ(shadow.offsetY, 5);
-    const FigureCall& body = figures.figures[1];
-    EXPECT_EQ(body.fill, SColor(255, 200, 10, 10)) << "alpha 128 is drawn opaque";
-    EXPECT_EQ(body.borderWidth, 3);
-    EXPECT_EQ(body.border, box->getBorderColor());
+    const RecordedCall& body = figures[1];
+    EXPECT_EQ(body.color, SColor(255, 200, 10, 10)) << "alpha 128 is drawn opaque";
+    EXPECT_EQ(body.width, 3);
+    EXPECT_EQ(body.color2, box->getBorderColor());
     EXPECT_EQ(body.offsetX, 0);
     EXPECT_FALSE(body.hasGradient);
     ASSERT_EQ(body.points.size(), 5u);
@@ -40,10 +40,10 @@ TEST_F(ShapeDrawCalls, ColourFillIsOpaqueAfterATranslucentShadow)
     WebDocumentShapeNode* ellipse = addShape(makeElementTypeId("sha1"), 200, 20);
     layout();
     drawOnly(ellipse);
-    ASSERT_EQ(figures.figureOps(), (Ops{"ellipse", "ellipse"}));
-    EXPECT_EQ(figures.figures[0].rect, kel::core::recti(205, 25, 335, 155));
-    EXPECT_EQ(figures.figures[1].rect, kel::core::recti(200, 20, 330, 150));
-    EXPECT_EQ(figures.figures[1].fill, SColor(255, 255, 229, 184));
+    ASSERT_EQ(figureOps(), (Ops{"drawEllipse", "drawEllipse"}));
+    EXPECT_EQ(figures[0].rect, kel::core::recti(205, 25, 335, 155));
+    EXPECT_EQ(figures[1].rect, kel::core::recti(200, 20, 330, 150));
+    EXPECT_EQ(figures[1].color, SColor(255, 255, 229, 184));
 }
 
 TEST_F(ShapeDrawCalls, ShadowNeedsAShadowABackgroundAndTransparency)
@@ -63,10 +63,10 @@ TEST_F(ShapeDrawCalls, ShadowNeedsAShadowABackgroundAndTransparency)
     for (const Case& c : cases) {
         star->setUseShadow(c.useShadow);
         star->setBackgroundMode(c.mode);
-        figures.transparency = c.transparency;
+        renderer.transparency = c.transparency;
         drawOnly(star);
-        ASSERT_FALSE(figures.figures.empty());
-        const bool drewShadow = figures.figures[0].fill == SColor(20, 0, 0, 0) && figures.figures[0].offsetX == 5;
+        ASSERT_FALSE(figures.empty());
+        const bool drewShadow = figures[0].color == SColor(20, 0, 0, 0) && figures[0].offsetX == 5;
         EXPECT_EQ(drewShadow, c.shadow) << c.useShadow << " " << c.mode << " " << c.transparency;
     }
 }
@@ -83,41 +83,41 @@ TEST_F(ShapeDrawCalls, GradientGoesThroughTheClipOrTheRenderersOwnFill)
 
     // Without a gradient fill of its own, the renderer clips to the outline and
     // the node's gradient rectangle shows through, then the outline is drawn.
-    figures.gradients = false;
+    renderer.gradients = false;
     drawOnly(hexagon);
-    ASSERT_EQ(figures.figureOps(), (Ops{"clip", "gradientRect", "reset", "polygon"}));
-    EXPECT_EQ(figures.figures[0].points.size(), 7u);
-    EXPECT_EQ(figures.figures[1].rect, hexagon->getLayoutRect());
-    EXPECT_TRUE(figures.figures[1].vertical);
-    EXPECT_FALSE(figures.figures[3].filled);
-    EXPECT_EQ(figures.figures[3].borderWidth, 1);
+    ASSERT_EQ(figureOps(), (Ops{"setClipPolygon", "drawGradientRect", "resetClip", "drawPolygon"}));
+    EXPECT_EQ(figures[0].points.size(), 7u);
+    EXPECT_EQ(figures[1].rect, hexagon->getLayoutRect());
+    EXPECT_TRUE(figures[1].vertical);
+    EXPECT_FALSE(figures[3].filled);
+    EXPECT_EQ(figures[3].width, 1);
 
     // No border, no outline.
     hexagon->setBorderWidth(0);
     drawOnly(hexagon);
-    EXPECT_EQ(figures.figureOps(), (Ops{"clip", "gradientRect", "reset"}));
+    EXPECT_EQ(figureOps(), (Ops{"setClipPolygon", "drawGradientRect", "resetClip"}));
 
     // With its own gradient fill: one polygon from GradientBegin to the background colour, opaque.
-    figures.gradients = true;
+    renderer.gradients = true;
     hexagon->setBorderWidth(2);
     drawOnly(hexagon);
-    ASSERT_EQ(figures.figureOps(), (Ops{"polygon"}));
-    const FigureCall& fill = figures.figures[0];
+    ASSERT_EQ(figureOps(), (Ops{"drawPolygon"}));
+    const RecordedCall& fill = figures[0];
     EXPECT_TRUE(fill.filled);
-    EXPECT_EQ(fill.fill, SColor(255, 0, 0, 200));
+    EXPECT_EQ(fill.color, SColor(255, 0, 0, 200));
     ASSERT_TRUE(fill.hasGradient);
     EXPECT_EQ(fill.gradient, SColor(255, 200, 0, 0));
     EXPECT_TRUE(fill.vertical);
-    EXPECT_EQ(fill.borderWidth, 2);
+    EXPECT_EQ(fill.width, 2);
     hexagon->setGradientDirection(1);
     drawOnly(hexagon);
-    EXPECT_FALSE(figures.figures[0].vertical);
+    EXPECT_FALSE(figures[0].vertical);
 
     // Mode 0 on that path: an unfilled outline only.
     hexagon->setBackgroundMode(0);
     drawOnly(hexagon);
-    ASSERT_EQ(figures.figureOps(), (Ops{"polygon"}));
-    EXPECT_FALSE(figures.figures[0].filled);
+    ASSERT_EQ(figureOps(), (Ops{"drawPolygon"}));
+    EXPECT_FALSE(figures[0].filled);
 }
 
 TEST_F(ShapeDrawCalls, AnImageBackgroundAlwaysTakesTheClip)
@@ -127,22 +127,22 @@ TEST_F(ShapeDrawCalls, AnImageBackgroundAlwaysTakesTheClip)
     ellipse->setUseShadow(false);
     layout();
     // Even where the renderer fills gradients itself, the image is not replaced by one.
-    figures.gradients = true;
+    renderer.gradients = true;
     drawOnly(ellipse);
-    const Ops ops = figures.figureOps();
+    const Ops ops = figureOps();
     ASSERT_GE(ops.size(), 3u);
-    EXPECT_EQ(ops.front(), "clip");
-    EXPECT_EQ(ops[1], "rectangle") << "the image background's base colour";
-    EXPECT_EQ(ops[ops.size() - 2], "reset");
-    EXPECT_EQ(ops.back(), "polygon") << "the ellipse's border as its outline";
-    for (const FigureCall& c : figures.figures)
+    EXPECT_EQ(ops.front(), "setClipPolygon");
+    EXPECT_EQ(ops[1], "drawRectangle") << "the image background's base colour";
+    EXPECT_EQ(ops[ops.size() - 2], "resetClip");
+    EXPECT_EQ(ops.back(), "drawPolygon") << "the ellipse's border as its outline";
+    for (const RecordedCall& c : figures)
         EXPECT_FALSE(c.hasGradient);
 
     // Whatever the renderer says of its clipping: a gradient cannot show an image.
-    figures.clipping = false;
+    renderer.clipping = false;
     drawOnly(ellipse);
-    EXPECT_EQ(figures.figureOps().front(), "clip");
-    for (const FigureCall& c : figures.figures)
+    EXPECT_EQ(figureOps().front(), "setClipPolygon");
+    for (const RecordedCall& c : figures)
         EXPECT_FALSE(c.hasGradient);
 }
 
@@ -152,14 +152,13 @@ TEST_F(ShapeDrawCalls, UnknownTypeDrawsOnlyItsText)
     shape->setShapeType(7);
     shape->insertText(kel::core::stringw(L"note"), 0, nullptr);
     renderer.setTextMetrics(7, 12);
-    figures.setTextMetrics(7, 12);
     layout();
-    figures.calls.clear();
-    figures.figures.clear();
-    shape->draw(&figures);
-    for (const FigureCall& c : figures.figures)
-        EXPECT_TRUE(c.op == "reset") << c.op << ": only the text's own clip is expected";
-    EXPECT_EQ(figures.only("drawText").size(), 1u);
+    renderer.calls.clear();
+    shape->draw(&renderer);
+    keepFigures();
+    for (const RecordedCall& c : figures)
+        EXPECT_TRUE(c.op == "resetClip") << c.op << ": only the text's own clip is expected";
+    EXPECT_EQ(renderer.only("drawText").size(), 1u);
 }
 
 TEST_F(ShapeDrawCalls, NothingIsDrawnOutsideTheView)
@@ -167,22 +166,22 @@ TEST_F(ShapeDrawCalls, NothingIsDrawnOutsideTheView)
     WebDocumentShapeNode* shape = addShape(ETI_SHAPE, 50000, 50000);
     layout();
     drawOnly(shape);
-    EXPECT_TRUE(figures.figures.empty());
+    EXPECT_TRUE(figures.empty());
 }
 
 TEST_F(ShapeDrawCalls, TypedTextSitsInTheMiddleOfTheFigure)
 {
     WebDocumentShapeNode* shape = addShape(makeElementTypeId("sha3"), 10, 20); // 120 x 50
-    figures.setTextMetrics(7, 12);
+    renderer.setTextMetrics(7, 12);
     ASSERT_TRUE(shape->insertTextAtCaret(kel::core::stringw(L"note")));
     layout();
     ASSERT_EQ(shape->getBlocks().size(), 1u);
     const auto& block = shape->getBlocks()[0];
     EXPECT_EQ(block.position.x, (120 - 4 * 7) / 2);
     EXPECT_EQ(block.position.y, (50 - 12) / 2);
-    figures.calls.clear();
-    shape->draw(&figures);
-    const auto texts = figures.only("drawText");
+    renderer.calls.clear();
+    shape->draw(&renderer);
+    const auto texts = renderer.only("drawText");
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].from, position2di(10 + 46, 20 + 19));
 }
