@@ -16,7 +16,7 @@
 #include "render/SFontStyle.h"
 #include "render/WebImage.h"
 #include "render/WebRendererWxWidgets.h"
-#include "tests/support/GcPass.h"
+#include "tests/support/PagePixels.h"
 #include "tests/support/temp_folder.h"
 
 using namespace gcfixture;
@@ -45,20 +45,14 @@ WebDocumentImageNode* firstImageNode(WebHierarchicalElement* element)
     return static_cast<WebDocumentImageNode*>(element->findFirstOfType(ETI_IMAGE, false));
 }
 
-class ImageNodePixels : public GcPass {
+class ImageNodePixels : public PagePixels {
 protected:
     void SetUp() override
     {
+        PagePixels::SetUp();
         registerNodeTypes();
-        setCurrentRenderer(&renderer);
-        page = new Diagram(nullptr, nullptr);
         node = new WebDocumentImageNode(page, nullptr);
         node->drop();
-    }
-    void TearDown() override
-    {
-        page->drop();
-        setCurrentRenderer(nullptr);
     }
 
     // Lays the node out at that place and draws it alone into a white bitmap.
@@ -66,10 +60,7 @@ protected:
     {
         shown->setPosition(x, y);
         shown->setSize(w, h);
-        static_cast<Diagram*>(shown->getPage(false))->layoutPage(&renderer);
-        begin(width, height);
-        shown->draw(&renderer);
-        return finish();
+        return drawPage(width, height, shown);
     }
 
     // The four squares stretched over the rectangle (10, 10) to (90, 50), each
@@ -86,7 +77,6 @@ protected:
     }
 
     TempFolder folder;
-    Diagram* page = nullptr;
     WebDocumentImageNode* node = nullptr;
 };
 

@@ -4,7 +4,7 @@
 
 #include "core/IAttributes.h"
 #include "line_test_support.h"
-#include "tests/support/GcPass.h"
+#include "tests/support/PagePixels.h"
 #include "texts/labelLists.h"
 
 using namespace kel;
@@ -173,11 +173,8 @@ namespace {
 
 using namespace gcfixture;
 
-class LinePixels : public GcPass {
+class LinePixels : public PagePixels {
 protected:
-    void SetUp() override { page = new Diagram(nullptr, nullptr); }
-    void TearDown() override { page->drop(); }
-
     // A red line of width 2 from (10, 30) to (90, 30), drawn in a 100 x 60 bitmap.
     wxImage drawn(s32 arrow, s32 size, s32 drawMode)
     {
@@ -187,15 +184,10 @@ protected:
         l->setDrawMode(drawMode, nullptr);
         l->setWidth(2, nullptr);
         l->setBorderColor(kRed, nullptr);
-        begin(100, 60);
-        page->layoutPage(&renderer);
-        l->draw(&renderer);
-        wxImage image = finish();
+        wxImage image = drawPage(100, 60, l);
         l->removeFromParent(nullptr);
         return image;
     }
-
-    Diagram* page = nullptr;
 };
 
 const Rgb kRedRgb{255, 0, 0};

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "line_test_support.h"
-#include "tests/support/GcPass.h"
+#include "tests/support/PagePixels.h"
 
 using namespace kel;
 using namespace linetest;
@@ -103,12 +103,7 @@ namespace {
 
 using namespace gcfixture;
 
-class LineFeedbackPixels : public GcPass {
-protected:
-    void SetUp() override { page = new Diagram(nullptr, nullptr); }
-    void TearDown() override { page->drop(); }
-    Diagram* page = nullptr;
-};
+class LineFeedbackPixels : public PagePixels {};
 
 int darkestInRow(const wxImage& image, int y, int x1, int x2)
 {

@@ -7,7 +7,7 @@
 #include "document/Diagram.h"
 #include "nodes/WebDocumentMindMapNode.h"
 #include "nodes/WebDocumentMindMapRoot.h"
-#include "tests/support/GcPass.h"
+#include "tests/support/PagePixels.h"
 
 using namespace gcfixture;
 using kel::s32;
@@ -15,12 +15,12 @@ using kel::video::SColor;
 
 namespace {
 
-class MindMapPixels : public GcPass {
+class MindMapPixels : public PagePixels {
 protected:
     // Root (20,40)-(140,90); topic (220,40)-(340,90); both centred on y 65.
     void SetUp() override
     {
-        page = new Diagram(nullptr, nullptr);
+        PagePixels::SetUp();
         root = new WebDocumentMindMapRoot(page, nullptr);
         root->setPosition(20, 40);
         root->drop();
@@ -31,8 +31,6 @@ protected:
         topic->setOverriddenLineColor(kRed, nullptr);
         topic->setOverriddenLineWidth(3, nullptr);
     }
-    void TearDown() override { page->drop(); }
-
     WebDocumentMindMapNode* addSub(WebDocumentMindMapNode* parent)
     {
         WebDocumentMindMapNode* sub = new WebDocumentMindMapNode(parent, nullptr);
@@ -40,13 +38,7 @@ protected:
         sub->drop();
         return sub;
     }
-    wxImage drawPage()
-    {
-        begin(520, 200);
-        page->layoutPage(&renderer);
-        page->draw(&renderer);
-        return finish();
-    }
+    wxImage drawPage() { return PagePixels::drawPage(520, 200); }
     bool isRed(const wxImage& image, int x, int y) { return isNear(image, x, y, {255, 0, 0}, 60); }
     bool anyRedInColumn(const wxImage& image, int x, int y1, int y2)
     {
@@ -56,7 +48,6 @@ protected:
         return false;
     }
 
-    Diagram* page = nullptr;
     WebDocumentMindMapRoot* root = nullptr;
     WebDocumentMindMapNode* topic = nullptr;
 };

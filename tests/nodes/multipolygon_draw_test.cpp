@@ -12,7 +12,7 @@
 #include "document/Diagram.h"
 #include "nodes/SvgLoader.h"
 #include "shape_test_support.h"
-#include "tests/support/GcPass.h"
+#include "tests/support/PagePixels.h"
 
 using namespace shapetest;
 using kel::video::SColor;
@@ -168,10 +168,8 @@ TEST_F(MultiPolyDraw, APolygonWithoutAreaNeverClipsToNothing)
 
 // --- real bitmaps ---
 
-class MultiPolyPixels : public gcfixture::GcPass {
+class MultiPolyPixels : public PagePixels {
 protected:
-    void SetUp() override { page = new Diagram(nullptr, nullptr); }
-    void TearDown() override { page->drop(); }
     WebDocumentMultiPolyNode* addNode(s32 x, s32 y, s32 w, s32 h)
     {
         WebDocumentMultiPolyNode* node = new WebDocumentMultiPolyNode(page, nullptr);
@@ -181,14 +179,6 @@ protected:
         node->drop();
         return node;
     }
-    wxImage drawPage(int width, int height)
-    {
-        begin(width, height);
-        page->layoutPage(&renderer);
-        page->draw(&renderer);
-        return finish();
-    }
-    Diagram* page = nullptr;
 };
 
 TEST_F(MultiPolyPixels, PolygonsFillTheirPartOfTheBoxWithTheirColoursAndGradients)

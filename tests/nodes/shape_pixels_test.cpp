@@ -7,7 +7,7 @@
 #include "document/Diagram.h"
 #include "nodes/WebDocumentShapeNode.h"
 #include "render/WebImageWxWidgets.h"
-#include "tests/support/GcPass.h"
+#include "tests/support/PagePixels.h"
 
 using namespace gcfixture;
 using kel::s32;
@@ -15,11 +15,8 @@ using kel::video::SColor;
 
 namespace {
 
-class ShapePixels : public GcPass {
+class ShapePixels : public PagePixels {
 protected:
-    void SetUp() override { page = new Diagram(nullptr, nullptr); }
-    void TearDown() override { page->drop(); }
-
     WebDocumentShapeNode* add(const char (&tag)[5], s32 x, s32 y)
     {
         WebDocumentShapeNode* shape = new WebDocumentShapeNode(page, nullptr, makeElementTypeId(tag));
@@ -27,15 +24,6 @@ protected:
         shape->drop();
         return shape;
     }
-    wxImage drawPage(int width, int height)
-    {
-        begin(width, height);
-        page->layoutPage(&renderer);
-        page->draw(&renderer);
-        return finish();
-    }
-
-    Diagram* page = nullptr;
 };
 
 TEST_F(ShapePixels, EachFigureFillsItsInsideAndNotItsBoxCorners)

@@ -6,7 +6,7 @@
 #include "nodes/WebDocumentLineNode.h"
 #include "nodes/WebDocumentMultiPolyNode.h"
 #include "nodes/stylePalette.h"
-#include "tests/support/GcPass.h"
+#include "tests/support/PagePixels.h"
 #include "text_test_support.h"
 
 using namespace kel;
@@ -205,7 +205,7 @@ namespace {
 
 using namespace gcfixture;
 
-class StyleApplyPixels : public GcPass {};
+class StyleApplyPixels : public PagePixels {};
 
 } // namespace
 
@@ -213,17 +213,13 @@ TEST_F(StyleApplyPixels, AStyledNodeShowsTheEntrysFillAndBorder)
 {
     core::dynarray<SStyleEntry> palette;
     buildStylePalette(false, palette);
-    Diagram* page = new Diagram(nullptr, nullptr);
     WebDocumentNode* node = new WebDocumentNode(page, nullptr);
     node->setPosition(10, 10);
     node->setSize(60, 40);
     node->drop();
     // Entry 6: fill 255/199/196, border 222/68/62, width 1.
     applyStyleEntryToNode(palette[6], node, nullptr, false);
-    begin(100, 60);
-    page->layoutPage(&renderer);
-    node->draw(&renderer);
-    const wxImage image = finish();
+    const wxImage image = drawPage(100, 60, node);
     ASSERT_TRUE(image.IsOk());
     EXPECT_TRUE(isNear(image, 40, 30, {255, 199, 196}, 2));
     bool borderSeen = false;
@@ -231,5 +227,4 @@ TEST_F(StyleApplyPixels, AStyledNodeShowsTheEntrysFillAndBorder)
         borderSeen = isNear(image, x, 30, {222, 68, 62}, 40);
     EXPECT_TRUE(borderSeen);
     EXPECT_TRUE(isWhite(image, 90, 30));
-    page->drop();
 }

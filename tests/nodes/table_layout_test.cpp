@@ -6,7 +6,7 @@
 #include "document/Diagram.h"
 #include "nodes/WebDocumentTextNode.h"
 #include "table_test_support.h"
-#include "tests/support/GcPass.h"
+#include "tests/support/PagePixels.h"
 
 using namespace tabletest;
 using kel::f32;
@@ -260,11 +260,10 @@ TEST_F(TableLayout, DraggingABorderMovesOnlyItsTwoNeighboursInOneUndoStep)
     EXPECT_EQ(undo->getUndoStepCount(), 0u);
 }
 
-class TablePixels : public gcfixture::GcPass {};
+class TablePixels : public PagePixels {};
 
 TEST_F(TablePixels, CellBorderLinesAndBackgroundsInABitmap)
 {
-    Diagram* page = new Diagram(nullptr, nullptr);
     WebDocumentNodeTable* table = new WebDocumentNodeTable(page, nullptr);
     table->createCells(3, 2);
     table->setBorderColor(gcfixture::kBlue);
@@ -272,10 +271,7 @@ TEST_F(TablePixels, CellBorderLinesAndBackgroundsInABitmap)
     cell->setBackgroundMode(1);
     cell->setBackgroundColor(gcfixture::kRed);
     table->drop();
-    begin(320, 80);
-    page->layoutPage(&renderer);
-    page->draw(&renderer);
-    const wxImage image = finish();
+    const wxImage image = drawPage(320, 80);
     ASSERT_TRUE(image.IsOk());
     // The line of cell (0, 0) is the rectangle (2, 2)-(100, 30), whose last pixels
     // are column 99 and row 29; the next cell's line starts at 101.
@@ -292,7 +288,6 @@ TEST_F(TablePixels, CellBorderLinesAndBackgroundsInABitmap)
     EXPECT_TRUE(gcfixture::isNear(image, 150, 45, {255, 0, 0}, 10));
     EXPECT_TRUE(gcfixture::isNear(image, 103, 45, {255, 0, 0}, 10));
     EXPECT_TRUE(gcfixture::isWhite(image, 150, 65));
-    page->drop();
 }
 
 } // namespace
