@@ -1,6 +1,7 @@
 #pragma once
-// Fixture pieces for the undo tests: a fresh manager per test, the shared fake
-// clock and a fake main window that logs what the manager asks of it.
+// Fixture pieces for the undo tests: a fresh manager per test with the shared
+// fake clock (FreshUndo), and a fake main window that logs what the manager asks
+// of it.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "document/UndoManager.h"
 #include "document/UndoScope.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FreshUndo.h"
 #include "tree_test_elements.h"
 
 namespace undotest {
@@ -56,21 +58,16 @@ public:
     std::vector<WebHierarchicalElement*> restored;
 };
 
-class UndoTest : public ::testing::Test {
+class UndoTest : public FreshUndo {
 protected:
     void SetUp() override
     {
-        UndoManager::destroyInstance();
-        UndoManager::setHost(nullptr);
-        FakeClock::install(100000);
-        undo = UndoManager::getInstance(true);
+        FreshUndo::SetUp();
         page = new treetest::TestElement(ETI_PAGE, nullptr);
     }
     void TearDown() override
     {
-        UndoManager::destroyInstance();
-        UndoManager::setHost(nullptr);
-        FakeClock::uninstall();
+        FreshUndo::TearDown();
         page->drop();
     }
 
@@ -82,7 +79,6 @@ protected:
         element->value = value;
     }
 
-    UndoManager* undo = nullptr;
     treetest::TestElement* page = nullptr;
 };
 

@@ -206,15 +206,12 @@ TEST_F(LineData, ABentStyleAddsOneBendBesideTheMiddle)
     for (const auto& c : cases) {
         WebDocumentLineNode* l = line(page, {0, 0}, c.to);
         layoutPage();
-        {
-            UndoScope scope;
-            l->setLineStyle(WebDocumentLineNode::LINE_ROUND_CORNERS, true, undo);
-        }
-        ASSERT_EQ(l->countWaypoints(), 1);
-        EXPECT_EQ(l->getWaypointChild(0)->getPos(), c.bend);
-        undo->undo();
-        EXPECT_EQ(l->countWaypoints(), 0);
-        EXPECT_EQ(l->getLineStyleRaw(), 0);
+        const auto state = [l] { return std::make_pair(l->getLineStyleRaw(), waypointPositions(l)); };
+        ASSERT_EQ(state(), std::make_pair(0, std::vector<position2di>{}));
+        EXPECT_TRUE(keepsUndoContract(undo, state, [l](UndoManager* u) {
+            l->setLineStyle(WebDocumentLineNode::LINE_ROUND_CORNERS, true, u);
+        }));
+        EXPECT_EQ(waypointPositions(l), std::vector<position2di>{c.bend});
         l->removeFromParent(nullptr);
     }
     // Without addBend, or without an undo manager, no bend.

@@ -15,14 +15,6 @@ namespace {
 
 using LineDrag = LinePage;
 
-std::vector<position2di> waypointPositions(WebDocumentLineNode* l)
-{
-    std::vector<position2di> out;
-    for (s32 i = 0; i < l->countWaypoints(); ++i)
-        out.push_back(l->getWaypointChild(i)->getPos());
-    return out;
-}
-
 // The handle part of the laid-out waypoint at p.
 s32 handleAt(const WebDocumentLineNode* l, position2di p)
 {
@@ -83,22 +75,12 @@ TEST_F(LineDrag, DragsChangeTheWaypointsInOneUndoStep)
         waypoints(l, c.before);
         layoutPage();
         const s32 part = c.part == kHandleAtStart ? l->hitTestPart(c.start.x, c.start.y) : c.part;
-        undo->clear();
-        {
-            UndoScope scope;
-            l->applyDrag(scope.getUndoManager(), part, c.start.x, c.start.y, c.release.x, c.release.y);
-        }
+        EXPECT_TRUE(keepsUndoContract(
+            undo, [l] { return waypointPositions(l); },
+            [&](UndoManager* u) { l->applyDrag(u, part, c.start.x, c.start.y, c.release.x, c.release.y); },
+            c.after == c.before ? UndoStep::None : UndoStep::One))
+            << c.what;
         EXPECT_EQ(waypointPositions(l), c.after) << c.what;
-        if (c.after == c.before) {
-            EXPECT_FALSE(undo->canUndo()) << c.what;
-        } else {
-            ASSERT_TRUE(undo->canUndo()) << c.what;
-            undo->undo();
-            EXPECT_EQ(waypointPositions(l), c.before) << c.what << ": undone";
-            EXPECT_FALSE(undo->canUndo()) << c.what << ": one step";
-            undo->redo();
-            EXPECT_EQ(waypointPositions(l), c.after) << c.what << ": redone";
-        }
         page->removeAllChildren();
     }
 }

@@ -53,6 +53,15 @@ inline void waypoints(WebDocumentLineNode* l, std::vector<position2di> points)
     }
 }
 
+// The stored waypoints' positions, in order.
+inline std::vector<position2di> waypointPositions(WebDocumentLineNode* l)
+{
+    std::vector<position2di> out;
+    for (kel::s32 i = 0; i < l->countWaypoints(); ++i)
+        out.push_back(l->getWaypointChild(i)->getPos());
+    return out;
+}
+
 // The routed corners, in order.
 inline std::vector<position2di> corners(const WebDocumentLineNode* l)
 {

@@ -377,18 +377,16 @@ TEST_F(MindMapLayout, DraggingReordersSiblingsAndADropOntoItsOwnSlotRecordsNothi
     EXPECT_FALSE(top->isReorderedByDragging());
     EXPECT_TRUE(a->isReorderedByDragging());
 
-    const kel::u32 steps = undo->getUndoStepCount();
-    {
-        UndoScope scope;
-        b->dropAt(0, rb.upperLeftCorner.y + 1, scope.getUndoManager()); // its own slot
-    }
-    EXPECT_EQ(undo->getUndoStepCount(), steps);
+    const auto order = [&] {
+        return std::vector<s32>{top->getChildIndex(a), top->getChildIndex(b), top->getChildIndex(c)};
+    };
+    EXPECT_TRUE(keepsUndoContract(
+        undo, order, [&](UndoManager* u) { b->dropAt(0, rb.upperLeftCorner.y + 1, u); }, // its own slot
+        UndoStep::None));
     EXPECT_EQ(top->getChildIndex(b), 2);
-    {
-        UndoScope scope;
-        a->dropAt(0, rc.lowerRightCorner.y + 5, scope.getUndoManager()); // below the last sibling
-    }
-    EXPECT_EQ(undo->getUndoStepCount(), steps + 1);
+    EXPECT_TRUE(keepsUndoContract(undo, order, [&](UndoManager* u) {
+        a->dropAt(0, rc.lowerRightCorner.y + 5, u); // below the last sibling
+    }));
     EXPECT_EQ(top->getChildIndex(a), 3);
     EXPECT_EQ(top->getChildIndex(b), 1);
     c->dropAt(0, rb.upperLeftCorner.y, nullptr); // onto b's slot: before it

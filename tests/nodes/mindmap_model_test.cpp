@@ -255,22 +255,11 @@ TEST_F(MindMapModel, SettersRecordOneUndoableChangeAndSkipEqualValues)
          [&] { return root->getStyleTemplateForSubNode() == 5; }},
     };
     for (const Case& c : cases) {
-        const kel::u32 steps = undo->getUndoStepCount();
-        {
-            UndoScope scope;
-            c.change(scope.getUndoManager());
-        }
-        EXPECT_TRUE(c.changed()) << c.name;
-        EXPECT_EQ(undo->getUndoStepCount(), steps + 1) << c.name;
-        {
-            UndoScope scope;
-            c.change(scope.getUndoManager()); // the same value again
-        }
-        EXPECT_EQ(undo->getUndoStepCount(), steps + 1) << c.name;
-        undo->undo();
         EXPECT_FALSE(c.changed()) << c.name;
-        undo->redo();
+        EXPECT_TRUE(keepsUndoContract(undo, c.changed, c.change)) << c.name;
         EXPECT_TRUE(c.changed()) << c.name;
+        // The same value again.
+        EXPECT_TRUE(keepsUndoContract(undo, c.changed, c.change, UndoStep::None)) << c.name;
     }
 }
 

@@ -143,12 +143,10 @@ TEST_F(MindMapPush, GrowthMovesTheSameSideTopicsOnThatSideTogetherByExactlyTheGr
 
 TEST_F(MindMapPush, APushIsOneUndoableStepAndNeedsATopLevelTopicUnderARoot)
 {
-    const kel::u32 before = undo->getUndoStepCount();
-    {
-        UndoScope scope;
-        placer.pushSiblingsAfterResize(grown, recti(436, 127, 568, 145), scope.getUndoManager());
-    }
-    EXPECT_EQ(undo->getUndoStepCount(), before + 1);
+    EXPECT_EQ(storedYs(), (std::vector<s32>{-120, -20, 200, -20}));
+    EXPECT_TRUE(keepsUndoContract(undo, [&] { return storedYs(); }, [&](UndoManager* u) {
+        placer.pushSiblingsAfterResize(grown, recti(436, 127, 568, 145), u);
+    }));
     EXPECT_EQ(storedYs(), (std::vector<s32>{-120, 0, 220, -20}));
     undo->undo();
     EXPECT_EQ(storedYs(), (std::vector<s32>{-120, -20, 200, -20}));

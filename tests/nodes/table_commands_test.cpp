@@ -14,62 +14,7 @@ using kel::s32;
 
 namespace {
 
-// Everything a command may change, to compare before and after undo.
-struct CellState {
-    WebHierarchicalElement* cell;
-    s32 id, row, colSpan, rowSpan;
-    f32 x, y;
-    std::wstring text;
-    bool operator==(const CellState& o) const
-    {
-        return cell == o.cell && id == o.id && row == o.row && colSpan == o.colSpan && rowSpan == o.rowSpan &&
-               x == o.x && y == o.y && text == o.text;
-    }
-};
-
-struct TableState {
-    std::vector<CellState> cells;
-    s32 width, height;
-    bool operator==(const TableState& o) const { return cells == o.cells && width == o.width && height == o.height; }
-};
-
-// The runs' text as stored, whether or not the cell was laid out since.
-std::wstring storedText(WebDocumentNodeTableCell* cell)
-{
-    std::wstring text;
-    for (WebHierarchicalElement* child : cell->getChildren())
-        if (child->isType(ETI_TEXT_SPAN))
-            text += static_cast<WebTextSpan*>(child)->getText().c_str();
-    return text;
-}
-
-TableState stateOf(WebDocumentNodeTable* table)
-{
-    TableState state{{}, table->getSize().width, table->getSize().height};
-    for (WebDocumentNodeTableCell* cell : cellsOf(table))
-        state.cells.push_back({cell, cell->getId(), cell->getRowNumber(), cell->getColSpan(), cell->getRowSpan(),
-                               cell->getSizePercent().width, cell->getSizePercent().height,
-                               storedText(cell)});
-    return state;
-}
-
-class TableCommands : public TableFixture {
-protected:
-    // Runs the command in one undo step, checks that undo gives back exactly the
-    // table before it and redo the table after it.
-    template <typename F>
-    void runUndoable(WebDocumentNodeTable* table, F&& command)
-    {
-        const TableState before = stateOf(table);
-        inOneStep(command);
-        const TableState after = stateOf(table);
-        EXPECT_FALSE(after == before);
-        undo->undo();
-        EXPECT_TRUE(stateOf(table) == before);
-        undo->redo();
-        EXPECT_TRUE(stateOf(table) == after);
-    }
-};
+class TableCommands : public TableFixture {};
 
 std::vector<s32> rowsOf(WebDocumentNodeTable* table)
 {
@@ -117,7 +62,7 @@ TEST_F(TableCommands, InsertedRowsKeepUnequalColumnsAndStartWithoutSpans)
     layoutPage();
     const std::vector<s32> columnsBefore(table->getColumnWidths().pointer(),
                                          table->getColumnWidths().pointer() + table->getColumnWidths().size());
-    inOneStep([&](UndoManager* m) { table->insertRowAbove(cellAt(table, 0, 0), m); });
+    runUndoable(table, [&](UndoManager* m) { table->insertRowAbove(cellAt(table, 0, 0), m); });
     for (s32 c = 0; c < 3; ++c) {
         EXPECT_EQ(cellAt(table, 0, c)->getSizePercent().width, widths[c]);
         EXPECT_EQ(cellAt(table, 0, c)->getColSpan(), 1);
@@ -149,10 +94,10 @@ TEST_F(TableCommands, InsertColumnRightOfTheSecondColumn)
 TEST_F(TableCommands, ATableNeverLaidOutGetsNoNewRowCellsButStillGrows)
 {
     WebDocumentNodeTable* table = makeTable(2, 2, false);
-    inOneStep([&](UndoManager* m) { EXPECT_TRUE(table->insertRowAbove(nullptr, m)); });
+    runUndoable(table, [&](UndoManager* m) { EXPECT_TRUE(table->insertRowAbove(nullptr, m)); });
     EXPECT_EQ(rowsOf(table), (std::vector<s32>{1, 1, 2, 2}));
     EXPECT_EQ(table->getSize().height, 80);
-    inOneStep([&](UndoManager* m) { EXPECT_TRUE(table->insertColumnLeft(nullptr, m)); });
+    runUndoable(table, [&](UndoManager* m) { EXPECT_TRUE(table->insertColumnLeft(nullptr, m)); });
     EXPECT_EQ(table->getSize().width, 220);
     EXPECT_EQ(cellsOf(table).size(), 6u);
 }
@@ -174,7 +119,7 @@ TEST_F(TableCommands, DeleteColumnUnderASpanNarrowsItOnce)
 
     WebDocumentNodeTable* two = makeTable(2, 1);
     cellAt(two, 0, 0)->setColSpan(2, nullptr);
-    inOneStep([&](UndoManager* m) { two->deleteColumn(cellAt(two, 0, 1), m); });
+    runUndoable(two, [&](UndoManager* m) { two->deleteColumn(cellAt(two, 0, 1), m); });
     EXPECT_EQ(cellAt(two, 0, 0)->getColSpan(), 1);
     EXPECT_EQ(cellsOf(two).size(), 1u);
 }
@@ -193,7 +138,7 @@ TEST_F(TableCommands, DeleteRowUnderASpanShortensItOnceAndRenumbers)
     EXPECT_EQ(table->getSize().height, 90);
 
     WebDocumentNodeTable* one = makeTable(3, 1);
-    inOneStep([&](UndoManager* m) { EXPECT_TRUE(one->deleteRow(nullptr, m)); });
+    runUndoable(one, [&](UndoManager* m) { EXPECT_TRUE(one->deleteRow(nullptr, m)); });
     EXPECT_TRUE(cellsOf(one).empty());
     EXPECT_EQ(one->getRowCount(), 0);
 }
@@ -214,7 +159,7 @@ TEST_F(TableCommands, SplitIntoColumnsWidensTheOtherRows)
     // A spanning cell gives up one column and nothing is inserted.
     WebDocumentNodeTable* wide = makeTable(3, 1);
     cellAt(wide, 0, 0)->setColSpan(3, nullptr);
-    inOneStep([&](UndoManager* m) { EXPECT_TRUE(wide->splitCellIntoColumns(cellAt(wide, 0, 0), m)); });
+    runUndoable(wide, [&](UndoManager* m) { EXPECT_TRUE(wide->splitCellIntoColumns(cellAt(wide, 0, 0), m)); });
     EXPECT_EQ(cellAt(wide, 0, 0)->getColSpan(), 2);
     EXPECT_EQ(cellsOf(wide).size(), 3u);
 }
@@ -234,7 +179,7 @@ TEST_F(TableCommands, SplitIntoRowsHeightensTheOtherColumns)
 
     cellAt(table, 0, 0)->setRowSpan(1, nullptr);
     split->setRowSpan(3, nullptr);
-    inOneStep([&](UndoManager* m) { EXPECT_TRUE(table->splitCellIntoRows(split, m)); });
+    runUndoable(table, [&](UndoManager* m) { EXPECT_TRUE(table->splitCellIntoRows(split, m)); });
     EXPECT_EQ(split->getRowSpan(), 2);
 }
 

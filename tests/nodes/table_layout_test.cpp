@@ -229,7 +229,7 @@ TEST_F(TableLayout, DraggingABorderMovesOnlyItsTwoNeighboursInOneUndoStep)
     const f32 before = cellAt(table, 2, 2)->getSizePercent().width;
     const f32 rowBefore = cellAt(table, 0, 0)->getSizePercent().height;
 
-    inOneStep([&](UndoManager* manager) { EXPECT_TRUE(table->dragResizeBorder(130, 40, 0, manager)); });
+    runUndoable(table, [&](UndoManager* manager) { EXPECT_TRUE(table->dragResizeBorder(130, 40, 0, manager)); });
     for (s32 r = 0; r < 3; ++r) {
         EXPECT_EQ(cellAt(table, r, 2)->getSizePercent().width, before);
         EXPECT_NEAR(cellAt(table, r, 0)->getSizePercent().width + cellAt(table, r, 1)->getSizePercent().width, 0.7f,
@@ -239,7 +239,7 @@ TEST_F(TableLayout, DraggingABorderMovesOnlyItsTwoNeighboursInOneUndoStep)
     layoutPage();
     EXPECT_NEAR(table->getColumnWidths()[0], 130, 1);
 
-    inOneStep([&](UndoManager* manager) {
+    runUndoable(table, [&](UndoManager* manager) {
         EXPECT_TRUE(table->dragResizeBorder(50, 35, WebDocumentNodeTable::kRowBorderBase, manager));
     });
     EXPECT_EQ(cellAt(table, 2, 0)->getSizePercent().height, rowBefore);
@@ -254,8 +254,11 @@ TEST_F(TableLayout, DraggingABorderMovesOnlyItsTwoNeighboursInOneUndoStep)
     // Borders that do not exist change nothing and say so.
     const s32 missing[] = {2, -1, WebDocumentNodeTable::kRowBorderBase + 2, 999999};
     for (s32 index : missing) {
-        UndoScope scope;
-        EXPECT_FALSE(table->dragResizeBorder(50, 50, index, scope.getUndoManager())) << index;
+        EXPECT_TRUE(keepsUndoContract(
+            undo, [table] { return stateOf(table); },
+            [&](UndoManager* manager) { EXPECT_FALSE(table->dragResizeBorder(50, 50, index, manager)) << index; },
+            UndoStep::None))
+            << index;
     }
     EXPECT_EQ(undo->getUndoStepCount(), 0u);
 }

@@ -1,25 +1,22 @@
 #pragma once
 // A test fixture with what node code expects around it: a fresh process-wide
-// undo manager, a page to put nodes on, the recording renderer as the current
-// renderer, and the fake clock. Everything is torn down after each test, so
-// no state leaks between tests.
+// undo manager and the fake clock (FreshUndo), a page to put nodes on, and the
+// recording renderer as the current renderer. Everything is torn down after each
+// test, so no state leaks between tests. keepsUndoContract (UndoContract.h) comes
+// with it, for the commands the tests run.
 #include <gtest/gtest.h>
 
 #include "document/Diagram.h"
-#include "document/UndoManager.h"
-#include "document/UndoScope.h"
 #include "render/WebRenderer.h"
-#include "FakeClock.h"
-#include "RecordingRenderer.h"
+#include "tests/support/FreshUndo.h"
+#include "tests/support/RecordingRenderer.h"
+#include "tests/support/UndoContract.h"
 
-class PageFixture : public ::testing::Test {
+class PageFixture : public FreshUndo {
 protected:
     void SetUp() override
     {
-        UndoManager::destroyInstance();
-        UndoManager::setHost(nullptr);
-        FakeClock::install(100000);
-        undo = UndoManager::getInstance(true);
+        FreshUndo::SetUp();
         previousRenderer = getCurrentRenderer();
         setCurrentRenderer(&renderer);
         page = new Diagram(nullptr, nullptr);
@@ -29,15 +26,13 @@ protected:
         page->drop();
         page = nullptr;
         setCurrentRenderer(previousRenderer);
-        UndoManager::destroyInstance();
-        FakeClock::uninstall();
+        FreshUndo::TearDown();
     }
 
     // Lays the whole page out, both passes, with the recording renderer.
     void layoutPage() { page->layoutPage(&renderer); }
 
     RecordingRenderer renderer;
-    UndoManager* undo = nullptr;
     Diagram* page = nullptr;
 
 private:
