@@ -182,12 +182,13 @@ inline int showModalWith(wxDialog& dialog, std::function<void()> steps, int time
 }
 
 // While it lives, answers every modal dialog of type Dialog (a message box in a command
-// under test, say): ShowModal returns answer(dialog) at once without showing the dialog.
-// Other dialogs run as usual.
+// under test, say, as wxMessageDialogBase): ShowModal returns answer(dialog) at once,
+// or the fixed answer, without showing the dialog. Other dialogs run as usual.
 template <class Dialog>
 class ScopedModalAnswer : public wxModalDialogHook {
 public:
     explicit ScopedModalAnswer(std::function<int(Dialog&)> answer) : answer(std::move(answer)) { Register(); }
+    explicit ScopedModalAnswer(int fixed) : ScopedModalAnswer([fixed](Dialog&) { return fixed; }) {}
     ~ScopedModalAnswer() override { Unregister(); }
     ScopedModalAnswer(const ScopedModalAnswer&) = delete;
     ScopedModalAnswer& operator=(const ScopedModalAnswer&) = delete;
@@ -232,34 +233,6 @@ std::vector<T*> childrenOf(wxWindow& window)
     }
     return found;
 }
-
-// While it lives, message boxes are answered with a fixed button without being
-// shown, and what they said is kept; other dialogs show normally.
-class MessageBoxAnswerer : public wxModalDialogHook {
-public:
-    explicit MessageBoxAnswerer(int answer = wxID_OK) : answer(answer) { Register(); }
-    ~MessageBoxAnswerer() override { Unregister(); }
-
-    int count = 0;
-    wxString message;
-    wxString caption;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        wxMessageDialogBase* box = dynamic_cast<wxMessageDialogBase*>(dialog);
-        if (!box)
-            return wxID_NONE;
-        ++count;
-        message = box->GetMessage();
-        caption = box->GetTitle();
-        return answer;
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    int answer;
-};
 
 } // namespace dialog_test
 

@@ -11,12 +11,12 @@
 #include "core/kelRegistry.h"
 #include "dialogs/OptionsDialog.h"
 #include "document/WebDocument.h"
-#include "nodes/NativeTextInput.h"
 #include "dialog_test_support.h"
 #include "ScriptedPrompt.h"
 #include "temp_folder.h"
 #include "texts/preferences.h"
 #include "texts/uiTexts.h"
+#include "tests/support/ScopedNativeTextInput.h"
 
 using namespace dialog_test;
 
@@ -44,13 +44,8 @@ protected:
         write("skemio_language_it.xml", "<l lang=\"it\" oname=\"Italian\" name=\"Italiano\"/>");
         write("skemio_language_nl.xml", "<l lang=\"nl\" name=\"Neder");
         write("settings.xml", "<settings/>");
-        useNativeTextInput = false;
     }
-    ~OptionsDialogTest() override
-    {
-        useNativeTextInput = false;
-        document->drop();
-    }
+    ~OptionsDialogTest() override { document->drop(); }
 
     void write(const std::string& name, const std::string& bytes)
     {
@@ -80,6 +75,7 @@ protected:
     ScopedEnv configEnv;
     ScopedEnv homeEnv;
     WebDocument* document;
+    ScopedNativeTextInput nativeInput{false};
 };
 
 } // namespace

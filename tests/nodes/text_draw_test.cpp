@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 #include "document/WebHyperlinkData.h"
-#include "nodes/NativeTextInput.h"
+#include "tests/support/ScopedNativeTextInput.h"
 #include "text_test_support.h"
 
 using namespace texttest;
@@ -14,11 +14,6 @@ namespace {
 
 class TextDraw : public TextFixture {
 protected:
-    void TearDown() override
-    {
-        useNativeTextInput = false;
-        TextFixture::TearDown();
-    }
     // A laid-out node at (100, 50) holding "hello\nworld".
     WebDocumentTextNode* helloWorld()
     {
@@ -114,7 +109,7 @@ TEST_F(TextDraw, NativeTextInputHidesTheEditedNodesTextAndCaretOnly)
     WebDocumentTextNode* other = makeNode(150, 40, 300, 50);
     addRun(other, L"other");
     layoutPage();
-    useNativeTextInput = true;
+    ScopedNativeTextInput nativeInput(true);
     renderer.setEditedTextNode(node);
     node->restartCaretBlink();
     drawNode(node);

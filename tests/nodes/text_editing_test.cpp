@@ -5,7 +5,7 @@
 #include <climits>
 #include <string>
 #include "document/WebHyperlinkData.h"
-#include "nodes/NativeTextInput.h"
+#include "tests/support/ScopedNativeTextInput.h"
 #include "text_test_support.h"
 
 using namespace texttest;
@@ -14,11 +14,6 @@ namespace {
 
 class TextEditing : public TextFixture {
 protected:
-    void TearDown() override
-    {
-        useNativeTextInput = false;
-        TextFixture::TearDown();
-    }
     // A laid-out node at (100, 50), 150 wide, holding text.
     WebDocumentTextNode* nodeWith(const wchar_t* text, kel::s32 width = 150)
     {
@@ -303,7 +298,7 @@ TEST_F(TextEditing, NativeTextInputRefusesClicksAndDrags)
 {
     WebDocumentTextNode* node = nodeWith(L"one two");
     caretAt(node, 1);
-    useNativeTextInput = true;
+    ScopedNativeTextInput nativeInput(true);
     EXPECT_FALSE(node->beginTextEditing(150, 55));
     EXPECT_FALSE(node->placeCaretAt(150, 55));
     EXPECT_FALSE(node->selectWordAt(150, 55));
