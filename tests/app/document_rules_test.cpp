@@ -9,8 +9,8 @@
 #include "app/linkRules.h"
 #include "app/mainWindowSize.h"
 #include "document/WebDocument.h"
-#include "ScriptedPrompt.h"
-#include "temp_folder.h"
+#include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TempFolder.h"
 #include "texts/preferences.h"
 
 using kel::core::stringw;

@@ -22,9 +22,9 @@
 
 #include "app/wx/MainFrame.h"
 #include "core/kelString.h"
-#include "tests/dialogs/dialog_test_support.h"
-#include "ScriptedPrompt.h"
-#include "temp_folder.h"
+#include "tests/support/WindowDriving.h"
+#include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TempFolder.h"
 
 // The private folders and environment of one test. The Documents folder
 // exists (user-dirs.dirs names it); the data folder is made by the program.

@@ -6,7 +6,7 @@
 
 #include "core/CMemoryWriteFile.h"
 #include "core/fileCopy.h"
-#include "temp_folder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace kel;
 using namespace kel::io;

@@ -15,8 +15,8 @@
 #include "core/CWriteFile.h"
 #include "core/atomicFileReplace.h"
 #include "core/kelStringUtils.h"
-#include "temp_folder.h"
-#include "unprivileged_child.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/UnprivilegedChild.h"
 
 using namespace kel;
 using namespace kel::io;

@@ -7,7 +7,7 @@
 
 #include "core/kelStringUtils.h"
 #include "core/osFolders.h"
-#include "temp_folder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace kel;
 

@@ -10,7 +10,7 @@
 
 #include "core/base64.h"
 #include "core/kelRegistry.h"
-#include "temp_folder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace kel;
 

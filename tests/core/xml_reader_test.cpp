@@ -6,7 +6,7 @@
 
 #include "core/CXMLReader.h"
 #include "core/CXMLReaderCallBacks.h"
-#include "temp_folder.h"
+#include "tests/support/TempFolder.h"
 #include "xml_test_support.h"
 
 using namespace kel;

@@ -5,9 +5,9 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include "dialog_test_support.h"
+#include "tests/support/WindowDriving.h"
 #include "dialogs/AboutDialog.h"
-#include "temp_folder.h"
+#include "tests/support/TempFolder.h"
 #include "texts/uiTexts.h"
 
 using dialog_test::clickButton;

@@ -5,10 +5,10 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <memory>
-#include "dialog_test_support.h"
+#include "tests/support/WindowDriving.h"
 #include "dialogs/ColorPickerButton.h"
 #include "dialogs/DropDownColorPickerButton.h"
-#include "temp_folder.h"
+#include "tests/support/TempFolder.h"
 
 using dialog_test::drawToImage;
 using dialog_test::Input;

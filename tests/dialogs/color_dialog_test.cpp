@@ -5,7 +5,7 @@
 #include <wx/textctrl.h>
 #include "color_test_support.h"
 #include "core/kelTimer.h"
-#include "dialog_test_support.h"
+#include "tests/support/WindowDriving.h"
 #include "dialogs/FloatColorSelectionDialog.h"
 #include "dialogs/FloatColorSelectionTransientWindow.h"
 #include "texts/uiTexts.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <wx/sizer.h>
 #include "core/SColor.h"
-#include "dialog_test_support.h"
+#include "tests/support/WindowDriving.h"
 #include "dialogs/ColorDisplayRect.h"
 #include "dialogs/colorModel.h"
 

@@ -6,7 +6,7 @@
 #include <wx/textctrl.h>
 #include <memory>
 #include "color_test_support.h"
-#include "dialog_test_support.h"
+#include "tests/support/WindowDriving.h"
 #include "dialogs/colorModel.h"
 
 using dialog_test::colourNear;

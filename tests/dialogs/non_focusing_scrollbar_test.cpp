@@ -1,7 +1,7 @@
 // The scroll bar that hands the keyboard focus to its parent.
 #include <gtest/gtest.h>
 #include <wx/window.h>
-#include "dialog_test_support.h"
+#include "tests/support/WindowDriving.h"
 #include "dialogs/NonFocusingScrollbar.h"
 
 using dialog_test::Input;

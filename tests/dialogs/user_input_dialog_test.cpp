@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dialogs/UserInputDialog.h"
-#include "dialog_test_support.h"
+#include "tests/support/WindowDriving.h"
 
 using namespace dialog_test;
 

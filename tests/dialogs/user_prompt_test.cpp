@@ -4,8 +4,8 @@
 #include <wx/msgdlg.h>
 
 #include "dialogs/UserPrompt.h"
-#include "dialog_test_support.h"
-#include "ScriptedPrompt.h"
+#include "tests/support/WindowDriving.h"
+#include "tests/support/ScriptedPrompt.h"
 
 using namespace dialog_test;
 using kel::core::stringw;

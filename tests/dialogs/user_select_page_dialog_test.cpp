@@ -11,7 +11,7 @@
 #include "document/WebMindMap.h"
 #include "document/WebStylePage.h"
 #include "dialogs/UserSelectPageDialog.h"
-#include "dialog_test_support.h"
+#include "tests/support/WindowDriving.h"
 
 using namespace dialog_test;
 

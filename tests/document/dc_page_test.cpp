@@ -2,7 +2,7 @@
 // borders, and the editing grid only in the editor's pass.
 #include <wx/dcmemory.h>
 #include "document/Diagram.h"
-#include "tests/render/dc_test_support.h"
+#include "tests/support/BitmapPass.h"
 
 using namespace dctest;
 using kel::core::dimension2d;

@@ -13,7 +13,7 @@
 #include "document/WebFolder.h"
 #include "document/WebSerializer.h"
 #include "docformat_test_nodes.h"
-#include "temp_folder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace kel;
 

@@ -17,7 +17,7 @@
 #include "render/WebImageWxWidgets.h"
 #include "render/WebImageWxWidgetsSVG.h"
 #include "docformat_test_nodes.h"
-#include "temp_folder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace kel;
 

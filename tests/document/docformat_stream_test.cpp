@@ -11,7 +11,7 @@
 #include "document/WebSerializer.h"
 #include "core/kelStringUtils.h"
 #include "docformat_test_nodes.h"
-#include "temp_folder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace kel;
 

@@ -14,8 +14,8 @@
 #include "document/WebDocument.h"
 #include "document/WebSerializer.h"
 #include "docformat_test_nodes.h"
-#include "temp_folder.h"
-#include "unprivileged_child.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/UnprivilegedChild.h"
 
 using namespace kel;
 

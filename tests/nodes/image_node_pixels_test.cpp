@@ -17,7 +17,7 @@
 #include "render/WebImage.h"
 #include "render/WebRendererWxWidgets.h"
 #include "tests/support/PagePixels.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace gcfixture;
 using namespace kel;

@@ -16,7 +16,7 @@
 #include "document/WebElementFactory.h"
 #include "line_test_support.h"
 #include "texts/labelLists.h"
-#include "MemoryDocument.h"
+#include "tests/support/MemoryDocument.h"
 
 using namespace kel;
 using namespace linetest;

@@ -13,7 +13,7 @@
 #include "document/WebElementFactory.h"
 #include "document/WebMindMap.h"
 #include "mindmap_test_support.h"
-#include "MemoryDocument.h"
+#include "tests/support/MemoryDocument.h"
 
 using namespace mindmaptest;
 using kel::io::CAttributes;

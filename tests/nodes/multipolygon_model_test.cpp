@@ -15,7 +15,7 @@
 #include "document/WebDocument.h"
 #include "document/WebElementFactory.h"
 #include "shape_test_support.h"
-#include "MemoryDocument.h"
+#include "tests/support/MemoryDocument.h"
 
 using namespace shapetest;
 using kel::io::CAttributes;

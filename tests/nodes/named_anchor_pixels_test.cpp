@@ -8,7 +8,7 @@
 #include "nodes/WebDocumentNodeNamedAnchor.h"
 #include "render/WebRendererWxWidgets.h"
 #include "tests/support/GcPass.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace gcfixture;
 using namespace kel;

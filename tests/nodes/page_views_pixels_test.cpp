@@ -35,7 +35,7 @@
 #include "nodes/WebTextSpan.h"
 #include "render/SFontStyle.h"
 #include "render/WebRendererWxWidgetsGraphicsContext.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/TempFolder.h"
 
 using kel::f32;
 using kel::s32;

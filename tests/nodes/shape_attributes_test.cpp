@@ -12,7 +12,7 @@
 #include "document/WebElementFactory.h"
 #include "shape_test_support.h"
 #include "texts/labelLists.h"
-#include "MemoryDocument.h"
+#include "tests/support/MemoryDocument.h"
 
 using namespace shapetest;
 using kel::io::CAttributes;

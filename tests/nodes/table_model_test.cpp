@@ -16,7 +16,7 @@
 #include "document/WebDocument.h"
 #include "document/WebElementFactory.h"
 #include "table_test_support.h"
-#include "MemoryDocument.h"
+#include "tests/support/MemoryDocument.h"
 
 using namespace tabletest;
 using kel::f32;

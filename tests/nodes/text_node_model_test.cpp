@@ -11,7 +11,7 @@
 #include "document/WebElementFactory.h"
 #include "document/WebHyperlinkData.h"
 #include "text_test_support.h"
-#include "MemoryDocument.h"
+#include "tests/support/MemoryDocument.h"
 
 using namespace texttest;
 

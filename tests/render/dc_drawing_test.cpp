@@ -1,6 +1,6 @@
 // Pixels drawn by the device-context renderer into a bitmap pass.
 #include <wx/dcmemory.h>
-#include "dc_test_support.h"
+#include "tests/support/BitmapPass.h"
 
 using namespace dctest;
 using kel::f32;

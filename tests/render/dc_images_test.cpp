@@ -3,9 +3,9 @@
 #include <wx/clipbrd.h>
 #include <wx/filename.h>
 #include "core/kelStringUtils.h"
-#include "dc_test_support.h"
+#include "tests/support/BitmapPass.h"
 #include "render/WebImageWxWidgetsSVG.h"
-#include "temp_folder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace dctest;
 using stringw = kel::core::string<wchar_t>;

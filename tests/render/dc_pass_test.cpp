@@ -1,6 +1,6 @@
 // Passes, transforms and the refusals of the device-context renderer.
 #include <wx/dcmemory.h>
-#include "dc_test_support.h"
+#include "tests/support/BitmapPass.h"
 
 using namespace dctest;
 using kel::core::dimension2d;

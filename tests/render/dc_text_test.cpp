@@ -3,7 +3,7 @@
 #include <numeric>
 #include <wx/dcmemory.h>
 #include <wx/fontutil.h>
-#include "dc_test_support.h"
+#include "tests/support/BitmapPass.h"
 
 using namespace dctest;
 using kel::f32;

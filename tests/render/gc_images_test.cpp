@@ -4,7 +4,7 @@
 #include <wx/dcmemory.h>
 #include "tests/support/GcPass.h"
 #include "render/WebImageWxWidgets.h"
-#include "temp_folder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace gcfixture;
 using kel::core::position2d;

@@ -14,8 +14,8 @@
 #include "render/WebImageWxWidgets.h"
 #include "render/WebImageWxWidgetsSVG.h"
 #include "render/WebRendererWxWidgets.h"
-#include "fresh_process.h"
-#include "temp_folder.h"
+#include "tests/support/FreshProcess.h"
+#include "tests/support/TempFolder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SKEMIO_ADDRESS_SPACE_RESERVED 1

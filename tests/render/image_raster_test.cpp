@@ -9,7 +9,7 @@
 #include <wx/graphics.h>
 #include <wx/image.h>
 #include "render/WebImageWxWidgets.h"
-#include "temp_folder.h"
+#include "tests/support/TempFolder.h"
 
 using kel::core::dimension2d;
 

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <vector>
 #include "render/SvgDrawing.h"
-#include "temp_folder.h"
+#include "tests/support/TempFolder.h"
 
 using kel::video::SvgDrawing;
 

@@ -9,7 +9,7 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include "render/WebImageWxWidgetsSVG.h"
-#include "temp_folder.h"
+#include "tests/support/TempFolder.h"
 
 using kel::core::dimension2d;
 using kel::video::SvgDrawing;

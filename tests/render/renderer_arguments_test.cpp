@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 #include <wx/bitmap.h>
-#include "dc_test_support.h"
+#include "tests/support/BitmapPass.h"
 #include "render/SFontStyle.h"
 #include "render/WebRendererWxWidgetsGraphicsContext.h"
 

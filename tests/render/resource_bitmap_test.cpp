@@ -4,7 +4,7 @@
 #include <wx/bitmap.h>
 #include <wx/image.h>
 #include "render/resourceBitmaps.h"
-#include "temp_folder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

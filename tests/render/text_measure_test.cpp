@@ -18,7 +18,7 @@
 #include "render/PangoTextLayout.h"
 #include "render/WebRendererWxWidgets.h"
 #include "render/WebRendererWxWidgetsGraphicsContext.h"
-#include "temp_folder.h"
+#include "tests/support/TempFolder.h"
 
 using kel::f32;
 using kel::s32;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/IKelXMLReader.h"
-#include "temp_folder.h"
+#include "tests/support/TempFolder.h"
 #include "texts/languageLoader.h"
 #include "texts/loadedTranslation.h"
 #include "texts/preferences.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/kelRegistry.h"
-#include "temp_folder.h"
+#include "tests/support/TempFolder.h"
 #include "texts/preferences.h"
 #include "texts/uiTexts.h"
 

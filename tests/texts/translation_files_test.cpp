@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "temp_folder.h"
+#include "tests/support/TempFolder.h"
 #include "texts/translationFiles.h"
 
 #include <filesystem>

@@ -21,7 +21,7 @@
 #include "render/WebImage.h"
 #include "tests/app/main_frame_fixture.h"
 #include "texts/preferences.h"
-#include "unprivileged_child.h"
+#include "tests/support/UnprivilegedChild.h"
 
 namespace {
 

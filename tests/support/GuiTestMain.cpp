@@ -13,8 +13,8 @@
 #include <unistd.h>
 #include <vector>
 #include <thread>
-#include "locale_check.h"
-#include "source_resources.h"
+#include "tests/support/LocaleCheck.h"
+#include "tests/support/SourceResources.h"
 
 namespace {
 class TestApp : public wxApp {

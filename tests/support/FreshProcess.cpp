@@ -1,4 +1,4 @@
-#include "fresh_process.h"
+#include "tests/support/FreshProcess.h"
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>

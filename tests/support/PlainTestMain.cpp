@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstdio>
-#include "locale_check.h"
-#include "source_resources.h"
+#include "tests/support/LocaleCheck.h"
+#include "tests/support/SourceResources.h"
 
 int main(int argc, char** argv)
 {

@@ -1,5 +1,6 @@
 #pragma once
-// Shared by the device-context renderer tests: a renderer in a bitmap pass and pixel reads.
+// The device-context renderer in a bitmap pass with pixel reads, for the renderer tests
+// and the document tests that draw a page through it.
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
 #include <wx/image.h>

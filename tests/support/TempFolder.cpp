@@ -1,4 +1,4 @@
-#include "temp_folder.h"
+#include "tests/support/TempFolder.h"
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>

@@ -1,5 +1,5 @@
 #pragma once
-// Helpers for tests that drive real dialogs and controls under the virtual display:
+// Helpers for tests that drive real windows, dialogs and controls under the virtual display:
 // pumping the event loop, waiting for something to happen, real mouse and keyboard
 // input through the toolkit's input simulator, owner-drawn controls drawn into a
 // memory bitmap, and modal dialogs answered from inside their own loop.
