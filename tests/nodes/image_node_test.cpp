@@ -49,13 +49,11 @@ protected:
     int deletions = 0;
 };
 
-TEST_F(ImageNodeTest, NewNodeIsAnEmptyFiftyUnitSquareThatKeepsItsAspectRatio)
+TEST_F(ImageNodeTest, NewNodeIsAnEmptyFiftyUnitSquare)
 {
     EXPECT_EQ(node->getSize(), core::dimension2di(50, 50));
     EXPECT_EQ(node->getImageName(), stringw(L""));
     EXPECT_EQ(node->getImage(), nullptr);
-    EXPECT_TRUE(node->keepsAspectRatio());
-    EXPECT_FALSE(node->hasOwnContentArea());
     EXPECT_EQ(node->getType(), ETI_IMAGE);
     EXPECT_TRUE(node->isType(ETI_IMAGE));
     EXPECT_TRUE(node->isType(ETI_NODE));

@@ -72,21 +72,11 @@ TEST_F(MindMapModel, TopLevelTopicsSubTopicsAndTheRootStartWithTheirOwnLooks)
     }
     EXPECT_TRUE(top->isType(ETI_SHAPE) && top->isType(ETI_TEXT) && !top->isType(ETI_MIND_MAP_ROOT));
     EXPECT_TRUE(root->isType(ETI_SHAPE) && !root->isType(ETI_MIND_MAP_NODE));
-    // What the editor asks of each.
+    // The rest of what the editor asks of each stands in node_editor_answers_test.
     EXPECT_FALSE(top->isSubNode());
     EXPECT_TRUE(sub->isSubNode());
-    EXPECT_TRUE(top->isResizable());
-    EXPECT_FALSE(sub->isResizable());
-    EXPECT_TRUE(top->showsEditorFrame(true));
-    EXPECT_FALSE(sub->showsEditorFrame(true));
-    sub->setBackgroundMode(0);
-    EXPECT_TRUE(sub->showsEditorFrame(true));
-    EXPECT_TRUE(top->acceptsDraggedNode(sub));
     EXPECT_TRUE(top->acceptsDraggedNode(root));
     EXPECT_FALSE(top->acceptsDraggedNode(nullptr));
-    WebDocumentShapeNode* shape = new WebDocumentShapeNode(page, nullptr);
-    EXPECT_FALSE(top->acceptsDraggedNode(shape));
-    shape->drop();
 }
 
 TEST_F(MindMapModel, TopicAttributesAreWrittenAsTheOverrideIsUsedAndReadAsGiven)

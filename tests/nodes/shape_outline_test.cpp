@@ -60,7 +60,6 @@ TEST_F(ShapeOutline, NewShapeLooksAsAShapeShould)
     EXPECT_TRUE(shape->getUseShadow());
     EXPECT_EQ(shape->getDefaultAlignment(), 256u);
     EXPECT_EQ(shape->getTextVerticalAlignment(), 1);
-    EXPECT_FALSE(shape->hasOwnContentArea());
     EXPECT_TRUE(shape->isType(ETI_SHAPE) && shape->isType(ETI_TEXT) && shape->isType(ETI_NODE));
     // The plain constructor's radius is the field default.
     WebDocumentShapeNode* ellipse = addShape(makeElementTypeId("sha1"), 0, 0);

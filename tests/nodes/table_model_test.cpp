@@ -70,7 +70,7 @@ TEST_F(TableModel, CreateCellsSizesTheTableAndFillsItRowByRow)
     EXPECT_EQ(table->getColumnIndex(&foreign), -1);
 }
 
-TEST_F(TableModel, DefaultsAndAnswersToTheEditor)
+TEST_F(TableModel, DefaultsOfTheTableAndItsCells)
 {
     WebDocumentNodeTable* table = makeTable(1, 1, false);
     EXPECT_EQ(table->getCellPadding(), 3);
@@ -82,20 +82,8 @@ TEST_F(TableModel, DefaultsAndAnswersToTheEditor)
     WebDocumentNodeTableCell* cell = cellAt(table, 0, 0);
     EXPECT_EQ(cell->getBorderWidth(), 0);
     EXPECT_EQ(cell->getBorderColor(), kel::video::SColor(255, 160, 160, 160));
-    EXPECT_TRUE(cell->redirectsSelection());
-    EXPECT_FALSE(cell->redirectsPropertyEditing());
-    EXPECT_EQ(cell->getSelectionProxy(), table);
-    EXPECT_FALSE(cell->hasPositionAndSize());
-    EXPECT_FALSE(cell->hasOwnContentArea());
-    EXPECT_TRUE(cell->isDirectlyClickable());
-    EXPECT_FALSE(cell->showsEditorFrame(true));
-    EXPECT_TRUE(cell->showsEditorFrame(false));
-    EXPECT_NE(cell->getTextAttributesChangeAccess(), nullptr);
     EXPECT_TRUE(cell->isType(ETI_TEXT));
-
-    WebDocumentNodeTableCell loose(nullptr, nullptr);
-    EXPECT_FALSE(loose.redirectsSelection());
-    EXPECT_EQ(loose.getSelectionProxy(), nullptr);
+    // What a cell answers the editor stands in node_editor_answers_test.
 }
 
 // A 3 x 2 grid where cells are given (row, colSpan, rowSpan) in child order.
