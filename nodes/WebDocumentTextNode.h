@@ -204,9 +204,9 @@ private:
     struct FlowState;
     SUnbreakableTextBlock& nextBlock(FlowState& state);
     // Places characters [start, start + count) of source as one text block.
-    void placeTextBlock(FlowState& state, WebTextSpan* span, bool link, const kel::core::stringw& source,
-                        kel::u32 start, kel::u32 count, kel::s32 width, kel::s32 height, const kel::s32* widths,
-                        kel::u32 widthCount);
+    SUnbreakableTextBlock& placeTextBlock(FlowState& state, WebTextSpan* span, bool link,
+                                          const kel::core::stringw& source, kel::u32 start, kel::u32 count,
+                                          kel::s32 width, kel::s32 height, const kel::s32* widths, kel::u32 widthCount);
     void flowSpan(FlowState& state, WebTextSpan* span, WebRenderer* renderer);
     void flowInlineNode(FlowState& state, WebDocumentNode* child);
     kel::s32 measureParagraphs(WebRenderer* renderer, const kel::core::stringw& text, const SFontStyle& font,

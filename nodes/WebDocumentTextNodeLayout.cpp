@@ -46,7 +46,7 @@ struct WebDocumentTextNode::FlowState {
     s32 width = 0;
     // Blocks placed so far; the blocks of the last layout are reused in place.
     u32 placed = 0;
-    // The character widths of the run being flowed; one list serves every run.
+    // The character widths of a run cut into pieces; one list serves every run.
     kel::core::dynarray<s32> widths;
 
     void newLine(s32 height)
@@ -131,9 +131,9 @@ WebDocumentTextNode::SUnbreakableTextBlock& WebDocumentTextNode::nextBlock(FlowS
     return block;
 }
 
-void WebDocumentTextNode::placeTextBlock(FlowState& state, WebTextSpan* span, bool link, const stringw& source,
-                                         u32 start, u32 count, s32 width, s32 height, const s32* widths,
-                                         u32 widthCount)
+WebDocumentTextNode::SUnbreakableTextBlock&
+WebDocumentTextNode::placeTextBlock(FlowState& state, WebTextSpan* span, bool link, const stringw& source, u32 start,
+                                    u32 count, s32 width, s32 height, const s32* widths, u32 widthCount)
 {
     SUnbreakableTextBlock& block = nextBlock(state);
     block.span = span;
@@ -154,6 +154,7 @@ void WebDocumentTextNode::placeTextBlock(FlowState& state, WebTextSpan* span, bo
     block.firstChar = state.charIndex;
     block.line = state.line;
     state.advance(width, height, static_cast<s32>(count));
+    return block;
 }
 
 // The widths of a text holding line breaks, paragraph by paragraph, a line break
@@ -216,6 +217,13 @@ void WebDocumentTextNode::flowSpan(FlowState& state, WebTextSpan* span, WebRende
         const kel::core::dimension2d<s32> extent = renderer->getTextExtent(t, font);
         w = extent.width;
         h = extent.height;
+        if (!(state.breaks && state.overflows(w))) {
+            // The run stays whole: its widths go straight into its block, whose list
+            // keeps its room from the last layout.
+            SUnbreakableTextBlock& block = placeTextBlock(state, span, link, t, 0, t.size(), w, h, nullptr, 0);
+            renderer->getCharacterWidths(t, font, block.widths);
+            return;
+        }
         renderer->getCharacterWidths(t, font, widths);
     }
     const u32 length = t.size();
