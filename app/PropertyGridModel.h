@@ -1,0 +1,137 @@
+#pragma once
+// What the property window shows and writes, without the grid: the rows made
+// from the attribute set of the primary selected element (or of the element
+// it hands property editing to), and the write-back of an edited value.
+//
+// Rows: a read-only "Type" row first, then one row per attribute in the
+// set's order, each with the kind of editor its attribute type gets; an
+// attribute type without an editor still has a row of kind None, so a row's
+// position is always its attribute's index. A row may open a category.
+//
+// Write-back: every edit is one undo step holding a snapshot of the element
+// before and the edited set after, plus whatever the element's setters record
+// while reading it. The edited attribute is then copied, by name and through
+// its text form, to every other selected node that has one, in the same step.
+// An edit that arrives while an undo or redo is applied is dropped (the grid
+// is rebuilt from the element afterwards). Colours picked live in the popup
+// fold into the previous step when they follow within a second.
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "core/RefPtr.h"
+#include "core/SColor.h"
+#include "core/dynarray.h"
+#include "core/kelString.h"
+#include "core/kelTypes.h"
+
+namespace kel {
+namespace io {
+class IAttributes;
+}
+} // namespace kel
+
+class SelectionModel;
+class UndoManager;
+class WebHierarchicalElement;
+
+enum class PropertyRowKind {
+    None,     // an attribute type without an editor
+    Type,     // the read-only "Type" row
+    Int,
+    Float,
+    Bool,     // shown as a check box
+    Enum,     // choices in literal order
+    Color,    // six hexadecimal digits with a swatch and the colour popup
+    Text,     // one line of text: strings and the text forms of points, rectangles, binaries
+    LongText, // the node's "Text", with a multi-line editor
+    FileName, // an image file name, with a file chooser
+};
+
+struct SPropertyRow {
+    PropertyRowKind kind = PropertyRowKind::None;
+    kel::core::stringw label;
+    // Not empty: a category row with this label goes right before this row,
+    // and the rows after it belong to it.
+    kel::core::stringw category;
+    kel::s32 number = 0;   // Int; Enum: the position of the current literal, -1 when it is not in the list
+    kel::f64 real = 0.0;   // Float
+    bool flag = false;     // Bool
+    kel::core::stringw text; // Text, LongText, FileName, Type
+    kel::video::SColor colour{0xFF000000}; // Color
+    kel::core::dynarray<kel::core::stringw> choices; // Enum
+};
+
+class PropertyGridModel {
+public:
+    using AttributesRef = kel::RefPtr<kel::io::IAttributes>;
+
+    // Reads the selection at every call; it must outlive the model.
+    explicit PropertyGridModel(const SelectionModel& selection);
+
+    // The primary selected element, or its selection proxy when it hands
+    // property editing on; null when there is none.
+    WebHierarchicalElement* getTarget() const;
+    // A new set with the target's attributes in the property-window form;
+    // null without a target.
+    AttributesRef getElementAttributes() const;
+
+    // The "Type" row of the target, then one row per attribute; empty
+    // without a target.
+    std::vector<SPropertyRow> buildRows() const;
+    static SPropertyRow makeTypeRow(WebHierarchicalElement* target);
+    // One row per attribute of the set, in order.
+    static void appendAttributeRows(kel::io::IAttributes* attributes, std::vector<SPropertyRow>& rows);
+
+    // ---- Edits of the attribute at index (the row's position after the
+    // "Type" row). Each is one undo step followed by the copy to the other
+    // selected nodes. False (and nothing changed) without a target, for an
+    // index out of range or for a value the attribute's type does not take.
+    bool editInt(kel::s32 index, kel::s32 value);
+    bool editFloat(kel::s32 index, kel::f64 value);
+    bool editBool(kel::s32 index, bool value);
+    // The literal at position; choosing the first line style on a connector
+    // first removes its waypoints, as a step of its own.
+    bool editChoice(kel::s32 index, kel::s32 position);
+    // A colour typed into a colour row; a multi-polygon node switches to the
+    // user's colours.
+    bool editColour(kel::s32 index, kel::video::SColor colour);
+    // Strings, and the text forms of the other kinds.
+    bool editText(kel::s32 index, const kel::core::stringw& text);
+    // A colour picked in the popup for the attribute called name (index may
+    // be -1: then nothing is copied or merged). Steps of the same attribute
+    // within 1000 ms merge. False without a target.
+    bool pickColour(kel::s32 index, const char* name, kel::video::SColor colour);
+
+    // The write-back itself: edited is the target's set with the change made
+    // at index (-1 for none). colourTyped: a colour was typed into a colour
+    // row. merge: fold into the previous step when only this attribute
+    // differs and it is at most 1000 ms older.
+    void applyAttributes(kel::io::IAttributes* edited, kel::s32 index, bool colourTyped, bool merge);
+
+    // ---- Names and labels
+    // The translated label of an attribute name, else the name itself.
+    static kel::core::stringw propertyLabel(const char* name);
+    // The attribute name behind a row label: the untranslated name, else the
+    // label with every non-ASCII character made "_".
+    static std::string attributeNameOfLabel(const kel::core::stringw& label);
+    // "Image", "ImageName" and "BackgroundImage" hold image file names.
+    static bool isFileAttribute(const char* name);
+
+    // How long two colour picks may lie apart and still undo as one step.
+    static constexpr kel::s32 kMergeMilliseconds = 1000;
+
+private:
+    // The attributes of the target with the value at index replaced by
+    // write(set); false when there is no target, the index is out of range
+    // or the attribute's type is not one of types.
+    template <class Write>
+    bool edit(kel::s32 index, std::initializer_list<kel::s32> types, bool colourTyped, Write write);
+    // Waypoints of the selected connector go when its style becomes the
+    // first one, in an undo step of their own.
+    void applyLineStyleRule(kel::io::IAttributes* attributes, kel::s32 index);
+    void copyToSelectedNodes(WebHierarchicalElement* target, const char* name, const kel::core::stringw& value,
+                             bool colourTyped, UndoManager* undo);
+
+    const SelectionModel& selection;
+};

@@ -1,0 +1,372 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/PropertyGridModel.h"
+#include "core/IAttributes.h"
+#include "document/UndoManager.h"
+#include "document/IUndoHost.h"
+#include "document/UndoScope.h"
+#include "editor/SelectionModel.h"
+#include "nodes/WebDocumentLineNode.h"
+#include "nodes/WebDocumentMultiPolyNode.h"
+#include "nodes/WebDocumentNodeNamedAnchor.h"
+#include "nodes/WebDocumentNodeTable.h"
+#include "nodes/WebDocumentShapeNode.h"
+#include "nodes/WebDocumentTextNode.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/PageFixture.h"
+
+using kel::core::stringw;
+using kel::video::SColor;
+
+namespace {
+
+std::wstring wide(const stringw& text)
+{
+    return text.c_str();
+}
+
+const char* kindName(PropertyRowKind kind)
+{
+    switch (kind) {
+    case PropertyRowKind::None: return "none";
+    case PropertyRowKind::Type: return "type";
+    case PropertyRowKind::Int: return "int";
+    case PropertyRowKind::Float: return "float";
+    case PropertyRowKind::Bool: return "bool";
+    case PropertyRowKind::Enum: return "enum";
+    case PropertyRowKind::Color: return "colour";
+    case PropertyRowKind::Text: return "text";
+    case PropertyRowKind::LongText: return "long text";
+    case PropertyRowKind::FileName: return "file";
+    }
+    return "?";
+}
+
+// An ASCII text as a narrow string ('?' for anything else).
+std::string ascii(const stringw& text)
+{
+    std::string out;
+    for (kel::u32 i = 0; i < text.size(); ++i)
+        out += text[i] > 0 && text[i] < 128 ? static_cast<char>(text[i]) : '?';
+    return out;
+}
+
+// "[category] label: kind" per row.
+std::vector<std::string> describe(const std::vector<SPropertyRow>& rows)
+{
+    std::vector<std::string> lines;
+    for (const SPropertyRow& row : rows) {
+        const std::string category = row.category.empty() ? "" : "[" + ascii(row.category) + "] ";
+        lines.push_back(category + ascii(row.label) + ": " + kindName(row.kind));
+    }
+    return lines;
+}
+
+class PropertyGridModelTest : public PageFixture {
+protected:
+    PropertyGridModelTest() : model(selection) {}
+    ~PropertyGridModelTest() override { selection.Clear(); }
+
+    template <class Node, class... Args>
+    Node* make(Args... args)
+    {
+        Node* node = new Node(page, nullptr, args...);
+        node->drop();
+        return node;
+    }
+
+    // The attribute index of name in the target's property-window set.
+    kel::s32 indexOf(const char* name) const
+    {
+        PropertyGridModel::AttributesRef set = model.getElementAttributes();
+        return set ? set->findAttribute(name) : -1;
+    }
+
+    // The row of the attribute called name (the "Type" row is row 0).
+    SPropertyRow rowOf(const char* name) const
+    {
+        const kel::s32 index = indexOf(name);
+        EXPECT_GE(index, 0) << name;
+        const std::vector<SPropertyRow> rows = model.buildRows();
+        return index >= 0 ? rows[static_cast<std::size_t>(index) + 1] : SPropertyRow();
+    }
+
+    kel::u32 steps() const { return undo->getUndoStepCount(); }
+
+    SelectionModel selection;
+    PropertyGridModel model;
+};
+
+} // namespace
+
+TEST_F(PropertyGridModelTest, RowsOfAShapeALineAndAPage)
+{
+    WebDocumentShapeNode* shape = make<WebDocumentShapeNode>(ETI_SHAPE);
+    shape->insertText(L"Hello", 0, nullptr);
+    selection.SetSelectedElement(shape, true);
+    const std::vector<SPropertyRow> rows = model.buildRows();
+    EXPECT_EQ(describe(rows), (std::vector<std::string>{
+                                  "Type: type", "ShapeType: enum", "BorderRadius: int", "UseShadow: bool",
+                                  "Text: long text",
+                                  "[Background & Border] BackgroundMode: enum", "BackgroundColor: colour",
+                                  "BorderWidth: int", "BorderColor: colour", "Position: text", "Size: text"}));
+    EXPECT_EQ(wide(rows[0].text), L"Shape");
+    EXPECT_EQ(wide(rowOf("Text").text), L"Hello");
+    EXPECT_EQ(rowOf("ShapeType").choices.size(), 5u);
+
+    WebDocumentLineNode* line = make<WebDocumentLineNode>(ETI_LINE);
+    line->setWidth(3, nullptr);
+    selection.SetSelectedElement(line, true);
+    EXPECT_EQ(wide(model.buildRows()[0].text), L"Line");
+    const SPropertyRow style = rowOf("LineStyle");
+    EXPECT_EQ(style.kind, PropertyRowKind::Enum);
+    EXPECT_EQ(style.number, 0);
+    ASSERT_FALSE(style.choices.empty());
+    EXPECT_EQ(wide(style.choices[0]), L"Direct");
+    EXPECT_EQ(rowOf("Width").number, 3);
+    EXPECT_EQ(rowOf("Color").kind, PropertyRowKind::Color);
+
+    page->setName(L"Plan");
+    selection.SetSelectedElement(page, true);
+    const std::vector<SPropertyRow> pageRows = model.buildRows();
+    EXPECT_EQ(wide(pageRows[0].text), L"Diagram");
+    EXPECT_EQ(wide(rowOf("Name").text), L"Plan");
+    EXPECT_EQ(wide(rowOf("BackgroundMode").category), L"Background & Border");
+
+    // A text node that holds other nodes is named so; a shape that does stays a shape.
+    WebDocumentTextNode* container = make<WebDocumentTextNode>();
+    container->setAcceptsDraggedLayoutChildren(true);
+    EXPECT_EQ(wide(PropertyGridModel::makeTypeRow(container).text), L"Layout Container");
+    shape->setAcceptsDraggedLayoutChildren(true);
+    EXPECT_EQ(wide(PropertyGridModel::makeTypeRow(shape).text), L"Shape");
+
+    selection.SetSelectedElement(nullptr, true);
+    EXPECT_TRUE(model.buildRows().empty());
+}
+
+TEST_F(PropertyGridModelTest, RowsByAttributeType)
+{
+    PropertyGridModel::AttributesRef set = PropertyGridModel::AttributesRef::adopt(kel::io::createAttributes());
+    const wchar_t* literals[] = {L"One", L"Two", nullptr};
+    set->addEnum("Missing", L"Three", literals);
+    set->addEnum("Known", L"Two", literals);
+    set->addColorf("Tint", kel::video::SColorf(1.0f, 0.0f, 0.0f, 0.5f));
+    set->addStringW("ImageName", L"/tmp/a.png");
+    set->addStringW("Caption", L"c");
+    set->addRect("Area", kel::core::rect<kel::s32>(1, 2, 3, 4));
+    set->addFloat("Scale", 1.5f);
+    set->addMatrix("Transform", kel::core::matrix4());
+    std::vector<SPropertyRow> rows;
+    PropertyGridModel::appendAttributeRows(set.get(), rows);
+    ASSERT_EQ(rows.size(), 8u);
+    EXPECT_EQ(rows[0].kind, PropertyRowKind::Enum);
+    EXPECT_EQ(rows[0].number, -1); // no choice shown
+    EXPECT_EQ(rows[1].number, 1);
+    EXPECT_EQ(rows[2].kind, PropertyRowKind::Color);
+    EXPECT_EQ(rows[2].colour.getRed(), 255u);
+    EXPECT_EQ(rows[3].kind, PropertyRowKind::FileName);
+    EXPECT_EQ(rows[4].kind, PropertyRowKind::Text);
+    EXPECT_EQ(rows[5].kind, PropertyRowKind::Text);
+    EXPECT_EQ(wide(rows[5].text), wide(set->getStringWAt(5)));
+    EXPECT_EQ(rows[6].kind, PropertyRowKind::Float);
+    EXPECT_DOUBLE_EQ(rows[6].real, 1.5);
+    // No editor, but the row keeps the later rows at their attribute's index.
+    EXPECT_EQ(rows[7].kind, PropertyRowKind::None);
+}
+
+TEST_F(PropertyGridModelTest, AnEditChangesEverySelectedNodeThatHasTheAttributeInOneStep)
+{
+    WebDocumentShapeNode* primary = make<WebDocumentShapeNode>(ETI_SHAPE);
+    WebDocumentShapeNode* second = make<WebDocumentShapeNode>(ETI_SHAPE);
+    WebDocumentTextNode* third = make<WebDocumentTextNode>();
+    WebDocumentNodeNamedAnchor* anchor = make<WebDocumentNodeNamedAnchor>(); // has no border
+    selection.SetSelectedElement(primary, true);
+    selection.AddSelectedNode(second);
+    selection.AddSelectedNode(third);
+    selection.AddSelectedNode(anchor);
+    // As after a toggle-click: the primary node is listed too, and is still written once.
+    selection.AddSelectedNode(primary);
+    third->setBorderWidth(2, nullptr);
+    const kel::s32 shapeWidth = primary->getBorderWidth();
+    ASSERT_NE(shapeWidth, 5);
+    const stringw anchorBefore = stringw(anchor->getName());
+
+    ASSERT_TRUE(model.editInt(indexOf("BorderWidth"), 5));
+    EXPECT_EQ(steps(), 1u);
+    EXPECT_EQ(undo->getLastClosedStep()->getPartCount(), 3);
+    for (WebDocumentNode* node : {static_cast<WebDocumentNode*>(primary), static_cast<WebDocumentNode*>(second),
+                                  static_cast<WebDocumentNode*>(third)})
+        EXPECT_EQ(node->getBorderWidth(), 5);
+    EXPECT_EQ(wide(anchorBefore), anchor->getName());
+
+    undo->undo();
+    EXPECT_EQ(primary->getBorderWidth(), shapeWidth);
+    EXPECT_EQ(second->getBorderWidth(), shapeWidth);
+    EXPECT_EQ(third->getBorderWidth(), 2);
+    undo->redo();
+    EXPECT_EQ(third->getBorderWidth(), 5);
+
+    // The text form carries values to the others: a position.
+    ASSERT_TRUE(model.editText(indexOf("Position"), L"30, 40"));
+    EXPECT_EQ(second->getPosition().x, 30);
+    EXPECT_EQ(third->getPosition().y, 40);
+    undo->undo();
+    EXPECT_EQ(second->getPosition().x, 0);
+
+    // Edits that cannot be made change nothing and leave no step.
+    const kel::u32 before = steps();
+    EXPECT_FALSE(model.editInt(-1, 3));
+    EXPECT_FALSE(model.editInt(999, 3));
+    EXPECT_FALSE(model.editInt(indexOf("Position"), 3));
+    EXPECT_FALSE(model.editChoice(indexOf("ShapeType"), 99));
+    EXPECT_EQ(steps(), before);
+}
+
+TEST_F(PropertyGridModelTest, ValuesOutOfRangeAreClampedByTheElement)
+{
+    WebDocumentLineNode* line = make<WebDocumentLineNode>(ETI_LINE);
+    selection.SetSelectedElement(line, true);
+    ASSERT_TRUE(model.editInt(indexOf("Width"), 100000));
+    EXPECT_EQ(rowOf("Width").number, 200);
+}
+
+TEST_F(PropertyGridModelTest, DirectOnALineWithWaypointsRemovesThemAsAStepOfItsOwnFirst)
+{
+    WebDocumentLineNode* line = make<WebDocumentLineNode>(ETI_LINE);
+    line->setFrom(0, 0, nullptr, nullptr);
+    line->setTo(200, 0, nullptr, nullptr);
+    line->addWaypoint(100, 50, nullptr);
+    line->addWaypoint(150, 80, nullptr);
+    layoutPage();
+    selection.SetSelectedElement(line, true);
+    ASSERT_EQ(line->countWaypoints(), 2);
+    ASSERT_EQ(wide(rowOf("LineStyle").choices[static_cast<std::size_t>(rowOf("LineStyle").number)]), L"Polygonal");
+
+    ASSERT_TRUE(model.editChoice(indexOf("LineStyle"), 0));
+    EXPECT_EQ(steps(), 2u);
+    EXPECT_EQ(line->countWaypoints(), 0);
+    EXPECT_EQ(wide(rowOf("LineStyle").choices[static_cast<std::size_t>(rowOf("LineStyle").number)]), L"Direct");
+    undo->undo(); // the style
+    EXPECT_EQ(line->countWaypoints(), 0);
+    undo->undo(); // the waypoints
+    EXPECT_EQ(line->countWaypoints(), 2);
+
+    // Another style keeps the waypoints.
+    ASSERT_TRUE(model.editChoice(indexOf("LineStyle"), 3));
+    EXPECT_EQ(line->countWaypoints(), 2);
+}
+
+TEST_F(PropertyGridModelTest, TypedColoursAreOpaqueAndSwitchAMultiPolygonToUserColours)
+{
+    WebDocumentMultiPolyNode* poly = make<WebDocumentMultiPolyNode>();
+    WebDocumentMultiPolyNode* other = make<WebDocumentMultiPolyNode>();
+    selection.SetSelectedElement(poly, true);
+    selection.AddSelectedNode(other);
+    ASSERT_EQ(poly->getUseUserColors(), 0);
+
+    // A popup pick does not switch.
+    ASSERT_TRUE(model.pickColour(indexOf("BackgroundColor"), "BackgroundColor", SColor(255, 0, 0, 255)));
+    EXPECT_EQ(poly->getUseUserColors(), 0);
+    EXPECT_EQ(other->getUseUserColors(), 0);
+
+    ASSERT_TRUE(model.editColour(indexOf("BackgroundColor"), SColor(0, 255, 0, 0)));
+    EXPECT_EQ(rowOf("BackgroundColor").colour.color, 0xFFFF0000u);
+    EXPECT_EQ(other->getBackgroundColor().color, 0xFFFF0000u);
+    EXPECT_EQ(poly->getUseUserColors(), 1);
+    EXPECT_EQ(other->getUseUserColors(), 1);
+    // Undo gives both their shape set's colours back.
+    undo->undo();
+    EXPECT_EQ(poly->getUseUserColors(), 0);
+    EXPECT_EQ(other->getUseUserColors(), 0);
+}
+
+TEST_F(PropertyGridModelTest, PopupPicksWithinASecondUndoAsOneStep)
+{
+    WebDocumentShapeNode* shape = make<WebDocumentShapeNode>(ETI_SHAPE);
+    selection.SetSelectedElement(shape, true);
+    const kel::s32 index = indexOf("BackgroundColor");
+    const SColor start = shape->getBackgroundColor();
+    const SColor picks[] = {SColor(255, 10, 0, 0), SColor(255, 20, 0, 0), SColor(255, 30, 0, 0)};
+    for (const SColor& pick : picks) {
+        FakeClock::advance(400);
+        ASSERT_TRUE(model.pickColour(index, "BackgroundColor", pick));
+    }
+    EXPECT_EQ(steps(), 1u);
+    EXPECT_EQ(shape->getBackgroundColor().color, picks[2].color);
+    FakeClock::advance(1001);
+    ASSERT_TRUE(model.pickColour(index, "BackgroundColor", SColor(255, 40, 0, 0)));
+    EXPECT_EQ(steps(), 2u);
+    undo->undo();
+    EXPECT_EQ(shape->getBackgroundColor().color, picks[2].color);
+    undo->undo();
+    EXPECT_EQ(shape->getBackgroundColor().color, start.color);
+}
+
+TEST_F(PropertyGridModelTest, ANodeThatHandsOnPropertyEditingShowsItsProxy)
+{
+    // A node kind that edits another element's properties in its place.
+    struct ProxiedNode : WebDocumentNode {
+        using WebDocumentNode::WebDocumentNode;
+        bool redirectsPropertyEditing() const override { return true; }
+        WebDocumentNode* getSelectionProxy() override { return proxy; }
+        WebDocumentNode* proxy = nullptr;
+    };
+    WebDocumentNodeTable* table = make<WebDocumentNodeTable>();
+    ProxiedNode* node = make<ProxiedNode>();
+    node->proxy = table;
+    selection.SetSelectedElement(node, true);
+    EXPECT_EQ(model.getTarget(), table);
+    EXPECT_EQ(wide(model.buildRows()[0].text), L"Table");
+    ASSERT_TRUE(model.editInt(indexOf("BorderWidth"), 7));
+    EXPECT_EQ(table->getBorderWidth(), 7);
+
+    node->proxy = nullptr;
+    EXPECT_TRUE(model.buildRows().empty());
+    EXPECT_FALSE(model.editInt(0, 1));
+}
+
+TEST_F(PropertyGridModelTest, AnEditArrivingWhileAStepIsUndoneIsDropped)
+{
+    WebDocumentShapeNode* shape = make<WebDocumentShapeNode>(ETI_SHAPE);
+    selection.SetSelectedElement(shape, true);
+    // The main window restores the selection while the step is applied, and
+    // a refresh there could send the grid's pending edit.
+    struct EditingHost : IUndoHost {
+        PropertyGridModel* model = nullptr;
+        kel::s32 index = -1;
+        WebHierarchicalElement* GetCurrentPage() override { return nullptr; }
+        WebHierarchicalElement* GetSelectedElement() override { return nullptr; }
+        void ShowPageIfInDocument(WebHierarchicalElement*) override {}
+        void RestoreSelectedElement(WebHierarchicalElement*) override { model->editInt(index, 9); }
+        void UpdateTitleOnly() override {}
+    } host;
+    host.model = &model;
+    host.index = indexOf("BorderWidth");
+    const kel::s32 width = shape->getBorderWidth();
+    ASSERT_TRUE(model.editInt(host.index, 4));
+    UndoManager::setHost(&host);
+    undo->undo();
+    UndoManager::setHost(nullptr);
+    EXPECT_EQ(shape->getBorderWidth(), width);
+    EXPECT_EQ(undo->getUndoStepCount(), 0u);
+    EXPECT_EQ(undo->getRedoStepCount(), 1u);
+}
+
+TEST(PropertyGridNames, LabelsFileAttributesAndNamesBehindLabels)
+{
+    EXPECT_EQ(std::wstring(PropertyGridModel::propertyLabel("BorderWidth").c_str()), L"BorderWidth");
+    EXPECT_TRUE(PropertyGridModel::propertyLabel(nullptr).empty());
+    EXPECT_EQ(PropertyGridModel::attributeNameOfLabel(L"BorderWidth"), "BorderWidth");
+    EXPECT_EQ(PropertyGridModel::attributeNameOfLabel(L"Gr\u00f6\u00dfe"), "Gr__e");
+    struct Case {
+        const char* name;
+        bool file;
+    };
+    const Case cases[] = {{"Image", true},   {"ImageName", true}, {"BackgroundImage", true},
+                          {"image", false},  {"Text", false},     {nullptr, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(PropertyGridModel::isFileAttribute(c.name), c.file) << (c.name ? c.name : "null");
+}
