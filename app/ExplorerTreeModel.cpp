@@ -1,5 +1,6 @@
 #include "app/ExplorerTreeModel.h"
 
+#include "app/menusStandIn.h"
 #include "document/ElementWalk.h"
 #include "document/WebDocument.h"
 #include "document/WebDocumentNode.h"
@@ -14,21 +15,12 @@ namespace {
 // Units of a text preview; one more is read to know whether "..." follows.
 constexpr kel::u32 kPreviewUnits = 15;
 
-// STAND-IN until the component catalogue lands in editor/: the type tags of
-// its rows in order (row 0 is the Select tool). Replace by the catalogue.
-const ElementTypeId kCatalogueTags[] = {
-    makeElementTypeId("unkn"), makeElementTypeId("text"), makeElementTypeId("imge"), makeElementTypeId("line"),
-    makeElementTypeId("tabl"), makeElementTypeId("sha3"), makeElementTypeId("sha2"), makeElementTypeId("sha1"),
-    makeElementTypeId("sha4"), makeElementTypeId("sha8"), makeElementTypeId("sha6"), makeElementTypeId("sha7"),
-    makeElementTypeId("sha5"), makeElementTypeId("sha9"), makeElementTypeId("lin2"), makeElementTypeId("lin4"),
-    makeElementTypeId("lin3"), makeElementTypeId("lin5"), makeElementTypeId("lin6"), makeElementTypeId("mmrt"),
-};
-
+// The catalogue row whose tool inserts tag, or -1.
 int catalogueRowOf(ElementTypeId tag)
 {
-    const int rows = static_cast<int>(sizeof kCatalogueTags / sizeof kCatalogueTags[0]);
-    for (int row = 0; row < rows; ++row) {
-        if (kCatalogueTags[row] == tag)
+    const SToolbarPaletteEntry* rows = getComponentCatalogue();
+    for (int row = 0; rows[row].label && rows[row].typeTag != 0; ++row) {
+        if (rows[row].typeTag == tag)
             return row;
     }
     return -1;

@@ -1,7 +1,376 @@
 #include "app/wx/DocGraphExplorer.h"
 
-DocGraphExplorer::DocGraphExplorer(wxWindow* parent, bool browserOnly, bool deleteKey, bool editable)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(150, 100)), browserOnly(browserOnly), deleteKey(deleteKey),
-      editable(editable)
+#include <algorithm>
+
+#include <wx/image.h>
+#include <wx/imaglist.h>
+#include <wx/menu.h>
+
+#include "app/menusStandIn.h"
+#include "app/wx/MainFrame.h"
+#include "app/wx/MainView.h"
+#include "app/wx/menuItemsStandIn.h"
+#include "core/kelWxString.h"
+#include "document/UndoScope.h"
+#include "document/WebDocument.h"
+#include "editor/EditorHost.h"
+#include "render/resourceBitmaps.h"
+#include "texts/uiTexts.h"
+
+namespace {
+
+// Tree images are exactly this square: the image list cuts a wider bitmap
+// into several images, which would shift every later index.
+constexpr int kIconSize = 16;
+
+// The key code the toolkit gives the Delete key.
+constexpr int kDeleteKey = WXK_DELETE;
+
+wxBitmap treeIcon(const char* name)
 {
+    wxBitmap bitmap = loadResourceBitmap(name, kIconSize);
+    if (!bitmap.IsOk()) {
+        // A missing icon keeps its place, blank, so the later indices stay right.
+        wxImage blank(kIconSize, kIconSize);
+        blank.InitAlpha();
+        std::fill_n(blank.GetAlpha(), kIconSize * kIconSize, static_cast<unsigned char>(0));
+        bitmap = wxBitmap(blank);
+    }
+    return scaleBitmapToSize(bitmap, kIconSize, false);
+}
+
+IEditorHost* host()
+{
+    return getEditorHost();
+}
+
+DocGraphExplorer::MenuPresenter menuPresenter = nullptr;
+
+} // namespace
+
+// While one lives, a rebuild waits until the handler has returned.
+class DocGraphExplorer::OwnEvent {
+public:
+    explicit OwnEvent(DocGraphExplorer& tree) : tree(tree) { ++tree.ownEventDepth; }
+    ~OwnEvent() { --tree.ownEventDepth; }
+    OwnEvent(const OwnEvent&) = delete;
+    OwnEvent& operator=(const OwnEvent&) = delete;
+
+private:
+    DocGraphExplorer& tree;
+};
+
+wxBEGIN_EVENT_TABLE(DocGraphExplorer, wxTreeCtrl)
+    EVT_TREE_SEL_CHANGED(wxID_ANY, DocGraphExplorer::OnSelectionChanged)
+    EVT_TREE_ITEM_ACTIVATED(wxID_ANY, DocGraphExplorer::OnItemActivated)
+    EVT_TREE_BEGIN_DRAG(wxID_ANY, DocGraphExplorer::OnBeginDrag)
+    EVT_TREE_END_DRAG(wxID_ANY, DocGraphExplorer::OnEndDrag)
+    EVT_TREE_ITEM_RIGHT_CLICK(wxID_ANY, DocGraphExplorer::OnItemRightClick)
+    EVT_TREE_ITEM_COLLAPSED(wxID_ANY, DocGraphExplorer::OnItemCollapsed)
+    EVT_TREE_ITEM_EXPANDED(wxID_ANY, DocGraphExplorer::OnItemExpanded)
+    EVT_TREE_END_LABEL_EDIT(wxID_ANY, DocGraphExplorer::OnEndLabelEdit)
+    EVT_TREE_BEGIN_LABEL_EDIT(wxID_ANY, DocGraphExplorer::OnBeginLabelEdit)
+    EVT_MENU(ID_EXPLORER_OPEN_PAGE, DocGraphExplorer::OnOpenPage)
+    EVT_CHAR(DocGraphExplorer::OnChar)
+wxEND_EVENT_TABLE()
+
+DocGraphExplorer::DocGraphExplorer(wxWindow* parent, bool browserOnly, bool deleteKey, bool editable)
+    : wxTreeCtrl(parent, wxID_ANY, wxDefaultPosition, parent ? parent->FromDIP(wxSize(150, 100)) : wxSize(150, 100),
+                 wxTR_HAS_BUTTONS | (editable ? wxTR_EDIT_LABELS : 0), wxDefaultValidator, "DocGraphExplorer"),
+      browserOnly(browserOnly), deleteKey(deleteKey), editable(editable)
+{
+    CreateImageList();
+    RefreshTree();
+}
+
+DocGraphExplorer::~DocGraphExplorer()
+{
+    delete contextMenu;
+}
+
+void DocGraphExplorer::CreateImageList()
+{
+    wxImageList* images = new wxImageList(kIconSize, kIconSize, true, 1);
+    for (const char* name : {"documentroot", "htmlpage", "folder", "htmlpagestyle"})
+        images->Add(treeIcon(name));
+    const SToolbarPaletteEntry* rows = getComponentCatalogue();
+    for (int row = 0; rows[row].label && rows[row].typeTag != 0; ++row)
+        images->Add(treeIcon(rows[row].icon));
+    AssignImageList(images);
+}
+
+WebDocument* DocGraphExplorer::GetDocument() const
+{
+    return host() ? host()->GetDocument() : nullptr;
+}
+
+void DocGraphExplorer::RefreshTree()
+{
+    if (ownEventDepth > 0) {
+        if (!rebuildPending) {
+            rebuildPending = true;
+            CallAfter(&DocGraphExplorer::RunPendingRebuild);
+        }
+        return;
+    }
+    Rebuild();
+}
+
+void DocGraphExplorer::RunPendingRebuild()
+{
+    if (!rebuildPending)
+        return;
+    RefreshTree();
+}
+
+void DocGraphExplorer::Rebuild()
+{
+    rebuildPending = false;
+    ++refreshCount;
+    Freeze();
+    refreshing = true;
+    DeleteAllItems();
+    items.clear();
+    IEditorHost* editorHost = host();
+    model.rebuild(GetDocument(), editorHost ? editorHost->GetCurrentPage() : nullptr);
+    const std::vector<ExplorerTreeModel::SItem>& listed = model.getItems();
+    items.reserve(listed.size());
+    for (const ExplorerTreeModel::SItem& item : listed) {
+        const wxString label = toWxString(item.label);
+        if (item.parent < 0)
+            items.push_back(AddRoot(label, item.icon, -1));
+        else
+            items.push_back(AppendItem(items[static_cast<std::size_t>(item.parent)], label, item.icon, -1));
+    }
+    // Selecting first: making the item visible may expand its ancestors,
+    // which their recorded state then corrects.
+    if (model.getSelectedItem() >= 0)
+        SelectItem(items[static_cast<std::size_t>(model.getSelectedItem())]);
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (!listed[i].hasChildren)
+            continue;
+        if (listed[i].collapsed)
+            Collapse(items[i]);
+        else
+            Expand(items[i]);
+    }
+    if (GetRootItem().IsOk())
+        Expand(GetRootItem());
+    refreshing = false;
+    Thaw();
+}
+
+void DocGraphExplorer::SetMode(int newMode)
+{
+    model.setMode(newMode);
+    RefreshTree();
+}
+
+int DocGraphExplorer::FindItemIndex(const wxTreeItemId& item) const
+{
+    if (!item.IsOk())
+        return -1;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i] == item)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+WebHierarchicalElement* DocGraphExplorer::GetElementOfItem(const wxTreeItemId& item)
+{
+    return model.liveElement(GetDocument(), FindItemIndex(item));
+}
+
+wxTreeItemId DocGraphExplorer::GetItemOfElement(const WebHierarchicalElement* element) const
+{
+    const int index = model.findItem(element);
+    return index >= 0 ? items[static_cast<std::size_t>(index)] : wxTreeItemId();
+}
+
+WebHierarchicalElement* DocGraphExplorer::GetSelectedElement()
+{
+    return GetElementOfItem(GetSelection());
+}
+
+bool DocGraphExplorer::IsElementInDocument(const WebHierarchicalElement* element)
+{
+    return ExplorerTreeModel::isElementInDocument(GetDocument(), element);
+}
+
+void DocGraphExplorer::OnSelectionChanged(wxTreeEvent&)
+{
+    if (refreshing || (browserOnly && !syncSelection))
+        return;
+    OwnEvent guard(*this);
+    WebHierarchicalElement* element = GetSelectedElement();
+    model.setLastSelected(element);
+    if (element && host())
+        host()->SetSelectedElement(element, true, true);
+    if (!element)
+        RefreshTree();
+}
+
+bool DocGraphExplorer::OpenPageTab(WebHierarchicalElement* page)
+{
+    MainFrame* frame = getMainFrame();
+    MainView* notebook = frame ? frame->GetMainView() : nullptr;
+    if (!notebook)
+        return false;
+    WebDocumentView* before = notebook->GetCurrentPageView();
+    notebook->FindOrOpenPage(page, true, true);
+    return notebook->GetCurrentPageView() == before;
+}
+
+void DocGraphExplorer::OnItemActivated(wxTreeEvent& event)
+{
+    if (browserOnly)
+        return;
+    OwnEvent guard(*this);
+    WebHierarchicalElement* element = GetSelectedElement();
+    if (!element || !element->isType(ETI_PAGE))
+        return;
+    // The current page's tab stays; the tree then toggles the item as usual.
+    if (OpenPageTab(element))
+        event.Skip();
+}
+
+void DocGraphExplorer::OnOpenPage(wxCommandEvent&)
+{
+    OwnEvent guard(*this);
+    WebHierarchicalElement* element = GetSelectedElement();
+    if (element && element->isType(ETI_PAGE))
+        OpenPageTab(element);
+}
+
+void DocGraphExplorer::OnBeginDrag(wxTreeEvent& event)
+{
+    if (browserOnly)
+        return;
+    WebHierarchicalElement* element = GetElementOfItem(event.GetItem());
+    if (!element || element->isType(ETI_DOCUMENT))
+        return;
+    dragItem = event.GetItem();
+    event.Allow();
+}
+
+void DocGraphExplorer::OnEndDrag(wxTreeEvent& event)
+{
+    if (browserOnly)
+        return;
+    OwnEvent guard(*this);
+    WebHierarchicalElement* target = GetElementOfItem(event.GetItem());
+    WebHierarchicalElement* dragged = GetElementOfItem(dragItem);
+    dragItem = wxTreeItemId();
+    if (!target || !dragged || target == dragged || target->isDescendantOf(dragged))
+        return;
+    if (!target->isType(ETI_DOCUMENT) && !target->isType(ETI_FOLDER))
+        return;
+    UndoScope scope;
+    dragged->setParent(target, scope.getUndoManager());
+    if (host())
+        host()->RefreshViews(RefreshFlags::Structure | RefreshFlags::Content);
+}
+
+void DocGraphExplorer::OnItemCollapsed(wxTreeEvent& event)
+{
+    if (refreshing)
+        return;
+    if (WebHierarchicalElement* element = GetElementOfItem(event.GetItem()))
+        model.markCollapsed(element);
+}
+
+void DocGraphExplorer::OnItemExpanded(wxTreeEvent& event)
+{
+    if (refreshing)
+        return;
+    if (WebHierarchicalElement* element = GetElementOfItem(event.GetItem()))
+        model.markExpanded(element);
+}
+
+void DocGraphExplorer::OnBeginLabelEdit(wxTreeEvent& event)
+{
+    WebHierarchicalElement* element = editable ? GetSelectedElement() : nullptr;
+    if (!element || !(element->isType(ETI_PAGE) || element->isType(ETI_FOLDER)))
+        event.Veto();
+}
+
+void DocGraphExplorer::OnEndLabelEdit(wxTreeEvent& event)
+{
+    if (!editable)
+        return;
+    if (event.IsEditCancelled()) {
+        event.Skip();
+        return;
+    }
+    OwnEvent guard(*this);
+    WebHierarchicalElement* element = GetSelectedElement();
+    if (!element)
+        return;
+    {
+        UndoScope scope;
+        element->rename(toKelString(event.GetLabel()).c_str(), scope.getUndoManager(), true);
+    }
+    // The label shown is always the model's name, after the rebuild.
+    event.Veto();
+    if (host())
+        host()->RefreshViews(RefreshFlags::PagesRemoved | RefreshFlags::Structure);
+}
+
+bool DocGraphExplorer::DeleteSelectedElement()
+{
+    WebHierarchicalElement* element = deleteKey ? GetSelectedElement() : nullptr;
+    if (!element)
+        return false;
+    OwnEvent guard(*this);
+    UndoScope scope;
+    element->removeFromParent(scope.getUndoManager());
+    if (host()) {
+        host()->SetSelectedElement(nullptr, true, true);
+        host()->RefreshViews(RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Content);
+    }
+    return true;
+}
+
+void DocGraphExplorer::OnChar(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() != kDeleteKey || !DeleteSelectedElement())
+        event.Skip();
+}
+
+void DocGraphExplorer::OnItemRightClick(wxTreeEvent& event)
+{
+    OwnEvent guard(*this);
+    if (event.GetItem().IsOk())
+        SelectItem(event.GetItem());
+    delete contextMenu;
+    contextMenu = nullptr;
+    if (browserOnly)
+        return;
+    ShowContextMenu(GetSelectedElement());
+}
+
+void DocGraphExplorer::ShowContextMenu(WebHierarchicalElement* element)
+{
+    contextMenu = new wxMenu;
+    if (element && element->isType(ETI_PAGE)) {
+        contextMenu->Append(ID_EXPLORER_OPEN_PAGE, toWxString(kel::core::stringw(sMenuEditOpenPage)));
+        contextMenu->AppendSeparator();
+    }
+    appendMenuItemWithIcon(contextMenu, ID_ADD_PAGE, stripMenuAccelerator(sMenuEditAddPage), "htmlpage");
+    appendMenuItemWithIcon(contextMenu, ID_ADD_FOLDER, stripMenuAccelerator(sMenuEditAddFolder), "folder");
+    contextMenu->AppendSeparator();
+    appendMenuItemWithIcon(contextMenu, ID_EDIT_CUT, stripMenuAccelerator(sMenuEditCut), "edit_cut");
+    appendMenuItemWithIcon(contextMenu, ID_EDIT_COPY, stripMenuAccelerator(sMenuEditCopy), "edit_copy");
+    appendMenuItemWithIcon(contextMenu, ID_EDIT_PASTE, stripMenuAccelerator(sMenuEditPaste), "edit_paste");
+    appendMenuItemWithIcon(contextMenu, ID_EDIT_DELETE, stripMenuAccelerator(sMenuEditDelete), "edit_delete");
+    if (menuPresenter)
+        menuPresenter(this, contextMenu);
+    else
+        PopupMenu(contextMenu);
+}
+
+void DocGraphExplorer::SetMenuPresenterForTesting(MenuPresenter presenter)
+{
+    menuPresenter = presenter;
 }

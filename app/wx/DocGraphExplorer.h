@@ -1,37 +1,117 @@
 #pragma once
-// The document explorer: the tree of the document's folders and pages (and,
-// in its page mode, the element browser's tree of the current page's nodes).
+// The tree of the open document, in two configurations: the document
+// explorer (the document's folders and pages; select, open pages, rename
+// them and their folders in place, move them by dragging, a context menu)
+// and the element browser (the current page's nodes; select, and Delete
+// removes the selected element).
 //
-// Until the explorer is built this is an empty panel with the explorer's
-// calls; it counts the rebuilds it is asked for, which the main window's
-// tests read.
-#include <wx/panel.h>
+// It owns no model data: ExplorerTreeModel says what to show, and every
+// change of the document reaches the tree as a complete rebuild asked for by
+// the main window's RefreshViews. Every change made here is one undo step
+// followed by RefreshViews. Items are found by element identity and an
+// element is checked to belong to the open document before it is used.
+//
+// A rebuild asked for while the tree handles one of its own events (a
+// selection, a drop, a rename, a key) runs right after that event: the tree
+// control still uses the item of the event once the handler returns, and a
+// rebuild deletes every item.
+#include <vector>
 
-class DocGraphExplorer : public wxPanel {
+#include <wx/treectrl.h>
+
+#include "app/ExplorerTreeModel.h"
+
+class WebDocument;
+class WebHierarchicalElement;
+class wxMenu;
+
+class DocGraphExplorer : public wxTreeCtrl {
 public:
-    // browserOnly: the element browser; deleteKey: Delete removes the
-    // selected element; editable: labels can be edited in place.
+    // browserOnly: the element browser (no opening, dragging or context
+    // menu; the selection stays here unless synced); deleteKey: Delete
+    // removes the selected element; editable: labels of pages and folders
+    // can be edited in place.
     DocGraphExplorer(wxWindow* parent, bool browserOnly, bool deleteKey, bool editable);
+    ~DocGraphExplorer() override;
+    DocGraphExplorer(const DocGraphExplorer&) = delete;
+    DocGraphExplorer& operator=(const DocGraphExplorer&) = delete;
 
-    // Rebuilds every item from the model.
-    void RefreshTree() { ++refreshCount; }
-    // 3: the nodes of the current page.
-    void SetMode(int newMode) { mode = newMode; }
-    int GetMode() const { return mode; }
+    // Rebuilds every item from the open document (later, when asked while
+    // one of the tree's own events is handled).
+    void RefreshTree();
+    // ExplorerTreeModel::MODE_DOCUMENT or MODE_PAGE_NODES; rebuilds.
+    void SetMode(int newMode);
+    int GetMode() const { return model.getMode(); }
     // The tree's selection is passed on to the main window.
     void SetSyncSelection(bool sync) { syncSelection = sync; }
     bool GetSyncSelection() const { return syncSelection; }
 
+    // The element of the selected item, or null when nothing is selected or
+    // the element has left the document.
+    WebHierarchicalElement* GetSelectedElement();
+    // The element of an item while it belongs to the document, else null.
+    WebHierarchicalElement* GetElementOfItem(const wxTreeItemId& item);
+    // The item of an element in the last rebuild, or an invalid id.
+    wxTreeItemId GetItemOfElement(const WebHierarchicalElement* element) const;
+    bool IsElementInDocument(const WebHierarchicalElement* element);
+    bool IsCollapsedElement(const WebHierarchicalElement* element) const { return model.isCollapsed(element); }
+    // The menu of the last right click, or null.
+    wxMenu* GetContextMenu() const { return contextMenu; }
+
     bool IsBrowserOnly() const { return browserOnly; }
     bool IsDeleteKeyOn() const { return deleteKey; }
     bool IsEditable() const { return editable; }
+    // Rebuilds done so far; the main window's tests read it.
     int GetRefreshCount() const { return refreshCount; }
 
+    // Shows the context menu in place of popping it up (which waits for
+    // the user); null restores the popup.
+    using MenuPresenter = void (*)(wxWindow* window, wxMenu* menu);
+    static void SetMenuPresenterForTesting(MenuPresenter presenter);
+
+    // Event handlers (public for tests that send the tree's events).
+    void OnSelectionChanged(wxTreeEvent& event);
+    void OnItemActivated(wxTreeEvent& event);
+    void OnBeginDrag(wxTreeEvent& event);
+    void OnEndDrag(wxTreeEvent& event);
+    void OnItemRightClick(wxTreeEvent& event);
+    void OnItemCollapsed(wxTreeEvent& event);
+    void OnItemExpanded(wxTreeEvent& event);
+    void OnBeginLabelEdit(wxTreeEvent& event);
+    void OnEndLabelEdit(wxTreeEvent& event);
+    void OnOpenPage(wxCommandEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnChar(wxKeyEvent& event);
+
 private:
+    // Counts the handlers of the tree's own events that are running.
+    class OwnEvent;
+
+    void CreateImageList();
+    void Rebuild();
+    void RunPendingRebuild();
+    WebDocument* GetDocument() const;
+    // The model item of a tree item, or -1.
+    int FindItemIndex(const wxTreeItemId& item) const;
+    // The page under the tab notebook opened or activated; true when its
+    // tab already was the current one.
+    bool OpenPageTab(WebHierarchicalElement* page);
+    // The Delete key of the element browser; false when it was not ours.
+    bool DeleteSelectedElement();
+    void ShowContextMenu(WebHierarchicalElement* element);
+
+    ExplorerTreeModel model;
+    std::vector<wxTreeItemId> items; // the tree item of each model item
+    wxTreeItemId dragItem;
+    wxMenu* contextMenu = nullptr;
+    bool refreshing = false;
     bool browserOnly;
+    bool syncSelection = false;
     bool deleteKey;
     bool editable;
-    int mode = 0;
-    bool syncSelection = false;
+    int ownEventDepth = 0;
+    bool rebuildPending = false;
     int refreshCount = 0;
+
+    wxDECLARE_EVENT_TABLE();
 };

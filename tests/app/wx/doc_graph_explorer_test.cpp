@@ -1,0 +1,426 @@
+#include <gtest/gtest.h>
+#include <wx/imaglist.h>
+#include <wx/menu.h>
+
+#include <string>
+#include <vector>
+
+#include "app/wx/DocGraphExplorer.h"
+#include "app/wx/MainView.h"
+#include "document/Diagram.h"
+#include "document/UndoManager.h"
+#include "document/WebDocument.h"
+#include "document/WebFolder.h"
+#include "nodes/WebDocumentNodeTable.h"
+#include "nodes/WebDocumentShapeNode.h"
+#include "nodes/WebDocumentTextNode.h"
+#include "tests/app/main_frame_fixture.h"
+#include "tests/editor/editor_test_support.h"
+
+using kel::core::stringw;
+
+namespace {
+
+// The tree as "label" lines indented by depth, only expanded branches.
+void outline(wxTreeCtrl* tree, const wxTreeItemId& item, int depth, std::vector<std::string>& lines)
+{
+    lines.push_back(std::string(static_cast<std::size_t>(depth) * 2, ' ') + tree->GetItemText(item).ToStdString());
+    if (!tree->IsExpanded(item))
+        return;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk(); child = tree->GetNextChild(item, cookie))
+        outline(tree, child, depth + 1, lines);
+}
+
+std::vector<std::string> outline(wxTreeCtrl* tree)
+{
+    std::vector<std::string> lines;
+    if (tree->GetRootItem().IsOk())
+        outline(tree, tree->GetRootItem(), 0, lines);
+    return lines;
+}
+
+// A tree event as the control sends it, handled and followed by what it queued.
+wxTreeEvent sendTreeEvent(DocGraphExplorer* tree, wxEventType type, const wxTreeItemId& item,
+                          const wxString& label = wxString(), bool vetoFirst = false)
+{
+    wxTreeEvent event(type, tree, item);
+    event.SetLabel(label);
+    if (vetoFirst)
+        event.Veto();
+    tree->GetEventHandler()->ProcessEvent(event);
+    dialog_test::pump(20);
+    return event;
+}
+
+// The context menu's items as their labels ("-" for a separator).
+std::vector<std::string> menuLabels(const wxMenu* menu)
+{
+    std::vector<std::string> labels;
+    if (!menu)
+        return labels;
+    for (const wxMenuItem* item : menu->GetMenuItems())
+        labels.push_back(item->IsSeparator() ? "-" : item->GetItemLabelText().ToStdString());
+    return labels;
+}
+
+// Where the explorer put its menu instead of popping it up.
+int menusShown = 0;
+void countMenu(wxWindow*, wxMenu*)
+{
+    ++menusShown;
+}
+
+class ExplorerTest : public MainFrameFixture {
+protected:
+    ExplorerTest()
+    {
+        DocGraphExplorer::SetMenuPresenterForTesting(&countMenu);
+        menusShown = 0;
+        document = frame->GetDocument();
+        page = static_cast<Diagram*>(*document->getChildren().begin());
+        drafts = document->createFolder(nullptr);
+        drafts->setName(L"Drafts");
+        sketch = document->createPage(nullptr, drafts);
+        sketch->setName(L"Sketch");
+        archive = document->createFolder(nullptr, drafts);
+        archive->setName(L"Archive");
+        refresh();
+    }
+    ~ExplorerTest() override { DocGraphExplorer::SetMenuPresenterForTesting(nullptr); }
+
+    void refresh()
+    {
+        frame->RefreshViews(RefreshFlags::Structure);
+        pump();
+    }
+    DocGraphExplorer* explorer() const { return frame->GetDocumentExplorer(); }
+    wxTreeItemId item(const WebHierarchicalElement* element) const { return explorer()->GetItemOfElement(element); }
+    kel::u32 steps() const { return UndoManager::getInstance(true)->getUndoStepCount(); }
+
+    WebDocument* document = nullptr;
+    Diagram* page = nullptr;
+    WebFolder* drafts = nullptr;
+    Diagram* sketch = nullptr;
+    WebFolder* archive = nullptr;
+};
+
+} // namespace
+
+TEST_F(ExplorerTest, ShowsFoldersAndPagesWithTheirIcons)
+{
+    EXPECT_EQ(outline(explorer()), (std::vector<std::string>{"Unsaved Document", "  New Diagram", "  Drafts",
+                                                             "    Sketch", "    Archive"}));
+    EXPECT_EQ(explorer()->GetName(), "DocGraphExplorer");
+    EXPECT_TRUE(explorer()->HasFlag(wxTR_EDIT_LABELS));
+    EXPECT_FALSE(frame->GetElementBrowser()->HasFlag(wxTR_EDIT_LABELS));
+    EXPECT_EQ(explorer()->GetItemImage(explorer()->GetRootItem()), 0);
+    EXPECT_EQ(explorer()->GetItemImage(item(page)), 1);
+    EXPECT_EQ(explorer()->GetItemImage(item(drafts)), 2);
+    // Every icon is one 16-pixel image: four of the tree's own, twenty of the catalogue.
+    wxImageList* images = explorer()->GetImageList();
+    ASSERT_NE(images, nullptr);
+    EXPECT_EQ(images->GetImageCount(), 24);
+    for (int i = 0; i < images->GetImageCount(); ++i) {
+        EXPECT_EQ(images->GetBitmap(i).GetWidth(), 16) << i;
+        EXPECT_EQ(images->GetBitmap(i).GetHeight(), 16) << i;
+    }
+}
+
+TEST_F(ExplorerTest, SelectingAnItemSelectsItsElementAndAStaleItemRebuilds)
+{
+    explorer()->SelectItem(item(sketch));
+    pump();
+    EXPECT_EQ(frame->GetSelectedElement(), sketch);
+
+    // The folder leaves the document behind the tree's back.
+    const wxTreeItemId stale = item(archive);
+    archive->removeFromParent(nullptr);
+    EXPECT_EQ(explorer()->GetElementOfItem(stale), nullptr);
+    const int rebuilds = explorer()->GetRefreshCount();
+    explorer()->SelectItem(stale);
+    pump();
+    EXPECT_EQ(frame->GetSelectedElement(), sketch);
+    EXPECT_EQ(explorer()->GetRefreshCount(), rebuilds + 1);
+    EXPECT_FALSE(item(archive).IsOk());
+}
+
+TEST_F(ExplorerTest, DragAndDropMovesPagesAndFoldersIntoFolders)
+{
+    // The root never drags; anything else may.
+    EXPECT_FALSE(sendTreeEvent(explorer(), wxEVT_TREE_BEGIN_DRAG, explorer()->GetRootItem(), "", true).IsAllowed());
+    EXPECT_FALSE(sendTreeEvent(frame->GetElementBrowser(), wxEVT_TREE_BEGIN_DRAG, wxTreeItemId(), "", true).IsAllowed());
+
+    struct Case {
+        const char* what;
+        WebHierarchicalElement* dragged;
+        WebHierarchicalElement* target;
+    };
+    const Case refused[] = {
+        {"a folder onto its own sub-folder", drafts, archive},
+        {"a folder onto itself", drafts, drafts},
+        {"a folder onto a page", archive, page},
+        {"a page onto the folder that holds it", sketch, drafts},
+    };
+    for (const Case& c : refused) {
+        const kel::u32 before = steps();
+        ASSERT_TRUE(sendTreeEvent(explorer(), wxEVT_TREE_BEGIN_DRAG, item(c.dragged), "", true).IsAllowed()) << c.what;
+        sendTreeEvent(explorer(), wxEVT_TREE_END_DRAG, item(c.target));
+        EXPECT_EQ(steps(), before) << c.what;
+    }
+    EXPECT_EQ(archive->getParent(), drafts);
+    EXPECT_EQ(drafts->getChildIndex(sketch), 0);
+
+    // A page onto another folder becomes its last child, in one step.
+    const kel::u32 before = steps();
+    sendTreeEvent(explorer(), wxEVT_TREE_BEGIN_DRAG, item(page), "", true);
+    sendTreeEvent(explorer(), wxEVT_TREE_END_DRAG, item(drafts));
+    EXPECT_EQ(page->getParent(), drafts);
+    EXPECT_EQ(drafts->getChildIndex(page), 2);
+    EXPECT_EQ(steps(), before + 1);
+    EXPECT_EQ(outline(explorer()),
+              (std::vector<std::string>{"Unsaved Document", "  Drafts", "    Sketch", "    Archive", "    New Diagram"}));
+    UndoManager::getInstance(true)->undo();
+    EXPECT_EQ(page->getParent(), document);
+    EXPECT_EQ(document->getChildIndex(page), 0);
+}
+
+TEST_F(ExplorerTest, RenamingInPlaceKeepsTheModelsName)
+{
+    // The root's label is never edited; pages and folders are.
+    EXPECT_FALSE(sendTreeEvent(explorer(), wxEVT_TREE_BEGIN_LABEL_EDIT, explorer()->GetRootItem()).IsAllowed());
+    explorer()->SelectItem(explorer()->GetRootItem());
+    EXPECT_FALSE(sendTreeEvent(explorer(), wxEVT_TREE_BEGIN_LABEL_EDIT, explorer()->GetRootItem()).IsAllowed());
+    explorer()->SelectItem(item(page));
+    EXPECT_TRUE(sendTreeEvent(explorer(), wxEVT_TREE_BEGIN_LABEL_EDIT, item(page)).IsAllowed());
+
+    struct Case {
+        WebHierarchicalElement* element;
+        const char* typed;
+        const wchar_t* name;
+        kel::u32 newSteps;
+    };
+    const Case cases[] = {
+        {sketch, "Plan", L"Plan", 1},
+        {page, "drafts", L"New Diagram", 0},              // the folder beside it has that name
+        {archive, "Old and done", L"Old_and_done", 1},  // folders take safe file names
+    };
+    for (const Case& c : cases) {
+        explorer()->SelectItem(item(c.element));
+        const kel::u32 before = steps();
+        EXPECT_FALSE(sendTreeEvent(explorer(), wxEVT_TREE_END_LABEL_EDIT, item(c.element), c.typed).IsAllowed());
+        EXPECT_STREQ(c.element->getName(), c.name);
+        EXPECT_EQ(steps(), before + c.newSteps) << c.typed;
+        EXPECT_EQ(explorer()->GetItemText(item(c.element)), wxString(c.name));
+    }
+}
+
+TEST_F(ExplorerTest, ContextMenuOfPagesAndFolders)
+{
+    sendTreeEvent(explorer(), wxEVT_TREE_ITEM_RIGHT_CLICK, item(sketch));
+    EXPECT_EQ(frame->GetSelectedElement(), sketch);
+    EXPECT_EQ(menusShown, 1);
+    EXPECT_EQ(menuLabels(explorer()->GetContextMenu()),
+              (std::vector<std::string>{"Open Diagram", "-", "Add Diagram", "Add Folder", "-", "Cut", "Copy", "Paste",
+                                        "Delete"}));
+    const wxMenuItem* del = explorer()->GetContextMenu()->FindItem(6039);
+    ASSERT_NE(del, nullptr);
+    EXPECT_EQ(del->GetItemLabel(), "Delete");
+    EXPECT_TRUE(del->GetBitmap().IsOk());
+
+    sendTreeEvent(explorer(), wxEVT_TREE_ITEM_RIGHT_CLICK, item(drafts));
+    EXPECT_EQ(frame->GetSelectedElement(), drafts);
+    EXPECT_EQ(menuLabels(explorer()->GetContextMenu()),
+              (std::vector<std::string>{"Add Diagram", "Add Folder", "-", "Cut", "Copy", "Paste", "Delete"}));
+
+    // "Open Diagram" reaches the notebook.
+    sendTreeEvent(explorer(), wxEVT_TREE_ITEM_RIGHT_CLICK, item(sketch));
+    const int opened = frame->GetMainView()->GetCalls().findOrOpen;
+    sendCommand(6088, explorer());
+    EXPECT_EQ(frame->GetMainView()->GetCalls().findOrOpen, opened + 1);
+}
+
+TEST_F(ExplorerTest, ActivatingOpensPagesAndNeverToggles)
+{
+    explorer()->SelectItem(item(drafts));
+    const int opened = frame->GetMainView()->GetCalls().findOrOpen;
+    sendTreeEvent(explorer(), wxEVT_TREE_ITEM_ACTIVATED, item(drafts));
+    EXPECT_EQ(frame->GetMainView()->GetCalls().findOrOpen, opened);
+    explorer()->SelectItem(item(sketch));
+    sendTreeEvent(explorer(), wxEVT_TREE_ITEM_ACTIVATED, item(sketch));
+    EXPECT_EQ(frame->GetMainView()->GetCalls().findOrOpen, opened + 1);
+    EXPECT_TRUE(explorer()->IsExpanded(item(drafts)));
+}
+
+TEST_F(ExplorerTest, ACollapsedFolderStaysCollapsedUntilExpanded)
+{
+    explorer()->Collapse(item(drafts));
+    EXPECT_TRUE(explorer()->IsCollapsedElement(drafts));
+    // Any refresh, here a rename, rebuilds the tree.
+    explorer()->SelectItem(item(page));
+    sendTreeEvent(explorer(), wxEVT_TREE_END_LABEL_EDIT, item(page), "Overview");
+    EXPECT_EQ(outline(explorer()), (std::vector<std::string>{"Unsaved Document", "  Overview", "  Drafts"}));
+    explorer()->Expand(item(drafts));
+    EXPECT_FALSE(explorer()->IsCollapsedElement(drafts));
+    refresh();
+    EXPECT_TRUE(explorer()->IsExpanded(item(drafts)));
+    // The root is expanded at every rebuild.
+    explorer()->Collapse(explorer()->GetRootItem());
+    refresh();
+    EXPECT_TRUE(explorer()->IsExpanded(explorer()->GetRootItem()));
+}
+
+namespace {
+
+// The stand-in main window, rebuilding the browser on every refresh as the
+// main window does while the browser is shown.
+struct RebuildingHost : FakeEditorHost {
+    void RefreshViews(RefreshFlags flags) override
+    {
+        FakeEditorHost::RefreshViews(flags);
+        if (browser)
+            browser->RefreshTree();
+    }
+    DocGraphExplorer* browser = nullptr;
+};
+
+// The element browser on a page of its own, with a stand-in for the main window.
+class ElementBrowserTest : public ::testing::Test {
+protected:
+    ElementBrowserTest()
+    {
+        UndoManager::destroyInstance();
+        DocGraphExplorer::SetMenuPresenterForTesting(&countMenu);
+        menusShown = 0;
+        document = new WebDocument();
+        page = document->createPage(nullptr);
+        page->setName(L"Plan");
+        text = new WebDocumentTextNode(page, nullptr);
+        text->insertText(L"Hello", 0, nullptr);
+        text->drop();
+        table = new WebDocumentNodeTable(page, nullptr);
+        table->createCells(2, 2);
+        table->drop();
+        host.document = document;
+        host.currentPage = page;
+        browser = new DocGraphExplorer(frame.get(), true, true, false);
+        browser->SetMode(ExplorerTreeModel::MODE_PAGE_NODES);
+        browser->SetSyncSelection(true);
+        host.browser = browser;
+        frame->SendSizeEvent();
+        dialog_test::pump(20);
+    }
+    ~ElementBrowserTest() override
+    {
+        host.browser = nullptr;
+        DocGraphExplorer::SetMenuPresenterForTesting(nullptr);
+        host.selection.Clear();
+        browser->Destroy();
+        document->drop();
+        UndoManager::destroyInstance();
+    }
+
+    bool sendChar(int code)
+    {
+        wxKeyEvent event(wxEVT_CHAR);
+        event.m_keyCode = code;
+        event.SetEventObject(browser);
+        const bool handled = browser->GetEventHandler()->ProcessEvent(event);
+        dialog_test::pump(20);
+        return handled;
+    }
+
+    // A mouse event of the tree's own on the label of element's item.
+    void click(wxEventType type, const WebHierarchicalElement* element)
+    {
+        wxRect rect;
+        ASSERT_TRUE(browser->GetBoundingRect(browser->GetItemOfElement(element), rect, true));
+        wxMouseEvent event(type);
+        event.SetEventObject(browser);
+        event.SetPosition(rect.GetPosition() + wxPoint(4, rect.height / 2));
+        event.SetRightDown(type == wxEVT_RIGHT_DOWN);
+        event.SetLeftDown(type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK);
+        browser->GetEventHandler()->ProcessEvent(event);
+        dialog_test::pump(20);
+    }
+
+    dialog_test::ShownFrame frame;
+    RebuildingHost host;
+    WebDocument* document = nullptr;
+    Diagram* page = nullptr;
+    WebDocumentTextNode* text = nullptr;
+    WebDocumentNodeTable* table = nullptr;
+    DocGraphExplorer* browser = nullptr;
+};
+
+} // namespace
+
+TEST_F(ElementBrowserTest, ListsThePagesNodesAndDeletesWithTheDeleteKey)
+{
+    EXPECT_EQ(outline(browser), (std::vector<std::string>{
+                                    "Plan", "  Text \"Hello\"",
+                                    "  Table " + std::string(wxString(table->getHtmlElementId().c_str()).ToUTF8())}));
+    EXPECT_EQ(browser->GetItemImage(browser->GetItemOfElement(text)), 5);
+    EXPECT_EQ(browser->GetItemImage(browser->GetItemOfElement(table)), 8);
+
+    // Selecting passes the node to the main window; a right click shows no menu.
+    browser->SelectItem(browser->GetItemOfElement(table));
+    dialog_test::pump(20);
+    EXPECT_EQ(host.selection.GetSelectedElement(), table);
+    sendTreeEvent(browser, wxEVT_TREE_ITEM_RIGHT_CLICK, browser->GetItemOfElement(text));
+    EXPECT_EQ(host.selection.GetSelectedElement(), text);
+    EXPECT_EQ(menusShown, 0);
+    EXPECT_EQ(browser->GetContextMenu(), nullptr);
+    // It neither drags nor opens.
+    EXPECT_FALSE(sendTreeEvent(browser, wxEVT_TREE_BEGIN_DRAG, browser->GetItemOfElement(text), "", true).IsAllowed());
+
+    // Other keys go to the tree's own search; Delete removes the selected node in one step.
+    sendChar('a');
+    EXPECT_EQ(text->getParent(), page);
+    host.refreshes.clear();
+    EXPECT_TRUE(sendChar(WXK_DELETE));
+    EXPECT_EQ(text->getParent(), nullptr);
+    EXPECT_EQ(host.selection.GetSelectedElement(), nullptr);
+    ASSERT_FALSE(host.refreshes.empty());
+    EXPECT_EQ(host.refreshes.back(), RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Content);
+    UndoManager* undo = UndoManager::getInstance(true);
+    EXPECT_EQ(undo->getUndoStepCount(), 1u);
+    undo->undo();
+    EXPECT_EQ(text->getParent(), page);
+
+    // The page at the root goes as well.
+    browser->RefreshTree();
+    browser->SelectItem(browser->GetRootItem());
+    dialog_test::pump(20);
+    EXPECT_TRUE(sendChar(WXK_DELETE));
+    EXPECT_EQ(page->getParent(), nullptr);
+    EXPECT_EQ(undo->getUndoStepCount(), 1u);
+    undo->undo();
+}
+
+TEST_F(ElementBrowserTest, WithoutAPageItIsEmptyAndItsLookupsGiveNothing)
+{
+    host.currentPage = nullptr;
+    browser->RefreshTree();
+    EXPECT_TRUE(outline(browser).empty());
+    EXPECT_EQ(browser->GetSelectedElement(), nullptr);
+    EXPECT_FALSE(sendChar(WXK_DELETE));
+    EXPECT_EQ(UndoManager::getInstance(true)->getUndoStepCount(), 0u);
+}
+
+TEST_F(ElementBrowserTest, ARebuildAskedDuringTheTreesOwnClickWaitsForIt)
+{
+    // Each click selects a node, which refreshes every view and so rebuilds
+    // the tree; the control still uses the clicked item after the selection.
+    const int rebuilds = browser->GetRefreshCount();
+    click(wxEVT_RIGHT_DOWN, text);
+    EXPECT_EQ(host.selection.GetSelectedElement(), text);
+    EXPECT_EQ(browser->GetRefreshCount(), rebuilds + 1);
+    click(wxEVT_LEFT_DOWN, table);
+    click(wxEVT_LEFT_UP, table);
+    EXPECT_EQ(host.selection.GetSelectedElement(), table);
+    click(wxEVT_LEFT_DCLICK, text);
+    EXPECT_EQ(host.selection.GetSelectedElement(), text);
+    EXPECT_EQ(browser->GetRefreshCount(), rebuilds + 3);
+    EXPECT_EQ(browser->GetSelectedElement(), text);
+}
