@@ -246,6 +246,33 @@ TEST(ColorDialogPlacement, BelowTheAnchorAndOnTheScreen)
     }
 }
 
+TEST(ColorDialogPlacement, ThePopupOpensBesideTheGridOnItsDisplay)
+{
+    struct Case {
+        int gridX, gridY, gridW, gridH; // the grid on the screen
+        int popupW, popupH;
+        int displayX, displayY, displayW, displayH;
+        int x, y;
+    };
+    const Case cases[] = {
+        {1000, 100, 220, 400, 400, 200, 0, 0, 1920, 1080, 1220, 100},    // right of the grid, level with it
+        {1600, 100, 220, 400, 400, 200, 0, 0, 1920, 1080, 1519, 100},    // back inside the last column
+        {1600, 950, 220, 100, 400, 200, 0, 0, 1920, 1080, 1519, 879},    // and above the last row
+        {1600, 100, 220, 400, 400, 200, 1920, 0, 1280, 1024, 1920, 100}, // onto the second display's first column
+        {100, -50, 220, 400, 400, 200, 0, 0, 1920, 1080, 320, 0},        // below its first row
+        {100, 100, 220, 400, 3000, 2000, 0, 0, 1920, 1080, 0, 0},        // larger than the display: its corner
+        {1600, 100, 220, 400, 400, 200, 0, 0, 0, 0, 1820, 100},          // no display size: unmoved
+    };
+    for (const Case& c : cases) {
+        const kel::core::position2d<kel::s32> at = placeColorPopup(
+            kel::core::rect<kel::s32>(c.gridX, c.gridY, c.gridX + c.gridW, c.gridY + c.gridH),
+            kel::core::dimension2d<kel::s32>(c.popupW, c.popupH),
+            kel::core::rect<kel::s32>(c.displayX, c.displayY, c.displayX + c.displayW, c.displayY + c.displayH));
+        EXPECT_EQ(at.x, c.x) << &c - cases;
+        EXPECT_EQ(at.y, c.y) << &c - cases;
+    }
+}
+
 TEST(LinkRules, OnlyWebAndMailLinksOpen)
 {
     struct Case {
