@@ -1,6 +1,285 @@
 #include "app/wx/PropertyWindow.h"
 
-PropertyWindow::PropertyWindow(wxWindow* parent, const wxSize& size)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, size)
+#include <wx/display.h>
+#include <wx/propgrid/advprops.h>
+#include <wx/propgrid/propgrid.h>
+
+#include "app/colorDialogPlacement.h"
+#include "app/menusStandIn.h"
+#include "app/wx/HTMLColorProperty.h"
+#include "app/wx/ImageFileProperty.h"
+#include "app/wx/MainFrame.h"
+#include "core/kelTimer.h"
+#include "core/kelWxString.h"
+#include "dialogs/FloatColorSelectionPane.h"
+#include "dialogs/FloatColorSelectionTransientWindow.h"
+#include "editor/EditorHost.h"
+
+namespace {
+
+// A click on the "..." button that dismissed the popup this recently was
+// meant to close it, not to open it again.
+constexpr kel::u32 kDismissClickMs = 200;
+
+// Palette, integer channel fields and the "HTML:" field; no buttons of its own.
+constexpr int kPopupPaneOptions = COLOR_PANE_PALETTE | COLOR_PANE_CHANNEL_FIELDS | COLOR_PANE_HTML_FIELD;
+
+kel::s32 clampToS32(wxLongLong_t value)
 {
+    if (value > 0x7fffffff)
+        return 0x7fffffff;
+    if (value < -0x7fffffff - 1)
+        return -0x7fffffff - 1;
+    return static_cast<kel::s32>(value);
+}
+
+// Property names play no part; they only have to be unique in the grid.
+wxString rowName(const char* prefix, std::size_t index)
+{
+    return wxString::Format("%s%zu", prefix, index);
+}
+
+} // namespace
+
+wxPGProperty* PropertyWindow::MakeProperty(const SPropertyRow& row, std::size_t index)
+{
+    const wxString label = toWxString(row.label);
+    const wxString name = rowName("attribute", index);
+    switch (row.kind) {
+    case PropertyRowKind::Int:
+        return new wxIntProperty(label, name, row.number);
+    case PropertyRowKind::Float:
+        return new wxFloatProperty(label, name, row.real);
+    case PropertyRowKind::Bool: {
+        wxPGProperty* property = new wxBoolProperty(label, name, row.flag);
+        property->SetAttribute(wxPG_BOOL_USE_CHECKBOX, true);
+        return property;
+    }
+    case PropertyRowKind::Enum: {
+        wxPGChoices choices;
+        for (kel::u32 i = 0; i < row.choices.size(); ++i)
+            choices.Add(toWxString(row.choices[i]), static_cast<int>(i));
+        return new wxEnumProperty(label, name, choices, row.number);
+    }
+    case PropertyRowKind::Color:
+        return new HTMLColorProperty(label, row.colour);
+    case PropertyRowKind::LongText:
+        return new wxLongStringProperty(label, name, toWxString(row.text));
+    case PropertyRowKind::FileName:
+        return new ImageFileProperty(label, name, toWxString(row.text));
+    case PropertyRowKind::Text:
+        return new wxStringProperty(label, name, toWxString(row.text));
+    case PropertyRowKind::Type:
+    case PropertyRowKind::None:
+        break;
+    }
+    return nullptr;
+}
+
+wxBEGIN_EVENT_TABLE(PropertyWindow, wxPropertyGridManager)
+    EVT_PG_CHANGED(PropertyWindow::kWindowId, PropertyWindow::OnPropertyChanged)
+    EVT_TIMER(ID_PROPERTY_REBUILD_TIMER, PropertyWindow::OnRefreshTimer)
+wxEND_EVENT_TABLE()
+
+PropertyWindow::PropertyWindow(wxWindow* parent, const wxSize& size)
+    : wxPropertyGridManager(parent, kWindowId, wxDefaultPosition, size,
+                            wxPG_SPLITTER_AUTO_CENTER | wxPG_TOOLTIPS | wxPG_HIDE_MARGIN, "wxPropertyGridManager"),
+      refreshTimer(this, ID_PROPERTY_REBUILD_TIMER)
+{
+    AddPage(wxString());
+}
+
+PropertyWindow::~PropertyWindow()
+{
+    refreshTimer.Stop();
+    // The popup tells this window about its changes: it goes first.
+    delete colorPopup;
+    colorPopup = nullptr;
+}
+
+void PropertyWindow::RefreshProperties()
+{
+    ++refreshCount;
+    if (applying) {
+        deferredKeepsView = deferredKeepsView || keepView;
+        if (!refreshTimer.IsRunning())
+            refreshTimer.StartOnce(kRebuildDelayMs);
+        return;
+    }
+    Rebuild(keepView);
+}
+
+void PropertyWindow::OnRefreshTimer(wxTimerEvent&)
+{
+    // A nested event loop inside a change (a message box) may run the timer.
+    if (applying) {
+        refreshTimer.StartOnce(kRebuildDelayMs);
+        return;
+    }
+    const bool keep = deferredKeepsView;
+    deferredKeepsView = false;
+    Rebuild(keep);
+}
+
+void PropertyWindow::Rebuild(bool keepScrollPosition)
+{
+    Freeze();
+    wxPropertyGrid* grid = GetGrid();
+    const wxPoint viewStart = grid->GetViewStart();
+    grid->Freeze();
+    GetPage(0)->Clear();
+    propertyList.clear();
+    rowKinds.clear();
+    if (IEditorHost* host = getEditorHost()) {
+        PropertyGridModel model(host->GetSelection());
+        BuildProperties(model.buildRows());
+    }
+    grid->Thaw();
+    Refresh();
+    Thaw();
+    if (keepScrollPosition)
+        grid->Scroll(viewStart);
+}
+
+void PropertyWindow::BuildProperties(const std::vector<SPropertyRow>& rows)
+{
+    if (rows.empty())
+        return;
+    wxPropertyGridPage* page = GetPage(0);
+    // Row 0 is the element's type, shown but never edited.
+    wxPGProperty* type = page->Append(new wxStringProperty(toWxString(rows[0].label), "type", toWxString(rows[0].text)));
+    type->Enable(false);
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const SPropertyRow& row = rows[i];
+        if (!row.category.empty())
+            page->Append(new wxPropertyCategory(toWxString(row.category), rowName("category", i)));
+        wxPGProperty* property = MakeProperty(row, i - 1);
+        if (property)
+            page->Append(property);
+        propertyList.push_back(property);
+        rowKinds.push_back(row.kind);
+    }
+}
+
+int PropertyWindow::IndexOfProperty(const wxPGProperty* property) const
+{
+    if (!property)
+        return -1;
+    for (std::size_t i = 0; i < propertyList.size(); ++i) {
+        if (propertyList[i] == property)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+wxPGProperty* PropertyWindow::FindRow(const wxString& label) const
+{
+    for (wxPropertyGridConstIterator it = GetGrid()->GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it) {
+        if ((*it)->GetLabel() == label)
+            return const_cast<wxPGProperty*>(*it);
+    }
+    return nullptr;
+}
+
+bool PropertyWindow::ApplyRow(PropertyGridModel& model, int index, wxPGProperty* property)
+{
+    const wxVariant value = property->GetValue();
+    switch (rowKinds[static_cast<std::size_t>(index)]) {
+    case PropertyRowKind::Int: {
+        wxLongLong_t number = 0;
+        if (!value.Convert(&number))
+            return false;
+        return model.editInt(index, clampToS32(number));
+    }
+    case PropertyRowKind::Float:
+        return model.editFloat(index, value.GetDouble());
+    case PropertyRowKind::Bool:
+        return model.editBool(index, value.GetBool());
+    case PropertyRowKind::Enum:
+        return model.editChoice(index, property->GetChoiceSelection());
+    case PropertyRowKind::Color:
+        return model.editColour(index, HTMLColorProperty::ColourOfText(property->GetValueAsString()));
+    case PropertyRowKind::Text:
+    case PropertyRowKind::LongText:
+    case PropertyRowKind::FileName:
+        return model.editText(index, toKelString(value.GetString()));
+    case PropertyRowKind::Type:
+    case PropertyRowKind::None:
+        break;
+    }
+    return false;
+}
+
+void PropertyWindow::OnPropertyChanged(wxPropertyGridEvent& event)
+{
+    applying = true;
+    const int index = IndexOfProperty(event.GetProperty());
+    IEditorHost* host = getEditorHost();
+    if (index >= 0 && host) {
+        PropertyGridModel model(host->GetSelection());
+        if (ApplyRow(model, index, event.GetProperty()))
+            AfterChange();
+    }
+    applying = false;
+}
+
+void PropertyWindow::AfterChange()
+{
+    keepView = true;
+    if (IEditorHost* host = getEditorHost())
+        host->RefreshViews(RefreshFlags::Structure | RefreshFlags::Content | RefreshFlags::TextControl);
+    keepView = false;
+}
+
+void PropertyWindow::ShowColorPopup(wxPropertyGrid* grid, const wxColour& colour)
+{
+    if (colorPopup) {
+        const kel::u32 dismissed = colorPopup->GetDismissTime();
+        const bool closingClick = dismissed != 0 && kel::os::Timer::getRealTime() - dismissed < kDismissClickMs;
+        colorPopup->Destroy();
+        colorPopup = nullptr;
+        if (closingClick)
+            return;
+    }
+    colorPopup = new FloatColorSelectionTransientWindow(
+        grid, kPopupPaneOptions, this,
+        kel::video::SColorf(colour.Red() / 255.0f, colour.Green() / 255.0f, colour.Blue() / 255.0f, 1.0f));
+    const wxRect gridRect = grid->GetScreenRect();
+    const int displayIndex = wxDisplay::GetFromWindow(grid);
+    const wxRect display = displayIndex != wxNOT_FOUND ? wxDisplay(displayIndex).GetGeometry() : wxRect();
+    const wxSize size = colorPopup->GetSize();
+    const kel::core::position2d<kel::s32> at = placeColorPopup(
+        kel::core::rect<kel::s32>(gridRect.x, gridRect.y, gridRect.x + gridRect.width, gridRect.y + gridRect.height),
+        kel::core::dimension2d<kel::s32>(size.x, size.y),
+        kel::core::rect<kel::s32>(display.x, display.y, display.x + display.width, display.y + display.height));
+    colorPopup->Move(at.x, at.y);
+    colorPopup->Popup();
+}
+
+void PropertyWindow::OnTransientColorChanged(const kel::video::SColorf& newColour,
+                                             const kel::video::SColorf& previousColour)
+{
+    const kel::video::SColor picked = newColour.toSColor();
+    if (picked.color == previousColour.toSColor().color)
+        return;
+    wxPGProperty* property = GetGrid()->GetSelection();
+    IEditorHost* host = getEditorHost();
+    if (!property || !host)
+        return;
+    const std::string name = PropertyGridModel::attributeNameOfLabel(toKelString(property->GetLabel()));
+    PropertyGridModel model(host->GetSelection());
+    if (model.pickColour(IndexOfProperty(property), name.c_str(), picked)) {
+        // Only the pages are redrawn; the grid keeps its rows while the popup is open.
+        if (MainFrame* frame = getMainFrame())
+            frame->RefreshAllEditors();
+    }
+}
+
+void PropertyWindow::OnTransientColorWindowClosed()
+{
+    // Called while the popup handles the click that dismissed it, which may
+    // be on a row's own button: the rows stay until that click is done.
+    deferredKeepsView = true;
+    if (!refreshTimer.IsRunning())
+        refreshTimer.StartOnce(kRebuildDelayMs);
 }

@@ -1,18 +1,89 @@
 #pragma once
-// The property window: the property grid of the primary selected element.
+// The property window: a property grid with one row per property of the
+// primary selected element, made by PropertyGridModel, which also writes
+// every edit back (one undo step, copied to the other selected nodes). After
+// an edit the window asks the main window to refresh every view, and that
+// refresh rebuilds this window.
 //
-// Until it is built this is an empty panel that counts the refreshes it is
-// asked for, which the main window's tests read.
-#include <wx/panel.h>
+// The grid must not be rebuilt while it reports its own change: the rebuild
+// would delete the property being edited. A rebuild asked for meanwhile
+// waits for a one-shot 10 ms timer.
+//
+// Colour rows open the colour popup beside the grid; every pick is written
+// at once (quick picks of one colour merge into one undo step) and redraws
+// only the pages; the grid is rebuilt when the popup closes.
+#include <vector>
 
-class PropertyWindow : public wxPanel {
+#include <wx/propgrid/manager.h>
+#include <wx/timer.h>
+
+#include "app/PropertyGridModel.h"
+#include "dialogs/IColorTransientWindowChangeReceiver.h"
+
+class FloatColorSelectionTransientWindow;
+class wxPGProperty;
+class wxPropertyGridEvent;
+
+class PropertyWindow : public wxPropertyGridManager, public IColorTransientWindowChangeReceiver {
 public:
-    PropertyWindow(wxWindow* parent, const wxSize& size);
+    // The grid's window id.
+    static constexpr int kWindowId = 666;
+    // How long a deferred rebuild waits.
+    static constexpr int kRebuildDelayMs = 10;
 
-    // Shows the properties of the current selection again.
-    void RefreshProperties() { ++refreshCount; }
+    PropertyWindow(wxWindow* parent, const wxSize& size);
+    ~PropertyWindow() override;
+    PropertyWindow(const PropertyWindow&) = delete;
+    PropertyWindow& operator=(const PropertyWindow&) = delete;
+
+    // Shows the properties of the current selection again (after the
+    // timer while the grid's own change is handled).
+    void RefreshProperties();
+    // After an edit: every view refreshed, this grid keeping its scroll
+    // position.
+    void AfterChange();
+
+    // The row of each attribute of the last rebuild, in attribute order;
+    // null where the attribute has no row. Category rows and the "Type" row
+    // are not in it.
+    const std::vector<wxPGProperty*>& GetPropertyList() const { return propertyList; }
+    // The row whose label is label, the "Type" row included; null when none.
+    wxPGProperty* FindRow(const wxString& label) const;
+    // The grid row of a model row (attribute index index); null for a kind
+    // without an editor and for the "Type" row.
+    static wxPGProperty* MakeProperty(const SPropertyRow& row, std::size_t index);
+    bool IsRebuildPending() const { return refreshTimer.IsRunning(); }
     int GetRefreshCount() const { return refreshCount; }
 
+    // The colour popup of a colour row's "..." button, placed right of the
+    // grid and kept on its display. A click that dismissed the open popup
+    // a moment ago closes it instead of opening another.
+    void ShowColorPopup(wxPropertyGrid* grid, const wxColour& colour);
+    FloatColorSelectionTransientWindow* GetColorPopup() const { return colorPopup; }
+
+    // IColorTransientWindowChangeReceiver
+    void OnTransientColorChanged(const kel::video::SColorf& newColour,
+                                 const kel::video::SColorf& previousColour) override;
+    void OnTransientColorWindowClosed() override;
+
 private:
+    void OnPropertyChanged(wxPropertyGridEvent& event);
+    void OnRefreshTimer(wxTimerEvent& event);
+    void Rebuild(bool keepScrollPosition);
+    void BuildProperties(const std::vector<SPropertyRow>& rows);
+    // Writes the row's new value back; false when nothing was applied.
+    bool ApplyRow(PropertyGridModel& model, int index, wxPGProperty* property);
+    int IndexOfProperty(const wxPGProperty* property) const;
+
+    std::vector<wxPGProperty*> propertyList;
+    std::vector<PropertyRowKind> rowKinds; // beside propertyList
+    bool keepView = false;
+    bool applying = false;
+    // A deferred rebuild asked for while keepView was set keeps the view too.
+    bool deferredKeepsView = false;
+    wxTimer refreshTimer;
+    FloatColorSelectionTransientWindow* colorPopup = nullptr;
     int refreshCount = 0;
+
+    wxDECLARE_EVENT_TABLE();
 };

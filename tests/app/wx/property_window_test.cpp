@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/display.h>
+#include <wx/propgrid/propgrid.h>
+
+#include <string>
+
+#include "app/colorDialogPlacement.h"
+#include "app/wx/HTMLColorProperty.h"
+#include "app/wx/ImageFileProperty.h"
+#include "app/wx/MainView.h"
+#include "app/wx/PropertyWindow.h"
+#include "dialogs/FloatColorSelectionTransientWindow.h"
+#include "document/Diagram.h"
+#include "document/UndoManager.h"
+#include "document/WebDocument.h"
+#include "nodes/WebDocumentImageNode.h"
+#include "nodes/WebDocumentMultiPolyNode.h"
+#include "nodes/WebDocumentShapeNode.h"
+#include "tests/app/main_frame_fixture.h"
+#include "tests/support/FakeClock.h"
+
+using kel::video::SColor;
+using kel::video::SColorf;
+
+namespace {
+
+class PropertyWindowTest : public MainFrameFixture {
+protected:
+    PropertyWindowTest()
+    {
+        page = static_cast<Diagram*>(*frame->GetDocument()->getChildren().begin());
+        shape = new WebDocumentShapeNode(page, nullptr, ETI_SHAPE);
+        shape->drop();
+        select(shape);
+    }
+
+    void select(WebHierarchicalElement* element)
+    {
+        frame->SetSelectedElement(element, true, true);
+        pump();
+    }
+    PropertyWindow* window() const { return frame->GetPropertyWindow(); }
+    wxPropertyGrid* grid() const { return window()->GetGrid(); }
+    wxPGProperty* row(const char* label) const { return window()->FindRow(label); }
+    wxString text(const char* label) const
+    {
+        wxPGProperty* property = row(label);
+        return property ? property->GetValueAsString() : wxString("<no row>");
+    }
+    kel::u32 steps() const { return UndoManager::getInstance(true)->getUndoStepCount(); }
+
+    // Types into a row as the user does: the grid reports the change, and
+    // the rebuild it asks for waits for the timer.
+    void edit(const char* label, const wxVariant& value)
+    {
+        wxPGProperty* property = row(label);
+        ASSERT_NE(property, nullptr) << label;
+        grid()->ChangePropertyValue(property, value);
+        EXPECT_TRUE(window()->IsRebuildPending()) << label;
+        dialog_test::pumpUntil([this] { return !window()->IsRebuildPending(); });
+        pump();
+    }
+
+    Diagram* page = nullptr;
+    WebDocumentShapeNode* shape = nullptr;
+};
+
+} // namespace
+
+TEST_F(PropertyWindowTest, ShowsTheSelectedElementsRowsUnderTheirCategory)
+{
+    EXPECT_EQ(window()->GetId(), 666);
+    EXPECT_EQ(window()->GetName(), "wxPropertyGridManager");
+    ASSERT_NE(row("Type"), nullptr);
+    EXPECT_EQ(text("Type"), "Shape");
+    EXPECT_FALSE(row("Type")->IsEnabled());
+    EXPECT_EQ(window()->GetPropertyList().size(), 10u); // every attribute; not the Type row or the category
+    wxPGProperty* mode = row("BackgroundMode");
+    ASSERT_NE(mode, nullptr);
+    EXPECT_TRUE(mode->GetParent()->IsCategory());
+    EXPECT_EQ(mode->GetParent()->GetLabel(), "Background & Border");
+    EXPECT_TRUE(row("ShapeType")->GetParent()->IsRoot());
+    EXPECT_NE(dynamic_cast<HTMLColorProperty*>(row("BackgroundColor")), nullptr);
+    EXPECT_NE(dynamic_cast<wxLongStringProperty*>(row("Text")), nullptr);
+    EXPECT_NE(dynamic_cast<wxBoolProperty*>(row("UseShadow")), nullptr);
+
+    select(page);
+    EXPECT_EQ(text("Type"), "Diagram");
+    EXPECT_EQ(text("Name"), "New Diagram");
+    select(nullptr);
+    EXPECT_EQ(grid()->GetRoot()->GetChildCount(), 0u);
+}
+
+TEST_F(PropertyWindowTest, AnEditIsOneStepAndTheRebuildWaitsForTheTimer)
+{
+    const kel::s32 width = shape->getBorderWidth();
+    const int refreshes = window()->GetRefreshCount();
+    edit("BorderWidth", 7L);
+    EXPECT_EQ(shape->getBorderWidth(), 7);
+    EXPECT_EQ(steps(), 1u);
+    EXPECT_EQ(text("BorderWidth"), "7");
+    // The main window's refresh asked for the rebuild once.
+    EXPECT_EQ(window()->GetRefreshCount(), refreshes + 1);
+
+    UndoManager::getInstance(true)->undo();
+    EXPECT_EQ(shape->getBorderWidth(), width);
+
+    // Values out of range come back clamped.
+    edit("ShapeType", 1L);
+    edit("Position", wxString("-99999999, 5"));
+    EXPECT_NE(shape->getPosition().x, -99999999);
+    EXPECT_EQ(text("Position"), wxString::Format("%d, 5", shape->getPosition().x));
+}
+
+TEST_F(PropertyWindowTest, TypedColoursReadAsHexNumbersAndShowUpperCase)
+{
+    struct Case {
+        const char* typed;
+        kel::u32 colour;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"ff0000", 0xFFFF0000u, "FF0000"},
+        {"zz", 0xFF000000u, "000000"},       // not a number: opaque black
+        {"ff0000ff", 0xFF0000FFu, "0000FF"}, // eight digits: the low 24 bits
+        {"  1a2b3c", 0xFF1A2B3Cu, "1A2B3C"},
+    };
+    for (const Case& c : cases) {
+        edit("BackgroundColor", wxString(c.typed));
+        EXPECT_EQ(shape->getBackgroundColor().color, c.colour) << c.typed;
+        EXPECT_EQ(text("BackgroundColor"), c.shown) << c.typed;
+    }
+}
+
+TEST_F(PropertyWindowTest, ImageRowsChooseAFileThroughThePrompt)
+{
+    WebDocumentImageNode* image = new WebDocumentImageNode(page, nullptr);
+    image->drop();
+    select(image);
+    wxPGProperty* property = row("ImageName");
+    ASSERT_NE(dynamic_cast<ImageFileProperty*>(property), nullptr);
+
+    const std::string path = SKEMIO_SOURCE_DIR "/resources/res/png_comp_text.png";
+    prompt.chooseFileToOpen(L"");
+    prompt.chooseFileToOpen(widePath(path).c_str());
+    for (int click = 0; click < 2; ++click) {
+        grid()->SelectProperty(row("ImageName"), true);
+        pump();
+        wxWindow* button = grid()->GetEditorControlSecondary();
+        ASSERT_NE(button, nullptr);
+        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
+        dialog_test::pumpUntil([this] { return !window()->IsRebuildPending(); });
+        pump();
+        if (click == 0) {
+            EXPECT_TRUE(image->getImageName().empty()) << "cancelled";
+            EXPECT_EQ(steps(), 0u);
+        }
+    }
+    EXPECT_EQ(std::wstring(image->getImageName().c_str()), std::wstring(widePath(path).c_str()));
+    EXPECT_EQ(steps(), 1u);
+    ASSERT_EQ(prompt.asked().size(), 2u);
+    EXPECT_EQ(prompt.asked()[1].message, L"Please choose a file to load");
+    EXPECT_EQ(prompt.asked()[1].wildcard.rfind(L"All image files (*.jpg;*.jpeg;*.png;*.gif;*.bmp;*.svg)", 0), 0u);
+}
+
+TEST_F(PropertyWindowTest, TheColourPopupOpensBesideTheGridAndItsPicksMerge)
+{
+    FakeClock::install(500000);
+    wxPGProperty* colour = row("BackgroundColor");
+    grid()->SelectProperty(colour, false);
+    window()->ShowColorPopup(grid(), wxColour(0, 0, 255));
+    pump();
+    FloatColorSelectionTransientWindow* popup = window()->GetColorPopup();
+    ASSERT_NE(popup, nullptr);
+    const wxRect g = grid()->GetScreenRect();
+    const wxRect d = wxDisplay(wxDisplay::GetFromWindow(grid())).GetGeometry();
+    const kel::core::position2d<kel::s32> expected = placeColorPopup(
+        kel::core::rect<kel::s32>(g.x, g.y, g.GetRight() + 1, g.GetBottom() + 1),
+        kel::core::dimension2d<kel::s32>(popup->GetSize().x, popup->GetSize().y),
+        kel::core::rect<kel::s32>(d.x, d.y, d.GetRight() + 1, d.GetBottom() + 1));
+    EXPECT_EQ(popup->GetScreenPosition(), wxPoint(expected.x, expected.y));
+
+    // Picks redraw the pages only, and quick picks undo as one step.
+    const int editors = frame->GetMainView()->GetCalls().refreshEditors;
+    const int rebuilds = window()->GetRefreshCount();
+    const SColor start = shape->getBackgroundColor();
+    window()->OnTransientColorChanged(SColorf(1, 0, 0, 1), SColorf(0, 0, 1, 1));
+    FakeClock::advance(300);
+    window()->OnTransientColorChanged(SColorf(0, 1, 0, 1), SColorf(1, 0, 0, 1));
+    window()->OnTransientColorChanged(SColorf(0, 1, 0, 1), SColorf(0, 1, 0, 1)); // no change: nothing
+    EXPECT_EQ(shape->getBackgroundColor().color, 0xFF00FF00u);
+    EXPECT_EQ(steps(), 1u);
+    EXPECT_EQ(frame->GetMainView()->GetCalls().refreshEditors, editors + 2);
+    EXPECT_EQ(window()->GetRefreshCount(), rebuilds);
+    EXPECT_EQ(text("BackgroundColor"), HTMLColorProperty::TextOfColour(start)); // the row waits for the popup
+
+    popup->Dismiss();
+    dialog_test::pumpUntil([this] { return !window()->IsRebuildPending(); });
+    pump();
+    EXPECT_EQ(text("BackgroundColor"), "00FF00");
+    UndoManager::getInstance(true)->undo();
+    EXPECT_EQ(shape->getBackgroundColor().color, start.color);
+
+    // The click that dismissed the popup does not open it again; a later one does.
+    FakeClock::advance(1000);
+    grid()->SelectProperty(row("BackgroundColor"), false);
+    window()->ShowColorPopup(grid(), wxColour(0, 0, 255));
+    window()->GetColorPopup()->Dismiss();
+    FakeClock::advance(150);
+    window()->ShowColorPopup(grid(), wxColour(0, 0, 255));
+    EXPECT_EQ(window()->GetColorPopup(), nullptr);
+    FakeClock::advance(1000);
+    window()->ShowColorPopup(grid(), wxColour(0, 0, 255));
+    ASSERT_NE(window()->GetColorPopup(), nullptr);
+    window()->GetColorPopup()->Dismiss();
+    pump();
+    FakeClock::uninstall();
+}
+
+TEST_F(PropertyWindowTest, ATypedColourSwitchesAMultiPolygonToItsOwnColours)
+{
+    WebDocumentMultiPolyNode* poly = new WebDocumentMultiPolyNode(page, nullptr);
+    poly->drop();
+    select(poly);
+    edit("BackgroundColor", wxString("00ff00"));
+    EXPECT_EQ(poly->getUseUserColors(), 1);
+}
+
+TEST(PropertyWindowRows, AnEnumerationWithoutItsLiteralShowsNoChoice)
+{
+    dialog_test::ShownFrame frame;
+    wxPropertyGrid* grid = new wxPropertyGrid(frame.get(), wxID_ANY, wxDefaultPosition, wxSize(300, 200));
+    SPropertyRow row;
+    row.kind = PropertyRowKind::Enum;
+    row.label = L"Mode";
+    row.choices.pushBack(L"One");
+    row.choices.pushBack(L"Two");
+    struct Case {
+        kel::s32 number;
+        int selection;
+        const char* shown;
+    };
+    const Case cases[] = {{1, 1, "Two"}, {-1, -1, ""}};
+    for (const Case& c : cases) {
+        row.number = c.number;
+        wxPGProperty* property = grid->Append(PropertyWindow::MakeProperty(row, static_cast<std::size_t>(c.selection + 1)));
+        EXPECT_EQ(property->GetChoiceSelection(), c.selection);
+        EXPECT_EQ(property->GetValueAsString(), c.shown);
+    }
+    row.kind = PropertyRowKind::None;
+    EXPECT_EQ(PropertyWindow::MakeProperty(row, 0), nullptr);
+}
