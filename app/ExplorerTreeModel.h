@@ -13,6 +13,7 @@
 //
 // The walk uses its own stack, so any depth the document allows is listed.
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/kelString.h"
@@ -57,6 +58,12 @@ public:
     // first cut down to elements of this document.
     void rebuild(WebDocument* document, WebHierarchicalElement* page);
     const std::vector<SItem>& getItems() const { return items; }
+    // Hands the items of the last rebuild over and keeps none.
+    std::vector<SItem> takeItems()
+    {
+        selectedItem = -1;
+        return std::move(items);
+    }
     // The item of the last selected element in the last rebuild, or -1.
     int getSelectedItem() const { return selectedItem; }
     // The item of an element (identity), or -1. Linear.

@@ -129,23 +129,20 @@ void DocGraphExplorer::Rebuild()
     ++refreshCount;
     Freeze();
     refreshing = true;
-    DeleteAllItems();
-    items.clear();
+    std::vector<ExplorerTreeModel::SItem> shown = model.takeItems();
     IEditorHost* editorHost = host();
     model.rebuild(GetDocument(), editorHost ? editorHost->GetCurrentPage() : nullptr);
     const std::vector<ExplorerTreeModel::SItem>& listed = model.getItems();
-    items.reserve(listed.size());
-    for (const ExplorerTreeModel::SItem& item : listed) {
-        const wxString label = toWxString(item.label);
-        if (item.parent < 0)
-            items.push_back(AddRoot(label, item.icon, -1));
-        else
-            items.push_back(AppendItem(items[static_cast<std::size_t>(item.parent)], label, item.icon, -1));
-    }
+    if (HasSameItems(shown, listed))
+        UpdateItems(shown, listed);
+    else
+        AddItems(listed);
     // Selecting first: making the item visible may expand its ancestors,
     // which their recorded state then corrects.
     if (model.getSelectedItem() >= 0)
         SelectItem(items[static_cast<std::size_t>(model.getSelectedItem())]);
+    else if (GetRootItem().IsOk() && GetSelection() != GetRootItem())
+        SelectItem(GetRootItem());
     for (std::size_t i = 0; i < listed.size(); ++i) {
         if (!listed[i].hasChildren)
             continue;
@@ -158,6 +155,43 @@ void DocGraphExplorer::Rebuild()
         Expand(GetRootItem());
     refreshing = false;
     Thaw();
+}
+
+bool DocGraphExplorer::HasSameItems(const std::vector<ExplorerTreeModel::SItem>& shown,
+                                    const std::vector<ExplorerTreeModel::SItem>& listed) const
+{
+    if (shown.size() != listed.size() || items.size() != listed.size() || !GetRootItem().IsOk())
+        return false;
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (shown[i].element != listed[i].element || shown[i].parent != listed[i].parent)
+            return false;
+    }
+    return true;
+}
+
+void DocGraphExplorer::UpdateItems(const std::vector<ExplorerTreeModel::SItem>& shown,
+                                   const std::vector<ExplorerTreeModel::SItem>& listed)
+{
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (shown[i].label != listed[i].label)
+            SetItemText(items[i], toWxString(listed[i].label));
+        if (shown[i].icon != listed[i].icon)
+            SetItemImage(items[i], listed[i].icon);
+    }
+}
+
+void DocGraphExplorer::AddItems(const std::vector<ExplorerTreeModel::SItem>& listed)
+{
+    DeleteAllItems();
+    items.clear();
+    items.reserve(listed.size());
+    for (const ExplorerTreeModel::SItem& item : listed) {
+        const wxString label = toWxString(item.label);
+        if (item.parent < 0)
+            items.push_back(AddRoot(label, item.icon, -1));
+        else
+            items.push_back(AppendItem(items[static_cast<std::size_t>(item.parent)], label, item.icon, -1));
+    }
 }
 
 void DocGraphExplorer::SetMode(int newMode)

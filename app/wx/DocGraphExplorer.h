@@ -89,6 +89,15 @@ private:
 
     void CreateImageList();
     void Rebuild();
+    // The same elements under the same parents as the items on show: the
+    // items stay and only changed labels and icons are set, which spares
+    // measuring every label again (most refreshes change no structure).
+    bool HasSameItems(const std::vector<ExplorerTreeModel::SItem>& shown,
+                      const std::vector<ExplorerTreeModel::SItem>& listed) const;
+    void UpdateItems(const std::vector<ExplorerTreeModel::SItem>& shown,
+                     const std::vector<ExplorerTreeModel::SItem>& listed);
+    // Every item deleted and added again.
+    void AddItems(const std::vector<ExplorerTreeModel::SItem>& listed);
     void RunPendingRebuild();
     WebDocument* GetDocument() const;
     // The model item of a tree item, or -1.
