@@ -6,8 +6,9 @@
 // removes the selected element).
 //
 // It owns no model data: ExplorerTreeModel says what to show, and every
-// change of the document reaches the tree as a complete rebuild asked for by
-// the main window's RefreshViews. Every change made here is one undo step
+// change of the document reaches the tree as a rebuild asked for by the main
+// window's RefreshViews (the items stay when the elements listed and their
+// parents are the same; otherwise every item is added anew). Every change made here is one undo step
 // followed by RefreshViews. Items are found by element identity and an
 // element is checked to belong to the open document before it is used.
 //
