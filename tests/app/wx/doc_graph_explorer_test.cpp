@@ -14,6 +14,7 @@
 #include "nodes/WebDocumentNodeTable.h"
 #include "nodes/WebDocumentShapeNode.h"
 #include "nodes/WebDocumentTextNode.h"
+#include "tests/app/element_browser_test_support.h"
 #include "tests/app/main_frame_fixture.h"
 #include "tests/editor/editor_test_support.h"
 
@@ -271,18 +272,6 @@ TEST_F(ExplorerTest, ACollapsedFolderStaysCollapsedUntilExpanded)
 }
 
 namespace {
-
-// The stand-in main window, rebuilding the browser on every refresh as the
-// main window does while the browser is shown.
-struct RebuildingHost : FakeEditorHost {
-    void RefreshViews(RefreshFlags flags) override
-    {
-        FakeEditorHost::RefreshViews(flags);
-        if (browser)
-            browser->RefreshTree();
-    }
-    DocGraphExplorer* browser = nullptr;
-};
 
 // The element browser on a page of its own, with a stand-in for the main window.
 class ElementBrowserTest : public ::testing::Test {

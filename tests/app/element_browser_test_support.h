@@ -1,0 +1,16 @@
+#pragma once
+// The stand-in main window of an element browser tested on a frame of its
+// own: it rebuilds the browser on every refresh, as the main window does
+// while the browser's pane is shown.
+#include "app/wx/DocGraphExplorer.h"
+#include "tests/editor/editor_test_support.h"
+
+struct RebuildingHost : FakeEditorHost {
+    void RefreshViews(RefreshFlags flags) override
+    {
+        FakeEditorHost::RefreshViews(flags);
+        if (browser)
+            browser->RefreshTree();
+    }
+    DocGraphExplorer* browser = nullptr;
+};

@@ -1,0 +1,260 @@
+// The Diagrams and Properties panes of the real main window and the element
+// browser, driven by the pointer and the keyboard through the display server:
+// what a user does with them is one undo step, undo gives the old state back,
+// and doing nothing new records nothing.
+#include <gtest/gtest.h>
+#include <wx/menu.h>
+#include <wx/propgrid/propgrid.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/menusStandIn.h"
+#include "app/wx/DocGraphExplorer.h"
+#include "app/wx/PropertyWindow.h"
+#include "document/Diagram.h"
+#include "document/UndoManager.h"
+#include "document/WebDocument.h"
+#include "document/WebFolder.h"
+#include "nodes/WebDocumentShapeNode.h"
+#include "nodes/WebDocumentTextNode.h"
+#include "tests/app/element_browser_test_support.h"
+#include "tests/app/main_frame_fixture.h"
+#include "tests/support/UndoContract.h"
+
+namespace {
+
+class PanesInputTest : public MainFrameFixture {
+protected:
+    PanesInputTest()
+    {
+        document = frame->GetDocument();
+        page = static_cast<Diagram*>(*document->getChildren().begin());
+        drafts = document->createFolder(nullptr);
+        drafts->setName(L"Drafts");
+        sketch = document->createPage(nullptr, drafts);
+        sketch->setName(L"Sketch");
+        shape = new WebDocumentShapeNode(page, nullptr, ETI_SHAPE);
+        shape->drop();
+        text = new WebDocumentTextNode(page, nullptr);
+        text->insertText(L"Hello", 0, nullptr);
+        text->drop();
+        frame->RefreshViews(RefreshFlags::Structure | RefreshFlags::Content);
+        frame->Raise();
+        pump(50);
+    }
+
+    UndoManager* undo() const { return UndoManager::getInstance(true); }
+    PropertyWindow* properties() const { return frame->GetPropertyWindow(); }
+    wxPropertyGrid* grid() const { return properties()->GetGrid(); }
+    DocGraphExplorer* explorer() const { return frame->GetDocumentExplorer(); }
+    DocGraphExplorer* browser() const { return frame->GetElementBrowser(); }
+
+    // Waits for the property window's deferred rebuild, if one is due.
+    void settle()
+    {
+        dialog_test::pumpUntil([this] { return !properties()->IsRebuildPending(); });
+        pump(50);
+    }
+
+    // Clicks the value cell of the row labelled label.
+    void clickValueOf(const char* label)
+    {
+        wxPGProperty* row = properties()->FindRow(label);
+        ASSERT_NE(row, nullptr) << label;
+        const wxPoint cell = grid()->CalcScrolledPosition(
+            wxPoint(grid()->GetSplitterPosition() + 12, row->GetY() + grid()->GetRowHeight() / 2));
+        input.clickAt(grid(), cell);
+    }
+
+    // Clicks the middle of the label of element's item in tree.
+    void clickItemOf(DocGraphExplorer* tree, const WebHierarchicalElement* element)
+    {
+        wxRect rect;
+        ASSERT_TRUE(tree->GetBoundingRect(tree->GetItemOfElement(element), rect, true));
+        input.clickAt(tree, rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+    }
+
+    wxString rowText(const char* label) const
+    {
+        wxPGProperty* row = properties()->FindRow(label);
+        return row ? row->GetValueAsString() : wxString("<no row>");
+    }
+
+    std::vector<std::string> pageNodes() const
+    {
+        std::vector<std::string> kinds;
+        for (WebHierarchicalElement* child : page->getChildren())
+            kinds.push_back(child == text ? "text" : child == shape ? "shape" : "other");
+        return kinds;
+    }
+
+    dialog_test::Input input;
+    WebDocument* document = nullptr;
+    Diagram* page = nullptr;
+    WebFolder* drafts = nullptr;
+    Diagram* sketch = nullptr;
+    WebDocumentShapeNode* shape = nullptr;
+    WebDocumentTextNode* text = nullptr;
+};
+
+} // namespace
+
+TEST_F(PanesInputTest, AValueTypedIntoThePropertyWindowIsOneStep)
+{
+    frame->SetSelectedElement(shape, true, true);
+    pump(50);
+    auto state = [this] { return shape->getBorderWidth(); };
+    wxString shown;
+    auto typeWidth = [this, &shown](const char* typed) {
+        return [this, typed, &shown](UndoManager*) {
+            clickValueOf("BorderWidth");
+            input.selectAll();
+            input.type(typed);
+            input.key(WXK_RETURN);
+            settle();
+            shown = rowText("BorderWidth");
+        };
+    };
+    EXPECT_TRUE(keepsUndoContract(undo(), state, typeWidth("7"))) << "a new width";
+    EXPECT_EQ(shape->getBorderWidth(), 7);
+    EXPECT_EQ(shown, "7") << "the row after the rebuild";
+    EXPECT_TRUE(keepsUndoContract(undo(), state, typeWidth("7"), UndoStep::None)) << "the same width again";
+}
+
+TEST_F(PanesInputTest, TheExplorerMovesAPageDraggedOntoAFolder)
+{
+    auto state = [this] { return std::make_tuple(page->getParent() == drafts, drafts->getChildIndex(page)); };
+    EXPECT_TRUE(keepsUndoContract(undo(), state, [this](UndoManager*) {
+        wxRect from;
+        wxRect onto;
+        ASSERT_TRUE(explorer()->GetBoundingRect(explorer()->GetItemOfElement(page), from, true));
+        ASSERT_TRUE(explorer()->GetBoundingRect(explorer()->GetItemOfElement(drafts), onto, true));
+        input.dragFromTo(explorer(), from.GetPosition() + wxPoint(from.width / 2, from.height / 2),
+                         onto.GetPosition() + wxPoint(onto.width / 2, onto.height / 2), 8);
+        pump(50);
+    })) << "a page dragged onto a folder";
+    EXPECT_EQ(page->getParent(), drafts);
+    EXPECT_EQ(drafts->getChildIndex(page), 1);
+}
+
+TEST_F(PanesInputTest, RenamingInTheExplorerTakesTheTypedNameOnce)
+{
+    struct Case {
+        const char* typed;
+        const wchar_t* name;
+        UndoStep step;
+    };
+    const Case cases[] = {
+        {"Plan", L"Plan", UndoStep::One},
+        {"Drafts", L"Plan", UndoStep::None}, // the folder beside it has that name
+    };
+    auto state = [this] { return std::wstring(page->getName()); };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(keepsUndoContract(undo(), state, [this, &c](UndoManager*) {
+            // A second, slow click on the selected item edits its label.
+            clickItemOf(explorer(), page);
+            pump(600);
+            clickItemOf(explorer(), page);
+            ASSERT_TRUE(dialog_test::pumpUntil([this] { return explorer()->GetEditControl() != nullptr; }));
+            input.selectAll();
+            input.type(c.typed);
+            input.key(WXK_RETURN);
+            pump(50);
+        }, c.step)) << c.typed;
+        EXPECT_EQ(std::wstring(page->getName()), c.name) << c.typed;
+        EXPECT_EQ(explorer()->GetItemText(explorer()->GetItemOfElement(page)), wxString(c.name)) << c.typed;
+    }
+}
+
+namespace {
+
+// The element browser on a frame of its own whose menu bar has the main
+// window's "Delete\tDel" item: on this toolkit a menu's accelerator could take
+// the key before the focused window sees it.
+class ElementBrowserInputTest : public ::testing::Test {
+protected:
+    ElementBrowserInputTest()
+    {
+        UndoManager::destroyInstance();
+        wxMenu* edit = new wxMenu;
+        edit->Append(ID_EDIT_DELETE, "Delete\tDel");
+        wxMenuBar* bar = new wxMenuBar;
+        bar->Append(edit, "Edit");
+        frame->SetMenuBar(bar);
+        frame->Bind(wxEVT_MENU, [this](wxCommandEvent&) { ++menuDeletes; }, ID_EDIT_DELETE);
+        document = new WebDocument();
+        page = document->createPage(nullptr);
+        page->setName(L"Plan");
+        text = new WebDocumentTextNode(page, nullptr);
+        text->insertText(L"Hello", 0, nullptr);
+        text->drop();
+        shape = new WebDocumentShapeNode(page, nullptr, ETI_SHAPE);
+        shape->drop();
+        host.document = document;
+        host.currentPage = page;
+        browser = new DocGraphExplorer(frame.get(), true, true, false);
+        browser->SetMode(ExplorerTreeModel::MODE_PAGE_NODES);
+        browser->SetSyncSelection(true);
+        host.browser = browser;
+        frame->SendSizeEvent();
+        frame->Raise();
+        dialog_test::pump(50);
+    }
+    ~ElementBrowserInputTest() override
+    {
+        host.browser = nullptr;
+        host.selection.Clear();
+        browser->Destroy();
+        document->drop();
+        UndoManager::destroyInstance();
+    }
+
+    std::vector<std::string> pageNodes() const
+    {
+        std::vector<std::string> kinds;
+        for (WebHierarchicalElement* child : page->getChildren())
+            kinds.push_back(child == text ? "text" : child == shape ? "shape" : "other");
+        return kinds;
+    }
+
+    dialog_test::ShownFrame frame;
+    dialog_test::Input input;
+    RebuildingHost host;
+    WebDocument* document = nullptr;
+    Diagram* page = nullptr;
+    WebDocumentTextNode* text = nullptr;
+    WebDocumentShapeNode* shape = nullptr;
+    DocGraphExplorer* browser = nullptr;
+    int menuDeletes = 0;
+};
+
+} // namespace
+
+TEST_F(ElementBrowserInputTest, AClickSelectsAndTheDeleteKeyRemovesBeforeTheMenuSeesIt)
+{
+    wxRect rect;
+    ASSERT_TRUE(browser->GetBoundingRect(browser->GetItemOfElement(text), rect, true));
+    input.clickAt(browser, rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+    EXPECT_EQ(host.selection.GetSelectedElement(), text);
+
+    auto state = [this] { return pageNodes(); };
+    EXPECT_TRUE(keepsUndoContract(UndoManager::getInstance(true), state,
+                                  [this](UndoManager*) { input.key(WXK_DELETE); }))
+        << "Delete in the element browser";
+    EXPECT_EQ(pageNodes(), (std::vector<std::string>{"shape"}));
+    EXPECT_EQ(host.selection.GetSelectedElement(), nullptr);
+    EXPECT_EQ(menuDeletes, 0) << "the menu's accelerator took the key first";
+
+    // The rebuilt tree selects its root, as this tree control does. An empty
+    // tree (no page tab) passes the key on to the menu, which serves the main window.
+    EXPECT_EQ(browser->GetSelectedElement(), page);
+    host.currentPage = nullptr;
+    browser->RefreshTree();
+    dialog_test::pump(20);
+    ASSERT_EQ(browser->GetSelectedElement(), nullptr);
+    input.key(WXK_DELETE);
+    EXPECT_EQ(menuDeletes, 1);
+    EXPECT_EQ(page->getParent(), document);
+}
