@@ -17,6 +17,7 @@
 #include "tests/app/element_browser_test_support.h"
 #include "tests/app/main_frame_fixture.h"
 #include "tests/editor/editor_test_support.h"
+#include "tests/support/UndoContract.h"
 
 using kel::core::stringw;
 
@@ -97,7 +98,7 @@ protected:
     }
     DocGraphExplorer* explorer() const { return frame->GetDocumentExplorer(); }
     wxTreeItemId item(const WebHierarchicalElement* element) const { return explorer()->GetItemOfElement(element); }
-    kel::u32 steps() const { return UndoManager::getInstance(true)->getUndoStepCount(); }
+    UndoManager* undo() const { return UndoManager::getInstance(true); }
 
     WebDocument* document = nullptr;
     Diagram* page = nullptr;
@@ -163,27 +164,30 @@ TEST_F(ExplorerTest, DragAndDropMovesPagesAndFoldersIntoFolders)
         {"a folder onto a page", archive, page},
         {"a page onto the folder that holds it", sketch, drafts},
     };
-    for (const Case& c : refused) {
-        const kel::u32 before = steps();
-        ASSERT_TRUE(sendTreeEvent(explorer(), wxEVT_TREE_BEGIN_DRAG, item(c.dragged), "", true).IsAllowed()) << c.what;
-        sendTreeEvent(explorer(), wxEVT_TREE_END_DRAG, item(c.target));
-        EXPECT_EQ(steps(), before) << c.what;
-    }
-    EXPECT_EQ(archive->getParent(), drafts);
-    EXPECT_EQ(drafts->getChildIndex(sketch), 0);
+    auto drag = [this](WebHierarchicalElement* dragged, WebHierarchicalElement* target) {
+        return [this, dragged, target](UndoManager*) {
+            ASSERT_TRUE(sendTreeEvent(explorer(), wxEVT_TREE_BEGIN_DRAG, item(dragged), "", true).IsAllowed());
+            sendTreeEvent(explorer(), wxEVT_TREE_END_DRAG, item(target));
+        };
+    };
+    // Where every page and folder is.
+    auto places = [this] {
+        std::vector<std::pair<const void*, int>> where;
+        for (WebHierarchicalElement* e : {static_cast<WebHierarchicalElement*>(page), static_cast<WebHierarchicalElement*>(sketch),
+                                          static_cast<WebHierarchicalElement*>(drafts), static_cast<WebHierarchicalElement*>(archive)})
+            where.emplace_back(e->getParent(), e->getParent()->getChildIndex(e));
+        return where;
+    };
+    for (const Case& c : refused)
+        EXPECT_TRUE(keepsUndoContract(undo(), places, drag(c.dragged, c.target), UndoStep::None)) << c.what;
 
     // A page onto another folder becomes its last child, in one step.
-    const kel::u32 before = steps();
-    sendTreeEvent(explorer(), wxEVT_TREE_BEGIN_DRAG, item(page), "", true);
-    sendTreeEvent(explorer(), wxEVT_TREE_END_DRAG, item(drafts));
+    EXPECT_TRUE(keepsUndoContract(undo(), places, drag(page, drafts))) << "a page onto another folder";
     EXPECT_EQ(page->getParent(), drafts);
     EXPECT_EQ(drafts->getChildIndex(page), 2);
-    EXPECT_EQ(steps(), before + 1);
+    frame->RefreshViews(RefreshFlags::Structure);
     EXPECT_EQ(outline(explorer()),
               (std::vector<std::string>{"Unsaved Document", "  Drafts", "    Sketch", "    Archive", "    New Diagram"}));
-    UndoManager::getInstance(true)->undo();
-    EXPECT_EQ(page->getParent(), document);
-    EXPECT_EQ(document->getChildIndex(page), 0);
 }
 
 TEST_F(ExplorerTest, RenamingInPlaceKeepsTheModelsName)
@@ -199,20 +203,22 @@ TEST_F(ExplorerTest, RenamingInPlaceKeepsTheModelsName)
         WebHierarchicalElement* element;
         const char* typed;
         const wchar_t* name;
-        kel::u32 newSteps;
+        UndoStep step;
     };
     const Case cases[] = {
-        {sketch, "Plan", L"Plan", 1},
-        {page, "drafts", L"New Diagram", 0},              // the folder beside it has that name
-        {archive, "Old and done", L"Old_and_done", 1},  // folders take safe file names
+        {sketch, "Plan", L"Plan", UndoStep::One},
+        {page, "drafts", L"New Diagram", UndoStep::None},           // the folder beside it has that name
+        {archive, "Old and done", L"Old_and_done", UndoStep::One}, // folders take safe file names
     };
     for (const Case& c : cases) {
         explorer()->SelectItem(item(c.element));
-        const kel::u32 before = steps();
-        EXPECT_FALSE(sendTreeEvent(explorer(), wxEVT_TREE_END_LABEL_EDIT, item(c.element), c.typed).IsAllowed());
+        wxString shown;
+        EXPECT_TRUE(keepsUndoContract(undo(), [&c] { return std::wstring(c.element->getName()); }, [&](UndoManager*) {
+            EXPECT_FALSE(sendTreeEvent(explorer(), wxEVT_TREE_END_LABEL_EDIT, item(c.element), c.typed).IsAllowed());
+            shown = explorer()->GetItemText(item(c.element));
+        }, c.step)) << c.typed;
         EXPECT_STREQ(c.element->getName(), c.name);
-        EXPECT_EQ(steps(), before + c.newSteps) << c.typed;
-        EXPECT_EQ(explorer()->GetItemText(item(c.element)), wxString(c.name));
+        EXPECT_EQ(shown, wxString(c.name));
     }
 }
 
@@ -367,23 +373,23 @@ TEST_F(ElementBrowserTest, ListsThePagesNodesAndDeletesWithTheDeleteKey)
     sendChar('a');
     EXPECT_EQ(text->getParent(), page);
     host.refreshes.clear();
-    EXPECT_TRUE(sendChar(WXK_DELETE));
+    UndoManager* undo = UndoManager::getInstance(true);
+    auto parents = [this] { return std::make_pair(text->getParent(), page->getParent()); };
+    EXPECT_TRUE(keepsUndoContract(undo, parents, [this](UndoManager*) { EXPECT_TRUE(sendChar(WXK_DELETE)); }))
+        << "a node";
     EXPECT_EQ(text->getParent(), nullptr);
     EXPECT_EQ(host.selection.GetSelectedElement(), nullptr);
     ASSERT_FALSE(host.refreshes.empty());
     EXPECT_EQ(host.refreshes.back(), RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Content);
-    UndoManager* undo = UndoManager::getInstance(true);
-    EXPECT_EQ(undo->getUndoStepCount(), 1u);
     undo->undo();
-    EXPECT_EQ(text->getParent(), page);
 
     // The page at the root goes as well.
     browser->RefreshTree();
     browser->SelectItem(browser->GetRootItem());
     dialog_test::pump(20);
-    EXPECT_TRUE(sendChar(WXK_DELETE));
+    EXPECT_TRUE(keepsUndoContract(undo, parents, [this](UndoManager*) { EXPECT_TRUE(sendChar(WXK_DELETE)); }))
+        << "the page";
     EXPECT_EQ(page->getParent(), nullptr);
-    EXPECT_EQ(undo->getUndoStepCount(), 1u);
     undo->undo();
 }
 

@@ -4,6 +4,7 @@
 #include <wx/propgrid/propgrid.h>
 
 #include <string>
+#include <tuple>
 
 #include "app/colorDialogPlacement.h"
 #include "app/wx/HTMLColorProperty.h"
@@ -19,6 +20,7 @@
 #include "nodes/WebDocumentShapeNode.h"
 #include "tests/app/main_frame_fixture.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/UndoContract.h"
 
 using kel::video::SColor;
 using kel::video::SColorf;
@@ -48,7 +50,7 @@ protected:
         wxPGProperty* property = row(label);
         return property ? property->GetValueAsString() : wxString("<no row>");
     }
-    kel::u32 steps() const { return UndoManager::getInstance(true)->getUndoStepCount(); }
+    UndoManager* undo() const { return UndoManager::getInstance(true); }
 
     // Types into a row as the user does: the grid reports the change, and
     // the rebuild it asks for waits for the timer.
@@ -94,17 +96,16 @@ TEST_F(PropertyWindowTest, ShowsTheSelectedElementsRowsUnderTheirCategory)
 
 TEST_F(PropertyWindowTest, AnEditIsOneStepAndTheRebuildWaitsForTheTimer)
 {
-    const kel::s32 width = shape->getBorderWidth();
     const int refreshes = window()->GetRefreshCount();
-    edit("BorderWidth", 7L);
+    wxString shown;
+    EXPECT_TRUE(keepsUndoContract(undo(), [this] { return shape->getBorderWidth(); }, [&](UndoManager*) {
+        edit("BorderWidth", 7L);
+        shown = text("BorderWidth");
+    }));
     EXPECT_EQ(shape->getBorderWidth(), 7);
-    EXPECT_EQ(steps(), 1u);
-    EXPECT_EQ(text("BorderWidth"), "7");
+    EXPECT_EQ(shown, "7");
     // The main window's refresh asked for the rebuild once.
     EXPECT_EQ(window()->GetRefreshCount(), refreshes + 1);
-
-    UndoManager::getInstance(true)->undo();
-    EXPECT_EQ(shape->getBorderWidth(), width);
 
     // Values out of range come back clamped.
     edit("ShapeType", 1L);
@@ -144,7 +145,8 @@ TEST_F(PropertyWindowTest, ImageRowsChooseAFileThroughThePrompt)
     const std::string path = SKEMIO_SOURCE_DIR "/resources/res/png_comp_text.png";
     prompt.chooseFileToOpen(L"");
     prompt.chooseFileToOpen(widePath(path).c_str());
-    for (int click = 0; click < 2; ++click) {
+    auto name = [image] { return std::wstring(image->getImageName().c_str()); };
+    auto clickButton = [this](UndoManager*) {
         grid()->SelectProperty(row("ImageName"), true);
         pump();
         wxWindow* button = grid()->GetEditorControlSecondary();
@@ -154,13 +156,10 @@ TEST_F(PropertyWindowTest, ImageRowsChooseAFileThroughThePrompt)
         button->GetEventHandler()->ProcessEvent(event);
         dialog_test::pumpUntil([this] { return !window()->IsRebuildPending(); });
         pump();
-        if (click == 0) {
-            EXPECT_TRUE(image->getImageName().empty()) << "cancelled";
-            EXPECT_EQ(steps(), 0u);
-        }
-    }
-    EXPECT_EQ(std::wstring(image->getImageName().c_str()), std::wstring(widePath(path).c_str()));
-    EXPECT_EQ(steps(), 1u);
+    };
+    EXPECT_TRUE(keepsUndoContract(undo(), name, clickButton, UndoStep::None)) << "cancelled";
+    EXPECT_TRUE(keepsUndoContract(undo(), name, clickButton)) << "chosen";
+    EXPECT_EQ(name(), std::wstring(widePath(path).c_str()));
     ASSERT_EQ(prompt.asked().size(), 2u);
     EXPECT_EQ(prompt.asked()[1].message, L"Please choose a file to load");
     EXPECT_EQ(prompt.asked()[1].wildcard.rfind(L"All image files (*.jpg;*.jpeg;*.png;*.gif;*.bmp;*.svg)", 0), 0u);
@@ -187,12 +186,13 @@ TEST_F(PropertyWindowTest, TheColourPopupOpensBesideTheGridAndItsPicksMerge)
     const int editors = frame->GetMainView()->GetCalls().refreshEditors;
     const int rebuilds = window()->GetRefreshCount();
     const SColor start = shape->getBackgroundColor();
-    window()->OnTransientColorChanged(SColorf(1, 0, 0, 1), SColorf(0, 0, 1, 1));
-    FakeClock::advance(300);
-    window()->OnTransientColorChanged(SColorf(0, 1, 0, 1), SColorf(1, 0, 0, 1));
-    window()->OnTransientColorChanged(SColorf(0, 1, 0, 1), SColorf(0, 1, 0, 1)); // no change: nothing
+    EXPECT_TRUE(keepsUndoContract(undo(), [this] { return shape->getBackgroundColor().color; }, [this](UndoManager*) {
+        window()->OnTransientColorChanged(SColorf(1, 0, 0, 1), SColorf(0, 0, 1, 1));
+        FakeClock::advance(300);
+        window()->OnTransientColorChanged(SColorf(0, 1, 0, 1), SColorf(1, 0, 0, 1));
+        window()->OnTransientColorChanged(SColorf(0, 1, 0, 1), SColorf(0, 1, 0, 1)); // no change: nothing
+    })) << "picks within a second";
     EXPECT_EQ(shape->getBackgroundColor().color, 0xFF00FF00u);
-    EXPECT_EQ(steps(), 1u);
     EXPECT_EQ(frame->GetMainView()->GetCalls().refreshEditors, editors + 2);
     EXPECT_EQ(window()->GetRefreshCount(), rebuilds);
     EXPECT_EQ(text("BackgroundColor"), HTMLColorProperty::TextOfColour(start)); // the row waits for the popup
@@ -201,8 +201,6 @@ TEST_F(PropertyWindowTest, TheColourPopupOpensBesideTheGridAndItsPicksMerge)
     dialog_test::pumpUntil([this] { return !window()->IsRebuildPending(); });
     pump();
     EXPECT_EQ(text("BackgroundColor"), "00FF00");
-    UndoManager::getInstance(true)->undo();
-    EXPECT_EQ(shape->getBackgroundColor().color, start.color);
 
     // The click that dismissed the popup does not open it again; a later one does.
     FakeClock::advance(1000);
@@ -225,7 +223,8 @@ TEST_F(PropertyWindowTest, ATypedColourSwitchesAMultiPolygonToItsOwnColours)
     WebDocumentMultiPolyNode* poly = new WebDocumentMultiPolyNode(page, nullptr);
     poly->drop();
     select(poly);
-    edit("BackgroundColor", wxString("00ff00"));
+    auto state = [poly] { return std::make_tuple(poly->getBackgroundColor().color, poly->getUseUserColors()); };
+    EXPECT_TRUE(keepsUndoContract(undo(), state, [this](UndoManager*) { edit("BackgroundColor", wxString("00ff00")); }));
     EXPECT_EQ(poly->getUseUserColors(), 1);
 }
 
