@@ -391,12 +391,14 @@ void DocGraphExplorer::ShowContextMenu(WebHierarchicalElement* element)
         contextMenu->Append(ID_EXPLORER_OPEN_PAGE, toWxString(kel::core::stringw(sMenuEditOpenPage)));
         contextMenu->AppendSeparator();
     }
-    appendMenuItemWithIcon(contextMenu, ID_ADD_PAGE, stripMenuAccelerator(sMenuEditAddPage), "htmlpage");
-    appendMenuItemWithIcon(contextMenu, ID_ADD_FOLDER, stripMenuAccelerator(sMenuEditAddFolder), "folder");
+    appendMenuItemWithIcon(contextMenu, ID_ADD_PAGE, kel::core::stringw(sMenuEditAddPage), "htmlpage");
+    appendMenuItemWithIcon(contextMenu, ID_ADD_FOLDER, kel::core::stringw(sMenuEditAddFolder), "folder");
     contextMenu->AppendSeparator();
-    appendMenuItemWithIcon(contextMenu, ID_EDIT_CUT, stripMenuAccelerator(sMenuEditCut), "edit_cut");
-    appendMenuItemWithIcon(contextMenu, ID_EDIT_COPY, stripMenuAccelerator(sMenuEditCopy), "edit_copy");
-    appendMenuItemWithIcon(contextMenu, ID_EDIT_PASTE, stripMenuAccelerator(sMenuEditPaste), "edit_paste");
+    appendMenuItemWithIcon(contextMenu, ID_EDIT_CUT, kel::core::stringw(sMenuEditCut), "edit_cut");
+    appendMenuItemWithIcon(contextMenu, ID_EDIT_COPY, kel::core::stringw(sMenuEditCopy), "edit_copy");
+    appendMenuItemWithIcon(contextMenu, ID_EDIT_PASTE, kel::core::stringw(sMenuEditPaste), "edit_paste");
+    // Shown as plain "Delete": the key itself belongs to the main window's
+    // Delete command, and in the element browser to the tree.
     appendMenuItemWithIcon(contextMenu, ID_EDIT_DELETE, stripMenuAccelerator(sMenuEditDelete), "edit_delete");
     if (menuPresenter)
         menuPresenter(this, contextMenu);

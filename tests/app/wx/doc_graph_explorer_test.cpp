@@ -233,6 +233,7 @@ TEST_F(ExplorerTest, ContextMenuOfPagesAndFolders)
     const wxMenuItem* del = explorer()->GetContextMenu()->FindItem(6039);
     ASSERT_NE(del, nullptr);
     EXPECT_EQ(del->GetItemLabel(), "Delete");
+    EXPECT_EQ(explorer()->GetContextMenu()->FindItem(6036)->GetItemLabel(), "Cut\tCtrl+X");
     EXPECT_TRUE(del->GetBitmap().IsOk());
 
     sendTreeEvent(explorer(), wxEVT_TREE_ITEM_RIGHT_CLICK, item(drafts));
