@@ -252,3 +252,25 @@ TEST(PropertyWindowRows, AnEnumerationWithoutItsLiteralShowsNoChoice)
     row.kind = PropertyRowKind::None;
     EXPECT_EQ(PropertyWindow::MakeProperty(row, 0), nullptr);
 }
+
+TEST_F(PropertyWindowTest, AnEditKeepsTheGridWhereTheUserScrolledIt)
+{
+    // A short pane, so the shape's rows need scrolling.
+    frame->SetSize(wxSize(1100, 330));
+    pump(50);
+    select(shape);
+    // Part of the way down (at the very bottom the toolkit rounds the last
+    // partial row either way).
+    grid()->Scroll(0, 3);
+    pump();
+    const wxPoint scrolled = grid()->GetViewStart();
+    ASSERT_EQ(scrolled.y, 3) << "the pane is tall enough for every row";
+
+    // The rebuild after the edit waits for the timer and still keeps the view;
+    // a refresh from elsewhere (a new selection) starts at the top.
+    edit("UseShadow", true);
+    EXPECT_EQ(grid()->GetViewStart(), scrolled);
+    select(page);
+    select(shape);
+    EXPECT_EQ(grid()->GetViewStart().y, 0);
+}
