@@ -48,6 +48,32 @@ bool isMultiPolygon(WebHierarchicalElement* element)
     return element && element->isType(ETI_MULTI_POLY);
 }
 
+// Both sets hold the same attributes with the same values (compared in their
+// text form): writing one over the other would change nothing.
+bool sameValues(const IAttributes* a, const IAttributes* b)
+{
+    const kel::u32 count = a->getAttributeCount();
+    if (count != b->getAttributeCount())
+        return false;
+    for (kel::u32 i = 0; i < count; ++i) {
+        const kel::s32 at = static_cast<kel::s32>(i);
+        const char* nameA = a->getAttributeName(at);
+        const char* nameB = b->getAttributeName(at);
+        if ((nameA == nullptr) != (nameB == nullptr) || (nameA && std::strcmp(nameA, nameB) != 0))
+            return false;
+        if (a->getStringWAt(at) != b->getStringWAt(at))
+            return false;
+    }
+    return true;
+}
+
+// A typed colour switches a multi-polygon that still shows its shape set's colours.
+bool switchesToUserColours(WebHierarchicalElement* element, bool colourTyped)
+{
+    return colourTyped && isMultiPolygon(element) &&
+           !static_cast<WebDocumentMultiPolyNode*>(element)->getUseUserColors();
+}
+
 SPropertyRow makeAttributeRow(IAttributes* attributes, kel::s32 index)
 {
     using namespace kel::io;
@@ -276,25 +302,33 @@ void PropertyGridModel::applyAttributes(IAttributes* edited, kel::s32 index, boo
     if (!UndoManager::isRecordingAllowed())
         return;
     UndoManager* undo = scope.getUndoManager();
-    undo->recordAttributeChange(UndoManager::PART_ATTRIBUTE_SNAPSHOT, target, before.get(), edited);
+    // A value written again (the same text, a colour typed in other case)
+    // records nothing: an undo step that undoes nothing looks broken.
+    bool changed = false;
+    if (!sameValues(before.get(), edited) || switchesToUserColours(target, colourTyped)) {
+        undo->recordAttributeChange(UndoManager::PART_ATTRIBUTE_SNAPSHOT, target, before.get(), edited);
+        AttributeOptions options(ATTRIBUTE_OPTION_PROPERTY_WINDOW, undo);
+        target->deserializeAttributes(edited, &options);
+        if (colourTyped && isMultiPolygon(target))
+            static_cast<WebDocumentMultiPolyNode*>(target)->setUseUserColors(1, undo);
+        changed = true;
+    }
     before.reset();
-    AttributeOptions options(ATTRIBUTE_OPTION_PROPERTY_WINDOW, undo);
-    target->deserializeAttributes(edited, &options);
-    if (colourTyped && isMultiPolygon(target))
-        static_cast<WebDocumentMultiPolyNode*>(target)->setUseUserColors(1, undo);
     if (index < 0 || index >= static_cast<kel::s32>(edited->getAttributeCount()))
         return;
     const char* name = edited->getAttributeName(index);
     if (!name)
         return;
-    copyToSelectedNodes(target, name, edited->getStringWAt(index), colourTyped, undo);
-    if (merge)
+    changed = copyToSelectedNodes(target, name, edited->getStringWAt(index), colourTyped, undo) || changed;
+    // Merging without a change of our own would fold two earlier steps.
+    if (merge && changed)
         undo->mergeLastAttributeSteps(name, kMergeMilliseconds);
 }
 
-void PropertyGridModel::copyToSelectedNodes(WebHierarchicalElement* target, const char* name, const stringw& value,
+bool PropertyGridModel::copyToSelectedNodes(WebHierarchicalElement* target, const char* name, const stringw& value,
                                             bool colourTyped, UndoManager* undo)
 {
+    bool changedAny = false;
     const SelectionModel::NodeList& nodes = selection.GetSelectedNodes();
     // The snapshots carry each node's change; its setters record nothing.
     AttributeOptions options(ATTRIBUTE_OPTION_PROPERTY_WINDOW);
@@ -307,12 +341,16 @@ void PropertyGridModel::copyToSelectedNodes(WebHierarchicalElement* target, cons
             continue;
         AttributesRef snapshot = windowFormOf(node);
         changed->setStringW(name, value.c_str());
+        if (sameValues(snapshot.get(), changed.get()) && !switchesToUserColours(node, colourTyped))
+            continue;
+        changedAny = true;
         undo->recordAttributeChange(UndoManager::PART_ATTRIBUTE_SNAPSHOT, node, snapshot.get(), changed.get());
         node->deserializeAttributes(changed.get(), &options);
         // Recorded, so that undo gives the node its shape set's colours back.
         if (colourTyped && isMultiPolygon(node))
             static_cast<WebDocumentMultiPolyNode*>(node)->setUseUserColors(1, undo);
     }
+    return changedAny;
 }
 
 stringw PropertyGridModel::propertyLabel(const char* name)

@@ -130,7 +130,8 @@ private:
     // Waypoints of the selected connector go when its style becomes the
     // first one, in an undo step of their own.
     void applyLineStyleRule(kel::io::IAttributes* attributes, kel::s32 index);
-    void copyToSelectedNodes(WebHierarchicalElement* target, const char* name, const kel::core::stringw& value,
+    // True when some node changed.
+    bool copyToSelectedNodes(WebHierarchicalElement* target, const char* name, const kel::core::stringw& value,
                              bool colourTyped, UndoManager* undo);
 
     const SelectionModel& selection;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/PropertyGridModel.h"
@@ -17,6 +19,7 @@
 #include "nodes/WebDocumentTextNode.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/PageFixture.h"
+#include "tests/support/UndoContract.h"
 
 using kel::core::stringw;
 using kel::video::SColor;
@@ -190,39 +193,37 @@ TEST_F(PropertyGridModelTest, AnEditChangesEverySelectedNodeThatHasTheAttributeI
     // As after a toggle-click: the primary node is listed too, and is still written once.
     selection.AddSelectedNode(primary);
     third->setBorderWidth(2, nullptr);
-    const kel::s32 shapeWidth = primary->getBorderWidth();
-    ASSERT_NE(shapeWidth, 5);
-    const stringw anchorBefore = stringw(anchor->getName());
-
-    ASSERT_TRUE(model.editInt(indexOf("BorderWidth"), 5));
-    EXPECT_EQ(steps(), 1u);
+    ASSERT_NE(primary->getBorderWidth(), 5);
+    const std::wstring anchorName = wide(stringw(anchor->getName()));
+    auto widths = [&] {
+        return std::make_tuple(primary->getBorderWidth(), second->getBorderWidth(), third->getBorderWidth());
+    };
+    EXPECT_TRUE(keepsUndoContract(undo, widths, [&](UndoManager*) { ASSERT_TRUE(model.editInt(indexOf("BorderWidth"), 5)); }))
+        << "a new width";
     EXPECT_EQ(undo->getLastClosedStep()->getPartCount(), 3);
-    for (WebDocumentNode* node : {static_cast<WebDocumentNode*>(primary), static_cast<WebDocumentNode*>(second),
-                                  static_cast<WebDocumentNode*>(third)})
-        EXPECT_EQ(node->getBorderWidth(), 5);
-    EXPECT_EQ(wide(anchorBefore), anchor->getName());
-
-    undo->undo();
-    EXPECT_EQ(primary->getBorderWidth(), shapeWidth);
-    EXPECT_EQ(second->getBorderWidth(), shapeWidth);
-    EXPECT_EQ(third->getBorderWidth(), 2);
-    undo->redo();
-    EXPECT_EQ(third->getBorderWidth(), 5);
+    EXPECT_EQ(widths(), std::make_tuple(5, 5, 5));
+    EXPECT_EQ(wide(stringw(anchor->getName())), anchorName);
 
     // The text form carries values to the others: a position.
-    ASSERT_TRUE(model.editText(indexOf("Position"), L"30, 40"));
-    EXPECT_EQ(second->getPosition().x, 30);
-    EXPECT_EQ(third->getPosition().y, 40);
-    undo->undo();
-    EXPECT_EQ(second->getPosition().x, 0);
+    auto positions = [&] { return std::make_tuple(second->getPosition().x, third->getPosition().y); };
+    EXPECT_TRUE(keepsUndoContract(undo, positions, [&](UndoManager*) { ASSERT_TRUE(model.editText(indexOf("Position"), L"30, 40")); }))
+        << "a position";
+    EXPECT_EQ(positions(), std::make_tuple(30, 40));
 
-    // Edits that cannot be made change nothing and leave no step.
-    const kel::u32 before = steps();
-    EXPECT_FALSE(model.editInt(-1, 3));
-    EXPECT_FALSE(model.editInt(999, 3));
-    EXPECT_FALSE(model.editInt(indexOf("Position"), 3));
-    EXPECT_FALSE(model.editChoice(indexOf("ShapeType"), 99));
-    EXPECT_EQ(steps(), before);
+    // Edits that cannot be made, or make nothing new, leave no step.
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+    };
+    const Case none[] = {
+        {"no attribute", [&] { EXPECT_FALSE(model.editInt(-1, 3)); }},
+        {"past the last attribute", [&] { EXPECT_FALSE(model.editInt(999, 3)); }},
+        {"a number into a position", [&] { EXPECT_FALSE(model.editInt(indexOf("Position"), 3)); }},
+        {"a choice past the literals", [&] { EXPECT_FALSE(model.editChoice(indexOf("ShapeType"), 99)); }},
+        {"the same width again", [&] { model.editInt(indexOf("BorderWidth"), 5); }},
+    };
+    for (const Case& c : none)
+        EXPECT_TRUE(keepsUndoContract(undo, widths, [&](UndoManager*) { c.edit(); }, UndoStep::None)) << c.what;
 }
 
 TEST_F(PropertyGridModelTest, ValuesOutOfRangeAreClampedByTheElement)
@@ -235,28 +236,51 @@ TEST_F(PropertyGridModelTest, ValuesOutOfRangeAreClampedByTheElement)
 
 TEST_F(PropertyGridModelTest, DirectOnALineWithWaypointsRemovesThemAsAStepOfItsOwnFirst)
 {
-    WebDocumentLineNode* line = make<WebDocumentLineNode>(ETI_LINE);
-    line->setFrom(0, 0, nullptr, nullptr);
-    line->setTo(200, 0, nullptr, nullptr);
-    line->addWaypoint(100, 50, nullptr);
-    line->addWaypoint(150, 80, nullptr);
-    layoutPage();
-    selection.SetSelectedElement(line, true);
-    ASSERT_EQ(line->countWaypoints(), 2);
-    ASSERT_EQ(wide(rowOf("LineStyle").choices[static_cast<std::size_t>(rowOf("LineStyle").number)]), L"Polygonal");
+    // The waypoints go first, in a step of their own; then the style changes
+    // in a second step. A polygonal line without waypoints already reads
+    // Direct, so its style has nothing left to record, and one undo gives
+    // the waypoints and the old style back: no step that undoes nothing.
+    struct Case {
+        const char* what;
+        kel::s32 style;
+        kel::u32 steps;
+        const wchar_t* label;
+    };
+    const Case cases[] = {
+        {"polygonal", WebDocumentLineNode::LINE_POLYGONAL, 1, L"Polygonal"},
+        {"round corners", WebDocumentLineNode::LINE_ROUND_CORNERS, 2, L"Direct with round edges"},
+    };
+    auto style = [this] { return wide(rowOf("LineStyle").choices[static_cast<std::size_t>(rowOf("LineStyle").number)]); };
+    for (const Case& c : cases) {
+        WebDocumentLineNode* line = make<WebDocumentLineNode>(ETI_LINE);
+        line->setFrom(0, 0, nullptr, nullptr);
+        line->setTo(200, 0, nullptr, nullptr);
+        line->addWaypoint(100, 50, nullptr);
+        line->addWaypoint(150, 80, nullptr);
+        line->setLineStyle(c.style, false, nullptr);
+        layoutPage();
+        selection.SetSelectedElement(line, true);
+        ASSERT_EQ(line->countWaypoints(), 2) << c.what;
+        ASSERT_EQ(style(), c.label) << c.what;
+        const kel::u32 before = steps();
 
-    ASSERT_TRUE(model.editChoice(indexOf("LineStyle"), 0));
-    EXPECT_EQ(steps(), 2u);
-    EXPECT_EQ(line->countWaypoints(), 0);
-    EXPECT_EQ(wide(rowOf("LineStyle").choices[static_cast<std::size_t>(rowOf("LineStyle").number)]), L"Direct");
-    undo->undo(); // the style
-    EXPECT_EQ(line->countWaypoints(), 0);
-    undo->undo(); // the waypoints
-    EXPECT_EQ(line->countWaypoints(), 2);
+        ASSERT_TRUE(model.editChoice(indexOf("LineStyle"), 0)) << c.what;
+        EXPECT_EQ(steps(), before + c.steps) << c.what;
+        EXPECT_EQ(line->countWaypoints(), 0) << c.what;
+        EXPECT_EQ(style(), L"Direct") << c.what;
+        if (c.steps == 2) {
+            undo->undo(); // the style
+            EXPECT_EQ(line->countWaypoints(), 0) << c.what;
+            EXPECT_EQ(style(), c.label) << c.what;
+        }
+        undo->undo(); // the waypoints
+        EXPECT_EQ(line->countWaypoints(), 2) << c.what;
+        EXPECT_EQ(style(), c.label) << c.what;
 
-    // Another style keeps the waypoints.
-    ASSERT_TRUE(model.editChoice(indexOf("LineStyle"), 3));
-    EXPECT_EQ(line->countWaypoints(), 2);
+        // Another style keeps the waypoints.
+        ASSERT_TRUE(model.editChoice(indexOf("LineStyle"), 3)) << c.what;
+        EXPECT_EQ(line->countWaypoints(), 2) << c.what;
+    }
 }
 
 TEST_F(PropertyGridModelTest, TypedColoursAreOpaqueAndSwitchAMultiPolygonToUserColours)
