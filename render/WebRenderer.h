@@ -57,9 +57,13 @@ public:
     {
         return false;
     }
-    virtual void beginDrawToDC(wxDC* /*dc*/, kel::f32 /*zoom*/, kel::s32 /*width*/, kel::s32 /*height*/, bool /*pdf*/,
-                               kel::s32 /*renderFlags*/)
+    // A pass on a caller's device context: page point (originX, originY) lands on the
+    // context's point (0, 0), width and height are the view in the context's units. False
+    // when the pass cannot start (the base never starts one).
+    virtual bool beginDrawToDC(wxDC* /*dc*/, kel::f32 /*zoom*/, kel::s32 /*width*/, kel::s32 /*height*/, bool /*pdf*/,
+                               kel::s32 /*renderFlags*/, kel::s32 /*originX*/ = 0, kel::s32 /*originY*/ = 0)
     {
+        return false;
     }
     virtual void endDraw() {}
     // The bitmap of a bitmap pass to a file, or to the clipboard for an empty name.

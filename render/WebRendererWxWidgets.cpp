@@ -11,6 +11,7 @@
 #include <wx/region.h>
 #include <wx/renderer.h>
 #include "core/kelMath.h"
+#include "render/curveFlattening.h"
 #include "render/WebImageWxWidgets.h"
 #include "render/WebImageWxWidgetsSVG.h"
 
@@ -220,16 +221,18 @@ bool WebRendererWxWidgets::beginDrawToBitmap(s32 width, s32 height, s32 flags, s
     return true;
 }
 
-void WebRendererWxWidgets::beginDrawToDC(wxDC* passDC, f32 passZoom, s32 width, s32 height, bool pdf, s32 flags)
+bool WebRendererWxWidgets::beginDrawToDC(wxDC* passDC, f32 passZoom, s32 width, s32 height, bool pdf, s32 flags,
+                                         s32 originX, s32 originY)
 {
     if (busy)
-        return;
-    beginDraw(passDC, dimension2d<s32>(width, height), passZoom, 1.f, 0, 0, nullptr, nullptr, nullptr, 0);
+        return false;
+    beginDraw(passDC, dimension2d<s32>(width, height), passZoom, 1.f, originX, originY, nullptr, nullptr, nullptr, 0);
     busy = true;
     bitmapMode = false;
     externalDC = true;
     pdfMode = pdf;
     renderFlags = flags;
+    return true;
 }
 
 void WebRendererWxWidgets::beginScreenDraw()
@@ -391,6 +394,45 @@ void WebRendererWxWidgets::drawLine(const position2d<s32>& from, const position2
     dc->SetPen(makePen(color, width, dotted, dashed));
     dc->SetBrush(*wxTRANSPARENT_BRUSH);
     dc->DrawLine(a.x, a.y, b.x, b.y);
+}
+
+void WebRendererWxWidgets::drawQuadraticCurve(const position2d<f32>& start, const position2d<f32>& end,
+                                              const position2d<f32>& control, SColor color, s32 width, bool dotted,
+                                              bool dashed)
+{
+    if (!dc || width <= 0)
+        return;
+    position2d<f32> a = start;
+    position2d<f32> b = end;
+    position2d<f32> c = control;
+    transformPointF(a);
+    transformPointF(b);
+    transformPointF(c);
+    const wxPen pen = makePen(color, width, dotted, dashed);
+    if (wxGraphicsContext* gc = dc->GetGraphicsContext()) {
+        wxGraphicsPath path = gc->CreatePath();
+        path.MoveToPoint(a.x, a.y);
+        path.AddQuadCurveToPoint(c.x, c.y, b.x, b.y);
+        gc->SetPen(pen);
+        gc->SetBrush(*wxTRANSPARENT_BRUSH);
+        gc->StrokePath(path);
+        gc->SetPen(dc->GetPen());
+        gc->SetBrush(dc->GetBrush());
+        return;
+    }
+    std::vector<kel::video::DevicePoint> flat;
+    kel::video::appendQuadratic(flat, kel::video::DevicePoint{a.x, a.y}, kel::video::DevicePoint{c.x, c.y},
+                                kel::video::DevicePoint{b.x, b.y}, kel::video::kFlatteningTolerance);
+    std::vector<wxPoint> points;
+    points.reserve(flat.size() + 1);
+    points.push_back(wxPoint(kel::core::saturatingToS32(std::floor(a.x + 0.5)),
+                             kel::core::saturatingToS32(std::floor(a.y + 0.5))));
+    for (const kel::video::DevicePoint& p : flat)
+        points.push_back(wxPoint(kel::core::saturatingToS32(std::floor(p.x + 0.5)),
+                                 kel::core::saturatingToS32(std::floor(p.y + 0.5))));
+    dc->SetPen(pen);
+    dc->SetBrush(*wxTRANSPARENT_BRUSH);
+    dc->DrawLines(static_cast<int>(points.size()), points.data());
 }
 
 void WebRendererWxWidgets::drawGradientRect(const rect<s32>& r, SColor first, SColor second, bool vertical)
@@ -609,9 +651,10 @@ void WebRendererWxWidgets::drawBitmapScaledDevice(const rect<s32>& r, const wxBi
         return;
     const double sx = static_cast<double>(size.width) / natural.width;
     const double sy = static_cast<double>(size.height) / natural.height;
+    // On top of the context's own scale: a PDF page maps page units to points through it.
     double oldX = 1.0, oldY = 1.0;
     dc->GetUserScale(&oldX, &oldY);
-    dc->SetUserScale(sx, sy);
+    dc->SetUserScale(oldX * sx, oldY * sy);
     const s32 x = kel::core::ceilToInt(static_cast<f32>(r.upperLeftCorner.x / sx));
     const s32 y = kel::core::ceilToInt(static_cast<f32>(r.upperLeftCorner.y / sy));
     dc->DrawBitmap(bitmap, x, y, true);

@@ -64,9 +64,9 @@ public:
     bool beginDrawToBitmap(kel::s32 width, kel::s32 height, kel::s32 renderFlags, kel::s32 scrollX,
                            kel::s32 scrollY) override;
     // A pass on the caller's device context; pdf drops the screen size factor of fonts.
-    // Refused (nothing changes) while another pass is in progress.
-    void beginDrawToDC(wxDC* dc, kel::f32 zoom, kel::s32 width, kel::s32 height, bool pdf,
-                       kel::s32 renderFlags) override;
+    // Refused (false, nothing changes) while another pass is in progress.
+    bool beginDrawToDC(wxDC* dc, kel::f32 zoom, kel::s32 width, kel::s32 height, bool pdf, kel::s32 renderFlags,
+                       kel::s32 originX = 0, kel::s32 originY = 0) override;
     void endDraw() override;
     bool saveRenderedBitmap(const stringw& fileName) override;
     bool isDrawing() const override;
@@ -96,6 +96,11 @@ public:
     void drawBitmap(const kel::core::position2d<kel::s32>& at, const wxBitmap& bitmap, bool useMask) override;
     void drawLine(const kel::core::position2d<kel::s32>& from, const kel::core::position2d<kel::s32>& to,
                   kel::video::SColor color, kel::s32 width, bool dotted, bool dashed) override;
+    // Through the device context's graphics context when it has one (a vector curve on a
+    // PDF page), else as straight segments within the flattening tolerance.
+    void drawQuadraticCurve(const kel::core::position2d<kel::f32>& start, const kel::core::position2d<kel::f32>& end,
+                            const kel::core::position2d<kel::f32>& control, kel::video::SColor color, kel::s32 width,
+                            bool dotted, bool dashed) override;
     void drawImage(const kel::core::position2d<kel::s32>& at, WebImage* image) override;
     void drawImageScaled(const kel::core::rect<kel::s32>& r, WebImage* image, WebImage* target, bool smooth) override;
     void drawGradientRect(const kel::core::rect<kel::s32>& r, kel::video::SColor first, kel::video::SColor second,

@@ -303,9 +303,12 @@ void WebRendererWxWidgetsGraphicsContext::drawQuadraticCurve(const position2d<f3
                                                              const position2d<f32>& control, SColor color, s32 width,
                                                              bool dotted, bool dashed)
 {
-    // The device-context drawing has no curves, so the fallback draws none.
-    if (width <= 0 || usesDcFallback())
+    if (width <= 0)
         return;
+    if (usesDcFallback()) {
+        WebRendererWxWidgets::drawQuadraticCurve(start, end, control, color, width, dotted, dashed);
+        return;
+    }
     position2d<f32> a = start;
     position2d<f32> b = end;
     position2d<f32> c = control;

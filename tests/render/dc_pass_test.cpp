@@ -1,6 +1,9 @@
 // Passes, transforms and the refusals of the device-context renderer.
 #include <wx/dcmemory.h>
+#include <wx/dcsvg.h>
+#include <wx/ffile.h>
 #include "tests/support/BitmapPass.h"
+#include "tests/support/TempFolder.h"
 
 using namespace dctest;
 using kel::core::dimension2d;
@@ -90,7 +93,7 @@ TEST(DcPass, BitmapPassStateAndRefusals)
     wxMemoryDC otherDC(other);
     EXPECT_FALSE(renderer.beginDraw(&otherDC, dimension2d<s32>(8, 8), 1.f, 1.f, 0, 0, nullptr, nullptr, nullptr, 0));
     EXPECT_FALSE(renderer.beginDrawToBitmap(16, 16, 0, 0, 0));
-    renderer.beginDrawToDC(&otherDC, 2.f, 8, 8, true, 0);
+    EXPECT_FALSE(renderer.beginDrawToDC(&otherDC, 2.f, 8, 8, true, 0));
     EXPECT_FALSE(renderer.isPdfMode());
     EXPECT_EQ(renderer.getViewSize(), dimension2d<s32>(64, 32));
     EXPECT_EQ(renderer.getFrameCounter(), frame);
@@ -129,7 +132,7 @@ TEST(DcPass, ExternalDeviceContextPass)
     wxBitmap bitmap(40, 30, 24);
     {
         wxMemoryDC dc(bitmap);
-        renderer.beginDrawToDC(&dc, 2.f, 40, 30, true, 5);
+        ASSERT_TRUE(renderer.beginDrawToDC(&dc, 2.f, 40, 30, true, 5));
         EXPECT_TRUE(renderer.isDrawing());
         EXPECT_TRUE(renderer.isPdfMode());
         EXPECT_EQ(renderer.getRenderFlags(), 5);
@@ -147,6 +150,48 @@ TEST(DcPass, ExternalDeviceContextPass)
     const wxImage image = bitmap.ConvertToImage();
     EXPECT_EQ(Rgb({image.GetRed(15, 15), image.GetGreen(15, 15), image.GetBlue(15, 15)}), rgbOf(kBlue));
     EXPECT_EQ(Rgb({image.GetRed(2, 2), image.GetGreen(2, 2), image.GetBlue(2, 2)}), rgbOf(kRed));
+
+    // With an origin, that page point lands on the context's (0, 0): page (105, 55)-(110, 60)
+    // at zoom 2 from origin (100, 50) is device (10, 10)-(20, 20) again.
+    {
+        wxMemoryDC dc(bitmap);
+        ASSERT_TRUE(renderer.beginDrawToDC(&dc, 2.f, 40, 30, false, 0, 100, 50));
+        EXPECT_EQ(renderer.getScrollOffset(), position2d<s32>(100, 50));
+        renderer.clearToColor(kWhite, nullptr);
+        rect<s32> r(105, 55, 110, 60);
+        EXPECT_TRUE(renderer.isRectVisible(r));
+        renderer.drawRectangle(r, kGreen, 0, kBlack, false, false, false, nullptr);
+        rect<s32> outside(5, 5, 10, 10);
+        EXPECT_FALSE(renderer.isRectVisible(outside));
+        renderer.endDraw();
+    }
+    const wxImage placed = bitmap.ConvertToImage();
+    EXPECT_EQ(Rgb({placed.GetRed(15, 15), placed.GetGreen(15, 15), placed.GetBlue(15, 15)}), rgbOf(kGreen));
+    EXPECT_EQ(Rgb({placed.GetRed(5, 5), placed.GetGreen(5, 5), placed.GetBlue(5, 5)}), rgbOf(kWhite));
+}
+
+// A context without a graphics context underneath (an SVG file's here, a printer's in
+// use) gets a curve as a chain of short segments through the right points.
+TEST(DcPass, CurvesOnAContextWithoutAGraphicsContextAreFlattened)
+{
+    TempFolder folder;
+    const wxString file = wxString::FromUTF8(folder.file("curve.svg"));
+    {
+        wxSVGFileDC svg(file, 100, 60);
+        WebRendererWxWidgets renderer;
+        ASSERT_TRUE(renderer.beginDrawToDC(&svg, 1.f, 100, 60, false, 0));
+        ASSERT_EQ(svg.GetGraphicsContext(), nullptr);
+        position2d<kel::f32> start(10.f, 50.f), end(90.f, 50.f), control(50.f, 10.f);
+        renderer.drawQuadraticCurve(start, end, control, kBlack, 2, false, false);
+        renderer.endDraw();
+    }
+    wxString content;
+    wxFFile(file).ReadAll(&content, wxConvUTF8);
+    // From end to end in many short steps, reaching the apex height 30 near x = 50.
+    EXPECT_TRUE(content.Contains("M10 50 L")) << content.utf8_string();
+    EXPECT_TRUE(content.Contains(" L90 50\"")) << content.utf8_string();
+    EXPECT_GE(content.Freq('L'), 10) << content.utf8_string();
+    EXPECT_TRUE(content.Contains("L47 30 ") || content.Contains("L50 30 ")) << content.utf8_string();
 }
 
 } // namespace

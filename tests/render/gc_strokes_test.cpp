@@ -188,7 +188,9 @@ TEST(GcFallback, ExternalDeviceContextDrawsThroughTheDeviceContext)
     renderer.endDraw();
     dc.SelectObject(wxNullBitmap);
     const wxImage image = bitmap.ConvertToImage();
-    EXPECT_TRUE(isWhite(image, 50, 30)) << "no curves without the graphics context";
+    // The curve's apex lies at (50, 30), midway between the ends and the control point.
+    EXPECT_LT(at(image, 50, 30).r + at(image, 50, 29).r + at(image, 50, 31).r, 400) << "curves draw on a caller's context";
+    EXPECT_TRUE(isWhite(image, 50, 45)) << "not a straight line";
     EXPECT_LT(at(image, 40, 20).r, 100);
 }
 
