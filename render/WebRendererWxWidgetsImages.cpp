@@ -6,6 +6,8 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
+#include "core/atomicFileReplace.h"
 #include "core/kelWxString.h"
 #include "render/SvgDrawing.h"
 #include "render/WebImageWxWidgets.h"
@@ -27,6 +29,24 @@ constexpr PlaceholderResource kPlaceholders[kPlaceholderImageCount] = {
     {"flashlogo", 0},   {"javalogo", 0},    {"comp_namedanchor", 16},
     {"quicktimelogo", 0}, {"youtubelogo", 0}, {"html5audioplaybutton", 0},
 };
+
+// PNG files are written at this zlib level: a large export spends most of its time
+// compressing, and the fastest level still gives a valid, well-compressed file.
+constexpr int kExportPngCompressionLevel = 1;
+
+// The image type of a file name's extension (any letter case), as the toolkit's image
+// handlers know it; invalid for a name without one or with an unknown one.
+wxBitmapType imageTypeForFileName(const wxString& fileName)
+{
+    const wxString name = fileName.AfterLast('/');
+    if (name.Find('.') == wxNOT_FOUND)
+        return wxBITMAP_TYPE_INVALID;
+    const wxString extension = name.AfterLast('.').Lower();
+    if (extension.empty())
+        return wxBITMAP_TYPE_INVALID;
+    const wxImageHandler* handler = wxImage::FindHandler(extension, wxBITMAP_TYPE_ANY);
+    return handler ? handler->GetType() : wxBITMAP_TYPE_INVALID;
+}
 
 } // namespace
 
@@ -176,9 +196,22 @@ bool WebRendererWxWidgets::saveRenderedBitmap(const stringw& fileName)
         wxTheClipboard->Close();
         return placed;
     }
+    const wxBitmapType type = imageTypeForFileName(toWxString(fileName));
+    if (type == wxBITMAP_TYPE_INVALID)
+        return false;
     wxImage image = copyRenderBitmap().ConvertToImage();
     if (!image.IsOk())
         return false;
     image.SetOption(wxIMAGE_OPTION_QUALITY, wxT("92"));
-    return image.SaveFile(toWxString(fileName));
+    image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, kExportPngCompressionLevel);
+    // Encoded in memory first and then put in place whole, so that a failed export
+    // leaves an existing file as it was.
+    wxMemoryOutputStream encoded;
+    if (!image.SaveFile(encoded, type))
+        return false;
+    const wxStreamBuffer* buffer = encoded.GetOutputStreamBuffer();
+    const size_t size = encoded.GetLength();
+    if (!buffer || size == 0 || size > 0x7fffffffu)
+        return false;
+    return kel::io::atomicReplaceFile(fileName.c_str(), buffer->GetBufferStart(), static_cast<u32>(size));
 }

@@ -1,6 +1,7 @@
 // Image files, made images, placeholders and saved bitmaps of the device-context renderer.
 #include <fstream>
 #include <wx/clipbrd.h>
+#include <wx/dir.h>
 #include <wx/filename.h>
 #include "core/kelStringUtils.h"
 #include "tests/support/BitmapPass.h"
@@ -221,6 +222,29 @@ TEST_F(DcSave, WritesTheTypeOfTheExtension)
     ASSERT_TRUE(renderer.saveRenderedBitmap(wide(folder.file("second.png"))));
     wxImage second(wxString::FromUTF8(folder.file("second.png").c_str()));
     EXPECT_EQ(second.GetBlue(56, 24), 255);
+}
+
+TEST_F(DcSave, TargetIsReplacedWholeOrLeftAsItWas)
+{
+    paint();
+    // An existing file is replaced by a complete, valid PNG.
+    const std::string path = folder.file("existing.png");
+    writeText(path, "old bytes");
+    ASSERT_TRUE(renderer.saveRenderedBitmap(wide(path)));
+    wxImage back;
+    ASSERT_TRUE(back.LoadFile(wxString::FromUTF8(path.c_str()), wxBITMAP_TYPE_PNG));
+    EXPECT_EQ(back.GetWidth(), 64);
+    EXPECT_EQ(back.GetRed(8, 24), 255);
+
+    // A target that is no file is refused and stays what it was.
+    const std::string taken = folder.file("taken.png");
+    ASSERT_TRUE(wxFileName::Mkdir(wxString::FromUTF8(taken.c_str())));
+    EXPECT_FALSE(renderer.saveRenderedBitmap(wide(taken)));
+    EXPECT_TRUE(wxFileName::DirExists(wxString::FromUTF8(taken.c_str())));
+    // Nothing is left beside the targets.
+    wxArrayString files;
+    wxDir::GetAllFiles(wxString::FromUTF8(folder.path().c_str()), &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+    EXPECT_EQ(files.size(), 1u);
 }
 
 TEST_F(DcSave, JpegQualityIs92)
