@@ -4,6 +4,8 @@
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+#include <wx/print.h>
+#include <wx/printdlg.h>
 #include <wx/toplevel.h>
 
 #include "core/kelWxString.h"
@@ -77,6 +79,21 @@ public:
     }
 
     int runModal(wxDialog& dialog) override { return dialog.ShowModal(); }
+
+    bool choosePageSetup(wxPageSetupDialogData& data) override
+    {
+        wxPageSetupDialog dialog(promptParent(), &data);
+        if (dialog.ShowModal() != wxID_OK)
+            return false;
+        data = dialog.GetPageSetupDialogData();
+        return true;
+    }
+
+    bool print(wxPrintout& printout, wxPrintDialogData& data) override
+    {
+        wxPrinter printer(&data);
+        return printer.Print(nullptr, &printout, true);
+    }
 
 private:
     static kel::core::stringw choose(const SFileChoice& choice, long style)

@@ -6,10 +6,14 @@
 // records. The default prompt shows the toolkit's own boxes and choosers.
 //
 // The interface uses core strings only, so window-free code may call it; the
-// toolkit appears only as the dialog a caller hands to runModal.
+// toolkit appears only as the dialog a caller hands to runModal and the page
+// setup and printout the printing calls take.
 #include "core/kelString.h"
 
 class wxDialog;
+class wxPageSetupDialogData;
+class wxPrintDialogData;
+class wxPrintout;
 
 // The icon a message carries.
 enum class PromptMessageKind { Information, Warning, Error };
@@ -44,6 +48,12 @@ public:
     virtual kel::core::stringw chooseFileToSave(const SFileChoice& choice) = 0;
     // Shows the dialog modally and returns how it ended (wxID_OK ...).
     virtual int runModal(wxDialog& dialog) = 0;
+    // The page setup dialog on data: true when confirmed, data then holding
+    // the paper, orientation and margins chosen; false leaves data alone.
+    virtual bool choosePageSetup(wxPageSetupDialogData& data) = 0;
+    // Prints the printout after the system's print dialog, set up from data.
+    // True when it was printed; false when it was cancelled or failed.
+    virtual bool print(wxPrintout& printout, wxPrintDialogData& data) = 0;
 };
 
 // The prompt in use: the default one unless another is installed. Never null.

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+#include <wx/cmndata.h>
+#include <wx/prntbase.h>
 
 #include "dialogs/UserPrompt.h"
 #include "tests/support/WindowDriving.h"
@@ -159,4 +161,33 @@ TEST(ScriptedPromptTest, FailsOnAnUnscriptedOrUnusedPrompt)
             prompt.acknowledgeMessage();
         },
         "a scripted message was never asked for");
+}
+
+TEST(ScriptedPromptTest, AnswersPageSetupAndPrint)
+{
+    ScriptedPrompt prompt;
+    prompt.answerPageSetup(true, [](wxPageSetupDialogData& data) { data.GetPrintData().SetOrientation(wxLANDSCAPE); })
+        .answerPageSetup(false)
+        .answerPrint(true)
+        .answerPrintWith([](wxPrintout& printout) { return printout.GetTitle() == "Sheet"; });
+    wxPageSetupDialogData data;
+    data.GetPrintData().SetOrientation(wxPORTRAIT);
+    EXPECT_TRUE(getUserPrompt().choosePageSetup(data));
+    EXPECT_EQ(data.GetPrintData().GetOrientation(), wxLANDSCAPE);
+    data.GetPrintData().SetOrientation(wxPORTRAIT);
+    EXPECT_FALSE(getUserPrompt().choosePageSetup(data));
+    EXPECT_EQ(data.GetPrintData().GetOrientation(), wxPORTRAIT) << "Cancel changes nothing";
+
+    struct Sheet : wxPrintout {
+        Sheet() : wxPrintout("Sheet") {}
+        bool OnPrintPage(int) override { return true; }
+    } printout;
+    wxPrintDialogData printData;
+    EXPECT_TRUE(getUserPrompt().print(printout, printData));
+    EXPECT_TRUE(getUserPrompt().print(printout, printData));
+    const std::vector<ScriptedPrompt::Kind> kinds = {ScriptedPrompt::Kind::PageSetup, ScriptedPrompt::Kind::PageSetup,
+                                                     ScriptedPrompt::Kind::Print, ScriptedPrompt::Kind::Print};
+    EXPECT_EQ(prompt.askedKinds(), kinds);
+
+    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(getUserPrompt().choosePageSetup(data)), "unscripted page setup");
 }

@@ -21,7 +21,7 @@
 
 class ScriptedPrompt : public IUserPrompt {
 public:
-    enum class Kind { Question, SaveQuestion, Message, OpenFile, SaveFile, Modal };
+    enum class Kind { Question, SaveQuestion, Message, OpenFile, SaveFile, Modal, PageSetup, Print };
 
     // One prompt as it was shown.
     struct Asked {
@@ -84,6 +84,29 @@ public:
         return add(std::move(answer));
     }
 
+    // The page setup dialog: OK or Cancel; choose may change the data first
+    // (paper, orientation, margins), as the user would before OK.
+    ScriptedPrompt& answerPageSetup(bool ok, std::function<void(wxPageSetupDialogData&)> choose = {})
+    {
+        Answer answer(Kind::PageSetup);
+        answer.ok = ok;
+        answer.pageSetup = std::move(choose);
+        return add(std::move(answer));
+    }
+    // The print dialog and the printing: printed, or cancelled.
+    ScriptedPrompt& answerPrint(bool printed)
+    {
+        return answerPrintWith([printed](wxPrintout&) { return printed; });
+    }
+    // run gets the printout (it may print it onto a device context of its
+    // own) and says whether it was printed.
+    ScriptedPrompt& answerPrintWith(std::function<bool(wxPrintout&)> run)
+    {
+        Answer answer(Kind::Print);
+        answer.print = std::move(run);
+        return add(std::move(answer));
+    }
+
     const std::vector<Asked>& asked() const { return record; }
     // The kinds asked, in order.
     std::vector<Kind> askedKinds() const
@@ -112,6 +135,10 @@ public:
             return "save-file chooser";
         case Kind::Modal:
             return "modal dialog";
+        case Kind::PageSetup:
+            return "page setup";
+        case Kind::Print:
+            return "print dialog";
         }
         return "prompt";
     }
@@ -140,6 +167,20 @@ public:
         // wxID_CANCEL (5101) without the toolkit's header.
         return answer && answer->modal ? answer->modal(dialog) : 5101;
     }
+    bool choosePageSetup(wxPageSetupDialogData& data) override
+    {
+        Answer* answer = next(Asked(Kind::PageSetup, L"", L""));
+        if (!answer || !answer->ok)
+            return false;
+        if (answer->pageSetup)
+            answer->pageSetup(data);
+        return true;
+    }
+    bool print(wxPrintout& printout, wxPrintDialogData&) override
+    {
+        Answer* answer = next(Asked(Kind::Print, L"", L""));
+        return answer && answer->print && answer->print(printout);
+    }
 
 private:
     struct Answer {
@@ -149,6 +190,8 @@ private:
         SaveChangesAnswer save = SaveChangesAnswer::Cancel;
         std::wstring path;
         std::function<int(wxDialog&)> modal;
+        std::function<void(wxPageSetupDialogData&)> pageSetup;
+        std::function<bool(wxPrintout&)> print;
     };
 
     ScriptedPrompt& add(Answer answer)
