@@ -1,0 +1,166 @@
+#include "app/PageExport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwctype>
+#include "core/kelMath.h"
+#include "document/Diagram.h"
+#include "render/WebRenderer.h"
+#include "print/PdfPageWriter.h"
+
+using kel::s32;
+using kel::core::rect;
+using kel::core::stringw;
+
+namespace {
+
+bool endsWithIgnoringCase(const stringw& text, const wchar_t* suffix)
+{
+    const stringw tail(suffix);
+    if (text.size() < tail.size())
+        return false;
+    const kel::u32 start = text.size() - tail.size();
+    for (kel::u32 i = 0; i < tail.size(); ++i)
+        if (std::towlower(static_cast<wint_t>(text[start + i])) != static_cast<wint_t>(tail[i]))
+            return false;
+    return true;
+}
+
+stringw withExtension(const stringw& name, bool keep, const wchar_t* extension, bool* appended)
+{
+    if (appended)
+        *appended = !keep;
+    if (keep)
+        return name;
+    stringw extended(name);
+    extended += extension;
+    return extended;
+}
+
+s32 truncated(double value)
+{
+    return kel::core::saturatingToS32(std::trunc(value));
+}
+
+} // namespace
+
+SImageExportSize imageExportSize(const rect<s32>& bounds, s32 exportResolution)
+{
+    SImageExportSize size;
+    const s32 width = std::clamp(bounds.getWidth(), kMinImageSide, kMaxImageSide);
+    const s32 height = std::clamp(bounds.getHeight(), kMinImageSide, kMaxImageSide);
+    size.area = rect<s32>(bounds.upperLeftCorner.x, bounds.upperLeftCorner.y, bounds.upperLeftCorner.x + width,
+                          bounds.upperLeftCorner.y + height);
+    size.factor = std::clamp(exportResolution, kMinExportResolution, kMaxExportResolution);
+    return size;
+}
+
+stringw applyImageExportExtension(const stringw& name, bool* appended)
+{
+    const bool keep = endsWithIgnoringCase(name, L".jpg") || endsWithIgnoringCase(name, L".png") ||
+                      endsWithIgnoringCase(name, L".bmp") || endsWithIgnoringCase(name, L".jpeg");
+    return withExtension(name, keep, L".png", appended);
+}
+
+stringw applyPdfExportExtension(const stringw& name, bool* appended)
+{
+    return withExtension(name, endsWithIgnoringCase(name, L".pdf"), L".pdf", appended);
+}
+
+SPdfPagePlan planPdfPage(const SPageSetupFigures& setup, const rect<s32>& contentBounds)
+{
+    double paperWidth = setup.paperWidth;
+    double paperHeight = setup.paperHeight;
+    if (setup.landscape)
+        std::swap(paperWidth, paperHeight);
+    if (paperWidth < 1.0 || paperHeight < 1.0) {
+        paperWidth = setup.landscape ? kFallbackPaperHeight : kFallbackPaperWidth;
+        paperHeight = setup.landscape ? kFallbackPaperWidth : kFallbackPaperHeight;
+    }
+    SPdfPagePlan plan;
+    plan.pageWidth = paperWidth * PdfPageWriter::kPointsPerMillimetre;
+    plan.pageHeight = paperHeight * PdfPageWriter::kPointsPerMillimetre;
+    // Points per millimetre on each axis, as the page's own size says.
+    const double sx = plan.pageWidth / paperWidth;
+    const double sy = plan.pageHeight / paperHeight;
+    const s32 width = truncated(plan.pageWidth - (setup.marginLeft + setup.marginRight) * sx);
+    const s32 height = truncated(plan.pageHeight - (setup.marginTop + setup.marginBottom) * sy);
+    const s32 x0 = truncated(setup.marginLeft * sx);
+    const s32 y0 = truncated(setup.marginTop * sy);
+    plan.printable = rect<s32>(x0, y0, x0 + std::max(width, 0), y0 + std::max(height, 0));
+
+    plan.content = contentBounds;
+    const double u = contentBounds.getWidth();
+    const double v = contentBounds.getHeight();
+    if (width <= 0 || height <= 0 || u <= 0.0 || v <= 0.0)
+        return plan;
+    plan.scale = width / u;
+    if (v * plan.scale > height)
+        plan.scale = height / v;
+    return plan;
+}
+
+void ensurePageLaidOut(WebRenderer& renderer, Diagram& page)
+{
+    if (page.hasValidNodesBounds() || !renderer.beginDrawToBitmap(1, 1, 0, 0, 0))
+        return;
+    page.layoutPage(&renderer);
+    renderer.endDraw();
+}
+
+EExportResult exportPageImage(WebRenderer* renderer, Diagram& page, s32 exportResolution, const stringw& path)
+{
+    if (!renderer)
+        return EExportResult::NoRenderer;
+    ensurePageLaidOut(*renderer, page);
+    const SImageExportSize size = imageExportSize(page.getNodesBounds(0, 0, kExportMargin), exportResolution);
+    // Render flags 0: no grid, no outlines.
+    if (!renderer->beginDrawToBitmap(size.pixelWidth(), size.pixelHeight(), 0, size.area.upperLeftCorner.x,
+                                     size.area.upperLeftCorner.y))
+        return EExportResult::Refused;
+    renderer->setZoom(static_cast<kel::f32>(size.factor));
+    renderer->setExtraScale(1.f);
+    page.layoutPage(renderer);
+    page.draw(renderer);
+    const bool saved = renderer->saveRenderedBitmap(path);
+    renderer->endDraw();
+    return saved ? EExportResult::Done : EExportResult::WriteFailed;
+}
+
+bool drawPdfContent(WebRenderer& renderer, Diagram& page, wxDC* dc, const SPdfPagePlan& plan)
+{
+    if (!dc || !(plan.scale > 0.0))
+        return false;
+    // The view is the printable area in page units; the context maps them to points, so
+    // positions, pen widths and glyphs keep their fractions instead of being rounded to
+    // whole points.
+    const s32 viewWidth = kel::core::saturatingToS32(std::ceil(plan.printable.getWidth() / plan.scale));
+    const s32 viewHeight = kel::core::saturatingToS32(std::ceil(plan.printable.getHeight() / plan.scale));
+    // Not a PDF pass to the renderer: text keeps the screen's font size, so it fills
+    // its boxes as laid out.
+    if (!renderer.beginDrawToDC(dc, 1.f, viewWidth, viewHeight, false, 0, plan.content.upperLeftCorner.x,
+                                plan.content.upperLeftCorner.y))
+        return false;
+    page.draw(&renderer);
+    renderer.endDraw();
+    return true;
+}
+
+EExportResult exportPagePdf(WebRenderer* renderer, Diagram& page, const SPageSetupFigures& setup,
+                            const stringw& path, const stringw& title)
+{
+    if (!renderer)
+        return EExportResult::NoRenderer;
+    ensurePageLaidOut(*renderer, page);
+    const SPdfPagePlan plan = planPdfPage(setup, page.getNodesBounds(kMinPdfContentSide, kMinPdfContentSide, kExportMargin));
+    PdfPageWriter writer(path, plan.pageWidth, plan.pageHeight, title);
+    if (!writer.isOk())
+        return EExportResult::WriteFailed;
+    if (plan.scale > 0.0) {
+        wxDC* dc = writer.beginContent(plan.printable, plan.scale);
+        if (!drawPdfContent(*renderer, page, dc, plan))
+            return EExportResult::Refused;
+        writer.endContent();
+    }
+    return writer.finish() ? EExportResult::Done : EExportResult::WriteFailed;
+}
