@@ -13,6 +13,12 @@ constexpr int ID_FILE_OPEN = 6001;
 constexpr int ID_FILE_OPEN_RECENT = 6002; // the item holding the recent-files submenu
 constexpr int ID_FILE_SAVE = 6003;
 constexpr int ID_FILE_SAVE_AS = 6004;
+constexpr int ID_FILE_EXPORT_IMAGE = 6006;
+constexpr int ID_EDIT_COPY_AS_IMAGE = 6007;
+constexpr int ID_FILE_EXPORT_PDF = 6008;
+constexpr int ID_FILE_PRINT = 6011;
+constexpr int ID_FILE_PRINT_PREVIEW = 6012;
+constexpr int ID_FILE_PRINT_SETUP = 6013;
 
 // Recent files: the entry at index i of the list carries ID_FILE_RECENT_FIRST + i.
 constexpr int ID_FILE_RECENT_FIRST = 6023;

@@ -18,6 +18,7 @@
 #include "editor/CommandIds.h"
 #include "editor/wx/ToolSetPaletteManagerWindow.h"
 #include "render/WebRendererWxWidgetsGraphicsContext.h"
+#include "print/QuickPrint.h"
 #include "texts/uiTexts.h"
 
 namespace {
@@ -48,6 +49,12 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_MENU_RANGE(ID_FILE_RECENT_FIRST, ID_FILE_RECENT_LAST, MainFrame::OnOpenRecentFile)
     EVT_MENU(ID_FILE_SAVE, MainFrame::OnSave)
     EVT_MENU(ID_FILE_SAVE_AS, MainFrame::OnSaveAs)
+    EVT_MENU(ID_FILE_EXPORT_IMAGE, MainFrame::OnExportImage)
+    EVT_MENU(ID_EDIT_COPY_AS_IMAGE, MainFrame::OnExportImage)
+    EVT_MENU(ID_FILE_EXPORT_PDF, MainFrame::OnExportPdf)
+    EVT_MENU(ID_FILE_PRINT, MainFrame::OnPrint)
+    EVT_MENU(ID_FILE_PRINT_PREVIEW, MainFrame::OnPrint)
+    EVT_MENU(ID_FILE_PRINT_SETUP, MainFrame::OnPrintSetup)
 wxEND_EVENT_TABLE()
 
 MainFrame::MainFrame(wxWindow* parent, const wxSize& size)
@@ -63,6 +70,9 @@ MainFrame::MainFrame(wxWindow* parent, const wxSize& size)
     renderer = new WebRendererWxWidgetsGraphicsContext();
     setCurrentRenderer(renderer);
     WebRendererWxWidgets::setMainWindow(this);
+    // The page setup of printing and of the PDF export is asked like every other question.
+    QuickPrint::setPageSetupDialogRunner(
+        [](wxPageSetupDialogData& data) { return getUserPrompt().choosePageSetup(data); });
     dockingManager.SetManagedWindow(this);
     recentFiles.load();
     CreateTemplatesFolder();
@@ -84,6 +94,8 @@ MainFrame::~MainFrame()
 {
     // From here on nothing refreshes: the windows are going.
     destroying = true;
+    ClosePrintPreview();
+    QuickPrint::setPageSetupDialogRunner(nullptr);
     if (recentFiles.isChanged())
         recentFiles.save();
     // Closing the document below must close no tabs.
@@ -151,6 +163,9 @@ void MainFrame::RefreshViews(RefreshFlags flags)
         elementBrowser->RefreshTree();
     if (propertyWindow)
         propertyWindow->RefreshProperties();
+    if (hasFlag(flags, RefreshFlags::PagesRemoved) && printPreview &&
+        !(document && document->containsElement(printPreviewPage)))
+        ClosePrintPreview();
     if (!notebook)
         return;
     if (hasFlag(flags, RefreshFlags::PagesRemoved))

@@ -12,9 +12,11 @@
 // through the installed prompt (dialogs/UserPrompt.h).
 //
 // The document commands (new, open, recent files, save, save as) live in
-// MainFrameDocuments.cpp, the panes in MainFramePanes.cpp.
+// MainFrameDocuments.cpp, the panes in MainFramePanes.cpp, export and print
+// in MainFrameExport.cpp.
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
+#include <wx/weakref.h>
 
 #include "app/RecentFilesList.h"
 #include "app/documentCommandRules.h"
@@ -23,6 +25,7 @@
 #include "editor/EditorHost.h"
 #include "editor/SelectionModel.h"
 
+class Diagram;
 class DocGraphExplorer;
 class MainView;
 class PropertyWindow;
@@ -160,7 +163,20 @@ public:
     bool SaveDocument();
     bool SaveDocumentAs();
 
+    // ---- Export and print (MainFrameExport.cpp)
+    // The picture of the current tab's page to a file, or to the clipboard.
+    void ExportImage(bool toClipboard);
+    // "Normal" (1) to "Very High" (4): the pixels per page unit of a picture.
+    kel::s32 GetExportResolution() const { return exportResolution; }
+    void SetExportResolution(kel::s32 resolution);
+    // The print preview frame while it is open, else null.
+    wxFrame* GetPrintPreviewFrame() const { return printPreview.get(); }
+
     // Command handlers.
+    void OnExportImage(wxCommandEvent& event);
+    void OnExportPdf(wxCommandEvent& event);
+    void OnPrint(wxCommandEvent& event);
+    void OnPrintSetup(wxCommandEvent& event);
     void OnNew(wxCommandEvent& event);
     void OnOpen(wxCommandEvent& event);
     void OnOpenRecentFile(wxCommandEvent& event);
@@ -171,7 +187,15 @@ private:
     void CreatePanes();
     void SetupDockArt();
     bool ConfirmReplace(ReplaceQuestion question, const wchar_t* questionText);
+    // A name the program extended after the chooser asked about it: the replace
+    // question when a file of that name exists. True when the command may go on.
+    bool ConfirmReplaceOfExtendedName(const stringw& path, bool appended);
     void MarkSaved();
+    // The current tab's page opened and selected; null (with the tab left alone) when
+    // there is none.
+    Diagram* OpenCurrentPageForExport();
+    // The preview shows a page by its pointer: it goes before the page can.
+    void ClosePrintPreview();
 
     // Members in the order they are built.
     wxAuiManager dockingManager;
@@ -192,6 +216,9 @@ private:
     kel::u64 savedStepSerial = 0;
     SViewFlags viewFlags;
     WebRendererWxWidgetsGraphicsContext* renderer = nullptr;
+    kel::s32 exportResolution = 1;
+    wxWeakRef<wxFrame> printPreview;
+    WebHierarchicalElement* printPreviewPage = nullptr;
     bool destroying = false;
 
     wxDECLARE_EVENT_TABLE();

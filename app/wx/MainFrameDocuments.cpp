@@ -73,6 +73,7 @@ bool MainFrame::IsInTemplatesFolder(const stringw& path) const
 
 void MainFrame::CloseDocument()
 {
+    ClosePrintPreview();
     SelectTool(ETI_UNKNOWN);
     SetSelectedElement(nullptr, true, true);
     if (document) {
@@ -251,6 +252,12 @@ bool MainFrame::SaveDocument()
     return true;
 }
 
+bool MainFrame::ConfirmReplaceOfExtendedName(const stringw& path, bool appended)
+{
+    // The chooser asked about the name as typed; the name written is another.
+    return !appended || !pathExists(path) || getUserPrompt().askOkCancel(makeReplaceFileQuestion(path), sAppTitleShort);
+}
+
 bool MainFrame::SaveDocumentAs()
 {
     if (!document)
@@ -261,9 +268,7 @@ bool MainFrame::SaveDocumentAs()
         return false;
     bool appended = false;
     const stringw path = applySaveAsExtension(chosen, &appended);
-    // The chooser asked about the name as typed; the name written is another.
-    if (appended && pathExists(path) &&
-        !getUserPrompt().askOkCancel(makeReplaceFileQuestion(path), sAppTitleShort))
+    if (!ConfirmReplaceOfExtendedName(path, appended))
         return false;
     StoreCurrentPageInDocument();
     if (!document->saveToFile(path, DOCUMENT_WRITE_REMEMBER_PATH | DOCUMENT_WRITE_EMBEDDED_FILES)) {

@@ -1,0 +1,207 @@
+// The main window's export and print commands: Export as Image, Copy as Image,
+// Export as PDF, Print, Print Preview and Print Setup. They open the current tab's
+// page, ask through the prompt and show the messages; PageExport draws and writes.
+//
+// A file is replaced only by a complete export: a target that cannot be written is
+// reported before anything else is asked, and a failed export leaves the old file as
+// it was.
+#include "app/wx/MainFrame.h"
+
+#include <algorithm>
+
+#include <wx/print.h>
+#include <wx/progdlg.h>
+
+#include "app/PageExport.h"
+#include "core/kelWxString.h"
+#include "dialogs/UserPrompt.h"
+#include "document/Diagram.h"
+#include "document/WebDocument.h"
+#include "editor/CommandIds.h"
+#include "render/WebRenderer.h"
+#include "print/PdfPageWriter.h"
+#include "print/QuickPrint.h"
+#include "texts/uiTexts.h"
+
+using kel::core::stringw;
+
+namespace {
+
+// Pixels per centimetre of every printout made here.
+constexpr kel::f32 kPrintPixelsPerCentimetre = 30.f;
+// Where the preview frame opens, before it is centred on the main window.
+const wxPoint kPreviewPosition(100, 100);
+const wxSize kPreviewSize(600, 650);
+
+// Every view: tabs of removed pages, trees, layouts and selections.
+constexpr RefreshFlags kAllViews =
+    RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Content | RefreshFlags::Selection;
+
+// The page of an element the notebook shows, or null.
+Diagram* pageOf(WebHierarchicalElement* element)
+{
+    return element && element->isType(ETI_PAGE) ? static_cast<Diagram*>(element) : nullptr;
+}
+
+SPageSetupFigures figuresOf(const wxPageSetupDialogData& data)
+{
+    SPageSetupFigures figures;
+    figures.marginLeft = data.GetMarginTopLeft().x;
+    figures.marginTop = data.GetMarginTopLeft().y;
+    figures.marginRight = data.GetMarginBottomRight().x;
+    figures.marginBottom = data.GetMarginBottomRight().y;
+    figures.paperWidth = data.GetPaperSize().x;
+    figures.paperHeight = data.GetPaperSize().y;
+    figures.landscape = data.GetPrintData().GetOrientation() == wxLANDSCAPE;
+    return figures;
+}
+
+void tellWriteFailure()
+{
+    getUserPrompt().tell(sCouldNotOpenFileForWriting, sAppTitleShort, PromptMessageKind::Error);
+}
+
+} // namespace
+
+void MainFrame::SetExportResolution(kel::s32 resolution)
+{
+    exportResolution = std::clamp(resolution, kMinExportResolution, kMaxExportResolution);
+}
+
+Diagram* MainFrame::OpenCurrentPageForExport()
+{
+    Diagram* page = pageOf(GetCurrentPage());
+    // Opening the tab brings it to the front and selects the page itself.
+    return page && OpenPage(page, true) ? page : nullptr;
+}
+
+void MainFrame::OnExportImage(wxCommandEvent& event)
+{
+    ExportImage(event.GetId() == ID_EDIT_COPY_AS_IMAGE);
+}
+
+void MainFrame::ExportImage(bool toClipboard)
+{
+    Diagram* page = OpenCurrentPageForExport();
+    if (!page) {
+        getUserPrompt().tell(sCouldNotOpenSaveAsImage, sAppTitleShort, PromptMessageKind::Information);
+        return;
+    }
+    stringw path;
+    if (!toClipboard) {
+        const stringw chosen = getUserPrompt().chooseFileToSave(
+            SFileChoice{sMenuFileSaveAsImage, GetDefaultFolder(), stringw(), sImageFileSaveDialogExtensions});
+        if (chosen.empty())
+            return;
+        bool appended = false;
+        path = applyImageExportExtension(chosen, &appended);
+        if (!ConfirmReplaceOfExtendedName(path, appended))
+            return;
+    }
+    const EExportResult result = exportPageImage(getCurrentRenderer(), *page, exportResolution, path);
+    if (result == EExportResult::NoRenderer)
+        return;
+    RefreshViews(kAllViews);
+    // The clipboard says nothing either way.
+    if (toClipboard)
+        return;
+    if (result != EExportResult::Done) {
+        tellWriteFailure();
+        return;
+    }
+    stringw message(sSavedDiagramAs);
+    message += L"\n";
+    message += path;
+    getUserPrompt().tell(message, sAppTitleShort, PromptMessageKind::Information);
+}
+
+void MainFrame::OnExportPdf(wxCommandEvent&)
+{
+    Diagram* page = OpenCurrentPageForExport();
+    if (!page)
+        return;
+    const stringw chosen = getUserPrompt().chooseFileToSave(
+        SFileChoice{sMenuFileSaveAsPDF, GetDefaultFolder(), stringw(), sPDFFileSaveDialogExtensions});
+    if (chosen.empty())
+        return;
+    bool appended = false;
+    const stringw path = applyPdfExportExtension(chosen, &appended);
+    if (!ConfirmReplaceOfExtendedName(path, appended))
+        return;
+    // Before the page setup, and without creating or truncating anything there.
+    if (!PdfPageWriter::canWrite(path)) {
+        tellWriteFailure();
+        return;
+    }
+    // This printout only carries the page setup; it is never printed.
+    QuickPrint setup(page, 1, toWxString(stringw(page->getName())), 0, kPrintPixelsPerCentimetre, 0.f);
+    if (!setup.ShowPageSetup(!QuickPrint::IsPageSetupRemembered()))
+        return;
+    WebRenderer* current = getCurrentRenderer();
+    if (!current)
+        return;
+    EExportResult result;
+    {
+        wxProgressDialog progress(toWxString(stringw(sMenuFileSaveAsPDF)), wxString(), 100, this,
+                                  wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
+        progress.Update(25);
+        result = exportPagePdf(current, *page, figuresOf(setup.GetPageSetupData()), path, sMenuFileSaveAsPDF);
+        progress.Update(100);
+    }
+    RefreshViews(kAllViews);
+    if (result != EExportResult::Done)
+        tellWriteFailure();
+}
+
+void MainFrame::OnPrint(wxCommandEvent& event)
+{
+    Diagram* page = pageOf(GetCurrentPage());
+    if (!page)
+        return;
+    QuickPrint* printout =
+        new QuickPrint(page, 1, toWxString(stringw(page->getName())), 0, kPrintPixelsPerCentimetre, 1.f);
+    if (!printout->ShowPageSetup(!QuickPrint::IsPageSetupRemembered())) {
+        delete printout;
+        return;
+    }
+    wxPrintDialogData printData(printout->GetPrintData());
+    if (event.GetId() == ID_FILE_PRINT_PREVIEW) {
+        ClosePrintPreview();
+        // No printout for printing: the preview offers no Print button. From here on
+        // the preview owns the printout.
+        wxPrintPreview* preview = new wxPrintPreview(printout, nullptr, &printData);
+        if (!preview->IsOk()) {
+            delete preview;
+            return;
+        }
+        wxPreviewFrame* frame = new wxPreviewFrame(preview, this, toWxString(stringw(sAppTitle)), kPreviewPosition,
+                                                   kPreviewSize, wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT, "frame");
+        frame->Centre(wxBOTH);
+        frame->Initialize();
+        frame->Show();
+        printPreview = frame;
+        printPreviewPage = page;
+    } else {
+        // The system's print dialog; its Cancel is not reported.
+        getUserPrompt().print(*printout, printData);
+        delete printout;
+    }
+    RefreshViews(kAllViews);
+}
+
+void MainFrame::OnPrintSetup(wxCommandEvent&)
+{
+    // Always shown: OK makes its paper and orientation the remembered ones.
+    QuickPrint setup(nullptr, 1, wxString(), 0, kPrintPixelsPerCentimetre, 0.f);
+    setup.ShowPageSetup(true);
+}
+
+void MainFrame::ClosePrintPreview()
+{
+    if (wxFrame* frame = printPreview.get()) {
+        // Closing, not destroying, lets the frame end its modality and free the preview.
+        frame->Close(true);
+        printPreview = nullptr;
+    }
+    printPreviewPage = nullptr;
+}
