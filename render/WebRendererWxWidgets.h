@@ -21,6 +21,7 @@
 #include "render/TextMeasureCache.h"
 
 class wxDC;
+class wxImage;
 class wxMemoryDC;
 class wxWindow;
 
@@ -171,6 +172,10 @@ public:
     wxBitmap* getRenderBitmap() const { return renderBitmap.get(); }
     // A fresh copy of what the bitmap pass has drawn so far; invalid outside one.
     wxBitmap copyRenderBitmap() const;
+    // What the bitmap pass has drawn so far as an image, read straight from the pixels
+    // it draws into where it can (a large export spends most of its time copying
+    // otherwise); invalid outside a pass.
+    wxImage renderedImage() const;
     // Device rectangle overlapping or touching the view.
     bool isRectInView(const kel::core::rect<kel::s32>& r) const;
     bool isPdfMode() const { return pdfMode; }

@@ -4,6 +4,7 @@
 #include <cwctype>
 #include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -12,7 +13,11 @@
 #include "render/SvgDrawing.h"
 #include "render/WebImageWxWidgets.h"
 #include "render/WebImageWxWidgetsSVG.h"
+#include "render/pngFileWriting.h"
 #include "render/resourceBitmaps.h"
+#ifdef __WXGTK3__
+#include <cairo.h>
+#endif
 
 using kel::s32;
 using kel::u32;
@@ -30,9 +35,24 @@ constexpr PlaceholderResource kPlaceholders[kPlaceholderImageCount] = {
     {"quicktimelogo", 0}, {"youtubelogo", 0}, {"html5audioplaybutton", 0},
 };
 
-// PNG files are written at this zlib level: a large export spends most of its time
-// compressing, and the fastest level still gives a valid, well-compressed file.
-constexpr int kExportPngCompressionLevel = 1;
+#ifdef __WXGTK3__
+// The cairo image surface a bitmap pass draws into (opaque, the bitmap's size),
+// flushed so its pixels can be read; null when it is not one.
+cairo_surface_t* passSurface(wxMemoryDC* dc, const wxBitmap& bitmap)
+{
+    wxGraphicsContext* context = dc->GetGraphicsContext();
+    cairo_t* cairo = context ? static_cast<cairo_t*>(context->GetNativeContext()) : nullptr;
+    cairo_surface_t* target = cairo ? cairo_get_target(cairo) : nullptr;
+    if (!target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
+        return nullptr;
+    cairo_surface_flush(target);
+    if (cairo_image_surface_get_format(target) != CAIRO_FORMAT_RGB24 || !cairo_image_surface_get_data(target) ||
+        cairo_image_surface_get_width(target) != bitmap.GetWidth() ||
+        cairo_image_surface_get_height(target) != bitmap.GetHeight())
+        return nullptr;
+    return target;
+}
+#endif
 
 // The image type of a file name's extension (any letter case), as the toolkit's image
 // handlers know it; invalid for a name without one or with an unknown one.
@@ -179,6 +199,36 @@ wxBitmap WebRendererWxWidgets::copyRenderBitmap() const
     return copy;
 }
 
+wxImage WebRendererWxWidgets::renderedImage() const
+{
+    if (!bitmapMode || !memoryDC || !renderBitmap)
+        return wxImage();
+#ifdef __WXGTK3__
+    // The pixels become the image's in one pass, without the bitmap copies in between.
+    if (cairo_surface_t* target = passSurface(memoryDC, *renderBitmap)) {
+        const int width = cairo_image_surface_get_width(target);
+        const int height = cairo_image_surface_get_height(target);
+        const int stride = cairo_image_surface_get_stride(target);
+        const unsigned char* pixels = cairo_image_surface_get_data(target);
+        wxImage image(width, height, false);
+        if (!image.IsOk())
+            return image;
+        unsigned char* out = image.GetData();
+        for (int y = 0; y < height; ++y) {
+            const u32* row = reinterpret_cast<const u32*>(pixels + static_cast<size_t>(y) * stride);
+            for (int x = 0; x < width; ++x) {
+                out[0] = static_cast<unsigned char>(row[x] >> 16);
+                out[1] = static_cast<unsigned char>(row[x] >> 8);
+                out[2] = static_cast<unsigned char>(row[x]);
+                out += 3;
+            }
+        }
+        return image;
+    }
+#endif
+    return copyRenderBitmap().ConvertToImage();
+}
+
 bool WebRendererWxWidgets::saveRenderedBitmap(const stringw& fileName)
 {
     if (!bitmapMode || !memoryDC || !renderBitmap)
@@ -199,11 +249,19 @@ bool WebRendererWxWidgets::saveRenderedBitmap(const stringw& fileName)
     const wxBitmapType type = imageTypeForFileName(toWxString(fileName));
     if (type == wxBITMAP_TYPE_INVALID)
         return false;
-    wxImage image = copyRenderBitmap().ConvertToImage();
+#ifdef __WXGTK3__
+    // PNG, the usual export, goes to the file straight from the pixels drawn.
+    if (type == wxBITMAP_TYPE_PNG)
+        if (cairo_surface_t* target = passSurface(memoryDC, *renderBitmap))
+            return kel::video::writePngFile(fileName.c_str(), cairo_image_surface_get_data(target),
+                                            cairo_image_surface_get_width(target),
+                                            cairo_image_surface_get_height(target),
+                                            cairo_image_surface_get_stride(target));
+#endif
+    wxImage image = renderedImage();
     if (!image.IsOk())
         return false;
     image.SetOption(wxIMAGE_OPTION_QUALITY, wxT("92"));
-    image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, kExportPngCompressionLevel);
     // Encoded in memory first and then put in place whole, so that a failed export
     // leaves an existing file as it was.
     wxMemoryOutputStream encoded;

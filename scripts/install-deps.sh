@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libwxgtk3.2-dev libcurl4-openssl-dev librsvg2-dev librsvg2-bin libcairo2-dev libpango1.0-dev libwebp-dev libexpat1-dev
+  libwxgtk3.2-dev libcurl4-openssl-dev librsvg2-dev librsvg2-bin libcairo2-dev libpango1.0-dev libwebp-dev libpng-dev libexpat1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core fonts-liberation2
   # Small fonts for the scripts the text tests measure (Devanagari, CJK, emoji).
