@@ -45,15 +45,11 @@ public:
 
 // ---- CairoPageContent ----
 
-CairoPageContent::CairoPageContent(cairo_t* cairo, const rect<s32>& area, double scale) : cairo(cairo), area(area)
+CairoPageContent::CairoPageContent(cairo_t* cairo, const rect<s32>& area, double scale) : cairo(cairo)
 {
     if (!(scale > 0.0) || !std::isfinite(scale))
         scale = 1.0;
-    // The drawing is composed as a group: the toolkit resets the clip of the context it
-    // draws on whenever the drawing resets its own, so the rectangle can only cut it
-    // afterwards, when the group is laid down.
     cairo_save(cairo);
-    cairo_push_group(cairo);
     cairo_translate(cairo, area.upperLeftCorner.x, area.upperLeftCorner.y);
     cairo_scale(cairo, scale, scale);
     // The graphics context takes the transform set so far as its own origin and unit,
@@ -62,6 +58,9 @@ CairoPageContent::CairoPageContent(cairo_t* cairo, const rect<s32>& area, double
     const wxSize size(kel::core::saturatingToS32(std::ceil(area.getWidth() / scale)),
                       kel::core::saturatingToS32(std::ceil(area.getHeight() / scale)));
     dc = std::make_unique<ContentDC>(context, size);
+    // The toolkit clips to the device context's size whenever a clip is reset, the
+    // drawing's own resets included; this first reset cuts the drawing to the area.
+    dc->DestroyClippingRegion();
 }
 
 CairoPageContent::~CairoPageContent()
@@ -79,10 +78,6 @@ void CairoPageContent::end()
     if (!dc)
         return;
     dc.reset();
-    cairo_pop_group_to_source(cairo);
-    cairo_rectangle(cairo, area.upperLeftCorner.x, area.upperLeftCorner.y, area.getWidth(), area.getHeight());
-    cairo_clip(cairo);
-    cairo_paint(cairo);
     cairo_restore(cairo);
 }
 

@@ -22,8 +22,7 @@ class wxDC;
 
 // Drawing placed into a rectangle of a cairo context: the device context's point (0, 0)
 // is the rectangle's upper-left corner, one of its units is scale units of the cairo
-// context, and nothing shows outside the rectangle. The drawing is composed apart and
-// laid onto the context, cut to the rectangle, when the object ends it.
+// context, and nothing shows outside the rectangle (rounded out to whole units).
 class CairoPageContent {
 public:
     CairoPageContent(cairo_t* cairo, const kel::core::rect<kel::s32>& area, double scale);
@@ -34,14 +33,13 @@ public:
 
     // Null after end.
     wxDC* getDC() const;
-    // Lays what was drawn onto the cairo context; the device context goes.
+    // Ends the drawing: the device context goes and the cairo context's state is back.
     void end();
 
 private:
     class ContentDC;
 
     cairo_t* cairo;
-    kel::core::rect<kel::s32> area;
     std::unique_ptr<ContentDC> dc;
 };
 
