@@ -1,0 +1,129 @@
+// The page exports on a page of many nodes (texts, shapes and the lines between
+// them), laid out as the open tab has it: the PNG picture at "Normal", and the PDF
+// page at 5,000 and 20,000 nodes, which should cost in proportion to the nodes.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/PageExport.h"
+#include "core/kelString.h"
+#include "document/Diagram.h"
+#include "document/WebElementFactory.h"
+#include "nodes/WebDocumentLineNode.h"
+#include "nodes/WebDocumentShapeNode.h"
+#include "nodes/WebDocumentTextNode.h"
+#include "render/WebRendererWxWidgetsGraphicsContext.h"
+#include "tests/support/BenchToolkit.h"
+
+namespace {
+
+// A folder for the files written, removed with them at the end of the run.
+class BenchFolder {
+public:
+    BenchFolder()
+    {
+        char pattern[] = "/tmp/skemio-export-bench-XXXXXX";
+        if (mkdtemp(pattern))
+            path = pattern;
+    }
+    ~BenchFolder()
+    {
+        if (!path.empty())
+            std::filesystem::remove_all(path);
+    }
+    std::string file(const char* name) const { return (path.empty() ? std::string("/tmp") : path) + "/" + name; }
+
+private:
+    std::string path;
+};
+
+const BenchFolder& benchFolder()
+{
+    static const BenchFolder folder;
+    return folder;
+}
+
+// nodes nodes in threes of a text, a shape below it and a line from the shape to the
+// text, on a square grid.
+Diagram* makePage(int nodes)
+{
+    Diagram* page = new Diagram(nullptr, nullptr);
+    const int triples = nodes / 3;
+    int columns = 1;
+    while (columns * columns < triples)
+        ++columns;
+    for (int i = 0; i < triples; ++i) {
+        const int x = (i % columns) * 150;
+        const int y = (i / columns) * 130;
+        WebDocumentTextNode* text = new WebDocumentTextNode(page, nullptr);
+        text->setPosition(x, y);
+        text->setSize(120, 40);
+        text->insertText(L"Node text, a few words long", 0, nullptr);
+        WebDocumentShapeNode* shape = new WebDocumentShapeNode(page, nullptr, ETI_SHAPE);
+        shape->setPosition(x + 20, y + 60);
+        shape->setSize(80, 50);
+        WebDocumentLineNode* line = new WebDocumentLineNode(page, nullptr, ETI_LINE);
+        line->setFrom(x + 60, y + 85, shape, nullptr);
+        line->setTo(x + 60, y + 20, text, nullptr);
+        line->drop();
+        text->drop();
+        shape->drop();
+    }
+    return page;
+}
+
+struct ExportSetup {
+    WebRendererWxWidgetsGraphicsContext renderer;
+    Diagram* page = nullptr;
+
+    explicit ExportSetup(int nodes)
+    {
+        registerNodeTypes();
+        setCurrentRenderer(&renderer);
+        page = makePage(nodes);
+        ensurePageLaidOut(renderer, *page);
+    }
+    ~ExportSetup()
+    {
+        page->drop();
+        setCurrentRenderer(nullptr);
+    }
+};
+
+void BM_ExportPng(benchmark::State& state)
+{
+    if (!startBenchToolkit()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    ExportSetup setup(static_cast<int>(state.range(0)));
+    const kel::core::stringw path(benchFolder().file("page.png").c_str());
+    for (auto _ : state)
+        if (exportPageImage(&setup.renderer, *setup.page, 1, path) != EExportResult::Done)
+            state.SkipWithError("the picture was not written");
+    const SImageExportSize size = imageExportSize(setup.page->getNodesBounds(0, 0, kExportMargin), 1);
+    state.counters["pixels_M"] = static_cast<double>(size.pixelWidth()) * size.pixelHeight() / 1e6;
+}
+BENCHMARK(BM_ExportPng)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ExportPdf(benchmark::State& state)
+{
+    if (!startBenchToolkit()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    ExportSetup setup(static_cast<int>(state.range(0)));
+    const kel::core::stringw path(benchFolder().file("page.pdf").c_str());
+    for (auto _ : state)
+        if (exportPagePdf(&setup.renderer, *setup.page, SPageSetupFigures(), path, L"Export as PDF...") !=
+            EExportResult::Done)
+            state.SkipWithError("the PDF was not written");
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ExportPdf)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(5)->Complexity();
+
+} // namespace
