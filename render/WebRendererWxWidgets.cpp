@@ -496,8 +496,11 @@ void WebRendererWxWidgets::drawPolygon(const dynarray<position2d<f32>>& points, 
             // context as rectangles of pixel rows: exactly the pixels the plain polygon
             // covers, work bounded by the view's rows however large the polygon, and no clip
             // region (which the context turns into a mask of the whole surface per fill).
+            // A caller's context (a PDF page) has no pixels to match: the outline itself is
+            // filled there.
             wxGraphicsPath path = gc->CreatePath();
-            if (addPolygonSpans(path, scratchPoints, viewSize.width, viewSize.height)) {
+            if (externalDC ? addPolygonOutline(path, points, offsetX, offsetY)
+                           : addPolygonSpans(path, scratchPoints, viewSize.width, viewSize.height)) {
                 gc->SetBrush(vertical ? gc->CreateLinearGradientBrush(box.x, box.y, box.x, box.y + box.height, first,
                                                                       second)
                                       : gc->CreateLinearGradientBrush(box.x, box.y, box.x + box.width, box.y, first,
@@ -523,6 +526,23 @@ void WebRendererWxWidgets::drawPolygon(const dynarray<position2d<f32>>& points, 
     else
         dc->SetBrush(*wxTRANSPARENT_BRUSH);
     dc->DrawPolygon(count, scratchPoints.data(), 0, 0, wxODDEVEN_RULE);
+}
+
+bool WebRendererWxWidgets::addPolygonOutline(wxGraphicsPath& path, const dynarray<position2d<f32>>& points,
+                                             s32 offsetX, s32 offsetY)
+{
+    if (points.size() < 3)
+        return false;
+    for (u32 i = 0; i < points.size(); ++i) {
+        position2d<f32> p(points[i].x + static_cast<f32>(offsetX), points[i].y + static_cast<f32>(offsetY));
+        transformPointF(p);
+        if (i == 0)
+            path.MoveToPoint(p.x, p.y);
+        else
+            path.AddLineToPoint(p.x, p.y);
+    }
+    path.CloseSubpath();
+    return true;
 }
 
 void WebRendererWxWidgets::drawEllipse(const rect<s32>& r, bool filled, SColor fill, s32 borderWidth, SColor border,

@@ -21,6 +21,7 @@
 #include "render/TextMeasureCache.h"
 
 class wxDC;
+class wxGraphicsPath;
 class wxImage;
 class wxMemoryDC;
 class wxWindow;
@@ -216,6 +217,10 @@ protected:
                            kel::s32 offsetY, bool roundHalfUp);
     // The odd-even region of the scratch points, cut to the view and a margin.
     wxRegion scratchRegion();
+    // The polygon moved by the offset and transformed, with its fractions, as a closed
+    // figure of path; false for fewer than three points.
+    bool addPolygonOutline(wxGraphicsPath& path, const kel::core::dynarray<kel::core::position2d<kel::f32>>& points,
+                           kel::s32 offsetX, kel::s32 offsetY);
     // Does the stretch drawImageScaled describes, without the transform.
     void drawBitmapScaledDevice(const kel::core::rect<kel::s32>& deviceRect, const wxBitmap& bitmap,
                                 const kel::core::dimension2d<kel::s32>& natural);

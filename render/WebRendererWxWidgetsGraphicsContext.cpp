@@ -524,6 +524,11 @@ bool WebRendererWxWidgetsGraphicsContext::makeClipPolygon(const dynarray<positio
 void WebRendererWxWidgetsGraphicsContext::setClipPolygon(const dynarray<position2d<f32>>& points)
 {
     direct.forgetClip();
+    // A caller's context (a PDF page) clips through its own device context.
+    if (!graphicsContext) {
+        WebRendererWxWidgets::setClipPolygon(points);
+        return;
+    }
     wxRegion region;
     if (!makeClipPolygon(points, region))
         return;
@@ -537,6 +542,10 @@ void WebRendererWxWidgetsGraphicsContext::setClipPolygon(const dynarray<position
 void WebRendererWxWidgetsGraphicsContext::setClipOutsidePolygon(const dynarray<position2d<f32>>& points)
 {
     direct.forgetClip();
+    if (!graphicsContext) {
+        WebRendererWxWidgets::setClipOutsidePolygon(points);
+        return;
+    }
     wxRegion polygon;
     if (!makeClipPolygon(points, polygon))
         return;

@@ -13,6 +13,7 @@
 #include <wx/image.h>
 #include "core/kelStringUtils.h"
 #include "print/PdfPageWriter.h"
+#include "render/WebRendererWxWidgetsGraphicsContext.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UnprivilegedChild.h"
 
@@ -184,6 +185,51 @@ TEST(CairoPageContent, DrawingLandsInTheAreaAtTheScaleAndIsCutToIt)
     EXPECT_EQ(pixel(130, 100), 0xffffffu) << "cut at the area's right";
     EXPECT_EQ(pixel(110, 120), 0xffffffu) << "and at its bottom";
     EXPECT_EQ(pixel(10, 10), 0xffffffu) << "the clear stays inside too";
+    cairo_destroy(cairo);
+    cairo_surface_destroy(surface);
+}
+
+// The renderer on such a context, as the PDF export draws: a clip to a polygon holds
+// for what follows, and a gradient polygon fills its own outline.
+TEST(CairoPageContent, RendererClipsToPolygonsAndFillsGradientOutlines)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 200, 200);
+    cairo_t* cairo = cairo_create(surface);
+    cairo_set_source_rgb(cairo, 1, 1, 1);
+    cairo_paint(cairo);
+    WebRendererWxWidgetsGraphicsContext renderer;
+    {
+        // Page (100, 100)-(150, 150) fills the surface's (0, 0)-(200, 200) at 4 pixels a unit.
+        CairoPageContent content(cairo, rect<s32>(0, 0, 200, 200), 4.0);
+        ASSERT_TRUE(renderer.beginDrawToDC(content.getDC(), 1.f, 50, 50, false, 0, 100, 100));
+        kel::core::dynarray<kel::core::position2d<kel::f32>> triangle;
+        triangle.pushBack({100.f, 100.f});
+        triangle.pushBack({150.f, 100.f});
+        triangle.pushBack({100.f, 150.f});
+        renderer.setClipPolygon(triangle);
+        rect<s32> left(100, 100, 125, 150);
+        renderer.drawRectangle(left, kel::video::SColor(255, 255, 0, 0), 0, kel::video::SColor(255, 0, 0, 0), false,
+                               false, false, nullptr);
+        renderer.resetClip();
+        // A gradient triangle on the right, blue to nearly blue so its colour is plain.
+        kel::core::dynarray<kel::core::position2d<kel::f32>> wedge;
+        wedge.pushBack({130.f, 105.f});
+        wedge.pushBack({150.f, 105.f});
+        wedge.pushBack({150.f, 125.f});
+        const kel::video::SColor blue(255, 0, 0, 255), alsoBlue(255, 0, 0, 250);
+        renderer.drawPolygon(wedge, true, blue, 0, blue, false, false, 0, 0, &alsoBlue, false, nullptr);
+        renderer.endDraw();
+    }
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    auto pixel = [&](int x, int y) { return *reinterpret_cast<const kel::u32*>(data + y * stride + x * 4) & 0xffffff; };
+    EXPECT_EQ(pixel(20, 20), 0xff0000u) << "inside the clip";
+    EXPECT_EQ(pixel(16, 192), 0xffffffu) << "below the clip's diagonal";
+    EXPECT_EQ(pixel(110, 20), 0xffffffu) << "right of the rectangle";
+    EXPECT_EQ(pixel(184, 32) & 0xffff00u, 0u) << "inside the gradient triangle";
+    EXPECT_NE(pixel(184, 32), 0xffffffu);
+    EXPECT_EQ(pixel(140, 80), 0xffffffu) << "beside its slanted edge";
     cairo_destroy(cairo);
     cairo_surface_destroy(surface);
 }
