@@ -164,8 +164,15 @@ public:
     bool SaveDocumentAs();
 
     // ---- Export and print (MainFrameExport.cpp)
-    // The picture of the current tab's page to a file, or to the clipboard.
-    void ExportImage(bool toClipboard);
+    // The commands on a page of the document (the handlers pass the current tab's):
+    // its tab is opened and the page selected, the questions go through the prompt.
+    // A null page gives what the command gives without a tab.
+    // The picture of the page to a file, or to the clipboard.
+    void ExportImage(Diagram* page, bool toClipboard);
+    // The page as a one-page PDF of the page setup's paper.
+    void ExportPdf(Diagram* page);
+    // The page printed through the system's dialog, or shown in the preview frame.
+    void PrintPage(Diagram* page, bool preview);
     // "Normal" (1) to "Very High" (4): the pixels per page unit of a picture.
     kel::s32 GetExportResolution() const { return exportResolution; }
     void SetExportResolution(kel::s32 resolution);
@@ -191,9 +198,10 @@ private:
     // question when a file of that name exists. True when the command may go on.
     bool ConfirmReplaceOfExtendedName(const stringw& path, bool appended);
     void MarkSaved();
-    // The current tab's page opened and selected; null (with the tab left alone) when
-    // there is none.
-    Diagram* OpenCurrentPageForExport();
+    // The page of the current tab, or null.
+    Diagram* GetCurrentDiagram();
+    // The page's tab opened and brought to the front, the page selected and no node.
+    void ShowPageForExport(Diagram* page);
     // The preview shows a page by its pointer: it goes before the page can.
     void ClosePrintPreview();
 

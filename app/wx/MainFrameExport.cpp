@@ -68,25 +68,31 @@ void MainFrame::SetExportResolution(kel::s32 resolution)
     exportResolution = std::clamp(resolution, kMinExportResolution, kMaxExportResolution);
 }
 
-Diagram* MainFrame::OpenCurrentPageForExport()
+Diagram* MainFrame::GetCurrentDiagram()
 {
-    Diagram* page = pageOf(GetCurrentPage());
-    // Opening the tab brings it to the front and selects the page itself.
-    return page && OpenPage(page, true) ? page : nullptr;
+    return pageOf(GetCurrentPage());
+}
+
+void MainFrame::ShowPageForExport(Diagram* page)
+{
+    // Opening the tab brings it to the front and selects the page; the selection is
+    // set here too, as the page is the one exported whether or not a tab shows it.
+    OpenPage(page, true);
+    SetSelectedElement(page, true, false);
 }
 
 void MainFrame::OnExportImage(wxCommandEvent& event)
 {
-    ExportImage(event.GetId() == ID_EDIT_COPY_AS_IMAGE);
+    ExportImage(GetCurrentDiagram(), event.GetId() == ID_EDIT_COPY_AS_IMAGE);
 }
 
-void MainFrame::ExportImage(bool toClipboard)
+void MainFrame::ExportImage(Diagram* page, bool toClipboard)
 {
-    Diagram* page = OpenCurrentPageForExport();
     if (!page) {
         getUserPrompt().tell(sCouldNotOpenSaveAsImage, sAppTitleShort, PromptMessageKind::Information);
         return;
     }
+    ShowPageForExport(page);
     stringw path;
     if (!toClipboard) {
         const stringw chosen = getUserPrompt().chooseFileToSave(
@@ -117,9 +123,14 @@ void MainFrame::ExportImage(bool toClipboard)
 
 void MainFrame::OnExportPdf(wxCommandEvent&)
 {
-    Diagram* page = OpenCurrentPageForExport();
+    ExportPdf(GetCurrentDiagram());
+}
+
+void MainFrame::ExportPdf(Diagram* page)
+{
     if (!page)
         return;
+    ShowPageForExport(page);
     const stringw chosen = getUserPrompt().chooseFileToSave(
         SFileChoice{sMenuFileSaveAsPDF, GetDefaultFolder(), stringw(), sPDFFileSaveDialogExtensions});
     if (chosen.empty())
@@ -155,7 +166,11 @@ void MainFrame::OnExportPdf(wxCommandEvent&)
 
 void MainFrame::OnPrint(wxCommandEvent& event)
 {
-    Diagram* page = pageOf(GetCurrentPage());
+    PrintPage(GetCurrentDiagram(), event.GetId() == ID_FILE_PRINT_PREVIEW);
+}
+
+void MainFrame::PrintPage(Diagram* page, bool preview)
+{
     if (!page)
         return;
     QuickPrint* printout =
@@ -165,7 +180,7 @@ void MainFrame::OnPrint(wxCommandEvent& event)
         return;
     }
     wxPrintDialogData printData(printout->GetPrintData());
-    if (event.GetId() == ID_FILE_PRINT_PREVIEW) {
+    if (preview) {
         ClosePrintPreview();
         // No printout for printing: the preview offers no Print button. From here on
         // the preview owns the printout.
