@@ -12,6 +12,7 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <utility>
 #include <wx/image.h>
 #include <wx/print.h>
 
@@ -25,6 +26,7 @@
 #include "nodes/WebDocumentTextNode.h"
 #include "print/QuickPrint.h"
 #include "tests/app/main_frame_fixture.h"
+#include "tests/support/UndoContract.h"
 
 namespace {
 
@@ -155,8 +157,11 @@ TEST_F(EndToEndTest, APageIsBuiltSavedReopenedAndExportedAsPictureAndPdf)
 
     // The picture: ".png" appended, the message names the file written.
     const std::string picture = folders.document("Plan.png");
+    // Exports change nothing in the document and record no undo step.
+    auto documentState = [&] { return std::make_pair(frame->IsModified(), reopened->getChildren().size()); };
     prompt.chooseFileToSave(widePath(folders.document("Plan")).c_str()).acknowledgeMessage();
-    frame->ExportImage(reopened, false);
+    EXPECT_TRUE(keepsUndoContract(UndoManager::getInstance(), documentState,
+                                  [&](UndoManager*) { frame->ExportImage(reopened, false); }, UndoStep::None));
     ASSERT_EQ(prompt.askedKinds(), (std::vector<Kind>{Kind::SaveFile, Kind::Message}));
     EXPECT_EQ(prompt.asked()[1].message, L"Saved diagram as\n" + std::wstring(widePath(picture).c_str()));
     EXPECT_EQ(frame->GetSelectedElement(), reopened) << "the page selected";
@@ -178,7 +183,8 @@ TEST_F(EndToEndTest, APageIsBuiltSavedReopenedAndExportedAsPictureAndPdf)
     // The PDF: ".pdf" appended, the page setup asked the first time, nothing said.
     const std::string pdfPath = folders.document("Plan.pdf");
     prompt.chooseFileToSave(widePath(folders.document("Plan")).c_str()).answerPageSetup(true);
-    frame->ExportPdf(reopened);
+    EXPECT_TRUE(keepsUndoContract(UndoManager::getInstance(), documentState,
+                                  [&](UndoManager*) { frame->ExportPdf(reopened); }, UndoStep::None));
     ASSERT_EQ(prompt.askedKinds(), (std::vector<Kind>{Kind::SaveFile, Kind::PageSetup}));
     prompt.forget();
     const std::string pdf = bytesOf(pdfPath);
@@ -189,9 +195,6 @@ TEST_F(EndToEndTest, APageIsBuiltSavedReopenedAndExportedAsPictureAndPdf)
     ASSERT_TRUE(std::regex_search(pdf, box, std::regex("/MediaBox\\s*\\[\\s*0 0 ([0-9.]+) ([0-9.]+)")));
     EXPECT_NEAR(std::stod(box[1]), 595.28, 0.01) << "A4 in points";
     EXPECT_NEAR(std::stod(box[2]), 841.89, 0.01);
-
-    // Nothing of it was an undo step.
-    EXPECT_FALSE(frame->IsModified());
 }
 
 // What a failed or cancelled export leaves: the old file, byte for byte, and the
