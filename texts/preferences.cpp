@@ -62,6 +62,14 @@ kel::core::stringw readSettingString(const wchar_t* name)
     return value;
 }
 
+bool findSettingString(const wchar_t* name, kel::core::stringw& value)
+{
+    if (!name)
+        return false;
+    SettingsKey key;
+    return key.read(name, value);
+}
+
 kel::core::stringw getLanguageSetting()
 {
     kel::core::stringw value = readSettingString(L"Language");
@@ -109,6 +117,21 @@ kel::core::stringw getUpdateCheckLastDate()
 void setUpdateCheckLastDate(const kel::core::stringw& text)
 {
     writeSetting(L"UpdateCheckLastDate", text);
+}
+
+const wchar_t* const kDefaultUpdateCheckEndpoint = L"https://www.orvanta.com";
+
+kel::core::stringw getUpdateCheckEndpoint()
+{
+    kel::core::stringw endpoint;
+    if (!findSettingString(L"UpdateCheckEndpoint", endpoint))
+        endpoint = kDefaultUpdateCheckEndpoint;
+    return endpoint;
+}
+
+void setUpdateCheckEndpoint(const kel::core::stringw& endpoint)
+{
+    writeSetting(L"UpdateCheckEndpoint", endpoint);
 }
 
 int getUpdateCheckIntervalDays()

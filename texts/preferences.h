@@ -7,6 +7,9 @@
 
 // The stored value of a name, whole; empty when absent.
 kel::core::stringw readSettingString(const wchar_t* name);
+// The stored value of a name, whole, into value; false (value untouched) when absent,
+// so that a value stored empty can mean something of its own.
+bool findSettingString(const wchar_t* name, kel::core::stringw& value);
 
 // "Language": a two-letter code, or empty for the system language. Read trimmed of
 // blanks, tabs and line ends and cut to two characters.
@@ -24,6 +27,13 @@ void setLastSaveFilePath(const kel::core::stringc& utf8Folder);
 // "UpdateCheckLastDate": "day month year" of the last update check.
 kel::core::stringw getUpdateCheckLastDate();
 void setUpdateCheckLastDate(const kel::core::stringw& text);
+
+// "UpdateCheckEndpoint": scheme and host of the server the update check asks. When the
+// preference is absent, our own address (kDefaultUpdateCheckEndpoint); stored empty, or
+// anything but an https address, the program never checks (the panel decides that).
+extern const wchar_t* const kDefaultUpdateCheckEndpoint;
+kel::core::stringw getUpdateCheckEndpoint();
+void setUpdateCheckEndpoint(const kel::core::stringw& endpoint);
 
 // The update check runs every three days; the interval is not stored.
 int getUpdateCheckIntervalDays();

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <cwchar>
 #include <string>
 
 namespace {
@@ -134,4 +135,23 @@ TEST_F(PreferencesTest, AtMostSixRecentFilesLoad)
     loadRecentFiles(list);
     ASSERT_EQ(list.size(), 6u);
     EXPECT_TRUE(list[5] == stringw(L"/6"));
+}
+
+TEST_F(PreferencesTest, UpdateEndpointAbsentIsOursStoredEmptyStaysEmpty)
+{
+    EXPECT_TRUE(getUpdateCheckEndpoint() == stringw(kDefaultUpdateCheckEndpoint));
+    EXPECT_EQ(std::wcsncmp(kDefaultUpdateCheckEndpoint, L"https://", 8), 0);
+
+    stringw found(L"untouched");
+    EXPECT_FALSE(findSettingString(L"UpdateCheckEndpoint", found));
+    EXPECT_TRUE(found == stringw(L"untouched"));
+    EXPECT_FALSE(findSettingString(nullptr, found));
+
+    setUpdateCheckEndpoint(stringw());
+    EXPECT_TRUE(getUpdateCheckEndpoint().empty()) << "an empty value switches the check off, it is no absence";
+    EXPECT_TRUE(findSettingString(L"UpdateCheckEndpoint", found));
+    EXPECT_TRUE(found.empty());
+
+    store(L"UpdateCheckEndpoint", L"http://example.org");
+    EXPECT_TRUE(getUpdateCheckEndpoint() == stringw(L"http://example.org")) << "read as stored; the panel judges it";
 }
