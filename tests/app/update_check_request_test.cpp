@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ScriptedHttpServer.h"
+#include "app/UpdateCheckRequest.h"
+
+namespace {
+
+using Step = ScriptedHttpServer::SStep;
+
+// Plain http to the test server only; short limits so that a failing case ends quickly.
+UpdateCheckRequest::SOptions testOptions(long transferTimeoutMs = 5000)
+{
+    UpdateCheckRequest::SOptions options;
+    options.allowPlainHttp = true;
+    options.connectTimeoutMs = 2000;
+    options.transferTimeoutMs = transferTimeoutMs;
+    return options;
+}
+
+std::string checkUrl(const ScriptedHttpServer& server)
+{
+    return server.address() + "/skemio/updatecheck.php?version=2.0.2linux";
+}
+
+struct SOutcome {
+    bool finished = false;
+    int code = -1;
+    bool failed = false;
+    int flags = -1;
+    std::string message;
+    int polls = 0;
+};
+
+// Drives the request as the panel's timer does, with short sleeps between
+// steps, until it finishes (or a generous limit passes).
+SOutcome runToEnd(const std::string& url, const UpdateCheckRequest::SOptions& options)
+{
+    UpdateCheckRequest request(kel::core::stringc(url.c_str()), options);
+    SOutcome outcome;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!request.isFinished() && std::chrono::steady_clock::now() < limit) {
+        request.poll();
+        ++outcome.polls;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    outcome.finished = request.isFinished();
+    outcome.code = request.getHttpCode();
+    outcome.failed = request.hasFailed();
+    outcome.flags = request.getFlags();
+    outcome.message = request.getResponseText().c_str();
+    return outcome;
+}
+
+} // namespace
+
+TEST(UpdateCheckRequest, RepliesFromAServer)
+{
+    const std::string cap(UpdateCheckRequest::kMaxBodyBytes - 2, 'x');
+    struct Case {
+        const char* name;
+        std::vector<Step> script;
+        bool failed;
+        int code;
+        int flags;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"200 with flags and message", {{0, ScriptedHttpServer::response(200, "3\nmessage\r\n")}}, false, 200, 3,
+         "message"},
+        {"404 with a body", {{0, ScriptedHttpServer::response(404, "1\nnot here")}}, true, 404, 1, "not here"},
+        {"a redirect is not followed", {{0, "HTTP/1.1 302 Found\r\nLocation: /other\r\nContent-Length: 0\r\n\r\n"}},
+         true, 302, 0, ""},
+        {"a body in three pieces",
+         {{0, ScriptedHttpServer::headWithoutLength(200)}, {0, "2\nfirst "}, {150, "second "}, {150, "third\n"}},
+         false, 200, 2, "first second third"},
+        {"a body of exactly 64 KiB", {{0, ScriptedHttpServer::headWithoutLength(200) + "1\n"}, {0, cap}}, false, 200,
+         1, cap},
+        {"a body one byte over 64 KiB", {{0, ScriptedHttpServer::headWithoutLength(200) + "1\n"}, {0, cap + "y"}},
+         true, 0, 0, ""},
+        {"a declared length over 64 KiB", {{0, ScriptedHttpServer::response(200, "1\n" + cap + "yz")}}, true, 0, 0,
+         ""},
+        {"a body cut off before its declared end",
+         {{0, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n1\nhalf a message"}}, true, 0, 0,
+         ""},
+        {"no HTTP at all", {{0, "hello\n"}}, true, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        ScriptedHttpServer server(c.script);
+        const SOutcome outcome = runToEnd(checkUrl(server), testOptions());
+        EXPECT_TRUE(outcome.finished) << c.name;
+        EXPECT_EQ(outcome.failed, c.failed) << c.name;
+        EXPECT_EQ(outcome.code, c.code) << c.name;
+        EXPECT_EQ(outcome.flags, c.flags) << c.name;
+        EXPECT_TRUE(outcome.message == c.message)
+            << c.name << ": " << outcome.message.size() << " bytes: " << outcome.message.substr(0, 40);
+        EXPECT_EQ(server.connections(), 1) << c.name;
+        EXPECT_EQ(server.firstRequestHead().rfind("GET /skemio/updatecheck.php?version=2.0.2linux HTTP/1.1\r\n", 0),
+                  0u)
+            << c.name << ": " << server.firstRequestHead();
+    }
+}
+
+TEST(UpdateCheckRequest, EachPollIsOneStepWhileTheServerTakesItsTime)
+{
+    ScriptedHttpServer server({{0, ScriptedHttpServer::headWithoutLength(200)}, {300, "1\nlate"}});
+    const SOutcome outcome = runToEnd(checkUrl(server), testOptions());
+    EXPECT_FALSE(outcome.failed);
+    EXPECT_EQ(outcome.message, "late");
+    // A poll that waited for the reply would have finished in a step or two.
+    EXPECT_GT(outcome.polls, 10);
+}
+
+TEST(UpdateCheckRequest, NoServerOrSilenceEndsAsFailed)
+{
+    const SOutcome refused =
+        runToEnd("http://127.0.0.1:" + std::to_string(ScriptedHttpServer::closedPort()) + "/x", testOptions());
+    EXPECT_TRUE(refused.finished);
+    EXPECT_EQ(refused.code, 0);
+    EXPECT_TRUE(refused.failed);
+
+    ScriptedHttpServer silent({}, true);
+    const auto started = std::chrono::steady_clock::now();
+    const SOutcome timedOut = runToEnd(checkUrl(silent), testOptions(500));
+    EXPECT_TRUE(timedOut.finished);
+    EXPECT_EQ(timedOut.code, 0);
+    EXPECT_TRUE(timedOut.failed);
+    EXPECT_EQ(silent.connections(), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)) << "ended by the time-out";
+
+    // Bytes trickling in slower than the whole transfer may take: the transfer limit ends it too.
+    ScriptedHttpServer trickle({{0, ScriptedHttpServer::headWithoutLength(200)},
+                                {200, "1\n"},
+                                {200, "a"},
+                                {200, "b"},
+                                {200, "c"},
+                                {200, "d"}});
+    const SOutcome slow = runToEnd(checkUrl(trickle), testOptions(500));
+    EXPECT_TRUE(slow.finished);
+    EXPECT_TRUE(slow.failed);
+    EXPECT_EQ(slow.message, "");
+}
+
+TEST(UpdateCheckRequest, OnlyHttpsUnlessATestAllowsHttp)
+{
+    ScriptedHttpServer server({{0, ScriptedHttpServer::response(200, "0\nhi")}});
+    UpdateCheckRequest::SOptions options = testOptions();
+    options.allowPlainHttp = false;
+    const SOutcome refused = runToEnd(checkUrl(server), options);
+    EXPECT_TRUE(refused.finished);
+    EXPECT_TRUE(refused.failed);
+    EXPECT_EQ(refused.code, 0);
+    EXPECT_EQ(server.connections(), 0) << "plain http never leaves the program";
+
+    for (const char* url : {"", "not a url", "file:///etc/passwd", "ftp://127.0.0.1/"}) {
+        const SOutcome other = runToEnd(url, testOptions());
+        EXPECT_TRUE(other.finished) << url;
+        EXPECT_TRUE(other.failed) << url;
+        EXPECT_EQ(other.code, 0) << url;
+    }
+}
+
+TEST(UpdateCheckRequest, DroppedWhileRunningFreesEverything)
+{
+    ScriptedHttpServer silent({}, true);
+    {
+        UpdateCheckRequest request(kel::core::stringc(checkUrl(silent).c_str()), testOptions());
+        for (int i = 0; i < 20 && silent.connections() == 0; ++i) {
+            request.poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_FALSE(request.isFinished());
+    }
+    EXPECT_EQ(silent.connections(), 1);
+}

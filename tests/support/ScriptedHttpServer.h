@@ -1,0 +1,60 @@
+#pragma once
+// A small HTTP/1.1 server for tests, on its own thread, listening on 127.0.0.1
+// at a port the system picks. Every connection gets the same script: it reads
+// the request head, then sends each step's bytes after the step's pause, and
+// closes the connection, or, when told to stay silent, holds it open without a
+// word until the server is destroyed. Nothing is sent that the script does not
+// say, so a test decides every byte the client sees.
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class ScriptedHttpServer {
+public:
+    struct SStep {
+        int pauseMs = 0;   // waited before the bytes are sent
+        std::string bytes; // sent whole
+    };
+
+    explicit ScriptedHttpServer(std::vector<SStep> script, bool silentAfterScript = false);
+    ~ScriptedHttpServer();
+    ScriptedHttpServer(const ScriptedHttpServer&) = delete;
+    ScriptedHttpServer& operator=(const ScriptedHttpServer&) = delete;
+
+    int port() const { return port_; }
+    // "http://127.0.0.1:<port>"
+    std::string address() const;
+    // Connections accepted so far.
+    int connections() const { return connections_.load(); }
+    // The head (request line and headers) of the first request, once it came.
+    std::string firstRequestHead() const;
+
+    // A whole response with Content-Length; reason phrases are not checked by clients.
+    static std::string response(int status, const std::string& body);
+    // A status line and headers without a length: the body ends when the connection closes.
+    static std::string headWithoutLength(int status);
+    // A port on 127.0.0.1 where nothing listens (bound, then released).
+    static int closedPort();
+
+private:
+    void run();
+    void serve(int connection);
+    // Waits up to ms milliseconds for fd to become readable; false when the
+    // server is being stopped (or ms passed with nothing to read).
+    bool waitReadable(int fd, int ms);
+    bool pause(int ms);
+
+    std::vector<SStep> script_;
+    bool silent_;
+    int listener_ = -1;
+    int wakeRead_ = -1;
+    int wakeWrite_ = -1;
+    int port_ = 0;
+    std::atomic<int> connections_{0};
+    std::atomic<bool> stopping_{false};
+    mutable std::mutex mutex_;
+    std::string firstHead_;
+    std::thread thread_;
+};
