@@ -4,8 +4,10 @@
 #include <ctime>
 #include <memory>
 
+#include "app/programVersion.h"
 #include "core/kelStringUtils.h"
 #include "core/utfConvert.h"
+#include "texts/preferences.h"
 
 namespace {
 
@@ -146,6 +148,11 @@ kel::core::stringc makeUpdateCheckUrl(const kel::core::stringw& endpoint, const 
     url.append("/skemio/updatecheck.php?version=");
     url.append(escapeUrlQueryValue(versionValue));
     return url;
+}
+
+kel::core::stringc updateCheckUrlFromPreferences()
+{
+    return makeUpdateCheckUrl(getUpdateCheckEndpoint(), getProgramVersion());
 }
 
 kel::core::stringc escapeUrlQueryValue(const kel::core::stringc& value)

@@ -52,6 +52,10 @@ bool isUsableUpdateEndpoint(const kel::core::stringw& endpoint);
 // escaped for a query. Empty when the endpoint is not usable.
 kel::core::stringc makeUpdateCheckUrl(const kel::core::stringw& endpoint, const char* version);
 
+// The address the program asks: the "UpdateCheckEndpoint" preference (our own
+// address when absent) and the build's version. Empty when checks are off.
+kel::core::stringc updateCheckUrlFromPreferences();
+
 // Every byte but ASCII letters, digits and "-._~" as "%XX" (upper-case hex).
 kel::core::stringc escapeUrlQueryValue(const kel::core::stringc& value);
 

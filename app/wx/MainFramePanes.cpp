@@ -12,6 +12,7 @@
 #include "app/wx/PropertyWindow.h"
 #include "app/wx/UpdateCheckWindow.h"
 #include "app/wx/paneWindows.h"
+#include "app/wx/urlOpening.h"
 #include "core/kelWxString.h"
 #include "editor/CommandIds.h"
 #include "editor/wx/ToolSetPaletteManagerWindow.h"
@@ -39,9 +40,32 @@ wxAuiToolBar* createMainToolbar(MainFrame* frame)
     return toolbar;
 }
 
+namespace {
+
+std::function<void(SUpdateCheckSetup&)>& updatePanelAdjuster()
+{
+    static std::function<void(SUpdateCheckSetup&)> adjust;
+    return adjust;
+}
+
+} // namespace
+
 UpdateCheckWindow* createUpdatePanel(MainFrame* frame)
 {
-    return new UpdateCheckWindow(frame);
+    SUpdateCheckSetup setup;
+    setup.url = updateCheckUrlFromPreferences();
+    setup.showPane = [frame] { frame->ShowUpdatesPane(); };
+    setup.hidePane = [frame] { frame->HideUpdatesPane(); };
+    // The product page of the Help menu, never an address from the reply.
+    setup.openWebsite = [frame] { openTrustedUrl(frame, kel::core::stringw(sAppProductWebsiteURL)); };
+    if (updatePanelAdjuster())
+        updatePanelAdjuster()(setup);
+    return new UpdateCheckWindow(frame, std::move(setup));
+}
+
+void setUpdatePanelSetupForTesting(std::function<void(SUpdateCheckSetup&)> adjust)
+{
+    updatePanelAdjuster() = std::move(adjust);
 }
 
 MainView* createPageNotebook(MainFrame* frame)

@@ -2,18 +2,26 @@
 // The windows of the main window's panes, each made by one function with
 // the main window as parent. The pane layout itself is MainFrame's
 // (MainFramePanes.cpp).
+#include <functional>
+
 class DocGraphExplorer;
 class MainFrame;
 class MainView;
 class PropertyWindow;
 class ToolSetPaletteManagerWindow;
 class UpdateCheckWindow;
+struct SUpdateCheckSetup;
 class wxAuiToolBar;
 
 // The main toolbar of the pane "mtb".
 wxAuiToolBar* createMainToolbar(MainFrame* frame);
-// The "Updates" panel.
+// The "Updates" panel: it asks the address of the "UpdateCheckEndpoint"
+// preference, shows and hides its pane through the frame, and its web-site
+// button opens the product page.
 UpdateCheckWindow* createUpdatePanel(MainFrame* frame);
+// Lets tests change the panel's setup before the next main window makes it (a
+// server of their own, another today); an empty function restores the program's.
+void setUpdatePanelSetupForTesting(std::function<void(SUpdateCheckSetup&)> adjust);
 // The page notebook of the centre pane, window id ID_PAGE_NOTEBOOK.
 MainView* createPageNotebook(MainFrame* frame);
 // The document explorer of the "Diagrams" pane: editable labels.

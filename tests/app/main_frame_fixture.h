@@ -25,6 +25,7 @@
 #include "tests/support/WindowDriving.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempFolder.h"
+#include "texts/preferences.h"
 
 // The private folders and environment of one test. The Documents folder
 // exists (user-dirs.dirs names it); the data folder is made by the program.
@@ -41,6 +42,8 @@ public:
         // The runtime folder is the user's alone, as the desktop makes it.
         std::filesystem::permissions(root.file("run"), std::filesystem::perms::owner_all);
         std::ofstream(root.file(".config/user-dirs.dirs")) << "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n";
+        // No test reaches the network: the update check is off.
+        setUpdateCheckEndpoint(kel::core::stringw());
     }
 
     const std::string& homeFolder() const { return root.path(); }

@@ -9,6 +9,8 @@
 #include "app/UpdateCheckRequest.h"
 #include "app/programVersion.h"
 #include "app/updateCheckRules.h"
+#include "temp_folder.h"
+#include "texts/preferences.h"
 
 using kel::core::stringc;
 using kel::core::stringw;
@@ -91,6 +93,24 @@ TEST(UpdateCheckAddress, HttpsEndpointsOnlyWithTheEscapedVersion)
         EXPECT_EQ(isUsableUpdateEndpoint(stringw(c.endpoint)), c.url[0] != 0) << stringc(c.endpoint).c_str();
     }
     EXPECT_STREQ(escapeUrlQueryValue(stringc("aZ09-._~ /?%+")).c_str(), "aZ09-._~%20%2F%3F%25%2B");
+}
+
+TEST(UpdateCheckAddress, FromThePreferenceOursWhenAbsentNoneWhenEmpty)
+{
+    TempFolder folder;
+    ScopedEnv config("XDG_CONFIG_HOME", folder.path().c_str());
+    ScopedEnv home("HOME", folder.path().c_str());
+    const std::string ours = std::string("https://www.orvanta.com/skemio/updatecheck.php?version=") +
+                             getProgramVersion() + "linux";
+    EXPECT_EQ(std::string(updateCheckUrlFromPreferences().c_str()), ours);
+    setUpdateCheckEndpoint(stringw());
+    EXPECT_TRUE(updateCheckUrlFromPreferences().empty());
+    setUpdateCheckEndpoint(stringw(L"http://www.orvanta.com"));
+    EXPECT_TRUE(updateCheckUrlFromPreferences().empty());
+    setUpdateCheckEndpoint(stringw(L"https://mirror.example.net"));
+    EXPECT_EQ(std::string(updateCheckUrlFromPreferences().c_str()),
+              std::string("https://mirror.example.net/skemio/updatecheck.php?version=") + getProgramVersion() +
+                  "linux");
 }
 
 TEST(UpdateCheckAddress, VersionIsTheBuildsDottedNumber)
