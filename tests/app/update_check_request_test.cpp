@@ -102,6 +102,9 @@ TEST(UpdateCheckRequest, RepliesFromAServer)
         EXPECT_EQ(server.firstRequestHead().rfind("GET /skemio/updatecheck.php?version=2.0.2linux HTTP/1.1\r\n", 0),
                   0u)
             << c.name << ": " << server.firstRequestHead();
+        // The version is all the program says: no agent string, no cookie.
+        EXPECT_EQ(server.firstRequestHead().find("User-Agent"), std::string::npos) << server.firstRequestHead();
+        EXPECT_EQ(server.firstRequestHead().find("Cookie"), std::string::npos) << server.firstRequestHead();
     }
 }
 
