@@ -84,6 +84,9 @@ bool UpdateCheckRequest::start(const kel::core::stringc& url, const SOptions& op
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, this) == CURLE_OK;
     if (!configured)
         return false;
+    if (!options.trustedCertificatesFile.empty() &&
+        curl_easy_setopt(easy, CURLOPT_CAINFO, options.trustedCertificatesFile.c_str()) != CURLE_OK)
+        return false;
     multi = curl_multi_init();
     return multi && curl_multi_add_handle(multi, easy) == CURLM_OK;
 }

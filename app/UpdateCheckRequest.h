@@ -24,6 +24,9 @@ struct SUpdateCheckRequestOptions {
     // Lets "http://" through too. The program never sets it; tests do, to talk
     // to a server of their own on 127.0.0.1.
     bool allowPlainHttp = false;
+    // A PEM file of certificates to trust in place of the system's bundle. The
+    // program never sets it; tests trust their own https server with it.
+    kel::core::stringc trustedCertificatesFile;
     long connectTimeoutMs = 10000;
     long transferTimeoutMs = 30000;
 };

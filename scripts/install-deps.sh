@@ -6,6 +6,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libwxgtk3.2-dev libcurl4-openssl-dev librsvg2-dev librsvg2-bin libcairo2-dev libpango1.0-dev libwebp-dev libpng-dev libexpat1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The tests' https server (its own certificates) uses the TLS library libcurl uses.
+  libssl-dev
   xvfb xauth fonts-dejavu-core fonts-liberation2
   # Small fonts for the scripts the text tests measure (Devanagari, CJK, emoji).
   fonts-lohit-deva fonts-wqy-microhei fonts-noto-color-emoji

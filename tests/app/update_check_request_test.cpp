@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "ScriptedHttpServer.h"
+#include "TestTlsIdentity.h"
 #include "app/UpdateCheckRequest.h"
 
 namespace {
@@ -56,6 +59,18 @@ SOutcome runToEnd(const std::string& url, const UpdateCheckRequest::SOptions& op
     return outcome;
 }
 
+// The names of the header fields of a request head.
+std::set<std::string> headerNames(const std::string& head)
+{
+    std::set<std::string> names;
+    std::istringstream lines(head);
+    std::string line;
+    std::getline(lines, line); // the request line
+    while (std::getline(lines, line))
+        names.insert(line.substr(0, line.find(':')));
+    return names;
+}
+
 } // namespace
 
 TEST(UpdateCheckRequest, RepliesFromAServer)
@@ -102,9 +117,10 @@ TEST(UpdateCheckRequest, RepliesFromAServer)
         EXPECT_EQ(server.firstRequestHead().rfind("GET /skemio/updatecheck.php?version=2.0.2linux HTTP/1.1\r\n", 0),
                   0u)
             << c.name << ": " << server.firstRequestHead();
-        // The version is all the program says: no agent string, no cookie.
-        EXPECT_EQ(server.firstRequestHead().find("User-Agent"), std::string::npos) << server.firstRequestHead();
-        EXPECT_EQ(server.firstRequestHead().find("Cookie"), std::string::npos) << server.firstRequestHead();
+        // The version is all the program says: no agent string, no cookie, nothing but
+        // the two fields every request carries.
+        EXPECT_EQ(headerNames(server.firstRequestHead()), (std::set<std::string>{"Host", "Accept"}))
+            << server.firstRequestHead();
     }
 }
 
@@ -116,6 +132,8 @@ TEST(UpdateCheckRequest, EachPollIsOneStepWhileTheServerTakesItsTime)
     EXPECT_EQ(outcome.message, "late");
     // A poll that waited for the reply would have finished in a step or two.
     EXPECT_GT(outcome.polls, 10);
+    // Names are looked up on the library's own thread, never inside a poll.
+    EXPECT_TRUE(curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_ASYNCHDNS);
 }
 
 TEST(UpdateCheckRequest, NoServerOrSilenceEndsAsFailed)
@@ -164,6 +182,37 @@ TEST(UpdateCheckRequest, OnlyHttpsUnlessATestAllowsHttp)
         EXPECT_TRUE(other.finished) << url;
         EXPECT_TRUE(other.failed) << url;
         EXPECT_EQ(other.code, 0) << url;
+    }
+}
+
+TEST(UpdateCheckRequest, HttpsTrustsOnlyACheckedCertificateForTheHost)
+{
+    struct Case {
+        const char* name;
+        const char* certifiedName;
+        bool trusted; // the client is handed the server's certificate
+        bool succeeds;
+    };
+    const Case cases[] = {
+        {"trusted, for 127.0.0.1", "IP:127.0.0.1", true, true},
+        {"self-signed, trusted by no one", "IP:127.0.0.1", false, false},
+        {"trusted, for another host", "DNS:other.example", true, false},
+    };
+    for (const Case& c : cases) {
+        const TestTlsIdentity identity(c.certifiedName);
+        ScriptedHttpServer server({{0, ScriptedHttpServer::response(200, "1\nsecure")}}, false, &identity);
+        UpdateCheckRequest::SOptions options = testOptions();
+        options.allowPlainHttp = false; // https as the program speaks it
+        if (c.trusted)
+            options.trustedCertificatesFile = identity.certificateFile().c_str();
+        const SOutcome outcome = runToEnd(server.address() + "/skemio/updatecheck.php?version=2.0.2linux", options);
+        EXPECT_TRUE(outcome.finished) << c.name;
+        EXPECT_EQ(server.connections(), 1) << c.name;
+        EXPECT_EQ(outcome.failed, !c.succeeds) << c.name;
+        EXPECT_EQ(outcome.code, c.succeeds ? 200 : 0) << c.name;
+        EXPECT_EQ(outcome.message, c.succeeds ? "secure" : "") << c.name;
+        // A refused certificate ends the connection before the request is sent.
+        EXPECT_EQ(server.firstRequestHead().empty(), !c.succeeds) << c.name;
     }
 }
 

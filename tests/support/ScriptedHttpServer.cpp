@@ -1,6 +1,10 @@
 #include "ScriptedHttpServer.h"
 
 #include <arpa/inet.h>
+#include <openssl/ssl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/time.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -9,7 +13,10 @@
 
 #include <cerrno>
 #include <chrono>
+#include <memory>
 #include <stdexcept>
+
+#include "TestTlsIdentity.h"
 
 namespace {
 
@@ -43,10 +50,23 @@ const char* reason(int status)
     }
 }
 
+// The TLS side blocks in the library's own reads and writes; a time-out on the
+// socket keeps a client that stops talking from holding the server for long.
+void limitBlocking(int connection, int ms)
+{
+    timeval limit{ms / 1000, (ms % 1000) * 1000};
+    ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof(limit));
+    ::setsockopt(connection, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit));
+}
+
+struct SslFree {
+    void operator()(SSL* ssl) const { SSL_free(ssl); }
+};
+
 } // namespace
 
-ScriptedHttpServer::ScriptedHttpServer(std::vector<SStep> script, bool silentAfterScript)
-    : script_(std::move(script)), silent_(silentAfterScript)
+ScriptedHttpServer::ScriptedHttpServer(std::vector<SStep> script, bool silentAfterScript, const TestTlsIdentity* tls)
+    : script_(std::move(script)), silent_(silentAfterScript), tls_(tls)
 {
     listener_ = listenOnLoopback(port_);
     int wake[2];
@@ -72,7 +92,7 @@ ScriptedHttpServer::~ScriptedHttpServer()
 
 std::string ScriptedHttpServer::address() const
 {
-    return "http://127.0.0.1:" + std::to_string(port_);
+    return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_);
 }
 
 std::string ScriptedHttpServer::firstRequestHead() const
@@ -127,6 +147,12 @@ bool ScriptedHttpServer::pause(int ms)
 
 void ScriptedHttpServer::run()
 {
+    // A write to a client that went away fails with EPIPE instead of ending the test
+    // program (the TLS library writes without MSG_NOSIGNAL).
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
     while (waitReadable(listener_, -1)) {
         const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         if (connection < 0)
@@ -137,14 +163,51 @@ void ScriptedHttpServer::run()
     }
 }
 
+long ScriptedHttpServer::receive(int connection, SSL* ssl, char* buffer, int size)
+{
+    if (!(ssl && SSL_pending(ssl) > 0) && !waitReadable(connection, 5000))
+        return 0;
+    if (ssl)
+        return SSL_read(ssl, buffer, size);
+    return ::recv(connection, buffer, static_cast<size_t>(size), 0);
+}
+
+bool ScriptedHttpServer::sendAll(int connection, SSL* ssl, const std::string& bytes)
+{
+    if (ssl)
+        return bytes.empty() || SSL_write(ssl, bytes.data(), static_cast<int>(bytes.size())) > 0;
+    size_t sent = 0;
+    while (sent < bytes.size()) {
+        // Never blocked in send: a client that stops reading must not keep the
+        // server (and the test's end) waiting.
+        pollfd watched[2] = {{wakeRead_, POLLIN, 0}, {connection, POLLOUT, 0}};
+        if (::poll(watched, 2, -1) < 0 || stopping_ || (watched[0].revents & POLLIN))
+            return false;
+        const ssize_t n =
+            ::send(connection, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            continue;
+        if (n <= 0)
+            return false; // the client went away (a transfer it ended)
+        sent += static_cast<size_t>(n);
+    }
+    return true;
+}
+
 void ScriptedHttpServer::serve(int connection)
 {
+    std::unique_ptr<SSL, SslFree> ssl;
+    if (tls_) {
+        limitBlocking(connection, 5000);
+        ssl.reset(SSL_new(tls_->serverContext()));
+        // A client that refuses the certificate ends the handshake here.
+        if (!ssl || SSL_set_fd(ssl.get(), connection) != 1 || SSL_accept(ssl.get()) != 1)
+            return;
+    }
     std::string head;
     while (head.find("\r\n\r\n") == std::string::npos) {
-        if (!waitReadable(connection, 5000))
-            return;
         char buffer[4096];
-        const ssize_t got = ::recv(connection, buffer, sizeof(buffer), 0);
+        const long got = receive(connection, ssl.get(), buffer, static_cast<int>(sizeof(buffer)));
         if (got <= 0)
             return;
         head.append(buffer, static_cast<size_t>(got));
@@ -155,24 +218,11 @@ void ScriptedHttpServer::serve(int connection)
             firstHead_ = head.substr(0, head.find("\r\n\r\n"));
     }
     for (const SStep& step : script_) {
-        if (!pause(step.pauseMs))
+        if (!pause(step.pauseMs) || !sendAll(connection, ssl.get(), step.bytes))
             return;
-        size_t sent = 0;
-        while (sent < step.bytes.size()) {
-            // Never blocked in send: a client that stops reading must not keep the
-            // server (and the test's end) waiting.
-            pollfd watched[2] = {{wakeRead_, POLLIN, 0}, {connection, POLLOUT, 0}};
-            if (::poll(watched, 2, -1) < 0 || stopping_ || (watched[0].revents & POLLIN))
-                return;
-            const ssize_t n = ::send(connection, step.bytes.data() + sent, step.bytes.size() - sent,
-                                     MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
-                continue;
-            if (n <= 0)
-                return; // the client went away (a transfer it ended)
-            sent += static_cast<size_t>(n);
-        }
     }
     if (silent_)
         pause(24 * 60 * 60 * 1000);
+    if (ssl)
+        SSL_shutdown(ssl.get());
 }

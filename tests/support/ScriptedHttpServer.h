@@ -4,12 +4,17 @@
 // the request head, then sends each step's bytes after the step's pause, and
 // closes the connection, or, when told to stay silent, holds it open without a
 // word until the server is destroyed. Nothing is sent that the script does not
-// say, so a test decides every byte the client sees.
+// say, so a test decides every byte the client sees. Given a TLS identity, the
+// server speaks https with it instead: the handshake comes first, and a client
+// that refuses the certificate ends the connection before any request.
 #include <atomic>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+class TestTlsIdentity;
+typedef struct ssl_st SSL;
 
 class ScriptedHttpServer {
 public:
@@ -18,13 +23,15 @@ public:
         std::string bytes; // sent whole
     };
 
-    explicit ScriptedHttpServer(std::vector<SStep> script, bool silentAfterScript = false);
+    // tls, when given, must outlive the server.
+    explicit ScriptedHttpServer(std::vector<SStep> script, bool silentAfterScript = false,
+                                const TestTlsIdentity* tls = nullptr);
     ~ScriptedHttpServer();
     ScriptedHttpServer(const ScriptedHttpServer&) = delete;
     ScriptedHttpServer& operator=(const ScriptedHttpServer&) = delete;
 
     int port() const { return port_; }
-    // "http://127.0.0.1:<port>"
+    // "http://127.0.0.1:<port>", or "https://..." when the server speaks TLS.
     std::string address() const;
     // Connections accepted so far.
     int connections() const { return connections_.load(); }
@@ -45,9 +52,14 @@ private:
     // server is being stopped (or ms passed with nothing to read).
     bool waitReadable(int fd, int ms);
     bool pause(int ms);
+    // The next bytes of the request into buffer; 0 or less at its end or on an error.
+    long receive(int connection, SSL* ssl, char* buffer, int size);
+    // All of bytes; false when the client went away or the server is being stopped.
+    bool sendAll(int connection, SSL* ssl, const std::string& bytes);
 
     std::vector<SStep> script_;
     bool silent_;
+    const TestTlsIdentity* tls_;
     int listener_ = -1;
     int wakeRead_ = -1;
     int wakeWrite_ = -1;
