@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "ScriptedHttpServer.h"
-#include "TestTlsIdentity.h"
+#include "tests/support/ScriptedHttpServer.h"
+#include "tests/support/TestTlsIdentity.h"
 #include "app/UpdateCheckRequest.h"
 
 namespace {

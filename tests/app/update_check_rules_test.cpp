@@ -9,7 +9,7 @@
 #include "app/UpdateCheckRequest.h"
 #include "app/programVersion.h"
 #include "app/updateCheckRules.h"
-#include "temp_folder.h"
+#include "tests/support/TempFolder.h"
 #include "texts/preferences.h"
 
 using kel::core::stringc;

@@ -1,4 +1,4 @@
-#include "ScriptedHttpServer.h"
+#include "tests/support/ScriptedHttpServer.h"
 
 #include <arpa/inet.h>
 #include <openssl/ssl.h>
@@ -16,7 +16,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "TestTlsIdentity.h"
+#include "tests/support/TestTlsIdentity.h"
 
 namespace {
 

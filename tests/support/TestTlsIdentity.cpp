@@ -1,4 +1,4 @@
-#include "TestTlsIdentity.h"
+#include "tests/support/TestTlsIdentity.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>

@@ -6,7 +6,7 @@
 // test can show both that a certificate is checked and that a trusted one works.
 #include <string>
 
-#include "temp_folder.h"
+#include "tests/support/TempFolder.h"
 
 typedef struct ssl_ctx_st SSL_CTX;
 

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "ScriptedHttpServer.h"
+#include "tests/support/ScriptedHttpServer.h"
 #include "app/wx/UpdateCheckWindow.h"
 #include "app/wx/paneWindows.h"
 #include "app/wx/urlOpening.h"

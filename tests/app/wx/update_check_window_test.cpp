@@ -8,11 +8,11 @@
 #include <string>
 #include <thread>
 
-#include "ScriptedHttpServer.h"
+#include "tests/support/ScriptedHttpServer.h"
 #include "app/wx/UpdateCheckWindow.h"
 #include "core/kelWxString.h"
-#include "temp_folder.h"
-#include "tests/dialogs/dialog_test_support.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WindowDriving.h"
 #include "texts/preferences.h"
 
 using kel::core::stringc;
