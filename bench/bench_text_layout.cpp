@@ -1,10 +1,15 @@
 // Text layout through the real graphics-context renderer (outside a pass, as the
 // page lays out before painting): a page of 5,000 two-run text nodes laid out
 // again after one typed character (warm) and at a new zoom (cold), the measuring
-// calls that layout makes on their own, and one long text of 100,000 characters
-// in 200 paragraphs, cold and after one typed character.
+// calls that layout makes on their own, one long text of 100,000 characters
+// in 200 paragraphs, cold and after one typed character, and texts no reader
+// should pay for without bound: one paragraph of 1,000,000 characters (cold,
+// after one typed character, and a repaint of a view showing part of it), one
+// word of 4,000,000 letters repainted, and pages of 19,000 and 21,000 distinct
+// runs laid out again (around the number of texts the measuring cache holds).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 #include "document/Diagram.h"
@@ -217,5 +222,124 @@ void BM_LongTextCold(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LongTextCold)->Unit(benchmark::kMillisecond);
+
+// One node holding one run: a paragraph of 1,000,000 characters in words, or one
+// word of 4,000,000 letters. The node is tall enough for all of its lines.
+struct HugeParagraph {
+    explicit HugeParagraph(bool oneWord)
+    {
+        page = new Diagram(nullptr, nullptr);
+        WebDocumentTextNode* node = new WebDocumentTextNode(page, nullptr);
+        node->setSize(600, 10000000);
+        std::wstring text;
+        if (oneWord) {
+            text.reserve(4000000);
+            for (u32 i = 0; i < 4000000; ++i)
+                text += static_cast<wchar_t>(L'a' + (i * 7 + i / 26) % 26);
+        } else {
+            text = words(7, 1000000);
+        }
+        span = addRun(node, text, plainFont());
+        node->drop();
+    }
+    ~HugeParagraph() { page->drop(); }
+    // Types into the middle of the paragraph (and takes 19 characters away every 20 keys).
+    void type(u32 key)
+    {
+        stringw text = span->getText();
+        const s32 at = 500000;
+        if (key % 20 == 19)
+            text = text.subString(0, at) + text.subString(at + 19, static_cast<s32>(text.size()) - at - 19);
+        else
+            text = text.subString(0, at) + stringw(L"x") + text.subString(at, static_cast<s32>(text.size()) - at);
+        span->setText(text);
+    }
+    Diagram* page = nullptr;
+    WebTextSpan* span = nullptr;
+};
+
+void BM_HugeParagraphCold(benchmark::State& state)
+{
+    if (!startBenchToolkit()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    WebRendererWxWidgetsGraphicsContext renderer;
+    HugeParagraph text(false);
+    for (auto _ : state) {
+        renderer.setZoom(freshZoom());
+        text.page->layoutPage(&renderer);
+    }
+}
+BENCHMARK(BM_HugeParagraphCold)->Unit(benchmark::kMillisecond);
+
+void BM_HugeParagraphKeystroke(benchmark::State& state)
+{
+    if (!startBenchToolkit()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    WebRendererWxWidgetsGraphicsContext renderer;
+    HugeParagraph text(false);
+    text.page->layoutPage(&renderer);
+    u32 key = 0;
+    for (auto _ : state) {
+        text.type(key++);
+        text.page->layoutPage(&renderer);
+    }
+}
+BENCHMARK(BM_HugeParagraphKeystroke)->Unit(benchmark::kMillisecond);
+
+// A canvas repaint of a 1920 x 1080 view scrolled into the middle of the text: the
+// page laid out in the pass and drawn. Argument 0: the paragraph of words; 1: the word.
+void BM_HugeParagraphRepaint(benchmark::State& state)
+{
+    if (!startBenchToolkit()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    const bool oneWord = state.range(0) != 0;
+    WebRendererWxWidgetsGraphicsContext renderer;
+    HugeParagraph text(oneWord);
+    // The word is one line: the view goes along it; the paragraph's lines go down.
+    const s32 scrollX = oneWord ? 5000000 : 0;
+    const s32 scrollY = oneWord ? 0 : 70000;
+    auto repaint = [&] {
+        if (!renderer.beginDrawToBitmap(1920, 1080, 0, scrollX, scrollY))
+            std::abort();
+        text.page->layoutPage(&renderer);
+        text.page->draw(&renderer);
+        renderer.endDraw();
+    };
+    repaint();
+    for (auto _ : state)
+        repaint();
+}
+BENCHMARK(BM_HugeParagraphRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A page of state.range(0) text nodes of one distinct short run each, laid out again
+// with nothing changed.
+void BM_DistinctRunsRelayout(benchmark::State& state)
+{
+    if (!startBenchToolkit()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    WebRendererWxWidgetsGraphicsContext renderer;
+    Diagram* page = new Diagram(nullptr, nullptr);
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i) {
+        WebDocumentTextNode* node = new WebDocumentTextNode(page, nullptr);
+        node->setPosition((i % 100) * 160, (i / 100) * 50);
+        addRun(node, L"Run " + std::to_wstring(i), plainFont());
+        node->drop();
+    }
+    page->layoutPage(&renderer);
+    page->layoutPage(&renderer);
+    for (auto _ : state)
+        page->layoutPage(&renderer);
+    page->drop();
+}
+BENCHMARK(BM_DistinctRunsRelayout)->Arg(19000)->Arg(21000)->Unit(benchmark::kMillisecond);
 
 } // namespace
