@@ -1,9 +1,11 @@
 #pragma once
 // Opens a path for reading only when it names a regular file. A document or a
 // setting may name any path, and opening a FIFO or a terminal would block the
-// user interface: the open itself does not wait, the type is checked on the
-// open file (so the path cannot change between check and use), and the
-// descriptor is handed back in blocking mode for ordinary reads.
+// user interface or act on the other end (a FIFO's writer wakes up): the path's
+// type is checked before anything is opened, the open itself does not wait,
+// the open file is checked again to be that same regular file (so the path
+// cannot change between check and use), and the descriptor is handed back in
+// blocking mode for ordinary reads.
 #include "core/kelTypes.h"
 
 namespace kel {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include "core/CWriteFile.h"
 #include "core/atomicFileReplace.h"
 #include "core/kelStringUtils.h"
+#include "core/openRegularFile.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UnprivilegedChild.h"
 
@@ -192,6 +194,31 @@ TEST(FileDisk, OpensOnlyRegularFiles)
     EXPECT_EQ(createReadFile(static_cast<const wchar_t*>(nullptr)), nullptr);
     EXPECT_EQ(createWriteFile(static_cast<const wchar_t*>(nullptr), false), nullptr);
     EXPECT_EQ(createWriteFile(folder.file("no/such/folder").c_str(), false), nullptr);
+}
+
+TEST(FileDisk, ASpecialFileIsNeverOpened)
+{
+    // Opening a FIFO, even without waiting, would wake a writer blocked on it: the
+    // open must not happen at all. The file system reports every open of the FIFO.
+    TempFolder folder;
+    const std::string fifo = folder.file("picture.png");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, fifo.c_str(), IN_OPEN), 0);
+    u64 size = 0;
+    EXPECT_EQ(os::openRegularFile(fifo.c_str(), &size), -1);
+    EXPECT_EQ(createReadFile(fifo.c_str()), nullptr);
+    char events[4096];
+    EXPECT_LT(read(watch, events, sizeof events), 0) << "the FIFO was opened";
+    close(watch);
+
+    // A regular file opens, and answers its size.
+    writeAll(folder.file("plain.png"), "12345");
+    const int fd = os::openRegularFile(folder.file("plain.png").c_str(), &size);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(size, 5u);
+    close(fd);
 }
 
 TEST(FileDisk, PathsThatDoNotConvertFaithfullyAreRefused)
