@@ -4,6 +4,7 @@
 // page that was shown when the document was saved and a few document-wide
 // settings, creates new pages and folders with unique default names, and
 // saves and loads the whole document in the binary document format.
+#include <vector>
 #include "core/dynarray.h"
 #include "core/kelString.h"
 #include "core/kelTypes.h"
@@ -85,6 +86,11 @@ public:
     // is not the whole file, and saving it over the file would lose the rest.
     bool isDamaged() const { return damaged; }
     void setDamaged(bool value) { damaged = value; }
+    // The stored names of the pictures the last load found in the file but could not
+    // show: too large, past the pixel budget, damaged, or impossible to unpack. Each
+    // name once, in file order. The pictures unpacked to disk are still saved with the
+    // document; whoever opened it tells the user once (sDocumentImagesNotShown).
+    const std::vector<stringw>& getUnshownImages() const { return unshownImages; }
 
     // New elements under parent (the document when null), named uniquely from
     // the user-interface texts; the insertion is recorded when undo is given.
@@ -146,6 +152,7 @@ public:
 private:
     bool saveAtomically(const wchar_t* path, kel::u32 flags);
     void readEmbeddedFileRecord(WebDeserializer* deserializer);
+    void noteUnshownImage(const stringw& storedName);
 
     stringw uploadAddress;
     stringw uploadUserName;
@@ -158,4 +165,5 @@ private:
     stringw imageSubDirectory;
     bool htmlEncodeUnicode = true;
     bool damaged = false;
+    std::vector<stringw> unshownImages;
 };

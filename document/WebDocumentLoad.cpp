@@ -61,15 +61,16 @@ s32 WebDocument::load(io::IReadFile* file)
         return DOCUMENT_LOAD_NEWER_VERSION;
 
     // Embedded images first, so that nodes find them while they read their attributes.
+    unshownImages.clear();
     loadEmbeddedFiles(reader.get());
     reader->rewind();
     reader->readHeader(version);
     // The tree is read to the end of the file, whatever the first pass met.
     reader->readChildren(this);
 
+    // The alternative names stay with the renderer's cache: the nodes keep the names
+    // the document stores, and copies and undo of those nodes look them up again.
     filePath = file->getFileNameW() ? file->getFileNameW() : L"";
-    if (WebRenderer* renderer = getCurrentRenderer())
-        renderer->clearAlternativeImageNames();
     if (reader->isDamaged() || !reader->hasSeenEndChunk())
         damaged = true;
     return DOCUMENT_LOAD_OK;
@@ -128,8 +129,12 @@ void WebDocument::readEmbeddedFileRecord(WebDeserializer* reader)
     // A stored path that resolves here (or an image already known) wins.
     if (renderer->getImage(storedName, true, false))
         return;
-    if (size <= 0 || size >= DOCUMENT_MAX_EMBEDDED_IMAGE_SIZE)
+    if (size <= 0)
         return;
+    if (size >= DOCUMENT_MAX_EMBEDDED_IMAGE_SIZE) {
+        noteUnshownImage(storedName);
+        return;
+    }
     if (static_cast<s64>(size) > reader->bytesLeft()) {
         reader->markDamaged();
         return;
@@ -138,7 +143,8 @@ void WebDocument::readEmbeddedFileRecord(WebDeserializer* reader)
     if (renderer->supportsLoadingImagesFromMemory()) {
         std::vector<u8> bytes(static_cast<std::size_t>(size));
         reader->readBytes(bytes.data(), static_cast<u32>(size));
-        renderer->loadImageFromMemory(size, bytes.data(), storedName, true);
+        if (!renderer->loadImageFromMemory(size, bytes.data(), storedName, true))
+            noteUnshownImage(storedName);
         return;
     }
 
@@ -146,8 +152,10 @@ void WebDocument::readEmbeddedFileRecord(WebDeserializer* reader)
     stringw folder;
     stringw path;
     if (!embedded_files::makeExtractionFolderPath(stringw(file->getFileNameW() ? file->getFileNameW() : L""), folder)
-        || !embedded_files::makeExtractionPath(folder, storedName, path))
+        || !embedded_files::makeExtractionPath(folder, storedName, path)) {
+        noteUnshownImage(storedName);
         return;
+    }
     const RefPtr<io::IReadFile> window =
         RefPtr<io::IReadFile>::adopt(io::createLimitReadFile(storedName.c_str(), file, size));
     if (!window)
@@ -155,8 +163,27 @@ void WebDocument::readEmbeddedFileRecord(WebDeserializer* reader)
     // An earlier open may have extracted the same bytes already.
     const bool copied = embedded_files::fileHoldsContent(path, window.get())
                         || (embedded_files::createExtractionFolder(folder) && copyReadFileToPath(window.get(), path.c_str()));
-    if (!copied)
+    if (!copied) {
+        noteUnshownImage(storedName);
         return;
-    if (WebImage* image = renderer->getImage(path, true, false))
+    }
+    if (WebImage* image = renderer->getImage(path, true, false)) {
         renderer->addAlternativeImageName(image, storedName);
+        return;
+    }
+    // Too large, past the pixel budget or damaged: not shown, but its file is on disk
+    // and goes into every save under the stored name.
+    renderer->addUndecodedImageFile(storedName, path);
+    noteUnshownImage(storedName);
+}
+
+void WebDocument::noteUnshownImage(const stringw& storedName)
+{
+    // A record without a name is no picture any node can show.
+    if (storedName.empty())
+        return;
+    for (const stringw& known : unshownImages)
+        if (known == storedName)
+            return;
+    unshownImages.push_back(storedName);
 }

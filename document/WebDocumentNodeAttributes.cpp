@@ -116,10 +116,15 @@ void WebDocumentNode::deserializeAttributes(io::IAttributes* in, const Attribute
         readEnum(in, form, "BackgroundMode", BackgroundMode, backgroundModeLabelsWithImage());
 
         if (BackgroundMode == 3 && in->existsAttribute("BackgroundImage")) {
-            core::string<wchar_t> name = in->getStringW("BackgroundImage");
-            WebRenderer* renderer = getCurrentRenderer();
-            if (name != BackgroundImage && renderer)
-                setBackgroundImage(renderer->getImage(name, true, false));
+            // The name stays as read: a picture that cannot be loaded now (its file
+            // elsewhere, or found under another name) keeps its reference for the
+            // next save; drawing falls back to the colour.
+            const core::string<wchar_t> name = in->getStringW("BackgroundImage");
+            if (name != BackgroundImage) {
+                BackgroundImage = name;
+                WebRenderer* renderer = getCurrentRenderer();
+                BackgroundImagePtr = RefPtr<WebImage>::share(renderer ? renderer->getImage(name, true, false) : nullptr);
+            }
         }
 
         if (in->existsAttribute("GradientBegin"))
@@ -159,9 +164,16 @@ void WebDocumentNode::deserializeAttributes(io::IAttributes* in, const Attribute
         AcceptsDraggedLayoutChildren = in->getBool("AcceptsDraggedLayoutChildren");
 }
 
-// The document writer stores the held background image with the document.
+// The document writer stores the held background image with the document, under
+// the name the node shows it by; a picture the renderer keeps undecoded under that
+// name goes with it too.
 void WebDocumentNode::registerEmbeddedFiles(WebSerializer* serializer, u32)
 {
-    if (serializer && BackgroundImagePtr)
-        serializer->addEmbeddedImage(BackgroundImagePtr.get());
+    if (!serializer)
+        return;
+    if (BackgroundImagePtr)
+        serializer->addEmbeddedImageNamed(BackgroundImage.empty() ? BackgroundImagePtr->getName() : BackgroundImage,
+                                          BackgroundImagePtr.get());
+    else if (BackgroundMode == 3)
+        serializer->addEmbeddedImageNamed(BackgroundImage, nullptr);
 }

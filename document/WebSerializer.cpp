@@ -9,6 +9,7 @@
 #include "core/utfConvert.h"
 #include "document/WebHierarchicalElement.h"
 #include "render/WebImage.h"
+#include "render/WebRenderer.h"
 
 using namespace kel;
 
@@ -384,6 +385,19 @@ void WebSerializer::addEmbeddedImage(WebImage* image)
     addEmbeddedFile(image->getName().c_str(), image->getName().c_str(), EMBEDDED_FILE_IMAGE, image);
 }
 
+void WebSerializer::addEmbeddedImageNamed(const stringw& name, WebImage* image)
+{
+    if (name.empty())
+        return;
+    if (image) {
+        addEmbeddedFile(image->getName().c_str(), name.c_str(), EMBEDDED_FILE_IMAGE, image);
+        return;
+    }
+    const WebRenderer* renderer = getCurrentRenderer();
+    if (const stringw* kept = renderer ? renderer->findUndecodedImageFile(name) : nullptr)
+        addEmbeddedFile(kept->c_str(), name.c_str(), EMBEDDED_FILE_IMAGE, nullptr);
+}
+
 void WebSerializer::addEmbeddedFile(const wchar_t* sourcePath, const wchar_t* storedName, s32 flags,
                                     WebImage* image)
 {
@@ -392,11 +406,11 @@ void WebSerializer::addEmbeddedFile(const wchar_t* sourcePath, const wchar_t* st
     entry.storedName = storedName ? storedName : L"";
     entry.flags = flags;
     entry.image = image;
-    if (embeddedIndex.find(entry.sourcePath) != embeddedIndex.end()) {
+    if (embeddedIndex.find(entry.storedName) != embeddedIndex.end()) {
         lastRegistrationAppended = false;
         return;
     }
-    embeddedIndex.emplace(entry.sourcePath, embeddedFiles.size());
+    embeddedIndex.emplace(entry.storedName, embeddedFiles.size());
     embeddedFiles.pushBack(entry);
     lastRegistrationAppended = true;
 }

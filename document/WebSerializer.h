@@ -51,7 +51,7 @@ public:
         // Not counted: the elements being written keep their images alive.
         WebImage* image = nullptr;
 
-        bool operator<(const SEmbeddedFileName& other) const { return sourcePath < other.sourcePath; }
+        bool operator<(const SEmbeddedFileName& other) const { return storedName < other.storedName; }
     };
 
     // Holds a reference on file while it lives. Writes are gathered and
@@ -89,10 +89,18 @@ public:
     // A null set is written as the count 0 alone.
     void writeAttributes(kel::io::IAttributes* attributes);
 
+    // The image stored under its own name.
     void addEmbeddedImage(WebImage* image);
-    // Adds an entry unless one with the same source path exists.
+    // The picture a node shows under name, stored under that name (the name the
+    // node was read with, never the place this machine keeps the file): the held
+    // image's file, or, without an image, the file of a picture the current
+    // renderer keeps undecoded under that name. Nothing for an empty name or when
+    // neither is there.
+    void addEmbeddedImageNamed(const stringw& name, WebImage* image);
+    // Adds an entry unless one with the same stored name exists: a reader finds
+    // each record by that name, and the first of a name wins.
     void addEmbeddedFile(const wchar_t* sourcePath, const wchar_t* storedName, kel::s32 flags, WebImage* image);
-    // The entries in the order they are written: by source path, except that
+    // The entries in the order they are written: by stored name, except that
     // an entry appended by the last registration stands at the end.
     const kel::core::dynarray<SEmbeddedFileName>& getEmbeddedFiles();
 

@@ -44,8 +44,11 @@ void WebDocumentImageNode::assignNameAndLookUp(const core::string<wchar_t>& name
     WebRenderer* renderer = getCurrentRenderer();
     if (!renderer)
         return;
-    // A failed lookup clears the image and keeps the new name.
-    setImage(renderer->getImage(name, true, false));
+    // The node keeps the name it was given even when the image is found under
+    // another (an embedded picture unpacked to this machine's data folder): the
+    // document saves that name, never a path of the machine that opened it. A
+    // failed lookup clears the image.
+    image = RefPtr<WebImage>::share(renderer->getImage(name, true, false));
 }
 
 void WebDocumentImageNode::setImageName(const core::string<wchar_t>& name, UndoManager* undo)
@@ -79,10 +82,11 @@ void WebDocumentImageNode::deserializeAttributes(io::IAttributes* in, const Attr
 WebHierarchicalElement* WebDocumentImageNode::clone()
 {
     WebDocumentImageNode* copy = new WebDocumentImageNode(nullptr, nullptr);
-    // Sharing the image first names the copy already, so reading the
-    // attributes finds the name unchanged and asks the renderer nothing; the
-    // copy keeps the image even when the cache no longer has it.
-    copy->setImage(image.get());
+    // Sharing the image and the name first, reading the attributes finds the
+    // name unchanged and asks the renderer nothing; the copy keeps the image
+    // even when the cache no longer has it.
+    copy->image = image;
+    copy->imageName = imageName;
     copyAttributesTo(copy);
     copyInternalStateTo(copy);
     return copy;
@@ -90,8 +94,8 @@ WebHierarchicalElement* WebDocumentImageNode::clone()
 
 void WebDocumentImageNode::registerEmbeddedFiles(WebSerializer* serializer, u32 optionFlags)
 {
-    if (serializer && image)
-        serializer->addEmbeddedImage(image.get());
+    if (serializer)
+        serializer->addEmbeddedImageNamed(imageName, image.get());
     WebDocumentNode::registerEmbeddedFiles(serializer, optionFlags);
 }
 

@@ -27,7 +27,8 @@ public:
     void deserializeAttributes(kel::io::IAttributes* in, const AttributeOptions* options) override;
     // The copy holds the same image object, with a reference of its own.
     WebHierarchicalElement* clone() override;
-    // The image for embedding, then the node's background image.
+    // The image for embedding under the node's name (a picture the renderer
+    // keeps undecoded under that name included), then the background image.
     void registerEmbeddedFiles(WebSerializer* serializer, kel::u32 optionFlags) override;
     void draw(WebRenderer* renderer) override;
     bool hasOwnContentArea() const override;
@@ -40,7 +41,8 @@ public:
     void setImage(WebImage* newImage);
     kel::core::string<wchar_t> getImageName() const { return imageName; }
     // Names the node's image, in one attribute snapshot, and looks the image
-    // up through the current renderer (loading it when it is not cached).
+    // up through the current renderer (loading it when it is not cached). The
+    // name stays as given whatever name the image found has.
     void setImageName(const kel::core::string<wchar_t>& name, UndoManager* undo);
 
 private:

@@ -101,9 +101,10 @@ void WebDocumentMindMapNode::deserializeAttributes(io::IAttributes* in, const At
             if (name != imageName) {
                 imageName = name;
                 // An image that cannot be read leaves the topic without one;
-                // the name stays, so the document saves it unchanged.
+                // the name stays as read (also when the image is found under
+                // another name), so the document saves it unchanged.
                 if (WebRenderer* renderer = getCurrentRenderer())
-                    setImage(renderer->getImage(name, true, false));
+                    holdImage(renderer->getImage(name, true, false));
             }
         }
     }
@@ -113,9 +114,10 @@ void WebDocumentMindMapNode::deserializeAttributes(io::IAttributes* in, const At
 WebHierarchicalElement* WebDocumentMindMapNode::clone()
 {
     WebDocumentMindMapNode* copy = new WebDocumentMindMapNode(nullptr, nullptr);
-    // Holding the image first names the copy, so reading the attributes finds
-    // the name unchanged and asks the renderer nothing.
-    copy->setImage(image.get());
+    // Holding the image and the name first, reading the attributes finds the
+    // name unchanged and asks the renderer nothing.
+    copy->holdImage(image.get());
+    copy->imageName = imageName;
     copyAttributesTo(copy);
     copyInternalStateTo(copy);
     return copy;
@@ -145,18 +147,22 @@ void WebDocumentMindMapNode::copyInternalStateTo(WebHierarchicalElement* target)
 
 void WebDocumentMindMapNode::registerEmbeddedFiles(WebSerializer* serializer, u32 optionFlags)
 {
-    if (serializer && image)
-        serializer->addEmbeddedImage(image.get());
+    if (serializer)
+        serializer->addEmbeddedImageNamed(imageName, image.get());
     WebDocumentShapeNode::registerEmbeddedFiles(serializer, optionFlags);
 }
 
 void WebDocumentMindMapNode::setImage(WebImage* newImage)
 {
-    if (newImage == image.get())
-        return;
-    image = kel::RefPtr<WebImage>::share(newImage);
+    holdImage(newImage);
     if (image)
         imageName = image->getName();
+}
+
+void WebDocumentMindMapNode::holdImage(WebImage* newImage)
+{
+    if (newImage != image.get())
+        image = kel::RefPtr<WebImage>::share(newImage);
 }
 
 // --- editor questions ---

@@ -67,7 +67,8 @@ public:
     void deserializeAttributes(kel::io::IAttributes* in, const AttributeOptions* options) override;
     WebHierarchicalElement* clone() override;
     void copyInternalStateTo(WebHierarchicalElement* target) override;
-    // The topic image, then the node's background image.
+    // The topic image under the topic's image name (a picture the renderer
+    // keeps undecoded under that name included), then the background image.
     void registerEmbeddedFiles(WebSerializer* serializer, kel::u32 optionFlags) override;
 
     void layout(WebRenderer* renderer, kel::s32* pass, WebDocumentNode* parent) override;
@@ -177,6 +178,8 @@ private:
     // The effective line style, from the parent's when it is a topic.
     void takeLineStyle(WebDocumentNode* parent);
     void computeImageBox();
+    // Holds the image in place of the current one; the name stays.
+    void holdImage(WebImage* newImage);
     // Hides the topic; one that was shown until now returns to where its
     // last visible layout placed it.
     void hide(WebRenderer* renderer, WebDocumentNode* parent);

@@ -236,6 +236,24 @@ void WebRenderer::clearImageCache()
         if (images[i])
             images[i]->drop();
     clearAlternativeImageNames();
+    undecodedFiles.clear();
+}
+
+void WebRenderer::addUndecodedImageFile(const stringw& name, const stringw& path)
+{
+    stringw key = name;
+    key.replace(L'\\', L'/');
+    undecodedFiles.emplace(key, path);
+}
+
+const WebRenderer::stringw* WebRenderer::findUndecodedImageFile(const stringw& name) const
+{
+    if (undecodedFiles.empty() || name.empty())
+        return nullptr;
+    stringw key = name;
+    key.replace(L'\\', L'/');
+    const auto found = undecodedFiles.find(key);
+    return found == undecodedFiles.end() ? nullptr : &found->second;
 }
 
 void WebRenderer::addAlternativeImageName(WebImage* image, const stringw& name)

@@ -152,9 +152,19 @@ public:
                                   bool withAlpha, bool temporary) = 0;
     virtual void removeImage(WebImage* image);
     virtual WebImage* getPlaceholderImage(kel::s32 index) = 0;
+    // Drops the cached images, the alternative names and the undecoded image files.
     virtual void clearImageCache();
+    // Document loading finds an extracted picture under the name the document stores
+    // through these; they live until the cache is cleared, so copies, undo and paste
+    // of the document's nodes find the picture under that name too.
     virtual void addAlternativeImageName(WebImage* image, const stringw& name);
     virtual void clearAlternativeImageNames();
+    // A picture a document carries whose file is on disk at path but could not be
+    // shown (too large, past the pixel budget, or damaged): saving embeds that file
+    // again under name, so the picture is never lost. Kept until the cache is cleared.
+    void addUndecodedImageFile(const stringw& name, const stringw& path);
+    // The file of the undecoded picture of that name, or null.
+    const stringw* findUndecodedImageFile(const stringw& name) const;
     // Reads the image's file again into the same object.
     virtual void reloadImage(WebImage* /*image*/) {}
     virtual void reloadAllImages();
@@ -224,6 +234,8 @@ private:
     std::unordered_multimap<stringw, WebImage*, NameHash> cacheIndex;
     // Name to the image of its first entry (null when that entry holds none).
     std::unordered_map<stringw, WebImage*, NameHash> alternativeIndex;
+    // Name (slashes forward) to the file of an undecoded picture; the first added wins.
+    std::unordered_map<stringw, stringw, NameHash> undecodedFiles;
 };
 
 // The one renderer of the program run; not owned, no reference counting.

@@ -222,3 +222,5 @@ SKEMIO_TEXT(sFileExistsPart1, L"The file '")
 SKEMIO_TEXT(sFileExistsPart2, L"' already exists. Do you want to replace it?")
 SKEMIO_TEXT(sDocumentDamagedPart1, L"Part of the document '")
 SKEMIO_TEXT(sDocumentDamagedPart2, L"' could not be read. It opens as an unsaved copy, and the file stays as it was.")
+// The message a load gives once when pictures of the document could not be shown.
+SKEMIO_TEXT(sDocumentImagesNotShown, L"Some pictures in this document are too large or damaged to show. They stay in the document and are saved with it.")

@@ -231,7 +231,11 @@ TEST_F(DocformatEmbedded, NonResolvingImagesAreExtractedAndFoundByTheirStoredNam
     // A stored path that resolves is used as it is.
     EXPECT_TRUE(nodes[2]->image->getName() == wide(local));
     EXPECT_EQ(renderer.diskBytes[wide(local).c_str()], "local bytes");
-    // The alternative names served only while the tree was read.
+    // The nodes keep the stored names, which find the extracted images until the
+    // cache is cleared: copies and undo of the nodes look them up again.
+    EXPECT_EQ(nodes[0]->imageName, L"/elsewhere/a/logo.png");
+    EXPECT_EQ(renderer.getImage(stringw(L"C:\\other\\b\\logo.png"), false, false), nodes[1]->image);
+    renderer.clearImageCache();
     EXPECT_EQ(renderer.getAlternativeImageNameCount(), 0u);
 
     // One folder per document, named after it and its path.

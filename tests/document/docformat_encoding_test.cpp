@@ -245,23 +245,28 @@ TEST(DocformatEncoding, EmbeddedFileRegistryKeepsFirstEntryAndWriterOrder)
     WebSerializer* s = new WebSerializer(file);
     s->addEmbeddedFile(L"/m", L"m", 1, nullptr);
     s->addEmbeddedFile(L"/c", L"c", 1, nullptr);
-    s->addEmbeddedFile(L"/m", L"other", 1, nullptr);
+    s->addEmbeddedFile(L"/elsewhere/m", L"m", 1, nullptr);
     s->addEmbeddedFile(L"/a", L"a", 1, nullptr);
-    // Sorted by source path except the entry the last registration appended.
+    // Readers find records by stored name: one record per name, the first kept, sorted
+    // by stored name except the entry the last registration appended.
     const auto& files = s->getEmbeddedFiles();
     ASSERT_EQ(files.size(), 3u);
-    EXPECT_TRUE(files[0].sourcePath == L"/c");
-    EXPECT_TRUE(files[1].sourcePath == L"/m");
+    EXPECT_TRUE(files[0].storedName == L"c");
     EXPECT_TRUE(files[1].storedName == L"m");
-    EXPECT_TRUE(files[2].sourcePath == L"/a");
+    EXPECT_TRUE(files[1].sourcePath == L"/m");
+    EXPECT_TRUE(files[2].storedName == L"a");
+    // One file shown under two names is stored under both.
+    s->addEmbeddedFile(L"/m", L"other", 1, nullptr);
+    EXPECT_EQ(s->getEmbeddedFiles().size(), 4u);
     // A repeated registration leaves the list wholly sorted; shorter prefixes first.
     s->addEmbeddedFile(L"/ab", L"ab", 1, nullptr);
     s->addEmbeddedFile(L"/c", L"c", 1, nullptr);
     const auto& sorted = s->getEmbeddedFiles();
-    ASSERT_EQ(sorted.size(), 4u);
-    EXPECT_TRUE(sorted[0].sourcePath == L"/a");
-    EXPECT_TRUE(sorted[1].sourcePath == L"/ab");
-    EXPECT_TRUE(sorted[3].sourcePath == L"/m");
+    ASSERT_EQ(sorted.size(), 5u);
+    EXPECT_TRUE(sorted[0].storedName == L"a");
+    EXPECT_TRUE(sorted[1].storedName == L"ab");
+    EXPECT_TRUE(sorted[3].storedName == L"m");
+    EXPECT_TRUE(sorted[4].storedName == L"other");
     s->drop();
     file->drop();
 }

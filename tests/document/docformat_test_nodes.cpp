@@ -61,8 +61,8 @@ void TestImageNode::deserializeAttributes(io::IAttributes* in, const AttributeOp
 
 void TestImageNode::registerEmbeddedFiles(WebSerializer* serializer, u32)
 {
-    if (serializer && image)
-        serializer->addEmbeddedImage(image);
+    if (serializer)
+        serializer->addEmbeddedImageNamed(core::string<wchar_t>(imageName.c_str()), image);
 }
 
 namespace {

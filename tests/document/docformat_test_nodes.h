@@ -20,7 +20,8 @@
 TestElement* makeFormatStandIn(ElementTypeId type, ElementTypeId creationTag, WebHierarchicalElement* parent,
                                UndoManager* undo);
 
-// Names an image; reads it from the current renderer while its attributes are read.
+// Names an image; reads it from the current renderer while its attributes are read
+// and registers it for embedding under the name it shows, as the image node does.
 class TestImageNode : public TestElement {
 public:
     TestImageNode(WebHierarchicalElement* parent, UndoManager* undo) : TestElement(ETI_IMAGE, parent, undo)

@@ -65,7 +65,8 @@ protected:
     {
         EXPECT_EQ(n->getBackgroundMode(), 3);
         EXPECT_EQ(n->getBackgroundImage(), image);
-        EXPECT_EQ(n->getBackgroundImageName(), kel::core::string<wchar_t>(L"pics/back.png"));
+        // The name as the document stores it, whatever name the image was found under.
+        EXPECT_EQ(n->getBackgroundImageName(), kel::core::string<wchar_t>(L"pics\\back.png"));
         EXPECT_EQ(n->getBackgroundRepeat(), 3);
         EXPECT_EQ(n->getBackgroundHAlignment(), 1);
         EXPECT_EQ(n->getBackgroundVAlignment(), 2);
@@ -137,23 +138,27 @@ TEST_F(NodeAttributesTest, ImageBackgroundIsLoadedByNameThroughTheCurrentRendere
     expectImageBackground(node);
     EXPECT_EQ(renderer.imageRequests, 1);
 
-    // Without a renderer the name stays as it was.
+    // Without a renderer, or with a picture that cannot be loaded, the node has no
+    // image but keeps the name it read, so the next save keeps the reference.
     setCurrentRenderer(nullptr);
     WebDocumentNode* other = new WebDocumentNode(page, nullptr);
     loadImageBackground(other);
     EXPECT_EQ(other->getBackgroundMode(), 3);
     EXPECT_EQ(other->getBackgroundImage(), nullptr);
-    EXPECT_EQ(other->getBackgroundImageName(), kel::core::string<wchar_t>(L""));
+    EXPECT_EQ(other->getBackgroundImageName(), kel::core::string<wchar_t>(L"pics\\back.png"));
     other->drop();
     setCurrentRenderer(&renderer);
 
-    // A name the renderer cannot load clears image and name.
     kel::io::IAttributes* in = kel::io::createAttributes();
     in->addInt("BackgroundMode", 3);
     in->addStringW("BackgroundImage", L"missing.png");
     node->deserializeAttributes(in, &kPersistent);
     EXPECT_EQ(node->getBackgroundImage(), nullptr);
-    EXPECT_EQ(node->getBackgroundImageName(), kel::core::string<wchar_t>(L""));
+    EXPECT_EQ(node->getBackgroundImageName(), kel::core::string<wchar_t>(L"missing.png"));
+    kel::io::IAttributes* out = kel::io::createAttributes();
+    node->serializeAttributes(out, &kPersistent);
+    EXPECT_EQ(out->getStringW("BackgroundImage"), kel::core::string<wchar_t>(L"missing.png"));
+    out->drop();
     in->drop();
 }
 

@@ -166,7 +166,8 @@ TEST_F(ImageNodePixels, EmbeddedImageComesBackWhenItsFileIsGone)
     ASSERT_NE(back, nullptr);
     ASSERT_NE(back->getImage(), nullptr) << "the embedded copy was not found";
     EXPECT_EQ(back->getImage()->getWidth(), 20);
-    EXPECT_EQ(back->getImageName(), back->getImage()->getName());
+    // The node keeps the name it was saved with, not the unpacked copy's path.
+    EXPECT_EQ(back->getImageName(), wide(picture));
     expectQuadrantsStretched(drawNode(back, 10, 10, 80, 40, 100, 60));
     reloaded->drop();
 }

@@ -32,7 +32,7 @@ std::vector<std::wstring> splitAt(const std::wstring& text, wchar_t separator)
 
 TEST_F(UiTextTable, KeysAreUniqueWellFormedAndBindDistinctVariables)
 {
-    ASSERT_EQ(kUiTextCount, 211u);
+    ASSERT_EQ(kUiTextCount, 212u);
     const STextRow* rows = getUiTextTable();
     std::set<std::string> keys;
     std::set<const wchar_t**> variables;
@@ -52,6 +52,7 @@ TEST_F(UiTextTable, KeysAreUniqueWellFormedAndBindDistinctVariables)
     EXPECT_STREQ(rows[3].key, "sAppRegistryPath");
     EXPECT_STREQ(rows[198].key, "sMindMapCmdAddTopic");
     EXPECT_STREQ(rows[203].key, "sSceneFileLoadFailedPart2Reason0");
+    EXPECT_STREQ(rows[211].key, "sDocumentImagesNotShown");
     EXPECT_EQ(findUiText("sappTitle"), nullptr);
     EXPECT_EQ(findUiText("pBackgroundColor"), nullptr);
     EXPECT_EQ(findUiText(nullptr), nullptr);
