@@ -141,6 +141,7 @@ void WebDocumentNode::setBorderColor(video::SColor color, UndoManager* undo)
 
 void WebDocumentNode::setBorderWidth(s32 width, UndoManager* undo)
 {
+    width = keepBorderWidthInRange(width);
     if (undo)
         undo->recordIntChange(this, BorderWidth, width, &BorderWidth);
     BorderWidth = width;

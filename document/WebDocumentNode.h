@@ -63,6 +63,15 @@ public:
         return kel::core::position2d<kel::s32>(saturatingSum(p.x, dx), saturatingSum(p.y, dy));
     }
 
+    // The widest border or line: a stroke as wide as a read value could ask for
+    // costs seconds and gigabytes to draw.
+    static constexpr kel::s32 kMaxBorderWidth = 200;
+    // A border width held to [0, kMaxBorderWidth]; 0 and less draw no border alike.
+    static kel::s32 keepBorderWidthInRange(kel::s32 width)
+    {
+        return width < 0 ? 0 : (width > kMaxBorderWidth ? kMaxBorderWidth : width);
+    }
+
     WebDocumentNode(WebHierarchicalElement* parent, UndoManager* undo);
     ~WebDocumentNode() override;
 
@@ -171,6 +180,7 @@ public:
     void setGradientBeginColor(kel::video::SColor color, UndoManager* undo = nullptr);
     void setGradientDirection(kel::s32 direction, UndoManager* undo = nullptr);
     void setBorderColor(kel::video::SColor color, UndoManager* undo = nullptr);
+    // Kept in [0, kMaxBorderWidth].
     void setBorderWidth(kel::s32 width, UndoManager* undo = nullptr);
     void setPosition(kel::s32 x, kel::s32 y, UndoManager* undo = nullptr);
     void setSize(kel::s32 width, kel::s32 height, UndoManager* undo = nullptr);

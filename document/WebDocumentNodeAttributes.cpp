@@ -144,7 +144,7 @@ void WebDocumentNode::deserializeAttributes(io::IAttributes* in, const Attribute
         if (supportsBorder() && in->existsAttribute("BorderWidth")) {
             if (in->existsAttribute("BorderColor"))
                 BorderColor = in->getColor("BorderColor");
-            BorderWidth = in->getInt("BorderWidth");
+            BorderWidth = keepBorderWidthInRange(in->getInt("BorderWidth"));
         }
 
         readEnum(in, form, "BackgroundRepeat", BackgroundRepeat, getBackgroundRepeatLabels());

@@ -132,7 +132,7 @@ void WebDocumentLineNode::deserializeAttributes(io::IAttributes* in, const Attri
     }
 
     if (in->existsAttribute("Width"))
-        BorderWidth = core::clamp<s32>(in->getInt("Width"), 1, 200);
+        BorderWidth = core::clamp<s32>(in->getInt("Width"), 1, kMaxBorderWidth);
     if (in->existsAttribute("Color"))
         BorderColor = in->getColor("Color");
 

@@ -1,6 +1,8 @@
 // The mind-map topic's construction, attributes, image and setters.
 #include "nodes/WebDocumentMindMapNode.h"
 
+#include <algorithm>
+
 #include "core/AttributeOptions.h"
 #include "core/IAttributes.h"
 #include "document/UndoManager.h"
@@ -94,7 +96,7 @@ void WebDocumentMindMapNode::deserializeAttributes(io::IAttributes* in, const At
             if (useOverrideLineStyle && in->existsAttribute(kOverrideColorKey))
                 overriddenLineColor = in->getColor(kOverrideColorKey);
             if (useOverrideLineStyle && in->existsAttribute(kOverrideWidthKey))
-                overriddenLineWidth = in->getInt(kOverrideWidthKey);
+                overriddenLineWidth = std::min(in->getInt(kOverrideWidthKey), kMaxBorderWidth);
         }
         if (in->existsAttribute(kImageKey)) {
             const core::stringw name = in->getStringW(kImageKey);
@@ -215,6 +217,7 @@ void WebDocumentMindMapNode::setOverriddenLineColor(video::SColor color, UndoMan
 
 void WebDocumentMindMapNode::setOverriddenLineWidth(s32 width, UndoManager* undo)
 {
+    width = std::min(width, kMaxBorderWidth);
     if (width == overriddenLineWidth)
         return;
     if (undo)

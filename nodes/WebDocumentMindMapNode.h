@@ -62,7 +62,7 @@ public:
     bool isType(ElementTypeId type) const override;
     // "Expanded", "UseOverrideLineStyle", the overriding line (only while it is
     // used) and "Image", then the shape's attributes. The overriding width is
-    // kept as read: 0 or less draws no line.
+    // kept as read (0 or less draws no line) up to kMaxBorderWidth, as in its setter.
     void serializeAttributes(kel::io::IAttributes* out, const AttributeOptions* options) override;
     void deserializeAttributes(kel::io::IAttributes* in, const AttributeOptions* options) override;
     WebHierarchicalElement* clone() override;

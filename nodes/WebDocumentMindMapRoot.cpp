@@ -2,6 +2,8 @@
 // the first layout pass, and the colours of coloured branches.
 #include "nodes/WebDocumentMindMapRoot.h"
 
+#include <algorithm>
+
 #include "core/AttributeOptions.h"
 #include "core/IAttributes.h"
 #include "document/Diagram.h"
@@ -63,7 +65,7 @@ void WebDocumentMindMapRoot::deserializeAttributes(io::IAttributes* in, const At
     if (in->existsAttribute(kLineColorKey))
         defaultLineColor = in->getColor(kLineColorKey);
     if (in->existsAttribute(kLineWidthKey))
-        defaultLineWidth = in->getInt(kLineWidthKey);
+        defaultLineWidth = std::min(in->getInt(kLineWidthKey), kMaxBorderWidth);
     if (in->existsAttribute(kNewNodeStyleKey))
         styleTemplateForNewNode = in->getInt(kNewNodeStyleKey);
     if (in->existsAttribute(kSubNodeStyleKey))
@@ -124,6 +126,7 @@ void WebDocumentMindMapRoot::setDefaultLineColor(video::SColor color, UndoManage
 
 void WebDocumentMindMapRoot::setDefaultLineWidth(s32 width, UndoManager* undo)
 {
+    width = std::min(width, kMaxBorderWidth);
     if (undo)
         undo->recordIntChange(this, defaultLineWidth, width, &defaultLineWidth);
     defaultLineWidth = width;

@@ -22,8 +22,9 @@ public:
     ElementTypeId getType() const override;
     bool isType(ElementTypeId type) const override;
     // The shape's attributes, "DefaultLineColor" and "DefaultLineWidth"; the
-    // two style indices only in the persistent form. Nothing is clamped: the
-    // editor checks the indices when it uses them.
+    // two style indices only in the persistent form. The indices are not
+    // clamped (the editor checks them when it uses them); the line width is
+    // held to at most kMaxBorderWidth, here and in its setter.
     void serializeAttributes(kel::io::IAttributes* out, const AttributeOptions* options) override;
     void deserializeAttributes(kel::io::IAttributes* in, const AttributeOptions* options) override;
     // The copy starts with both style indices at -1.

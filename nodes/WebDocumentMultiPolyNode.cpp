@@ -39,7 +39,12 @@ WebDocumentMultiPolyNode::WebDocumentMultiPolyNode(WebHierarchicalElement* paren
 
 WebDocumentMultiPolyNode::~WebDocumentMultiPolyNode() = default;
 
-void WebDocumentMultiPolyNode::setPolygons(const core::dynarray<SPolyData>& list) { polygons = list; }
+void WebDocumentMultiPolyNode::setPolygons(const core::dynarray<SPolyData>& list)
+{
+    polygons = list;
+    for (u32 i = 0; i < polygons.size(); ++i)
+        polygons[i].borderWidth = keepBorderWidthInRange(polygons[i].borderWidth);
+}
 
 void WebDocumentMultiPolyNode::setUseUserColors(s32 value, UndoManager* undo)
 {
@@ -100,12 +105,26 @@ void WebDocumentMultiPolyNode::deserializeAttributes(io::IAttributes* in, const 
             count = attributes;
         polygons.clear();
         for (s32 i = 0; i < count; ++i) {
+            // The polygons end where their keys end: a count beyond them would only
+            // add empty polygons, each of which the next save writes out in full.
+            if (!hasPolygonKeys(in, i))
+                break;
             SPolyData polygon;
             readPolygon(in, i, polygon);
             polygons.pushBack(polygon);
         }
     }
     WebDocumentShapeNode::deserializeAttributes(in, options);
+}
+
+bool WebDocumentMultiPolyNode::hasPolygonKeys(io::IAttributes* in, s32 i)
+{
+    static const char* const formats[] = {"p%d_clrfill", "p%d_clrgrad", "p%d_clrbrd",   "p%d_usegrd",
+                                          "p%d_vertgrd", "p%d_borderw", "p%d_polycount", "p%d_polys"};
+    for (const char* format : formats)
+        if (in->existsAttribute(Key(format, i)))
+            return true;
+    return false;
 }
 
 void WebDocumentMultiPolyNode::readPolygon(io::IAttributes* in, s32 i, SPolyData& polygon) const
@@ -115,7 +134,7 @@ void WebDocumentMultiPolyNode::readPolygon(io::IAttributes* in, s32 i, SPolyData
     polygon.borderColor = in->getColor(Key("p%d_clrbrd", i));
     polygon.useGradient = in->getBool(Key("p%d_usegrd", i));
     polygon.verticalGradient = in->getBool(Key("p%d_vertgrd", i));
-    polygon.borderWidth = in->getInt(Key("p%d_borderw", i));
+    polygon.borderWidth = keepBorderWidthInRange(in->getInt(Key("p%d_borderw", i)));
     const s32 stated = in->getInt(Key("p%d_polycount", i));
     if (stated <= 0)
         return;

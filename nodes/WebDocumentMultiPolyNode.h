@@ -19,7 +19,7 @@ public:
     WebDocumentMultiPolyNode(WebHierarchicalElement* parent, UndoManager* undo);
     ~WebDocumentMultiPolyNode() override;
 
-    // A copy of the list; not recorded for undo.
+    // A copy of the list, border widths held to [0, kMaxBorderWidth]; not recorded for undo.
     void setPolygons(const kel::core::dynarray<SPolyData>& list);
     const kel::core::dynarray<SPolyData>& getPolygons() const { return polygons; }
     // With user colours on, every polygon is drawn in the node's own background,
@@ -40,6 +40,8 @@ public:
     bool clipsText() const override;
 
 private:
+    // Whether the set holds any of polygon index's keys.
+    static bool hasPolygonKeys(kel::io::IAttributes* in, kel::s32 index);
     void readPolygon(kel::io::IAttributes* in, kel::s32 index, SPolyData& polygon) const;
     void writePolygon(kel::io::IAttributes* out, kel::s32 index, const SPolyData& polygon) const;
     void drawPolygonBody(WebRenderer* renderer, const SPolyData& polygon);

@@ -162,6 +162,24 @@ TEST_F(NodeAttributesTest, ImageBackgroundIsLoadedByNameThroughTheCurrentRendere
     in->drop();
 }
 
+TEST_F(NodeAttributesTest, BorderWidthIsHeldToTheWidestBorderWhenReadAndSet)
+{
+    // A border as wide as a file may state would take seconds and gigabytes to draw.
+    const struct {
+        kel::s32 stated, kept;
+    } cases[] = {{3, 3}, {0, 0}, {200, 200}, {201, 200}, {2147483647, 200}, {-5, 0}, {-2147483647 - 1, 0}};
+    for (const auto& c : cases) {
+        kel::io::IAttributes* in = kel::io::createAttributes();
+        in->addInt("BorderWidth", c.stated);
+        node->deserializeAttributes(in, &kPersistent);
+        in->drop();
+        EXPECT_EQ(node->getBorderWidth(), c.kept) << c.stated;
+        node->setBorderWidth(1);
+        node->setBorderWidth(c.stated);
+        EXPECT_EQ(node->getBorderWidth(), c.kept) << c.stated;
+    }
+}
+
 TEST_F(NodeAttributesTest, ImageBackgroundSurvivesCopiesUndoAndThePropertyWindow)
 {
     loadImageBackground(node);

@@ -102,6 +102,7 @@ TEST_F(MindMapModel, TopicAttributesAreWrittenAsTheOverrideIsUsedAndReadAsGiven)
     const Case cases[] = {
         {"override read", true, true, true, 0, 0, true},         // 0 is kept: no line is drawn
         {"negative kept", true, true, true, -7, -7, true},
+        {"a hostile width is held", true, true, true, 2147483647, 200, true},
         {"override off", true, false, true, 9, 1, false},        // values ignored while unused
         {"no use key", false, false, true, 9, 1, false},
     };
@@ -122,6 +123,20 @@ TEST_F(MindMapModel, TopicAttributesAreWrittenAsTheOverrideIsUsedAndReadAsGiven)
             << c.name;
         EXPECT_FALSE(t->isExpanded()) << c.name;
     }
+
+    // The setters hold connector widths as reading does.
+    WebDocumentMindMapNode* wide = addTopic(page, L"w");
+    wide->setOverriddenLineWidth(2147483647, nullptr);
+    EXPECT_EQ(wide->getOverriddenLineWidth(), 200);
+    WebDocumentMindMapRoot* wideRoot = addRoot(0, 0);
+    wideRoot->setDefaultLineWidth(1000, nullptr);
+    EXPECT_EQ(wideRoot->getDefaultLineWidth(), 200);
+    CAttributes* rootIn = new CAttributes();
+    rootIn->addInt("DefaultLineWidth", 2147483647);
+    wideRoot->deserializeAttributes(rootIn, &kPersistent);
+    rootIn->drop();
+    EXPECT_EQ(wideRoot->getDefaultLineWidth(), 200);
+    wideRoot->removeFromParent(nullptr);
 
     // An override of width 0 draws no connector line on the real renderers;
     // the topic still hands the width through.

@@ -3,9 +3,12 @@
 // keys, and counts from a crafted file that must cost nothing.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <chrono>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "core/CAttributes.h"
@@ -209,7 +212,7 @@ TEST_F(MultiPolyModel, CountsFromAFileAreBoundedByTheDataPresent)
         {"a part of a point is dropped", 1, 3, "0000003f0000803f0000", 1, 1},
         {"negative point count", 1, -5, "0000003f0000803f", 1, 0},
         {"no point data", 1, 4, nullptr, 1, 0},
-        {"huge polygon count", 1000000000, 1, "0000803f0000803f", 0, 1},
+        {"huge polygon count", 1000000000, 1, "0000803f0000803f", 1, 1},
         {"negative polygon count", -1, 1, "0000803f0000803f", 0, 0},
         {"not a number and infinity", 1, 2, "0000c07f0000807f0000803f000080ff", 1, 2},
     };
@@ -225,13 +228,6 @@ TEST_F(MultiPolyModel, CountsFromAFileAreBoundedByTheDataPresent)
         in->drop();
         EXPECT_LT(seconds, 1.0) << c.name << ": a crafted count must not loop";
         const auto& polygons = node->getPolygons();
-        if (c.polygons == 0 && c.polygonCount > 0) {
-            // As many polygons as the set has keys at most; the first holds the data.
-            EXPECT_LE(polygons.size(), 3u) << c.name;
-            ASSERT_GE(polygons.size(), 1u) << c.name;
-            EXPECT_EQ(polygons[0].points.size(), c.points) << c.name;
-            continue;
-        }
         ASSERT_EQ(polygons.size(), c.polygons) << c.name;
         if (c.polygons) {
             EXPECT_EQ(polygons[0].points.size(), c.points) << c.name;
@@ -250,6 +246,47 @@ TEST_F(MultiPolyModel, CountsFromAFileAreBoundedByTheDataPresent)
     in->drop();
     EXPECT_EQ(node->getPolygons()[0].points[0], position2df(0, 0));
     EXPECT_EQ(node->getPolygons()[0].points[1], position2df(1, 0));
+}
+
+TEST_F(MultiPolyModel, PolygonsEndWhereTheirKeysEndAndASaveDoesNotGrow)
+{
+    // A count far above the polygons held, padded with other values: only the
+    // polygon with keys of its own is read, and saving writes only that one.
+    CAttributes* in = new CAttributes();
+    in->addInt("PolygonCount", 1000000);
+    in->addInt("p0_borderw", 3);
+    for (int i = 0; i < 200; ++i)
+        in->addInt(("pad" + std::to_string(i)).c_str(), i);
+    in->addInt("p5_borderw", 4);
+    WebDocumentMultiPolyNode* node = readBack(in);
+    in->drop();
+    ASSERT_EQ(node->getPolygons().size(), 1u);
+    EXPECT_EQ(node->getPolygons()[0].borderWidth, 3);
+    CAttributes* stored = new CAttributes();
+    node->serializeAttributes(stored, &kPersistent);
+    EXPECT_EQ(stored->getInt("PolygonCount"), 1);
+    EXPECT_FALSE(stored->existsAttribute("p1_clrfill"));
+    stored->drop();
+}
+
+TEST_F(MultiPolyModel, BorderWidthsAreHeldToTheWidestBorderWhenReadAndSet)
+{
+    const struct {
+        s32 stated, kept;
+    } cases[] = {{2, 2}, {0, 0}, {200, 200}, {201, 200}, {2147483647, 200}, {-7, 0}};
+    for (const auto& c : cases) {
+        CAttributes* in = new CAttributes();
+        in->addInt("PolygonCount", 1);
+        in->addInt("p0_borderw", c.stated);
+        WebDocumentMultiPolyNode* node = readBack(in);
+        in->drop();
+        ASSERT_EQ(node->getPolygons().size(), 1u);
+        EXPECT_EQ(node->getPolygons()[0].borderWidth, c.kept) << c.stated;
+        SPolyData set = polygon({position2df(0, 0), position2df(1, 1)});
+        set.borderWidth = c.stated;
+        node->setPolygons(list({set}));
+        EXPECT_EQ(node->getPolygons()[0].borderWidth, c.kept) << c.stated;
+    }
 }
 
 TEST_F(MultiPolyModel, AMissingPointCountGivesAnEmptyPolygon)
