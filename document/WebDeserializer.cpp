@@ -1,6 +1,7 @@
 #include "document/WebDeserializer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "core/AttributeOptions.h"
@@ -292,10 +293,12 @@ void WebDeserializer::readChildren(WebHierarchicalElement* parent)
     if (depth == 0)
         parentLevels = parent ? parent->getDepth() : 0;
     const s64 end = std::min(chunkEnd, getLimit());
+    // Children read so far of each type the parent bounds; made only when one does.
+    ReadChildCounts counts;
     while (!isAtEnd() && getPos() < end) {
         const s32 id = readChunkHeader();
         if (id == DOCUMENT_CHUNK_ELEMENT) {
-            readElementChunk(parent);
+            readElementChunk(parent, counts);
         } else if (id == DOCUMENT_CHUNK_ATTRIBUTES) {
             readAttributeChunk(parent);
         } else {
@@ -308,7 +311,26 @@ void WebDeserializer::readChildren(WebHierarchicalElement* parent)
     }
 }
 
-void WebDeserializer::readElementChunk(WebHierarchicalElement* parent)
+bool WebDeserializer::takesAnotherChild(WebHierarchicalElement* parent, ElementTypeId type, ReadChildCounts& counts)
+{
+    const u32 limit = parent ? parent->getReadChildLimit(type) : UINT32_MAX;
+    if (limit == UINT32_MAX)
+        return true;
+    for (std::pair<ElementTypeId, u32>& count : counts) {
+        if (count.first != type)
+            continue;
+        if (count.second >= limit)
+            return false;
+        ++count.second;
+        return true;
+    }
+    if (limit == 0)
+        return false;
+    counts.emplace_back(type, 1u);
+    return true;
+}
+
+void WebDeserializer::readElementChunk(WebHierarchicalElement* parent, ReadChildCounts& counts)
 {
     const s64 end = chunkEnd;
     pushLimit(end);
@@ -319,8 +341,10 @@ void WebDeserializer::readElementChunk(WebHierarchicalElement* parent)
     const bool fillsParent = type == ETI_DOCUMENT && parent && parent->getType() == ETI_DOCUMENT;
     // What lies deeper than a tree may hold is dropped, and so are chunks nested
     // deeper than that (documents inside the document), which would only cost stack.
+    // Children beyond what their parent bounds are dropped too.
     const s32 maxDepth = WebHierarchicalElement::MAX_DEPTH;
-    if (depth >= maxDepth || (!fillsParent && parentLevels >= maxDepth)) {
+    if (depth >= maxDepth || (!fillsParent && parentLevels >= maxDepth)
+        || (!fillsParent && !takesAnotherChild(parent, type, counts))) {
         damaged = true;
     } else {
         WebHierarchicalElement* element = nullptr;

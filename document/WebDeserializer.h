@@ -4,6 +4,7 @@
 // encloses it, positions are computed in 64 bits, counts are checked against
 // the bytes actually left, and element nesting is limited. Whatever had to be
 // skipped or cut short marks the stream damaged; reading goes on where it can.
+#include <utility>
 #include <vector>
 #include "core/IReferenceCounted.h"
 #include "core/RefPtr.h"
@@ -11,6 +12,7 @@
 #include "core/kelString.h"
 #include "core/kelTypes.h"
 #include "core/vector3d.h"
+#include "document/ElementTypeId.h"
 
 namespace kel {
 namespace io {
@@ -84,7 +86,11 @@ public:
     void markDamaged() { damaged = true; }
 
 private:
-    void readElementChunk(WebHierarchicalElement* parent);
+    // Children read of each type that the parent bounds (getReadChildLimit).
+    using ReadChildCounts = std::vector<std::pair<ElementTypeId, kel::u32>>;
+    // Counts one more child of type for parent; false once the parent's bound is reached.
+    static bool takesAnotherChild(WebHierarchicalElement* parent, ElementTypeId type, ReadChildCounts& counts);
+    void readElementChunk(WebHierarchicalElement* parent, ReadChildCounts& counts);
     void readAttributeChunk(WebHierarchicalElement* parent);
     void readStringUnits(std::vector<kel::u16>& units);
     // Converts the next string into scratchWide; false when it gives no unit.

@@ -1,6 +1,7 @@
 // Construction, destruction and the structural operations of the element tree.
 #include "document/WebHierarchicalElement.h"
 #include <cassert>
+#include <cstdint>
 #include <utility>
 #include <vector>
 #include "document/ElementIdIndex.h"
@@ -378,6 +379,8 @@ bool WebHierarchicalElement::canAcceptChild(const WebHierarchicalElement* child)
 }
 
 void WebHierarchicalElement::registerEmbeddedFiles(WebSerializer*, kel::u32) {}
+
+kel::u32 WebHierarchicalElement::getReadChildLimit(ElementTypeId) const { return UINT32_MAX; }
 
 void WebHierarchicalElement::copyInternalStateTo(WebHierarchicalElement*) {}
 

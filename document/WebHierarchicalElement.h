@@ -165,6 +165,10 @@ public:
     virtual void registerEmbeddedFiles(WebSerializer* serializer, kel::u32 optionFlags);
     // Containment rules by the child's type.
     virtual bool canAcceptChild(const WebHierarchicalElement* child) const;
+    // The most children of that type the reader gives this element: a stream may
+    // state any number, and a class whose cost grows with them bounds them here.
+    // The reader skips the rest and marks the stream damaged. No bound by default.
+    virtual kel::u32 getReadChildLimit(ElementTypeId type) const;
     // Visual nodes whose AcceptsDraggedLayoutChildren flag is set take visual
     // children like a page does.
     virtual bool acceptsDraggedLayoutChildren() const { return false; }

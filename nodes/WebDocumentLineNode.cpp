@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/kelMap.h"
+#include "core/kelMath.h"
 #include "document/UndoManager.h"
 #include "nodes/WebLinePoint.h"
 
@@ -138,6 +139,7 @@ void WebDocumentLineNode::setLineStyle(s32 style, bool addBend, UndoManager* und
 
 void WebDocumentLineNode::setWidth(s32 width, UndoManager* undo)
 {
+    width = core::clamp<s32>(width, 1, kMaxBorderWidth);
     if (width != BorderWidth)
         assignRecorded(this, BorderWidth, width, undo);
 }
@@ -253,9 +255,14 @@ WebDocumentNode* WebDocumentLineNode::getToNode() { return resolveNode(ToId); }
 
 // --- waypoints ---
 
+u32 WebDocumentLineNode::getReadChildLimit(ElementTypeId type) const
+{
+    return type == ETI_LINE_POINT ? kMaxWaypoints : WebDocumentNode::getReadChildLimit(type);
+}
+
 void WebDocumentLineNode::insertWaypoint(WebLinePoint* waypoint, s32 index, UndoManager* undo)
 {
-    if (!waypoint)
+    if (!waypoint || static_cast<u32>(countWaypoints()) >= kMaxWaypoints)
         return;
     s32 childPosition = 0;
     s32 waypointNumber = 0;

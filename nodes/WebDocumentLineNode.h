@@ -84,7 +84,8 @@ public:
         return style == LINE_RECTANGULAR || style == LINE_ROUND_RECTANGULAR;
     }
 
-    // --- plain values; setters record an int change and never clamp ---
+    // --- plain values; setters record an int change and never clamp, except
+    // the width, which stays in 1 .. kMaxBorderWidth as when it is read ---
     kel::s32 getWidth() const { return BorderWidth; }
     void setWidth(kel::s32 width, UndoManager* undo);
     kel::video::SColor getColor() const { return BorderColor; }
@@ -131,8 +132,14 @@ public:
     WebDocumentNode* getToNode();
 
     // --- waypoints (the "lpnt" children; other children are skipped) ---
+    // A diagram line never needs thousands of bends, and each one costs routing
+    // and drawing: a line holds at most this many. The reader drops the rest of a
+    // stream's waypoints, insertion refuses more, and layout uses no more.
+    static constexpr kel::u32 kMaxWaypoints = 1000;
+    kel::u32 getReadChildLimit(ElementTypeId type) const override;
     // Before waypoint number index, or appended when there is none; the
-    // waypoint then gets an id unique in the document.
+    // waypoint then gets an id unique in the document. Nothing when the line
+    // already holds kMaxWaypoints.
     void insertWaypoint(WebLinePoint* waypoint, kel::s32 index, UndoManager* undo);
     // A new waypoint at (x, y), inserted first.
     void addWaypoint(kel::s32 x, kel::s32 y, UndoManager* undo);

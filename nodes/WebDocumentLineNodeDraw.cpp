@@ -2,12 +2,68 @@
 // waypoint handles of a selected line, the arrow heads, then the children.
 #include "nodes/WebDocumentLineNode.h"
 
+#include <cmath>
+
+#include "core/kelMath.h"
 #include "render/WebRenderer.h"
 
 using namespace kel;
 
 using PointI = core::position2d<s32>;
 using PointF = core::position2d<f32>;
+
+namespace {
+
+// Points stroked in one call. A longer route (a curve through hundreds of
+// waypoints) goes in pieces of this many, and pieces the view does not show are
+// skipped: stroking one outline of many crossing segments costs far more than
+// its pieces do. Routes of ordinary lines fit in one piece and draw as before.
+constexpr u32 kStrokePiece = 256;
+
+// Whether the points, widened by the pen on every side, may show in the view.
+bool meetsView(WebRenderer* renderer, const PointF* points, u32 count, s32 width)
+{
+    f32 left = points[0].x, right = points[0].x, top = points[0].y, bottom = points[0].y;
+    for (u32 i = 1; i < count; ++i) {
+        left = core::minOf(left, points[i].x);
+        right = core::maxOf(right, points[i].x);
+        top = core::minOf(top, points[i].y);
+        bottom = core::maxOf(bottom, points[i].y);
+    }
+    const f32 margin = static_cast<f32>(width) + 2.f;
+    const core::rect<s32> box(core::saturatingToS32(std::floor(left - margin)),
+                              core::saturatingToS32(std::floor(top - margin)),
+                              core::saturatingToS32(std::ceil(right + margin)),
+                              core::saturatingToS32(std::ceil(bottom + margin)));
+    return renderer->isRectVisible(box);
+}
+
+// The polyline through count points, in pieces that share their end points.
+void strokeInPieces(WebRenderer* renderer, const PointF* points, u32 count, video::SColor color, s32 width,
+                    bool dotted, bool dashed)
+{
+    if (count <= kStrokePiece) {
+        renderer->drawPolyline(points, static_cast<s32>(count), color, width, dotted, dashed);
+        return;
+    }
+    for (u32 start = 0; start + 1 < count; start += kStrokePiece - 1) {
+        const u32 n = core::minOf(kStrokePiece, count - start);
+        if (meetsView(renderer, points + start, n, width))
+            renderer->drawPolyline(points + start, static_cast<s32>(n), color, width, dotted, dashed);
+    }
+}
+
+// One straight leg, skipped when the view does not show it.
+void strokeLeg(WebRenderer* renderer, const PointI& from, const PointI& to, video::SColor color, s32 width,
+               bool dotted, bool dashed)
+{
+    const PointF ends[2] = {PointF(static_cast<f32>(from.x), static_cast<f32>(from.y)),
+                            PointF(static_cast<f32>(to.x), static_cast<f32>(to.y))};
+    if (meetsView(renderer, ends, 2, width))
+        renderer->drawLine(from, to, color, width, dotted, dashed);
+}
+
+} // namespace
 
 void WebDocumentLineNode::draw(WebRenderer* renderer)
 {
@@ -36,8 +92,7 @@ void WebDocumentLineNode::drawPath(WebRenderer* renderer, bool dotted, bool dash
         PointF first = CurvePoints[0];
         renderer->drawLineF(from, first, color, width, dotted, dashed);
         if (curveCount > 2) {
-            renderer->drawPolyline(CurvePoints.const_pointer(), static_cast<s32>(curveCount - 1), color, width,
-                                   dotted, dashed);
+            strokeInPieces(renderer, CurvePoints.const_pointer(), curveCount - 1, color, width, dotted, dashed);
             PointF beforeLast = CurvePoints[curveCount - 2];
             PointF to(static_cast<f32>(b.x), static_cast<f32>(b.y));
             renderer->drawLineF(beforeLast, to, color, width, dotted, dashed);
@@ -51,11 +106,11 @@ void WebDocumentLineNode::drawPath(WebRenderer* renderer, bool dotted, bool dash
     }
     PointI previous = a;
     for (u32 i = 0; i < LayoutedWaypoints.size(); ++i) {
-        const PointI& corner = LayoutedWaypoints[i].pos;
-        renderer->drawLine(previous, corner, color, width, dotted, dashed);
+        const PointI corner = LayoutedWaypoints[i].pos;
+        strokeLeg(renderer, previous, corner, color, width, dotted, dashed);
         previous = corner;
     }
-    renderer->drawLine(previous, b, color, width, dotted, dashed);
+    strokeLeg(renderer, previous, b, color, width, dotted, dashed);
 }
 
 // Rectangular styles show handles only at the user's own waypoints; the

@@ -121,6 +121,9 @@ void WebDocumentLineNode::collectWaypoints()
     for (auto it = getChildren().begin(); it != getChildren().end(); ++it) {
         if (!(*it)->isType(ETI_LINE_POINT))
             continue;
+        // Waypoints beyond the bound come only from trees built by hand; they are not routed.
+        if (LayoutedWaypoints.size() >= kMaxWaypoints)
+            break;
         WebLinePoint* point = static_cast<WebLinePoint*>(*it);
         LayoutedWaypoints.pushBack(SLayoutedWaypoint{inRange(point->getPos()), point});
     }

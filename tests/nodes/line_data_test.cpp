@@ -122,6 +122,12 @@ TEST_F(LineData, PersistentFormRoundTripsAndClampsOnReading)
         EXPECT_EQ(got, c.read) << c.key << " " << c.stored;
         in->drop();
     }
+    // The width's setter holds it to the same range as reading does.
+    for (const s32 width : {0, 500, 2147483647}) {
+        WebDocumentLineNode target(nullptr, nullptr, ETI_LINE);
+        target.setWidth(width, nullptr);
+        EXPECT_EQ(target.getWidth(), width == 0 ? 1 : 200) << width;
+    }
 }
 
 TEST_F(LineData, ArrowSizesAreWrittenOnlyForHeadsThatExist)
@@ -263,6 +269,37 @@ TEST_F(LineData, WaypointListSkipsOtherChildrenAndIdsStayUnique)
     l->removeAllWaypoints(nullptr);
     EXPECT_EQ(l->countWaypoints(), 0);
     EXPECT_EQ(l->getChildren().size(), 1u) << "the link stays";
+}
+
+TEST_F(LineData, ALineHoldsAtMostTheBoundedNumberOfWaypoints)
+{
+    // A saved line with more waypoints than any line may hold, made the way a file
+    // can hold them: children put under it directly.
+    const u32 bound = WebDocumentLineNode::kMaxWaypoints;
+    WebDocument* document = new WebDocument();
+    WebDocumentLineNode* l = line(document->createPage(nullptr), {0, 0}, {100, 0});
+    for (u32 i = 0; i < bound + 5; ++i) {
+        WebLinePoint* point = new WebLinePoint(l, nullptr);
+        point->setPos(position2di(static_cast<s32>(i), static_cast<s32>(i % 7)), nullptr);
+        point->drop();
+    }
+    const std::vector<char> crafted = saveToMemory(document);
+    document->drop();
+
+    WebDocument* opened = loadFromMemory(crafted);
+    WebDocumentLineNode* back = static_cast<WebDocumentLineNode*>(opened->findFirstOfType(ETI_LINE, false));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->countWaypoints(), static_cast<s32>(bound));
+    EXPECT_EQ(back->getWaypointChild(static_cast<s32>(bound) - 1)->getPos(),
+              position2di(static_cast<s32>(bound) - 1, static_cast<s32>((bound - 1) % 7)));
+    EXPECT_TRUE(opened->isDamaged()) << "the dropped waypoints are reported";
+    // A full line takes no more, so what the program writes reads back whole.
+    back->addWaypoint(5, 5, nullptr);
+    EXPECT_EQ(back->countWaypoints(), static_cast<s32>(bound));
+    WebDocument* again = loadFromMemory(saveToMemory(opened));
+    EXPECT_FALSE(again->isDamaged());
+    again->drop();
+    opened->drop();
 }
 
 TEST_F(LineData, EndsResolveOnlyToNodesOnTheLinesPage)

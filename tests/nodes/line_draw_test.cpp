@@ -2,6 +2,9 @@
 // handles, arrow heads, culling) and the pixels of a real bitmap pass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "core/IAttributes.h"
 #include "line_test_support.h"
 #include "tests/support/PagePixels.h"
@@ -137,6 +140,58 @@ TEST_F(LineDraw, NothingIsDrawnOutsideTheVisibleArea)
     renderer.setScroll(0, 0);
     l->draw(&renderer);
     EXPECT_EQ(countOf(renderer, "drawLine"), 2) << "the line and its child";
+}
+
+// Remembers the points of every polyline handed over, drawing it as the base does.
+class PieceRenderer : public RecordingRenderer {
+public:
+    void drawPolyline(const core::position2df* points, s32 count, video::SColor color, s32 width, bool dotted,
+                      bool dashed) override
+    {
+        pieces.emplace_back(points, points + count);
+        RecordingRenderer::drawPolyline(points, count, color, width, dotted, dashed);
+    }
+    std::vector<std::vector<core::position2df>> pieces;
+};
+
+TEST_F(LineDraw, ALongCurveIsStrokedInPiecesAndPiecesOutOfViewAreSkipped)
+{
+    // Hand-drawn through 200 waypoints zigzagging 1000 units apart: thousands of curve points.
+    WebDocumentLineNode* l = line(page, {0, 0}, {0, 4000}, makeElementTypeId("lin5"));
+    std::vector<position2di> zigzag;
+    for (int i = 0; i < 200; ++i)
+        zigzag.push_back(position2di(i % 2 ? 1000 : 0, i * 20));
+    waypoints(l, zigzag);
+    layoutPage();
+    const kel::u32 curve = l->getCurvePoints().size();
+    ASSERT_GT(curve, 1000u);
+
+    PieceRenderer all;
+    all.setView(2000, 5000);
+    l->draw(&all);
+    ASSERT_GT(all.pieces.size(), 1u);
+    kel::u32 covered = 1;
+    for (size_t i = 0; i < all.pieces.size(); ++i) {
+        EXPECT_LE(all.pieces[i].size(), 256u) << i;
+        if (i > 0) {
+            EXPECT_EQ(all.pieces[i].front(), all.pieces[i - 1].back()) << "pieces join at " << i;
+        }
+        covered += static_cast<kel::u32>(all.pieces[i].size()) - 1;
+    }
+    EXPECT_EQ(covered, curve - 1) << "every point but the last (joined to the end) is stroked";
+
+    // A view showing the top of the line only gets the pieces that reach into it.
+    PieceRenderer top;
+    top.setView(2000, 300);
+    l->draw(&top);
+    EXPECT_FALSE(top.pieces.empty());
+    EXPECT_LT(top.pieces.size(), all.pieces.size());
+    for (const auto& piece : top.pieces) {
+        float highest = piece.front().y;
+        for (const core::position2df& p : piece)
+            highest = std::min(highest, p.y);
+        EXPECT_LE(highest, 300.f + 10.f);
+    }
 }
 
 TEST_F(LineDraw, ValuesNoSetterMakesDrawAsTheDefaults)
