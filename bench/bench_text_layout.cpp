@@ -301,8 +301,9 @@ void BM_HugeParagraphRepaint(benchmark::State& state)
     const bool oneWord = state.range(0) != 0;
     WebRendererWxWidgetsGraphicsContext renderer;
     HugeParagraph text(oneWord);
-    // The word is one line: the view goes along it; the paragraph's lines go down.
-    const s32 scrollX = oneWord ? 5000000 : 0;
+    // The word is one line, clipped to its node: the view shows the node. The
+    // paragraph's lines go down: the view shows some in the middle.
+    const s32 scrollX = 0;
     const s32 scrollY = oneWord ? 0 : 70000;
     auto repaint = [&] {
         if (!renderer.beginDrawToBitmap(1920, 1080, 0, scrollX, scrollY))

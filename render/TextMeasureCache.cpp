@@ -66,11 +66,32 @@ bool TextMeasureCache::matches(const Entry& entry, const SFontStyle& font, const
 TextMeasureCache::Entry* TextMeasureCache::find(const SFontStyle& font, const Context& context,
                                                 const kel::core::stringw& text, std::size_t hash)
 {
-    auto it = entries.find(hash);
-    if (it == entries.end() || !matches(it->second, font, context, text))
+    auto it = current.find(hash);
+    if (it != current.end()) {
+        if (!matches(it->second, font, context, text))
+            return nullptr;
+        last = &it->second;
+        return last;
+    }
+    auto old = older.find(hash);
+    if (old == older.end() || !matches(old->second, font, context, text))
         return nullptr;
-    last = &it->second;
+    // Still in use: it moves to the current generation, without a copy.
+    Generation::node_type node = older.extract(old);
+    makeRoom(node.mapped().text.size());
+    currentCharacters += node.mapped().text.size();
+    last = &current.insert(std::move(node)).position->second;
     return last;
+}
+
+void TextMeasureCache::makeRoom(std::size_t textSize)
+{
+    if (current.size() < kMaxEntries && currentCharacters + textSize <= kMaxCharacters)
+        return;
+    older = std::move(current);
+    current = Generation();
+    currentCharacters = 0;
+    last = nullptr;
 }
 
 TextMeasureCache::Entry& TextMeasureCache::slot(const SFontStyle& font, const Context& context,
@@ -81,17 +102,24 @@ TextMeasureCache::Entry& TextMeasureCache::slot(const SFontStyle& font, const Co
     const std::size_t hash = hashOf(font, context, text);
     if (Entry* known = find(font, context, text, hash))
         return *known;
-    if (entries.size() >= kMaxEntries || characters + text.size() > kMaxCharacters)
-        clear();
-    Entry& entry = entries[hash];
-    characters -= entry.text.size();
+    // A different text of the same hash in either generation gives its place up.
+    auto old = older.find(hash);
+    if (old != older.end())
+        older.erase(old);
+    auto taken = current.find(hash);
+    if (taken != current.end()) {
+        currentCharacters -= taken->second.text.size();
+        current.erase(taken);
+    }
+    makeRoom(text.size());
+    Entry& entry = current[hash];
     entry = Entry();
     entry.fontName.assign(font.fontName.c_str(), font.fontName.size());
     entry.size = font.size;
     entry.style = font.flags & kStyleBits;
     entry.context = context;
     entry.text.assign(text.c_str(), text.size());
-    characters += text.size();
+    currentCharacters += text.size();
     return entry;
 }
 
@@ -147,8 +175,9 @@ void TextMeasureCache::storeWidths(const SFontStyle& font, const Context& contex
 void TextMeasureCache::clear()
 {
     last = nullptr;
-    entries.clear();
-    characters = 0;
+    current.clear();
+    older.clear();
+    currentCharacters = 0;
 }
 
 // The context the renderer measures in now: zoom, scale, output and the kind of

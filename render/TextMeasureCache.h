@@ -3,8 +3,14 @@
 // measures only what changed. An entry holds the extent and the character widths
 // of one text in one font as measured for one zoom, scale, output and kind of
 // device context; measuring is deterministic for those, so a hit answers exactly
-// what measuring again would. The cache is bounded: when it holds too many
-// entries or characters it starts over empty.
+// what measuring again would.
+//
+// The cache is bounded and keeps what is in use: entries live in two generations.
+// New entries and entries answered from the older generation go into the current
+// one; when the current generation holds kMaxEntries entries or kMaxCharacters
+// characters, it becomes the older one and the old older one is dropped. A page
+// of a few more texts than one generation holds thus measures only those few
+// again on each layout, instead of everything.
 #include <cstddef>
 #include <string>
 #include <unordered_map>
@@ -17,6 +23,7 @@
 
 class TextMeasureCache {
 public:
+    // Bounds of one generation; the cache holds at most two.
     static constexpr std::size_t kMaxEntries = 20000;
     static constexpr std::size_t kMaxCharacters = 4000000;
 
@@ -40,7 +47,8 @@ public:
     void storeWidths(const SFontStyle& font, const Context& context, const kel::core::stringw& text,
                      const kel::core::dynarray<kel::s32>& widths);
     void clear();
-    std::size_t size() const { return entries.size(); }
+    // Entries in both generations.
+    std::size_t size() const { return current.size() + older.size(); }
 
 private:
     struct Entry {
@@ -54,16 +62,24 @@ private:
         bool hasWidths = false;
         std::vector<kel::s32> widths;
     };
+    // By hash; a different text with the same hash takes the place over.
+    using Generation = std::unordered_map<std::size_t, Entry>;
+
     static std::size_t hashOf(const SFontStyle& font, const Context& context, const kel::core::stringw& text);
     static bool matches(const Entry& entry, const SFontStyle& font, const Context& context,
                         const kel::core::stringw& text);
+    // The entry in the current generation, taken over from the older one when it is there.
     Entry* find(const SFontStyle& font, const Context& context, const kel::core::stringw& text, std::size_t hash);
     Entry* findQuickly(const SFontStyle& font, const Context& context, const kel::core::stringw& text);
     Entry& slot(const SFontStyle& font, const Context& context, const kel::core::stringw& text);
+    // Makes room in the current generation for an entry of that many characters.
+    void makeRoom(std::size_t textSize);
 
-    // By hash; a different text with the same hash takes the place over.
-    std::unordered_map<std::size_t, Entry> entries;
-    std::size_t characters = 0;
-    // The entry answered or stored last (entries keep their place while the map grows).
+    Generation current;
+    Generation older;
+    // Characters held by the current generation.
+    std::size_t currentCharacters = 0;
+    // The entry answered or stored last, always in the current generation (entries
+    // keep their place while a map grows, and when the generation becomes the older).
     Entry* last = nullptr;
 };

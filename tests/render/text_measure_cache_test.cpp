@@ -1,6 +1,6 @@
 // The renderer's cache of measured texts: it answers only for the same text, font
 // (colour and alignment aside), zoom, scale, output and device kind, answers
-// exactly what measuring gives, and starts over when it grows too large.
+// exactly what measuring gives, and keeps what is in use when it grows too large.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -61,17 +61,38 @@ TEST(TextMeasureCache, AnswersOnlyForTheSameTextFontAndContext)
     EXPECT_EQ(cache.findExtent(sans(), context, stringw(L"Hello", 4)), nullptr);
 }
 
-TEST(TextMeasureCache, StartsOverWhenItHoldsTooManyCharacters)
+stringw numbered(int i) { return stringw((L"text " + std::to_wstring(i)).c_str()); }
+
+TEST(TextMeasureCache, AFullGenerationMakesRoomByDroppingOnlyWhatWasNotUsedSince)
 {
+    // Entries: one generation full, then one more. Nothing is lost yet.
     TextMeasureCache cache;
     const TextMeasureCache::Context context;
+    const int full = static_cast<int>(TextMeasureCache::kMaxEntries);
+    for (int i = 0; i <= full; ++i)
+        cache.storeExtent(sans(), context, numbered(i), kel::core::dimension2di(i, 1));
+    EXPECT_EQ(cache.size(), static_cast<size_t>(full) + 1);
+    // The first half is used again; then as many new texts as a generation holds come.
+    for (int i = 0; i < full / 2; ++i)
+        ASSERT_NE(cache.findExtent(sans(), context, numbered(i)), nullptr) << i;
+    for (int i = 0; i < full; ++i)
+        cache.storeExtent(sans(), context, numbered(full + 1 + i), kel::core::dimension2di(i, 2));
+    // What was used since the generation filled stays, what was not is gone.
+    EXPECT_NE(cache.findExtent(sans(), context, numbered(0)), nullptr);
+    EXPECT_NE(cache.findExtent(sans(), context, numbered(full / 2 - 1)), nullptr);
+    EXPECT_EQ(cache.findExtent(sans(), context, numbered(full / 2)), nullptr);
+    EXPECT_EQ(cache.findExtent(sans(), context, numbered(full - 1)), nullptr);
+    EXPECT_LE(cache.size(), 2 * TextMeasureCache::kMaxEntries);
+
+    // Characters count alike: a long text that fills a generation keeps the texts before it.
+    cache.clear();
     const stringw big(std::wstring(TextMeasureCache::kMaxCharacters - 10, L'a').c_str());
-    cache.storeExtent(sans(), context, big, kel::core::dimension2di(1, 1));
     cache.storeExtent(sans(), context, stringw(L"short"), kel::core::dimension2di(2, 2));
-    EXPECT_EQ(cache.size(), 2u);
+    cache.storeExtent(sans(), context, big, kel::core::dimension2di(1, 1));
     cache.storeExtent(sans(), context, stringw(L"one more that does not fit"), kel::core::dimension2di(3, 3));
-    EXPECT_EQ(cache.size(), 1u);
-    EXPECT_EQ(cache.findExtent(sans(), context, big), nullptr);
+    EXPECT_EQ(cache.size(), 3u);
+    ASSERT_NE(cache.findExtent(sans(), context, big), nullptr);
+    EXPECT_EQ(cache.findExtent(sans(), context, big)->width, 1);
 }
 
 TEST(TextMeasureCache, RendererAnswersFromItExactlyAsItMeasures)
