@@ -1,10 +1,12 @@
 #include "dialogs/UserSelectPageDialog.h"
 
 #include <wx/button.h>
-#include <wx/combobox.h>
+#include <wx/odcombo.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
+
+#include <vector>
 
 #include "core/kelWxString.h"
 #include "document/WebDocument.h"
@@ -35,7 +37,7 @@ UserSelectPageDialog::UserSelectPageDialog(wxWindow* parent, WebDocument* docume
 
         wxBoxSizer* listRow = new wxBoxSizer(wxHORIZONTAL);
         listRow->Add(50, 1);
-        pageList = new wxComboBox(this, SELECT_PAGE_LIST_ID, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
+        pageList = new wxOwnerDrawnComboBox(this, SELECT_PAGE_LIST_ID, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
                                   wxCB_READONLY);
         listRow->Add(pageList, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
         inner->Add(listRow, 0, wxEXPAND);
@@ -69,12 +71,22 @@ void UserSelectPageDialog::FillPageList(WebDocument* document)
         return;
     WebHierarchicalElement::ChildList pages;
     document->collectAllOfType(ETI_PAGE, pages, false);
+    // All names in one call, into a list the dialog draws itself: the native combo
+    // box keeps a menu item per entry and walks them all for every entry added, so a
+    // document of 10,000 pages took half a minute to open this dialog.
+    wxArrayString names;
+    std::vector<void*> data;
+    names.reserve(pages.size());
+    data.reserve(pages.size());
     for (auto it = pages.begin(); it != pages.end(); ++it) {
         const wchar_t* name = (*it)->getName();
-        pageList->Append(toWxString(kel::core::stringw(name ? name : L"")), static_cast<void*>(*it));
+        names.push_back(toWxString(kel::core::stringw(name ? name : L"")));
+        data.push_back(static_cast<void*>(*it));
     }
-    if (!pageList->IsListEmpty())
+    if (!names.empty()) {
+        pageList->Append(names, data.data());
         pageList->SetSelection(0);
+    }
 }
 
 WebHierarchicalElement* UserSelectPageDialog::GetPageToCopy() const

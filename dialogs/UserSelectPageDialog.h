@@ -6,12 +6,14 @@
 //
 // The list keeps plain element pointers without references: the dialog is
 // modal, so the document cannot change while it is open, and the dialog keeps
-// nothing of the document once its constructor returns.
+// nothing of the document once its constructor returns. It is a read-only combo
+// box the toolkit draws itself, which fills in time linear in the pages (the
+// native one takes quadratic time).
 #include <wx/dialog.h>
 
 class WebDocument;
 class WebHierarchicalElement;
-class wxComboBox;
+class wxOwnerDrawnComboBox;
 class wxRadioButton;
 
 // Control ids of UserSelectPageDialog.
@@ -37,7 +39,7 @@ private:
 
     wxRadioButton* emptyButton = nullptr;
     wxRadioButton* copyButton = nullptr;
-    wxComboBox* pageList = nullptr;
+    wxOwnerDrawnComboBox* pageList = nullptr;
 
     wxDECLARE_CLASS(UserSelectPageDialog);
     wxDECLARE_EVENT_TABLE();

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include <wx/combobox.h>
+#include <wx/odcombo.h>
 #include <wx/radiobut.h>
 
 #include <string>
@@ -43,9 +43,9 @@ protected:
         return page;
     }
 
-    static wxComboBox* listOf(wxWindow& dialog)
+    static wxOwnerDrawnComboBox* listOf(wxWindow& dialog)
     {
-        return dynamic_cast<wxComboBox*>(dialog.FindWindow(SELECT_PAGE_LIST_ID));
+        return dynamic_cast<wxOwnerDrawnComboBox*>(dialog.FindWindow(SELECT_PAGE_LIST_ID));
     }
     static wxRadioButton* radio(wxWindow& dialog, int id) { return dynamic_cast<wxRadioButton*>(dialog.FindWindow(id)); }
 
@@ -76,7 +76,7 @@ TEST_F(UserSelectPageDialogTest, ListsEveryPageInTreeOrderWithItsOwnElement)
 {
     UserSelectPageDialog dialog(nullptr, document);
     EXPECT_EQ(dialog.GetTitle(), "Add Diagram");
-    wxComboBox* list = listOf(dialog);
+    wxOwnerDrawnComboBox* list = listOf(dialog);
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->HasFlag(wxCB_READONLY));
     const std::vector<std::string> names = {"Plan", "Inner", "Map", "Same", "Same", "Template"};
@@ -145,7 +145,7 @@ TEST_F(UserSelectPageDialogTest, CancelEndsWithCancel)
 TEST(UserSelectPageDialog, WithoutADocumentTheListIsEmpty)
 {
     UserSelectPageDialog dialog(nullptr, nullptr);
-    wxComboBox* list = dynamic_cast<wxComboBox*>(dialog.FindWindow(SELECT_PAGE_LIST_ID));
+    wxOwnerDrawnComboBox* list = dynamic_cast<wxOwnerDrawnComboBox*>(dialog.FindWindow(SELECT_PAGE_LIST_ID));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetCount(), 0u);
     const int result = showModalWith(dialog, [&] {
