@@ -10,6 +10,7 @@
 // The node is also the base of the shape node, the table cell, the mind-map topic
 // and the multi-polygon node, which change its behaviour only through the hooks
 // at the end of the virtual interface.
+#include <string>
 #include <vector>
 #include "core/dimension2d.h"
 #include "core/dynarray.h"
@@ -42,6 +43,10 @@ public:
         kel::u32 sourceStart = 0; // where the piece starts in its run's text
         // What the renderer keeps of the drawn piece (its glyphs as measuring shaped them).
         mutable STextPieceMemo memo;
+        // Continues the block before it: a word (or a run that stays on one line) too
+        // long for one block goes in pieces of paragraphStretches::kMaxLength at most,
+        // with no line break and no justified gap between them.
+        bool joined = false;
 
         kel::s32 getCharCount() const { return span ? static_cast<kel::s32>(text.size()) : 1; }
     };
@@ -194,7 +199,12 @@ public:
 protected:
     // Drops the laid-out blocks, which point into the runs, for a node that
     // stops being laid out for a while; the next text flow makes them again.
-    void discardTextBlocks() { blocks.clear(); }
+    void discardTextBlocks()
+    {
+        blocks.clear();
+        flowedRuns.clear();
+        lastFlow.valid = false;
+    }
 
     // Text bounds of an empty text are at least this wide (topics use 5).
     kel::s32 emptyMinimumWidth = 10;
@@ -202,15 +212,38 @@ protected:
 private:
     // The pen, line and counters of one text flow.
     struct FlowState;
+    // A run as the last flow placed it.
+    struct SFlowedRun;
     SUnbreakableTextBlock& nextBlock(FlowState& state);
+    // Whether the block holds that piece of the run already (keptPrefix, keptSuffix).
+    bool keepsPiece(const FlowState& state, const SUnbreakableTextBlock& block, const WebTextSpan* span,
+                    kel::u32 start, kel::u32 count, kel::u32 widthCount) const;
+    // Where the run's text is as in its last flow (keptPrefix, keptSuffix, shift).
+    void compareWithLastFlow(FlowState& state, const WebTextSpan* span, const kel::core::stringw& text);
+    // Narrows that to where the widths are as in the last flow too.
+    void keepOnlySameWidths(FlowState& state, kel::u32 length, const kel::core::dynarray<kel::s32>& widths);
+    void rememberFlowedRun(FlowState& state, WebTextSpan* span, const kel::core::stringw& text,
+                           const kel::core::dynarray<kel::s32>& widths, kel::u64 revision, const SFontStyle& font);
     // Places characters [start, start + count) of source as one text block.
     SUnbreakableTextBlock& placeTextBlock(FlowState& state, WebTextSpan* span, bool link,
                                           const kel::core::stringw& source, kel::u32 start, kel::u32 count,
                                           kel::s32 width, kel::s32 height, const kel::s32* widths, kel::u32 widthCount);
     void flowSpan(FlowState& state, WebTextSpan* span, WebRenderer* renderer);
     void flowInlineNode(FlowState& state, WebDocumentNode* child);
+    // One stretch of a run as measured: characters [from, to) and its height.
+    struct SMeasuredStretch {
+        kel::u32 from, to;
+        kel::s32 height;
+    };
+    // The widths of a text paragraph by paragraph (a line break 0 wide), each long
+    // paragraph in stretches; cuts receives the end of every stretch that ends inside
+    // a paragraph, stretches every stretch. A stretch the last flow of the run
+    // measured under the same revision and font, where the text has not changed,
+    // takes its widths from that flow (keptFrom). The height of one line.
     kel::s32 measureParagraphs(WebRenderer* renderer, const kel::core::stringw& text, const SFontStyle& font,
-                               kel::core::dynarray<kel::s32>& widths);
+                               kel::core::dynarray<kel::s32>& widths, kel::core::dynarray<kel::u32>& cuts,
+                               std::vector<SMeasuredStretch>& stretches, const FlowState& state,
+                               const SFlowedRun* keptFrom);
     // In its own undo step: deletes the selection (caret to its start), or else the one
     // character at start. True only when that one character was deleted.
     bool deleteSelectedOr(kel::s32 start, bool& deleted);
@@ -222,12 +255,48 @@ private:
     void mergeEqualRuns(UndoManager* undo);
     void drawSelection(WebRenderer* renderer, kel::s32 lo, kel::s32 hi);
     void drawBlocks(WebRenderer* renderer);
+    // The block's rectangle on the page.
+    kel::core::rect<kel::s32> blockArea(kel::u32 index) const;
     void drawCaret(WebRenderer* renderer);
     // Node-relative rectangles of the selected characters [lo, hi): one per block
     // that holds some (a whole inline block when it meets the range).
     void getSelectionRects(kel::s32 lo, kel::s32 hi, std::vector<kel::core::rect<kel::s32>>& out) const;
 
     kel::core::dynarray<SUnbreakableTextBlock> blocks;
+    // Widths and stretch ends of the run being flowed; kept for their room.
+    kel::core::dynarray<kel::s32> flowWidths;
+    kel::core::dynarray<kel::u32> flowCuts;
+    // Each run's text and widths as the last flow placed them, in flow order. A block
+    // whose piece lies where its run has not changed since keeps its own copies
+    // untouched: flowing a long text again then visits no block's text, which for a
+    // paragraph of a million characters took most of the time of every layout.
+    // Under a measure revision other than 0 its stretches' widths serve again.
+    struct SFlowedRun {
+        const WebTextSpan* span = nullptr;
+        std::wstring text;
+        std::vector<kel::s32> widths;
+        kel::u64 revision = 0;
+        SFontStyle font;
+        kel::u32 alignment = 0;
+        bool link = false;
+        std::vector<SMeasuredStretch> stretches;
+    };
+    std::vector<SFlowedRun> flowedRuns;
+    std::vector<SMeasuredStretch> flowStretches;
+    // What else the last flow went by, and the size it left the node with. When all
+    // of it and every run hold, the blocks are what flowing again would make: a page
+    // painted again with nothing changed lays a long text out without flowing it.
+    struct SFlowInputs {
+        bool valid = false;
+        kel::core::dimension2d<kel::s32> size{0, 0};
+        kel::core::dimension2d<kel::s32> sizeAfter{0, 0};
+        bool breaks = false;
+        bool wraps = false;
+        kel::s32 verticalAlignment = 0;
+    };
+    SFlowInputs lastFlow;
+    // Whether flowing again under renderer would give the blocks there are.
+    bool lastFlowStillHolds(WebRenderer* renderer);
     kel::s32 caret = 0;
     kel::s32 selectionStart = -1;
     kel::s32 selectionEnd = -1;

@@ -74,7 +74,19 @@ void WebDocumentTextNode::drawSelection(WebRenderer* renderer, s32 lo, s32 hi)
 
 void WebDocumentTextNode::drawBlocks(WebRenderer* renderer)
 {
+    // Line by line: a line the view does not show is passed over whole, so a long
+    // text costs one test per line, and drawing only what meets the view.
+    u32 lineEnd = 0;
     for (u32 k = 0; k < blocks.size(); ++k) {
+        if (k == lineEnd) {
+            rect<s32> line = blockArea(k);
+            for (lineEnd = k + 1; lineEnd < blocks.size() && blocks[lineEnd].line == blocks[k].line; ++lineEnd)
+                line.addInternalRect(blockArea(lineEnd));
+            if (!renderer->isRectVisible(line)) {
+                k = lineEnd - 1;
+                continue;
+            }
+        }
         const SUnbreakableTextBlock& block = blocks[k];
         if (!block.span)
             continue;
@@ -102,6 +114,14 @@ void WebDocumentTextNode::drawBlocks(WebRenderer* renderer)
                                     block.memo);
         }
     }
+}
+
+rect<s32> WebDocumentTextNode::blockArea(u32 index) const
+{
+    const SUnbreakableTextBlock& block = blocks[index];
+    return rect<s32>(add(block.position.x, LayoutPosition.x), add(block.position.y, LayoutPosition.y),
+                     add(block.position.x, LayoutPosition.x, block.size.width),
+                     add(block.position.y, LayoutPosition.y, block.size.height));
 }
 
 void WebDocumentTextNode::drawCaret(WebRenderer* renderer)

@@ -6,13 +6,16 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <cwchar>
 #include "document/WebHyperlinkData.h"
 #include "nodes/WebTextSpan.h"
+#include "nodes/paragraphStretches.h"
 #include "render/WebRenderer.h"
 
 using kel::s32;
 using kel::s64;
 using kel::u32;
+using kel::u64;
 using kel::core::position2d;
 using kel::core::rect;
 using kel::core::stringw;
@@ -31,6 +34,28 @@ s32 sumWidths(const s32* widths, u32 count)
 
 bool isSeparator(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\n'; }
 
+// The first line break in text[from, length), or length: a long text is searched
+// with the library's wide search, many units at a time.
+u32 nextLineBreak(const wchar_t* text, u32 from, u32 length)
+{
+    const wchar_t* found = from < length ? std::wmemchr(text + from, L'\n', length - from) : nullptr;
+    return found ? static_cast<u32>(found - text) : length;
+}
+
+// How many values two arrays have in common from their starts: compared a block at
+// a time with the library's comparison, then one by one within the block that differs.
+template <typename T>
+u32 commonPrefix(const T* a, const T* b, u32 count)
+{
+    constexpr u32 kBlock = 1024;
+    u32 at = 0;
+    while (at + kBlock <= count && std::memcmp(a + at, b + at, kBlock * sizeof(T)) == 0)
+        at += kBlock;
+    while (at < count && a[at] == b[at])
+        ++at;
+    return at;
+}
+
 } // namespace
 
 struct WebDocumentTextNode::FlowState {
@@ -46,8 +71,14 @@ struct WebDocumentTextNode::FlowState {
     s32 width = 0;
     // Blocks placed so far; the blocks of the last layout are reused in place.
     u32 placed = 0;
-    // The character widths of a run cut into pieces; one list serves every run.
-    kel::core::dynarray<s32> widths;
+    // Runs flowed so far.
+    u32 runs = 0;
+    // Of the run being flowed: text and widths are as in the last flow before
+    // keptPrefix and, moved by shift, from keptSuffix on.
+    const WebTextSpan* keptSpan = nullptr;
+    u32 keptPrefix = 0;
+    u32 keptSuffix = 0;
+    s32 shift = 0;
 
     void newLine(s32 height)
     {
@@ -81,8 +112,42 @@ void WebDocumentTextNode::layout(WebRenderer* renderer, s32* pass, WebDocumentNo
         updateCaretGeometry();
 }
 
+bool WebDocumentTextNode::lastFlowStillHolds(WebRenderer* renderer)
+{
+    if (!lastFlow.valid || !renderer || lastFlow.size != LayoutSize || lastFlow.breaks != allowsLineBreaks() ||
+        lastFlow.wraps != wrapsAtNodeWidth() || lastFlow.verticalAlignment != getTextVerticalAlignment())
+        return false;
+    const u64 revision = renderer->getMeasureRevision();
+    if (revision == 0)
+        return false;
+    u32 run = 0;
+    for (WebHierarchicalElement* child : getChildren()) {
+        if (child->isType(ETI_NODE) && static_cast<WebDocumentNode*>(child)->isFlowPositioned())
+            return false;
+        if (!child->isType(ETI_TEXT_SPAN))
+            continue;
+        if (run >= flowedRuns.size())
+            return false;
+        WebTextSpan* span = static_cast<WebTextSpan*>(child);
+        const SFlowedRun& last = flowedRuns[run++];
+        const stringw& text = span->getText();
+        if (last.span != span || last.revision != revision || last.text.size() != text.size() ||
+            last.link != (span->getHyperlink() != nullptr) || last.alignment != span->getFont(false).getAlignment() ||
+            !(last.font == span->getFont(true)) ||
+            std::wmemcmp(last.text.data(), text.c_str(), text.size()) != 0)
+            return false;
+    }
+    return run == flowedRuns.size();
+}
+
 void WebDocumentTextNode::layoutTextFlow(WebRenderer* renderer)
 {
+    if (lastFlowStillHolds(renderer)) {
+        LayoutSize = lastFlow.sizeAfter;
+        return;
+    }
+    lastFlow.valid = false;
+    const kel::core::dimension2d<s32> sizeBefore = LayoutSize;
     FlowState state;
     state.breaks = allowsLineBreaks();
     state.wraps = wrapsAtNodeWidth();
@@ -97,8 +162,15 @@ void WebDocumentTextNode::layoutTextFlow(WebRenderer* renderer)
     }
     if (state.placed < blocks.size())
         blocks.erase(state.placed, blocks.size() - state.placed);
+    flowedRuns.resize(state.runs);
     onTextLaidOut();
     alignLines();
+    lastFlow.valid = true;
+    lastFlow.size = sizeBefore;
+    lastFlow.sizeAfter = LayoutSize;
+    lastFlow.breaks = state.breaks;
+    lastFlow.wraps = state.wraps;
+    lastFlow.verticalAlignment = getTextVerticalAlignment();
 }
 
 void WebDocumentTextNode::flowInlineNode(FlowState& state, WebDocumentNode* child)
@@ -128,29 +200,46 @@ WebDocumentTextNode::SUnbreakableTextBlock& WebDocumentTextNode::nextBlock(FlowS
     block.span = nullptr;
     block.hyperlink = false;
     block.wrapped = false;
+    block.joined = false;
     return block;
+}
+
+bool WebDocumentTextNode::keepsPiece(const FlowState& state, const SUnbreakableTextBlock& block,
+                                     const WebTextSpan* span, u32 start, u32 count, u32 widthCount) const
+{
+    if (block.span != span || span != state.keptSpan || block.text.size() != count || block.widths.size() != widthCount)
+        return false;
+    const s64 offset = block.sourceStart;
+    if (start + count <= state.keptPrefix)
+        return offset == start;
+    return start >= state.keptSuffix && offset == static_cast<s64>(start) - state.shift;
 }
 
 WebDocumentTextNode::SUnbreakableTextBlock&
 WebDocumentTextNode::placeTextBlock(FlowState& state, WebTextSpan* span, bool link, const stringw& source, u32 start,
                                     u32 count, s32 width, s32 height, const s32* widths, u32 widthCount)
 {
+    // A piece where its run did not change is the block's already: nothing of it is read.
+    const bool kept =
+        state.placed < blocks.size() && keepsPiece(state, blocks[state.placed], span, start, count, widthCount);
     SUnbreakableTextBlock& block = nextBlock(state);
     block.span = span;
     block.hyperlink = link;
-    // The same piece as in the last layout keeps its copy.
-    const bool same = block.text.size() == count &&
-                      std::equal(source.c_str() + start, source.c_str() + start + count, block.text.c_str());
-    if (!same)
-        block.text = start == 0 && count == source.size() ? source
-                                                          : source.subString(static_cast<s32>(start),
-                                                                             static_cast<s32>(count));
+    if (!kept) {
+        // The same piece as in the last layout keeps its copy.
+        const bool same = block.text.size() == count &&
+                          std::equal(source.c_str() + start, source.c_str() + start + count, block.text.c_str());
+        if (!same)
+            block.text = start == 0 && count == source.size() ? source
+                                                              : source.subString(static_cast<s32>(start),
+                                                                                 static_cast<s32>(count));
+        block.widths.setUsed(widthCount);
+        if (widthCount)
+            std::memcpy(&block.widths[0], widths, widthCount * sizeof(s32));
+    }
     block.sourceStart = start;
     block.position = position2d<s32>(state.x, state.y);
     block.size = kel::core::dimension2d<s32>(width, height);
-    block.widths.setUsed(widthCount);
-    if (widthCount)
-        std::memcpy(&block.widths[0], widths, widthCount * sizeof(s32));
     block.firstChar = state.charIndex;
     block.line = state.line;
     state.advance(width, height, static_cast<s32>(count));
@@ -160,30 +249,73 @@ WebDocumentTextNode::placeTextBlock(FlowState& state, WebTextSpan* span, bool li
 // The widths of a text holding line breaks, paragraph by paragraph, a line break
 // 0 wide (as the renderer measures each stretch between line breaks alone), and
 // the height of one line: the tallest paragraph's, or the font's line height when
-// every paragraph is empty.
+// every paragraph is empty. A paragraph too long to measure at once goes in
+// stretches (paragraphStretches), each measured and cached on its own.
 s32 WebDocumentTextNode::measureParagraphs(WebRenderer* renderer, const stringw& t, const SFontStyle& font,
-                                           kel::core::dynarray<s32>& widths)
+                                           kel::core::dynarray<s32>& widths, kel::core::dynarray<u32>& cuts,
+                                           std::vector<SMeasuredStretch>& stretches, const FlowState& state,
+                                           const SFlowedRun* keptFrom)
 {
     s32 height = -1;
     kel::core::dynarray<s32> part;
     const u32 length = t.size();
     widths.setUsed(0);
+    cuts.setUsed(0);
+    stretches.clear();
     if (widths.allocatedSize() < length)
         widths.reallocate(length);
+    auto append = [&](const s32* values, u32 count) {
+        const u32 at = widths.size();
+        widths.setUsed(at + count);
+        if (count)
+            std::memcpy(&widths[at], values, count * sizeof(s32));
+    };
+    // The stretch of the last flow starting where this one starts, when everything
+    // cutting it looks at (up to a stretch's length on) has not changed: its end,
+    // widths and height are what cutting and measuring would give again.
+    auto keptStretch = [&](u32 from) -> const SMeasuredStretch* {
+        if (!keptFrom)
+            return nullptr;
+        const bool inPrefix = static_cast<u64>(from) + paragraphStretches::kMaxLength < state.keptPrefix;
+        if (!inPrefix && from < state.keptSuffix)
+            return nullptr;
+        const s64 oldFrom = inPrefix ? from : static_cast<s64>(from) - state.shift;
+        const auto& old = keptFrom->stretches;
+        const auto it = std::lower_bound(old.begin(), old.end(), oldFrom,
+                                         [](const SMeasuredStretch& a, s64 b) { return a.from < b; });
+        if (it == old.end() || it->from != oldFrom)
+            return nullptr;
+        return &*it;
+    };
     u32 s = 0;
     while (s < length) {
-        u32 e = s;
-        while (e < length && t[e] != L'\n')
-            ++e;
-        if (e > s) {
-            const stringw paragraph = t.subString(static_cast<s32>(s), static_cast<s32>(e - s));
-            const s32 h = renderer->getTextExtent(paragraph, font).height;
+        const u32 e = nextLineBreak(t.c_str(), s, length);
+        for (u32 from = s; from < e;) {
+            u32 to = 0;
+            s32 h = 0;
+            if (const SMeasuredStretch* kept = keptStretch(from)) {
+                const u32 oldFrom = kept->from;
+                to = from + (kept->to - oldFrom);
+                h = kept->height;
+                append(keptFrom->widths.data() + oldFrom, to - from);
+            } else {
+                to = paragraphStretches::nextEnd(t.c_str(), from, e);
+                const stringw piece =
+                    from == 0 && to == length ? t : t.subString(static_cast<s32>(from), static_cast<s32>(to - from));
+                h = renderer->getTextExtent(piece, font).height;
+                part.setUsed(0);
+                renderer->getCharacterWidths(piece, font, part);
+                const u32 got = part.size() < to - from ? part.size() : to - from;
+                append(got ? &part[0] : nullptr, got);
+                for (u32 i = got; i < to - from; ++i)
+                    widths.pushBack(0);
+            }
             if (h > height)
                 height = h;
-            part.setUsed(0);
-            renderer->getCharacterWidths(paragraph, font, part);
-            for (u32 i = 0; i < e - s; ++i)
-                widths.pushBack(i < part.size() ? part[i] : 0);
+            stretches.push_back(SMeasuredStretch{from, to, h});
+            if (to < e)
+                cuts.pushBack(to);
+            from = to;
         }
         if (e < length)
             widths.pushBack(0);
@@ -204,58 +336,161 @@ void WebDocumentTextNode::flowSpan(FlowState& state, WebTextSpan* span, WebRende
     const SFontStyle& font = span->getFont(true);
     s32 w = 0;
     s32 h = 0;
-    kel::core::dynarray<s32>& widths = state.widths;
+    kel::core::dynarray<s32>& widths = flowWidths;
+    kel::core::dynarray<u32>& cuts = flowCuts;
     widths.setUsed(0);
-    const bool hasNewline = t.findFirst(L'\n') >= 0;
+    cuts.setUsed(0);
+    const u32 length = t.size();
+    const bool hasNewline = nextLineBreak(t.c_str(), 0, length) < length;
+    compareWithLastFlow(state, span, t);
+    const u64 revision = renderer->getMeasureRevision();
+    std::vector<SMeasuredStretch>& stretches = flowStretches;
+    stretches.clear();
     if (t.empty()) {
         h = renderer->getLineHeight(font);
-    } else if (state.breaks && hasNewline) {
-        // Cut at its line breaks anyway: its width decides nothing, and each paragraph
-        // is measured on its own, so an edit measures one paragraph again.
-        h = measureParagraphs(renderer, t, font, widths);
+    } else if ((state.breaks && hasNewline) || length > paragraphStretches::kMaxLength) {
+        // Cut at its line breaks (its width decides nothing then) and long paragraphs
+        // in stretches: an edit measures one stretch again, and where nothing changed,
+        // the stretches of the last flow serve.
+        const SFlowedRun* last = state.keptSpan ? &flowedRuns[state.runs] : nullptr;
+        const bool reusable = last && revision != 0 && last->revision == revision && last->font == font;
+        h = measureParagraphs(renderer, t, font, widths, cuts, stretches, state, reusable ? last : nullptr);
+        w = sumWidths(widths.size() ? &widths[0] : nullptr, widths.size());
     } else {
         const kel::core::dimension2d<s32> extent = renderer->getTextExtent(t, font);
         w = extent.width;
         h = extent.height;
-        if (!(state.breaks && state.overflows(w))) {
-            // The run stays whole: its widths go straight into its block, whose list
-            // keeps its room from the last layout.
-            SUnbreakableTextBlock& block = placeTextBlock(state, span, link, t, 0, t.size(), w, h, nullptr, 0);
-            renderer->getCharacterWidths(t, font, block.widths);
-            return;
-        }
         renderer->getCharacterWidths(t, font, widths);
     }
-    const u32 length = t.size();
     const u32 widthCount = widths.size();
+    keepOnlySameWidths(state, length, widths);
+    const wchar_t* text = t.c_str();
+    const s32* allWidths = widthCount ? widths.const_pointer() : nullptr;
+    // Characters [from, to) as one block, pieceWidth wide.
+    auto place = [&](u32 from, u32 to, s32 pieceWidth) {
+        const u32 pieceWidths = from < widthCount ? (to < widthCount ? to : widthCount) - from : 0;
+        placeTextBlock(state, span, link, t, from, to - from, pieceWidth, h, pieceWidths ? allWidths + from : nullptr,
+                       pieceWidths);
+    };
+    auto widthOf = [&](u32 from, u32 to) {
+        const u32 pieceWidths = from < widthCount ? (to < widthCount ? to : widthCount) - from : 0;
+        return sumWidths(pieceWidths ? allWidths + from : nullptr, pieceWidths);
+    };
     if (!(state.breaks && (state.overflows(w) || hasNewline))) {
-        placeTextBlock(state, span, link, t, 0, length, w, h, widthCount ? &widths[0] : nullptr, widthCount);
+        // One line: one block, or when it is too long for one, its stretches and
+        // paragraphs joined.
+        u32 from = 0;
+        u32 nextCut = 0;
+        while (from < length) {
+            u32 to = length;
+            if (length > paragraphStretches::kMaxLength) {
+                to = nextCut < cuts.size() ? cuts[nextCut] : length;
+                for (u32 i = from; i < to; ++i)
+                    if (text[i] == L'\n') {
+                        to = i + 1;
+                        break;
+                    }
+                if (nextCut < cuts.size() && to == cuts[nextCut])
+                    ++nextCut;
+            }
+            place(from, to, to - from == length ? w : widthOf(from, to));
+            blocks.getLast().joined = from > 0;
+            from = to;
+        }
+        if (length == 0)
+            place(0, 0, w);
+        rememberFlowedRun(state, span, t, widths, revision, font);
         return;
     }
 
-    // Cut into pieces after each blank, tab or line break.
+    // Cut into pieces after each blank, tab or line break, and where a word too long
+    // for one stretch was cut (such pieces stay joined).
     u32 s = 0;
+    u32 nextCut = 0;
     bool previousNewline = false;
     while (s < length) {
+        while (nextCut < cuts.size() && cuts[nextCut] <= s)
+            ++nextCut;
+        const u32 cutAt = nextCut < cuts.size() ? cuts[nextCut] : length;
         u32 e = s;
-        while (e < length && !isSeparator(t[e]))
+        while (e < cutAt && !isSeparator(text[e]))
             ++e;
-        const bool newline = e < length && t[e] == L'\n';
-        const u32 pieceEnd = e < length ? e + 1 : length;
-        const u32 pieceWidths = s < widthCount ? (pieceEnd < widthCount ? pieceEnd : widthCount) - s : 0;
-        const s32* pw = pieceWidths ? &widths[s] : nullptr;
-        const s32 pieceWidth = sumWidths(pw, pieceWidths);
-        const bool wrapHere = state.overflows(pieceWidth) && state.blocksOnLine > 0;
+        const bool newline = e < length && text[e] == L'\n';
+        const u32 pieceEnd = e < cutAt ? e + 1 : cutAt;
+        const bool joined = s > 0 && !isSeparator(text[s - 1]);
+        const s32 pieceWidth = widthOf(s, pieceEnd);
+        const bool wrapHere = !joined && state.overflows(pieceWidth) && state.blocksOnLine > 0;
         if (wrapHere || previousNewline)
             state.newLine(h);
-        placeTextBlock(state, span, link, t, s, pieceEnd - s, pieceWidth, h, pw, pieceWidths);
+        place(s, pieceEnd, pieceWidth);
+        SUnbreakableTextBlock& placed = blocks[state.placed - 1];
+        placed.joined = joined;
         if (wrapHere && !previousNewline)
-            blocks.getLast().wrapped = true;
+            placed.wrapped = true;
         s = pieceEnd;
         previousNewline = newline;
     }
     if (previousNewline)
         state.newLine(0);
+    rememberFlowedRun(state, span, t, widths, revision, font);
+}
+
+void WebDocumentTextNode::compareWithLastFlow(FlowState& state, const WebTextSpan* span, const stringw& t)
+{
+    state.keptSpan = nullptr;
+    state.keptPrefix = state.keptSuffix = 0;
+    state.shift = 0;
+    if (state.runs >= flowedRuns.size() || flowedRuns[state.runs].span != span)
+        return;
+    const std::wstring& last = flowedRuns[state.runs].text;
+    const u32 length = t.size();
+    const u32 lastLength = static_cast<u32>(last.size());
+    const wchar_t* now = t.c_str();
+    const u32 shorter = length < lastLength ? length : lastLength;
+    const u32 prefix = commonPrefix(now, last.data(), shorter);
+    u32 suffix = 0;
+    while (suffix < shorter - prefix && now[length - 1 - suffix] == last[lastLength - 1 - suffix])
+        ++suffix;
+    state.keptSpan = span;
+    state.keptPrefix = prefix;
+    state.keptSuffix = length - suffix;
+    state.shift = static_cast<s32>(length) - static_cast<s32>(lastLength);
+}
+
+void WebDocumentTextNode::keepOnlySameWidths(FlowState& state, u32 length, const kel::core::dynarray<s32>& widths)
+{
+    if (!state.keptSpan)
+        return;
+    const SFlowedRun& last = flowedRuns[state.runs];
+    // Without a width for every character nothing is known to be the same.
+    if (widths.size() != length || last.widths.size() != last.text.size()) {
+        state.keptSpan = nullptr;
+        return;
+    }
+    const u32 prefix = commonPrefix(widths.const_pointer(), last.widths.data(), state.keptPrefix);
+    u32 suffix = length;
+    while (suffix > state.keptSuffix &&
+           widths[suffix - 1] == last.widths[static_cast<size_t>(static_cast<s64>(suffix) - 1 - state.shift)])
+        --suffix;
+    state.keptPrefix = prefix;
+    state.keptSuffix = suffix;
+}
+
+void WebDocumentTextNode::rememberFlowedRun(FlowState& state, WebTextSpan* span, const stringw& t,
+                                            const kel::core::dynarray<s32>& widths, u64 revision,
+                                            const SFontStyle& font)
+{
+    if (state.runs >= flowedRuns.size())
+        flowedRuns.resize(state.runs + 1);
+    SFlowedRun& run = flowedRuns[state.runs++];
+    run.span = span;
+    run.text.assign(t.c_str(), t.size());
+    run.widths.assign(widths.const_pointer(), widths.const_pointer() + widths.size());
+    run.revision = revision;
+    run.font = font;
+    run.alignment = span->getFont(false).getAlignment();
+    run.link = span->getHyperlink() != nullptr;
+    run.stretches.swap(flowStretches);
 }
 
 u32 WebDocumentTextNode::getBlockAlignment(const SUnbreakableTextBlock& block) const
@@ -288,17 +523,27 @@ void WebDocumentTextNode::alignLines()
             for (u32 k = i; k < e; ++k)
                 blocks[k].position.x = saturatingSum(blocks[k].position.x, free / 2);
             break;
-        case SFontStyle::ALIGN_JUSTIFY:
+        case SFontStyle::ALIGN_JUSTIFY: {
             // Only lines ended by wrapping inside a run; the share quirk keeps the
-            // first gap wider, and the last block ends at the right edge.
-            if (e < count && blocks[e].wrapped && n > 1) {
-                const s32 share = static_cast<s32>(static_cast<double>(free) / n);
-                const s32 rem = free - share * n;
-                for (s32 k = 1; k < n; ++k)
-                    blocks[i + k].position.x = saturateLayout(static_cast<s64>(blocks[i + k].position.x) +
-                                                              static_cast<s64>(share) * (k + 1) + rem);
+            // first gap wider, and the last block ends at the right edge. Joined
+            // pieces move with the block they continue: they count as one.
+            s32 units = 0;
+            for (u32 k = i; k < e; ++k)
+                units += blocks[k].joined && k > i ? 0 : 1;
+            if (e < count && blocks[e].wrapped && units > 1) {
+                const s32 share = static_cast<s32>(static_cast<double>(free) / units);
+                const s32 rem = free - share * units;
+                s32 unit = 0;
+                for (u32 k = i + 1; k < e; ++k) {
+                    if (!blocks[k].joined)
+                        ++unit;
+                    if (unit > 0)
+                        blocks[k].position.x = saturateLayout(static_cast<s64>(blocks[k].position.x) +
+                                                              static_cast<s64>(share) * (unit + 1) + rem);
+                }
             }
             break;
+        }
         default:
             break;
         }

@@ -41,6 +41,20 @@ bool PangoTextLayout::isLineBreak(kel::u32 c)
     return c == L'\n' || c == L'\r' || c == 0x0B || c == 0x0C || c == 0x85 || c == 0x2028 || c == 0x2029;
 }
 
+bool PangoTextLayout::startsCluster(kel::u32 previous, kel::u32 unit)
+{
+    constexpr kel::u32 kJoiner = 0x200D;
+    if (previous == kJoiner || unit == kJoiner || unit == 0x200C)
+        return false;
+    const bool modifier = (unit >= 0x1F3FB && unit <= 0x1F3FF) || (unit >= 0xE0020 && unit <= 0xE007F);
+    const bool hangulTail = (unit >= 0x1160 && unit <= 0x11FF) || (unit >= 0xD7B0 && unit <= 0xD7FF);
+    if (modifier || hangulTail)
+        return false;
+    const kel::u32 c = legalCharacter(unit);
+    // Marks include the variation selectors.
+    return !g_unichar_ismark(static_cast<gunichar>(c));
+}
+
 kel::u32 PangoTextLayout::legalCharacter(kel::u32 unit)
 {
     if (unit == 0 || (unit >= 0xD800 && unit <= 0xDFFF) || unit > 0x10FFFF)

@@ -67,6 +67,11 @@ public:
 
     // Characters after which Pango starts a new line.
     static bool isLineBreak(kel::u32 c);
+    // Whether a text may be cut between previous and unit without splitting what is
+    // drawn as one character: not before a combining mark, a joiner, a variation
+    // selector, an emoji modifier or tag, or a Hangul vowel or final consonant, and
+    // not after a joiner. Texts measured and drawn in pieces are cut only there.
+    static bool startsCluster(kel::u32 previous, kel::u32 unit);
     // The character a unit is measured and drawn as: U+FFFD for NUL, surrogates and
     // values beyond Unicode, else the unit itself.
     static kel::u32 legalCharacter(kel::u32 unit);

@@ -1,5 +1,6 @@
 #include "render/TextMeasureCache.h"
 
+#include <algorithm>
 #include <cstring>
 #include <typeinfo>
 #include <wx/dc.h>
@@ -180,6 +181,12 @@ void TextMeasureCache::clear()
     currentCharacters = 0;
 }
 
+bool TextMeasureCache::Context::operator==(const Context& other) const
+{
+    return sameBits(zoom, other.zoom) && sameBits(scale, other.scale) && pdf == other.pdf &&
+           deviceKind == other.deviceKind;
+}
+
 // The context the renderer measures in now: zoom, scale, output and the kind of
 // device context (a printer's or a window's measures apart from a bitmap's).
 TextMeasureCache::Context WebRendererWxWidgets::measureContext()
@@ -191,4 +198,28 @@ TextMeasureCache::Context WebRendererWxWidgets::measureContext()
     const wxDC* on = measuringDC();
     context.deviceKind = typeid(*on).hash_code();
     return context;
+}
+
+namespace {
+
+// Revisions are drawn from one counter, so no two renderers share one.
+kel::u64 lastMeasureRevision = 0;
+
+} // namespace
+
+kel::u64 WebRendererWxWidgets::getMeasureRevision()
+{
+    constexpr std::size_t kKept = 4;
+    const TextMeasureCache::Context now = measureContext();
+    for (std::size_t i = 0; i < measureRevisions.size(); ++i) {
+        if (measureRevisions[i].first == now) {
+            std::rotate(measureRevisions.begin(), measureRevisions.begin() + static_cast<long>(i),
+                        measureRevisions.begin() + static_cast<long>(i) + 1);
+            return measureRevisions[0].second;
+        }
+    }
+    if (measureRevisions.size() == kKept)
+        measureRevisions.pop_back();
+    measureRevisions.insert(measureRevisions.begin(), {now, ++lastMeasureRevision});
+    return measureRevisions[0].second;
 }

@@ -33,6 +33,8 @@ public:
         kel::f32 scale = 1.f;
         bool pdf = false;
         std::size_t deviceKind = 0;
+        // Bit for bit: measuring is exact for one context.
+        bool operator==(const Context& other) const;
     };
 
     // Null when the text was not measured in this font and context.

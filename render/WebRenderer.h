@@ -127,6 +127,11 @@ public:
     virtual void breakTextIntoBlocks(const stringw& text, const SFontStyle& style, kel::s32 maxWidth, bool wrap,
                                      kel::core::dynarray<STextBlock>& blocks);
     virtual kel::s32 getLineHeight(const SFontStyle& style) = 0;
+    // A number that stays the same while texts measure the same (the same renderer at
+    // the same zoom, scale, output and kind of measuring device) and is never the same
+    // for two such states; 0 when the renderer cannot tell. Widths measured under a
+    // revision other than 0 may be used again while the revision holds.
+    virtual kel::u64 getMeasureRevision() { return 0; }
     virtual void drawText(const kel::core::position2d<kel::s32>& at, const SFontStyle& style, const stringw& text,
                           bool flag, WebImage* target) = 0;
     // Draws the units [first, first + count) of text, a piece of a text laid out whole,

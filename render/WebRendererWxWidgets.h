@@ -5,6 +5,7 @@
 // own for exports, a caller's device context, the screen), the saving of the rendered
 // bitmap, the built-in placeholder images, fonts and text, and the reading of image files.
 #include <memory>
+#include <utility>
 #include <vector>
 #include <wx/bitmap.h>
 #include <wx/colour.h>
@@ -125,6 +126,7 @@ public:
     void getCharacterWidths(const stringw& text, const SFontStyle& style,
                             kel::core::dynarray<kel::s32>& widths) override;
     kel::s32 getLineHeight(const SFontStyle& style) override;
+    kel::u64 getMeasureRevision() override;
     void drawText(const kel::core::position2d<kel::s32>& at, const SFontStyle& style, const stringw& text, bool flag,
                   WebImage* target) override;
 
@@ -236,6 +238,9 @@ protected:
     // Texts measured before, answered again without measuring.
     TextMeasureCache measureCache;
     TextMeasureCache::Context measureContext();
+    // The revisions of the contexts measured in lately (a page laid out outside passes
+    // and drawn in them measures in two), the latest first.
+    std::vector<std::pair<TextMeasureCache::Context, kel::u64>> measureRevisions;
     kel::RefPtr<WebImage> placeholderImages[kPlaceholderImageCount];
     std::vector<wxPoint> scratchPoints;
     std::vector<wxPoint> clippedPoints;
