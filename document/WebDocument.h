@@ -116,7 +116,9 @@ public:
     bool saveElement(kel::io::IWriteFile* file, kel::u32 flags, WebHierarchicalElement* element,
                      bool skipElementItself);
 
-    // Loading. loadFromFile empties the current renderer's image cache first;
+    // Loading. loadFromFile empties the current renderer's image cache once the
+    // file proves to be a document it can read (a file that cannot be opened or
+    // read leaves the cache, and the open document's pictures, as they were);
     // load (also used for pasting) does not.
     kel::s32 loadFromFile(const wchar_t* path);
     kel::s32 loadFromFile(const char* pathUtf8);
@@ -151,6 +153,8 @@ public:
 
 private:
     bool saveAtomically(const wchar_t* path, kel::u32 flags);
+    // load; with replacesOpenDocument the image cache is emptied before the content is read.
+    kel::s32 read(kel::io::IReadFile* file, bool replacesOpenDocument);
     void readEmbeddedFileRecord(WebDeserializer* deserializer);
     void noteUnshownImage(const stringw& storedName);
 

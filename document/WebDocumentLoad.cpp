@@ -17,13 +17,10 @@ s32 WebDocument::loadFromFile(const wchar_t* path)
 {
     if (!path)
         return DOCUMENT_LOAD_NO_FILE;
-    // Images of the previous document are not found by name any more.
-    if (WebRenderer* renderer = getCurrentRenderer())
-        renderer->clearImageCache();
     const RefPtr<io::IReadFile> file = RefPtr<io::IReadFile>::adopt(io::createReadFile(path));
     if (!file)
         return DOCUMENT_LOAD_NO_FILE;
-    return load(file.get());
+    return read(file.get(), true);
 }
 
 s32 WebDocument::loadFromFile(const char* pathUtf8)
@@ -51,6 +48,11 @@ s32 WebDocument::checkFormatVersion(s32 version)
 
 s32 WebDocument::load(io::IReadFile* file)
 {
+    return read(file, false);
+}
+
+s32 WebDocument::read(io::IReadFile* file, bool replacesOpenDocument)
+{
     if (!file)
         return DOCUMENT_LOAD_NO_FILE;
     const RefPtr<WebDeserializer> reader = RefPtr<WebDeserializer>::adopt(new WebDeserializer(file));
@@ -59,6 +61,10 @@ s32 WebDocument::load(io::IReadFile* file)
         return DOCUMENT_LOAD_NOT_A_DOCUMENT;
     if (checkFormatVersion(version) == DOCUMENT_LOAD_NEWER_VERSION)
         return DOCUMENT_LOAD_NEWER_VERSION;
+    // Only a file that will be read empties the cache: a document that fails to
+    // open leaves the open one as it was, its pictures still found by their names.
+    if (WebRenderer* renderer = replacesOpenDocument ? getCurrentRenderer() : nullptr)
+        renderer->clearImageCache();
 
     // Embedded images first, so that nodes find them while they read their attributes.
     unshownImages.clear();

@@ -123,8 +123,11 @@ public:
     const stringw& GetTemplatesFolder() const { return templatesFolder; }
     void CreateTemplatesFolder();
     // Tool back to Select, selection cleared, document released, undo
-    // history cleared, tabs closed, image cache emptied.
-    void CloseDocument();
+    // history cleared, tabs closed, and with clearImages the image cache
+    // emptied. A document just loaded keeps the cache its reader filled: its
+    // nodes find their embedded pictures there by the names the file stores,
+    // and saving finds there the pictures it could not show.
+    void CloseDocument(bool clearImages = true);
     // Closes the document and opens a new one with the page "New Diagram".
     void CreateNewDocument();
     // A page "New Diagram" at the top of the document, opened in a tab.

@@ -71,7 +71,7 @@ bool MainFrame::IsInTemplatesFolder(const stringw& path) const
     return isInTemplatesFolder(path, templatesFolder);
 }
 
-void MainFrame::CloseDocument()
+void MainFrame::CloseDocument(bool clearImages)
 {
     ClosePrintPreview();
     SelectTool(ETI_UNKNOWN);
@@ -85,7 +85,7 @@ void MainFrame::CloseDocument()
     savedStepSerial = 0;
     if (notebook)
         notebook->CloseAllPages();
-    if (WebRenderer* current = getCurrentRenderer())
+    if (WebRenderer* current = clearImages ? getCurrentRenderer() : nullptr)
         current->clearImageCache();
 }
 
@@ -140,7 +140,7 @@ bool MainFrame::LoadDocument(const stringw& path, bool templateCheck, bool ask)
     const kel::s32 result = loaded->loadFromFile(path.c_str());
     const bool ok = result == DOCUMENT_LOAD_OK;
     if (ok) {
-        CloseDocument();
+        CloseDocument(false);
         document = loaded;
         UpdateTitle(false);
         // A template, or a document that could not be read whole, opens as
@@ -162,6 +162,9 @@ bool MainFrame::LoadDocument(const stringw& path, bool templateCheck, bool ask)
         getUserPrompt().tell(makeLoadFailureMessage(path, result), sMeshFileLoadFailedCaption, PromptMessageKind::Error);
     else if (document->isDamaged())
         getUserPrompt().tell(makeDamagedDocumentMessage(path), sAppTitleShort, PromptMessageKind::Warning);
+    // Pictures that cannot be shown stay in the document; the user hears of them once.
+    if (ok && !document->getUnshownImages().empty())
+        getUserPrompt().tell(sDocumentImagesNotShown, sAppTitleShort, PromptMessageKind::Warning);
     return ok;
 }
 

@@ -410,6 +410,47 @@ TEST_F(DocumentCommandsTest, ADamagedDocumentOpensUntitledAndItsFileStays)
     EXPECT_EQ(title(), L"Skemio - rescued.skmd");
 }
 
+TEST_F(DocumentCommandsTest, PicturesThatCannotBeShownAreToldOnceAndSavedBack)
+{
+    // Two nodes show one picture whose file held damaged bytes when it was saved.
+    const std::string picture = folders.document("sketch.png");
+    wxImage image(6, 4);
+    ASSERT_TRUE(image.SaveFile(picture, wxBITMAP_TYPE_PNG));
+    const std::string path = folders.document("sketches.skmd");
+    {
+        WebDocument* document = new WebDocument;
+        Diagram* page = document->createPage(nullptr);
+        for (int i = 0; i < 2; ++i) {
+            WebDocumentImageNode* node = new WebDocumentImageNode(page, nullptr);
+            node->setImageName(widePath(picture), nullptr);
+            node->drop();
+        }
+        std::ofstream(picture, std::ios::binary) << "\x89PNG damaged";
+        ASSERT_TRUE(document->saveToFile(widePath(path), DOCUMENT_WRITE_EMBEDDED_FILES));
+        document->drop();
+    }
+    std::filesystem::remove(picture);
+    const std::string bytes = bytesOf(path);
+
+    prompt.chooseFileToOpen(widePath(path).c_str()).acknowledgeMessage();
+    EXPECT_TRUE(sendCommand(ID_FILE_OPEN));
+    ASSERT_FALSE(prompt.asked().empty());
+    EXPECT_EQ(prompt.asked().back().messageKind, PromptMessageKind::Warning);
+    EXPECT_NE(prompt.asked().back().message.find(L"too large or damaged"), std::wstring::npos);
+    EXPECT_EQ(filePath(), std::wstring(widePath(path).c_str())) << "the document itself was read whole";
+
+    // A file that fails to open leaves the open document as it was, kept pictures too.
+    const std::string text = folders.document("notes.txt");
+    std::ofstream(text) << "just some text\n";
+    prompt.chooseFileToOpen(widePath(text).c_str()).acknowledgeMessage();
+    EXPECT_TRUE(sendCommand(ID_FILE_OPEN));
+    EXPECT_EQ(prompt.asked().back().caption, L"Loading Failed");
+
+    // Saved again, the document still carries the picture's bytes, unchanged.
+    EXPECT_TRUE(sendCommand(ID_FILE_SAVE));
+    EXPECT_EQ(bytesOf(path), bytes);
+}
+
 TEST_F(DocumentCommandsTest, AFailedLoadKeepsTheOpenDocumentWithItsImages)
 {
     // A picture on the page, read from a file that is gone afterwards.
