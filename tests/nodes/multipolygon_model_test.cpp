@@ -3,8 +3,6 @@
 // keys, and counts from a crafted file that must cost nothing.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include <chrono>
 #include <cstring>
 #include <limits>
