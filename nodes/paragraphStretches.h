@@ -15,8 +15,9 @@
 
 namespace paragraphStretches {
 
-// A stretch holds at least kMinLength characters unless the paragraph ends first,
-// and at most kMaxLength.
+// A stretch holds at most kMaxLength characters, and at least kMinLength unless the
+// paragraph ends first or the only word end in reach comes before that (a short word
+// before one longer than a stretch).
 constexpr kel::u32 kMinLength = 256;
 constexpr kel::u32 kMaxLength = 1024;
 
