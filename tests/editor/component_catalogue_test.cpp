@@ -1,0 +1,88 @@
+// The component catalogue: 20 rows and a zero row, filled once, row n the tool of command
+// ID_TOOL_FIRST + n.
+#include <gtest/gtest.h>
+#include <string>
+
+#include "editor/CommandIds.h"
+#include "editor/ComponentCatalogue.h"
+
+namespace {
+
+std::string tagText(ElementTypeId tag)
+{
+    std::string text;
+    for (int i = 0; i < 4; ++i)
+        text += static_cast<char>((tag >> (8 * i)) & 0xFF);
+    return text;
+}
+
+TEST(ComponentCatalogue, TwentyRowsAndAZeroRowFilledOnce)
+{
+    const SToolbarPaletteEntry* first = getComponentCatalogue();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(getComponentCatalogueSize(), 21);
+    // A second call neither moves nor grows the table.
+    EXPECT_EQ(getComponentCatalogue(), first);
+    EXPECT_EQ(getComponentCatalogueSize(), 21);
+
+    int walked = 0;
+    for (const SToolbarPaletteEntry* row = first; row->label; ++row)
+        ++walked;
+    EXPECT_EQ(walked, 20);
+    const SToolbarPaletteEntry& last = first[20];
+    EXPECT_EQ(last.label, nullptr);
+    EXPECT_EQ(last.icon, nullptr);
+    EXPECT_EQ(last.typeTag, 0u);
+    EXPECT_EQ(last.category, 0);
+    // Lowest byte first: "unkn" reads as 0x6E6B6E75.
+    EXPECT_EQ(first[0].typeTag, 0x6E6B6E75u);
+}
+
+TEST(ComponentCatalogue, RowNIsTheToolOfItsCommand)
+{
+    struct Row {
+        const wchar_t* label;
+        const char* icon;
+        int category;
+        const char* tag;
+    };
+    const Row rows[] = {
+        {L"Select", "comp_cursor", 0, "unkn"},
+        {L"Text", "png_comp_text", 0, "text"},
+        {L"Image", "png_comp_image", 0, "imge"},
+        {L"Line", "png_comp_shape_line", 0, "line"},
+        {L"Table", "png_comp_table", 0, "tabl"},
+        {L"Rectangle", "png_comp_rectangle", 1, "sha3"},
+        {L"Round Rectangle", "png_comp_shape", 1, "sha2"},
+        {L"Circle / Ellipse", "png_comp_shape_ellipse", 1, "sha1"},
+        {L"Triangle", "png_comp_shape_triangle", 1, "sha4"},
+        {L"Rhombus", "png_comp_shape_rhombus", 1, "sha8"},
+        {L"Pentagon", "png_comp_shape_pentagon", 1, "sha6"},
+        {L"Hexagon", "png_comp_shape_hexagon", 1, "sha7"},
+        {L"Heptagon", "png_comp_shape_heptagon", 1, "sha5"},
+        {L"Star", "png_comp_shape_star", 1, "sha9"},
+        {L"Line curved", "png_comp_shape_line_roundcornered", 2, "lin2"},
+        {L"Line round rectangular", "png_comp_shape_line_rectangular_round", 2, "lin4"},
+        {L"Line rectangular", "png_comp_shape_line_rectangular", 2, "lin3"},
+        {L"Line hand-drawn", "png_comp_shape_line_handdrawn", 2, "lin5"},
+        {L"Line polygonal", "png_comp_shape_line_polygonal", 2, "lin6"},
+        {L"New Mind Map", "png_comp_shape", 3, "mmrt"},
+    };
+    const SToolbarPaletteEntry* table = getComponentCatalogue();
+    for (int n = 0; n < 20; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_STREQ(table[n].label, rows[n].label);
+        EXPECT_STREQ(table[n].icon, rows[n].icon);
+        EXPECT_EQ(table[n].category, rows[n].category);
+        EXPECT_EQ(table[n].group, 0);
+        EXPECT_EQ(table[n].reserved, 0);
+        EXPECT_EQ(tagText(table[n].typeTag), rows[n].tag);
+        EXPECT_EQ(findCatalogueEntry(ID_TOOL_FIRST + n), &table[n]);
+    }
+    // The zero row and the palette's shapes have no row.
+    EXPECT_EQ(findCatalogueEntry(ID_TOOL_FIRST + 20), nullptr);
+    EXPECT_EQ(findCatalogueEntry(ID_TOOL_SHAPE + 1), nullptr);
+    EXPECT_EQ(findCatalogueEntry(ID_TOOL_FIRST - 1), nullptr);
+}
+
+} // namespace
