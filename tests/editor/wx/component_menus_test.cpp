@@ -1,86 +1,60 @@
 // The Insert, Table and text-symbol menus the menu bar and the canvas share.
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <vector>
 #include <wx/menu.h>
 
 #include "editor/CommandIds.h"
 #include "editor/wx/componentMenus.h"
+#include "tests/support/MenuWalk.h"
 
 namespace {
 
-// One entry of a menu: its id (-1 for a separator, 0 for a submenu) and label before the TAB.
-struct Entry {
-    int id;
-    wxString label;
-    bool operator==(const Entry& other) const { return id == other.id && label == other.label; }
-};
+using Lines = std::vector<std::string>;
 
-std::vector<Entry> entriesOf(const wxMenu& menu)
-{
-    std::vector<Entry> out;
-    for (const wxMenuItem* item : menu.GetMenuItems()) {
-        if (item->IsSeparator())
-            out.push_back({-1, ""});
-        else if (item->IsSubMenu())
-            out.push_back({0, item->GetItemLabelText()});
-        else
-            out.push_back({item->GetId(), item->GetItemLabelText()});
-    }
-    return out;
-}
+const Lines kComponents = {
+    "6140 Text",           "6141 Image",         "6142 Line",
+    "6143 Table",          "6144 Rectangle",     "6145 Round Rectangle",
+    "6146 Circle / Ellipse", "6147 Triangle",    "6148 Rhombus",
+    "6149 Pentagon",       "6150 Hexagon",       "6151 Heptagon",
+    "6152 Star",           "6153 Line curved",   "6154 Line round rectangular",
+    "6155 Line rectangular", "6156 Line hand-drawn", "6157 Line polygonal",
+    "6158 New Mind Map",
+};
 
 TEST(ComponentMenus, TheInsertMenuWithBothPartsAndWithNeither)
 {
-    std::unique_ptr<wxMenu> full(createInsertMenu(true, true));
+    // Neither: the 19 components in catalogue order, never the Select tool, each with its icon.
     std::unique_ptr<wxMenu> bare(createInsertMenu(false, false));
-    const std::vector<Entry> fullEntries = entriesOf(*full);
-    const std::vector<Entry> bareEntries = entriesOf(*bare);
-
-    // Neither: the 19 components 6140-6158 in catalogue order, never the Select tool.
-    ASSERT_EQ(bareEntries.size(), 19u);
-    for (int n = 0; n < 19; ++n)
-        EXPECT_EQ(bareEntries[n].id, ID_TOOL_FIRST + 1 + n);
-    EXPECT_EQ(bareEntries.front().label, "Text");
-    EXPECT_EQ(bareEntries.back().label, "New Mind Map");
+    EXPECT_EQ(describeMenu(*bare), kComponents);
     for (const wxMenuItem* item : bare->GetMenuItems()) {
         EXPECT_EQ(item->GetKind(), wxITEM_NORMAL);
         ASSERT_TRUE(item->GetBitmap().IsOk()) << item->GetItemLabelText();
         EXPECT_EQ(item->GetBitmap().GetSize(), wxSize(16, 16));
     }
 
-    // Both: page items, separator, the same 19, separator, the symbol submenu.
-    ASSERT_EQ(fullEntries.size(), 2u + 1u + 19u + 1u + 1u);
-    EXPECT_EQ(fullEntries[0], (Entry{ID_ADD_PAGE, "Add Diagram"}));
-    EXPECT_EQ(fullEntries[1], (Entry{ID_ADD_FOLDER, "Add Folder"}));
-    EXPECT_EQ(fullEntries[2].id, -1);
-    EXPECT_TRUE(std::equal(bareEntries.begin(), bareEntries.end(), fullEntries.begin() + 3));
-    EXPECT_EQ(fullEntries[22].id, -1);
-    EXPECT_EQ(fullEntries[23], (Entry{0, "Insert Text Symbol"}));
-    const wxMenuItem* symbols = full->FindItemByPosition(23);
-    ASSERT_NE(symbols->GetSubMenu(), nullptr);
-    EXPECT_EQ(symbols->GetSubMenu()->GetMenuItemCount(), 6u);
-    EXPECT_NE(full->FindItem(ID_INSERT_COPYRIGHT), nullptr);
+    // Both: page items, a separator, the same 19, a separator, the symbol submenu.
+    std::unique_ptr<wxMenu> full(createInsertMenu(true, true));
+    Lines expected = {"6089 Add Diagram", "6091 Add Folder", "---"};
+    expected.insert(expected.end(), kComponents.begin(), kComponents.end());
+    expected.insert(expected.end(), {"---", "> Insert Text Symbol"});
+    EXPECT_EQ(describeMenu(*full), expected);
+    EXPECT_EQ(full->FindItemByPosition(23)->GetSubMenu()->GetMenuItemCount(), 6u);
+    EXPECT_TRUE(full->FindItem(ID_ADD_PAGE)->GetBitmap().IsOk());
+    EXPECT_TRUE(full->FindItem(ID_ADD_FOLDER)->GetBitmap().IsOk());
 }
 
 TEST(ComponentMenus, TheTableMenuHasTenCommandsInThreeGroups)
 {
     std::unique_ptr<wxMenu> menu(createTableEditMenu());
-    const std::vector<Entry> expected = {
-        {ID_TABLE_INSERT_ROW_ABOVE, "Insert Row Above"},
-        {ID_TABLE_INSERT_ROW_BELOW, "Insert Row Below"},
-        {ID_TABLE_INSERT_COLUMN_LEFT, "Insert Column Left"},
-        {ID_TABLE_INSERT_COLUMN_RIGHT, "Insert Column Right"},
-        {-1, ""},
-        {ID_TABLE_DELETE_COLUMN, "Delete this Column"},
-        {ID_TABLE_DELETE_ROW, "Delete this Row"},
-        {ID_TABLE_DELETE_TABLE, "Delete whole Table"},
-        {-1, ""},
-        {ID_TABLE_SPLIT_VERTICALLY, "Split cell vertically"},
-        {ID_TABLE_SPLIT_HORIZONTALLY, "Split cell horizontally"},
-        {ID_TABLE_MERGE_CELLS, "Merge cells"},
+    const Lines expected = {
+        "6071 Insert Row Above",  "6072 Insert Row Below",       "6073 Insert Column Left",
+        "6074 Insert Column Right", "---",                       "6075 Delete this Column",
+        "6076 Delete this Row",   "6077 Delete whole Table",     "---",
+        "6078 Split cell vertically", "6079 Split cell horizontally", "6080 Merge cells",
     };
-    EXPECT_EQ(entriesOf(*menu), expected);
+    EXPECT_EQ(describeMenu(*menu), expected);
     for (int id = ID_TABLE_FIRST; id <= ID_TABLE_LAST; ++id)
         EXPECT_EQ(menu->FindItem(id)->GetBitmap().IsOk(), id < ID_TABLE_SPLIT_VERTICALLY) << id;
 }
@@ -88,12 +62,9 @@ TEST(ComponentMenus, TheTableMenuHasTenCommandsInThreeGroups)
 TEST(ComponentMenus, TextSymbolsShowTheSymbolAndTheName)
 {
     std::unique_ptr<wxMenu> menu(createTextSymbolMenu());
-    const std::vector<Entry> expected = {
-        {ID_INSERT_EURO, L"\u20AC  Euro"},           {ID_INSERT_YEN, L"\u00A5  Yen"},
-        {ID_INSERT_COPYRIGHT, L"\u00A9  Copyright"}, {ID_INSERT_TRADEMARK, L"\u2122  Trademark"},
-        {ID_INSERT_REGISTERED, L"\u00AE  Registered"}, {ID_INSERT_BULLET, L"\u25CF  Bullet"},
-    };
-    EXPECT_EQ(entriesOf(*menu), expected);
+    const Lines expected = {"6045 \u20AC  Euro",       "6046 \u00A5  Yen",        "6047 \u00A9  Copyright",
+                            "6048 \u2122  Trademark", "6049 \u00AE  Registered", "6050 \u25CF  Bullet"};
+    EXPECT_EQ(describeMenu(*menu), expected);
     // The whole label survives, with no shortcut made of the name.
     const wxMenuItem* copyright = menu->FindItem(ID_INSERT_COPYRIGHT);
     EXPECT_EQ(copyright->GetItemLabel(), L"\u00A9  Copyright");
