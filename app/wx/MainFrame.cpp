@@ -43,7 +43,10 @@ MainFrame* getMainFrame()
     return mainFrameInstance;
 }
 
+// In the order the commands are looked up; handlers of the commands still
+// to come join in their places.
 wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
+    EVT_UPDATE_UI_RANGE(ID_UPDATE_UI_FIRST, ID_UPDATE_UI_LAST, MainFrame::OnUpdateUI)
     EVT_MENU(ID_FILE_NEW, MainFrame::OnNew)
     EVT_MENU(ID_FILE_OPEN, MainFrame::OnOpen)
     EVT_MENU_RANGE(ID_FILE_RECENT_FIRST, ID_FILE_RECENT_LAST, MainFrame::OnOpenRecentFile)
@@ -78,9 +81,7 @@ MainFrame::MainFrame(wxWindow* parent, const wxSize& size)
     CreateTemplatesFolder();
     SetMinSize(FromDIP(wxSize(400, 300)));
     CreatePanes();
-    // The menu bar that shows it comes with the menus; the submenu is kept here.
-    recentFilesMenu = new wxMenu;
-    RebuildRecentFilesMenu();
+    CreateMenuBar();
     CreateNewDocument();
     UndoManager::getInstance(true);
     UndoManager::setHost(this);

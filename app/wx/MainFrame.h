@@ -13,12 +13,14 @@
 //
 // The document commands (new, open, recent files, save, save as) live in
 // MainFrameDocuments.cpp, the panes in MainFramePanes.cpp, export and print
-// in MainFrameExport.cpp.
+// in MainFrameExport.cpp, the menu bar, the main toolbar and the update-UI
+// handler in MainFrameMenus.cpp.
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 #include <wx/weakref.h>
 
 #include "app/RecentFilesList.h"
+#include "app/UpdateUiRules.h"
 #include "app/documentCommandRules.h"
 #include "core/kelString.h"
 #include "document/IUndoHost.h"
@@ -181,6 +183,17 @@ public:
     void SetExportResolution(kel::s32 resolution);
     // The print preview frame while it is open, else null.
     wxFrame* GetPrintPreviewFrame() const { return printPreview.get(); }
+
+    // ---- Menus (MainFrameMenus.cpp)
+    // The five menus of the menu bar, with the recent-files submenu filled.
+    void CreateMenuBar();
+    // What the update-UI rules read, as it is now.
+    SUpdateUiState GetUpdateUiState();
+    // The text node the current tab's canvas edits in place, or null.
+    WebDocumentNode* GetEditedTextNode();
+    // Every menu item and tool of 6000-6132: enabled, checked or left alone
+    // as UpdateUiRules says.
+    void OnUpdateUI(wxUpdateUIEvent& event);
 
     // Command handlers.
     void OnExportImage(wxCommandEvent& event);

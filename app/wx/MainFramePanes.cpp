@@ -31,17 +31,6 @@ wxAuiPaneInfo sidePane(const char* name, const wchar_t* caption)
     return wxAuiPaneInfo().Name(name).Caption(text(caption)).CloseButton(true).Movable(true).Floatable(true);
 }
 
-} // namespace
-
-wxAuiToolBar* createMainToolbar(MainFrame* frame)
-{
-    wxAuiToolBar* toolbar = new wxAuiToolBar(frame, wxID_ANY);
-    toolbar->Realize();
-    return toolbar;
-}
-
-namespace {
-
 std::function<void(SUpdateCheckSetup&)>& updatePanelAdjuster()
 {
     static std::function<void(SUpdateCheckSetup&)> adjust;
