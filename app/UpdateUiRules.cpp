@@ -119,7 +119,7 @@ const SUpdateUiRule kRules[] = {
     // The tab's controls, except the line toolbar's dash, head and head-size
     // lists: every pass enables those, also right after the line toolbar's
     // own refresh disabled them.
-    {ID_TAB_ZOOM, ID_TAB_RESERVED_6114, leftToTheTab},
+    {ID_ZOOM_BOX, ID_TAB_RESERVED_6114, leftToTheTab},
     {ID_TAB_BACKGROUND_COLOR, ID_TAB_STYLE, leftToTheTab},
     {ID_TAB_LINE_COLOR, ID_TAB_LINE_COLOR, leftToTheTab},
     {ID_TAB_LINE_STYLE_DIRECT, ID_TAB_LINE_STYLE_ROUND_RECTANGULAR, leftToTheTab},

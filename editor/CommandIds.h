@@ -137,7 +137,7 @@ constexpr int ID_OPTIONS = 6096;
 
 // ---- Controls of a page tab's two toolbars (their own handlers keep them
 // up to date; both zoom boxes share one id).
-constexpr int ID_TAB_ZOOM = 6102;
+constexpr int ID_ZOOM_BOX = 6102;
 constexpr int ID_TAB_ADD_TOPIC = 6103;
 constexpr int ID_TAB_ALIGN_LEFT = 6104;
 constexpr int ID_TAB_ALIGN_RIGHT = 6105;
@@ -173,9 +173,9 @@ constexpr int ID_UPDATE_UI_LAST = 6132;
 constexpr int ID_SPLASH_TIMER = 6133;
 // The page notebook's window id.
 constexpr int ID_PAGE_NOTEBOOK = 6134;
-constexpr int ID_EDITOR_CARET_TIMER = 6135;
-constexpr int ID_EDITOR_SCROLL_TIMER = 6136;
-constexpr int ID_EDITOR_TOPIC_TIMER = 6137;
+constexpr int ID_TIMER_CARET = 6135;
+constexpr int ID_TIMER_AUTO_SCROLL = 6136;
+constexpr int ID_TIMER_ADD_TOPIC = 6137;
 
 // ---- Component catalogue and tool palette. Row n of the catalogue carries
 // ID_TOOL_FIRST + n (row 0 the selection tool, rows 1-19 the components);

@@ -117,7 +117,7 @@ TEST(UpdateUiRules, OneTableOfIdsAndStates)
         {"clipboard", none, ID_EDIT_CUT, ID_EDIT_SELECT_ALL, {'+', '.'}},
         {"help, pages, images, options", none, ID_EDITOR_TEXT_CONTROL, ID_OPTIONS, {'+', '.'}},
         // The tab's controls are the tab's, except the line toolbar's lists and head size.
-        {"tab controls", editing, ID_TAB_ZOOM, ID_TAB_RESERVED_6114, {'x', 'x'}},
+        {"tab controls", editing, ID_ZOOM_BOX, ID_TAB_RESERVED_6114, {'x', 'x'}},
         {"tab colours and style", editing, ID_TAB_BACKGROUND_COLOR, ID_TAB_STYLE, {'x', 'x'}},
         {"line colour", editing, ID_TAB_LINE_COLOR, ID_TAB_LINE_COLOR, {'x', 'x'}},
         {"line styles", editing, ID_TAB_LINE_STYLE_DIRECT, ID_TAB_LINE_STYLE_ROUND_RECTANGULAR, {'x', 'x'}},
@@ -126,7 +126,7 @@ TEST(UpdateUiRules, OneTableOfIdsAndStates)
         {"head size", none, ID_TAB_LINE_HEAD_SIZE, ID_TAB_LINE_HEAD_SIZE, {'+', '.'}},
         {"last id of the range", none, ID_UPDATE_UI_LAST, ID_UPDATE_UI_LAST, {'+', '.'}},
         // Outside the range nobody answers.
-        {"timers and notebook", none, ID_SPLASH_TIMER, ID_EDITOR_TOPIC_TIMER, {'x', 'x'}},
+        {"timers and notebook", none, ID_SPLASH_TIMER, ID_TIMER_ADD_TOPIC, {'x', 'x'}},
         {"catalogue", none, ID_TOOL_FIRST, ID_TOOL_LAST, {'x', 'x'}},
         {"below the range", none, ID_UPDATE_UI_FIRST - 1, ID_UPDATE_UI_FIRST - 1, {'x', 'x'}},
     };

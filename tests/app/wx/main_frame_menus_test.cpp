@@ -197,7 +197,7 @@ TEST_F(MainFrameMenusTest, ChecksFollowPanesViewSwitchesAndExportResolution)
 
 TEST_F(MainFrameMenusTest, TheTabsOwnControlsAreLeftToTheTab)
 {
-    for (int id : {ID_TAB_ZOOM, ID_TAB_BOLD, ID_TAB_RESERVED_6114, ID_TAB_STYLE, ID_TAB_LINE_COLOR,
+    for (int id : {ID_ZOOM_BOX, ID_TAB_BOLD, ID_TAB_RESERVED_6114, ID_TAB_STYLE, ID_TAB_LINE_COLOR,
                    ID_TAB_LINE_STYLE_CURVED}) {
         const SUpdateState ui = updateUI(id);
         EXPECT_FALSE(ui.handled || ui.setsEnabled || ui.setsChecked) << id;
