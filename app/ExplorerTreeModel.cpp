@@ -1,6 +1,8 @@
 #include "app/ExplorerTreeModel.h"
 
-#include "app/menusStandIn.h"
+#include "editor/CommandIds.h"
+#include "editor/ComponentCatalogue.h"
+#include "editor/menuLabels.h"
 #include "document/ElementWalk.h"
 #include "document/WebDocument.h"
 #include "document/WebDocumentNode.h"

@@ -6,10 +6,12 @@
 #include <wx/imaglist.h>
 #include <wx/menu.h>
 
-#include "app/menusStandIn.h"
+#include "editor/CommandIds.h"
+#include "editor/ComponentCatalogue.h"
+#include "editor/menuLabels.h"
 #include "app/wx/MainFrame.h"
 #include "app/wx/MainView.h"
-#include "app/wx/menuItemsStandIn.h"
+#include "editor/wx/menuItems.h"
 #include "core/kelWxString.h"
 #include "document/UndoScope.h"
 #include "document/WebDocument.h"

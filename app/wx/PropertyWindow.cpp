@@ -5,7 +5,9 @@
 #include <wx/propgrid/propgrid.h>
 
 #include "app/colorDialogPlacement.h"
-#include "app/menusStandIn.h"
+#include "editor/CommandIds.h"
+#include "editor/ComponentCatalogue.h"
+#include "editor/menuLabels.h"
 #include "app/wx/HTMLColorProperty.h"
 #include "app/wx/ImageFileProperty.h"
 #include "app/wx/MainFrame.h"

@@ -10,7 +10,9 @@
 #include <tuple>
 #include <vector>
 
-#include "app/menusStandIn.h"
+#include "editor/CommandIds.h"
+#include "editor/ComponentCatalogue.h"
+#include "editor/menuLabels.h"
 #include "app/wx/DocGraphExplorer.h"
 #include "app/wx/PropertyWindow.h"
 #include "document/Diagram.h"
