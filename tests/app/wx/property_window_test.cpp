@@ -256,7 +256,7 @@ TEST(PropertyWindowRows, AnEnumerationWithoutItsLiteralShowsNoChoice)
 TEST_F(PropertyWindowTest, AnEditKeepsTheGridWhereTheUserScrolledIt)
 {
     // A short pane, so the shape's rows need scrolling.
-    frame->SetSize(wxSize(1100, 330));
+    frame->SetSize(wxSize(1100, 430));
     pump(50);
     select(shape);
     // Part of the way down (at the very bottom the toolkit rounds the last
