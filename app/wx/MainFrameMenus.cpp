@@ -70,7 +70,7 @@ wxMenu* createEditMenu()
     menu->AppendSubMenu(createMoveMenu(), text(sMenuViewMove));
     menu->AppendSubMenu(createAlignMenu(), text(sMenuViewAlign));
     menu->AppendSubMenu(createTableEditMenu(), text(sToolNameTable));
-    appendMenuItemWithIcon(menu, ID_FILE_COPY_AS_IMAGE, sMenuFileCopyAsImage, "png_file_image_copy");
+    appendMenuItemWithIcon(menu, ID_EDIT_COPY_AS_IMAGE, sMenuFileCopyAsImage, "png_file_image_copy");
     menu->AppendSeparator();
     appendMenuItemWithIcon(menu, ID_EDIT_CUT, sMenuEditCut, "edit_cut");
     appendMenuItemWithIcon(menu, ID_EDIT_COPY, sMenuEditCopy, "edit_copy");
@@ -163,7 +163,7 @@ wxAuiToolBar* createMainToolbar(MainFrame* frame)
         {ID_OPTIONS, &sMenuPublishOptions, "png_publish_settings"},
         {0, nullptr, nullptr},
         {ID_FILE_EXPORT_IMAGE, &sMenuFileSaveAsImage, "png_file_image_save"},
-        {ID_FILE_COPY_AS_IMAGE, &sMenuFileCopyAsImage, "png_file_image_copy"},
+        {ID_EDIT_COPY_AS_IMAGE, &sMenuFileCopyAsImage, "png_file_image_copy"},
         {ID_FILE_EXPORT_PDF, &sMenuFileSaveAsPDF, "png_file_pdf_save"},
         {ID_FILE_PRINT, &sMenuFilePrint, "png_file_print"},
     };
