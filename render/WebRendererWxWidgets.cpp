@@ -184,6 +184,7 @@ bool WebRendererWxWidgets::beginDraw(wxDC* passDC, const dimension2d<s32>& size,
     if (busy)
         return false;
     dc = passDC;
+    culling = false;
     scrollX = passScrollX;
     scrollY = passScrollY;
     viewSize = size;
@@ -328,11 +329,17 @@ bool WebRendererWxWidgets::isRectInView(const rect<s32>& r) const
     return rect<s32>(0, 0, viewSize.width, viewSize.height).isRectCollided(r);
 }
 
+void WebRendererWxWidgets::setCullArea(const rect<s32>& deviceArea)
+{
+    culling = true;
+    cullArea = deviceArea;
+}
+
 bool WebRendererWxWidgets::isRectVisible(const rect<s32>& r)
 {
     rect<s32> device = r;
     transformRect(device);
-    return isRectInView(device);
+    return isRectInView(device) && (!culling || cullArea.isRectCollided(device));
 }
 
 // ---- Pens, fills and lines ----

@@ -181,6 +181,10 @@ public:
     wxImage renderedImage() const;
     // Device rectangle overlapping or touching the view.
     bool isRectInView(const kel::core::rect<kel::s32>& r) const;
+    // Narrows what isRectVisible lets through to a device rectangle of the view
+    // (the part of a window being repainted), until the next pass begins; the
+    // toolkit clips drawing there anyway, so nodes outside it need not draw.
+    void setCullArea(const kel::core::rect<kel::s32>& deviceArea);
     bool isPdfMode() const { return pdfMode; }
     // The device context of the pass, or null outside passes.
     wxDC* getDC() const { return dc; }
@@ -229,6 +233,8 @@ protected:
 
     wxDC* dc = nullptr;
     kel::core::dimension2d<kel::s32> viewSize{0, 0};
+    bool culling = false;
+    kel::core::rect<kel::s32> cullArea;
     bool busy = false;
     kel::s32 scrollX = 0;
     kel::s32 scrollY = 0;
