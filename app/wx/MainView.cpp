@@ -1,28 +1,125 @@
 #include "app/wx/MainView.h"
 
-MainView::MainView(wxWindow* parent, wxWindowID id) : wxPanel(parent, id) {}
+#include "app/wx/OwnFlatTabArt.h"
+#include "core/kelWxString.h"
+#include "document/WebDocument.h"
+#include "editor/wx/WebDocumentEditor.h"
+#include "editor/wx/WebDocumentView.h"
 
-WebDocumentView* MainView::FindOrOpenPage(WebHierarchicalElement*, bool, bool)
+namespace {
+
+// The toolkit's default notebook style plus the window-list button.
+constexpr long kNotebookStyle = wxAUI_NB_TOP | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS |
+                                wxAUI_NB_WINDOWLIST_BUTTON | wxAUI_NB_CLOSE_ON_ACTIVE_TAB |
+                                wxAUI_NB_MIDDLE_CLICK_CLOSE;
+
+wxString captionOf(WebHierarchicalElement* element)
 {
-    ++calls.findOrOpen;
-    return nullptr;
+    return toWxString(kel::core::stringw(element->getName()));
 }
 
-void MainView::FocusEditor(WebDocumentView*) {}
+} // namespace
+
+wxIMPLEMENT_CLASS(MainView, wxAuiNotebook);
+
+wxBEGIN_EVENT_TABLE(MainView, wxAuiNotebook)
+wxEND_EVENT_TABLE()
+
+MainView::MainView(wxWindow* parent, wxWindowID id)
+    : wxAuiNotebook(parent, id, wxDefaultPosition, wxDefaultSize, kNotebookStyle)
+{
+    SetArtProvider(new OwnFlatTabArt);
+    if (wxAuiTabArt* art = GetArtProvider()) {
+        art->SetMeasuringFont(*wxNORMAL_FONT);
+        art->SetNormalFont(*wxNORMAL_FONT);
+        art->SetSelectedFont(*wxNORMAL_FONT);
+    }
+}
+
+WebDocumentView* MainView::GetPageView(size_t index) const
+{
+    if (index >= GetPageCount())
+        return nullptr;
+    return wxDynamicCast(GetPage(index), WebDocumentView);
+}
+
+WebDocumentView* MainView::FindOrOpenPage(WebHierarchicalElement* element, bool create, bool select)
+{
+    ++calls.findOrOpen;
+    WebDocumentView* found = nullptr;
+    size_t index = 0;
+    for (size_t i = 0; i < GetPageCount() && !found; ++i) {
+        WebDocumentView* view = GetPageView(i);
+        if (view && view->GetDocumentElement() == element) {
+            found = view;
+            index = i;
+        }
+    }
+    if (!found && create && element) {
+        found = new WebDocumentView(this, element, wxID_ANY);
+        index = GetPageCount();
+        AddPage(found, captionOf(element), false);
+    }
+    if (found && select)
+        SetSelection(index);
+    return found;
+}
+
+WebDocumentView* MainView::GetCurrentPageView() const
+{
+    const int selected = GetSelection();
+    return selected < 0 ? nullptr : GetPageView(static_cast<size_t>(selected));
+}
+
+WebHierarchicalElement* MainView::GetCurrentPageElement() const
+{
+    WebDocumentView* view = GetCurrentPageView();
+    return view ? view->GetDocumentElement() : nullptr;
+}
+
+void MainView::FocusEditor(WebDocumentView* view)
+{
+    if (view && view->GetEditor())
+        view->GetEditor()->SetFocus();
+}
 
 void MainView::CloseAllPages()
 {
     ++calls.closeAll;
+    const size_t count = GetPageCount();
+    for (size_t i = 0; i < count; ++i)
+        DeletePage(0);
 }
 
-void MainView::RefreshPageTitles(WebDocument*)
+void MainView::RefreshPageTitles(WebDocument* document)
 {
     ++calls.refreshTitles;
+    if (!document)
+        return;
+    for (size_t i = 0; i < GetPageCount(); ++i) {
+        WebDocumentView* view = GetPageView(i);
+        WebHierarchicalElement* element = view ? view->GetDocumentElement() : nullptr;
+        if (!element || !document->containsElement(element))
+            continue;
+        const wxString caption = captionOf(element);
+        if (GetPageText(i) != caption)
+            SetPageText(i, caption);
+    }
 }
 
-void MainView::ClosePagesOfRemovedElements(WebDocument*)
+void MainView::ClosePagesOfRemovedElements(WebDocument* document)
 {
     ++calls.closeRemoved;
+    if (!document)
+        return;
+    size_t i = 0;
+    while (i < GetPageCount()) {
+        WebDocumentView* view = GetPageView(i);
+        if (view && document->containsElement(view->GetDocumentElement()))
+            ++i;
+        else
+            DeletePage(i);
+    }
 }
 
 void MainView::UpdateAllPages(bool selectionOnly, bool updateTextControl)
@@ -32,9 +129,20 @@ void MainView::UpdateAllPages(bool selectionOnly, bool updateTextControl)
         ++calls.updateSelectionOnly;
     if (updateTextControl)
         ++calls.updateTextControl;
+    for (size_t i = 0; i < GetPageCount(); ++i)
+        if (WebDocumentView* view = GetPageView(i))
+            view->UpdateZoomAndToolbars(selectionOnly, true, updateTextControl);
 }
 
 void MainView::RefreshAllEditors()
 {
     ++calls.refreshEditors;
+    for (size_t i = 0; i < GetPageCount(); ++i)
+        if (WebDocumentView* view = GetPageView(i))
+            view->RefreshEditor();
+}
+
+bool MainView::OnDropFiles(wxCoord, wxCoord, const wxArrayString&)
+{
+    return true;
 }

@@ -1,43 +1,55 @@
 #pragma once
-// The page notebook in the centre pane: one tab per open page, each tab the
-// page's document view with its editor.
+// The page notebook in the centre pane: one tab per open page element (a
+// page, a mind-map page or a page template), each tab a WebDocumentView with
+// the page's canvas, drawn flat in the system's button colours by
+// OwnFlatTabArt. The main window opens, finds, renames and closes tabs through
+// it, and hands its refreshes to every tab.
 //
-// Until the notebook is built this is an empty panel with the notebook's
-// calls: it opens no tab (so no page is current and no page is selected by
-// opening it) and counts what it is asked, which the main window's tests
-// read.
-#include <wx/panel.h>
+// The notebook owns its tabs; each tab holds a counted reference on its page,
+// given back when the tab closes, whoever closes it (the user may at any time,
+// so nobody keeps a tab pointer across events: ask GetCurrentPageView).
+#include <wx/aui/auibook.h>
+#include <wx/dnd.h>
 
 class WebDocument;
 class WebDocumentView;
 class WebHierarchicalElement;
 
-class MainView : public wxPanel {
+class MainView : public wxAuiNotebook, public wxFileDropTarget {
 public:
     MainView(wxWindow* parent, wxWindowID id);
 
-    // The tab showing element; with create a new tab when there is none;
-    // with select that tab becomes the selected one.
+    // The tab showing element (the same pointer); with create a new last tab
+    // captioned with its name when there is none; with select that tab
+    // becomes the selected one. Null when there is none and none was made.
     WebDocumentView* FindOrOpenPage(WebHierarchicalElement* element, bool create, bool select);
     // The view of the selected tab, or null.
-    WebDocumentView* GetCurrentPageView() const { return nullptr; }
+    WebDocumentView* GetCurrentPageView() const;
     // The page element of the selected tab, or null.
-    WebHierarchicalElement* GetCurrentPageElement() const { return nullptr; }
-    // Gives the keyboard focus to the editor of a tab.
+    WebHierarchicalElement* GetCurrentPageElement() const;
+    // The view of the tab at index, or null.
+    WebDocumentView* GetPageView(size_t index) const;
+    // Gives the keyboard focus to the canvas of a tab.
     void FocusEditor(WebDocumentView* view);
 
     void CloseAllPages();
-    // Tab captions follow the page names; tabs of pages that left the
-    // document close. A null document changes nothing.
+    // Captions follow the page names (tabs of elements outside the document
+    // keep theirs); tabs of pages no longer in the document close. A null
+    // document changes nothing.
     void RefreshPageTitles(WebDocument* document);
     void ClosePagesOfRemovedElements(WebDocument* document);
-    // Every tab: the editor's handles and text editing for a new selection
-    // only, or a new layout and redraw; with updateTextControl the native
-    // in-place text control is rebuilt.
+    // Every tab: the handles and edit mode for a new selection only, or a new
+    // layout and repaint; with updateTextControl the native in-place text
+    // control is rebuilt.
     void UpdateAllPages(bool selectionOnly, bool updateTextControl);
+    // Every tab repaints, laying out only where a mind-map topic is selected.
     void RefreshAllEditors();
 
-    // What the placeholder was asked.
+    // Files dropped on the notebook itself are accepted and ignored; files
+    // dropped on a page go to its canvas.
+    bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& files) override;
+
+    // What the notebook was asked, for the main window's refresh tests.
     struct SCalls {
         int findOrOpen = 0;
         int closeAll = 0;
@@ -52,4 +64,7 @@ public:
 
 private:
     SCalls calls;
+
+    wxDECLARE_CLASS(MainView);
+    wxDECLARE_EVENT_TABLE();
 };

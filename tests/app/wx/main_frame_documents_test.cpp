@@ -277,31 +277,32 @@ TEST_F(DocumentCommandsTest, NonAsciiPathsStayWholeInTitleRecentListAndMenu)
     EXPECT_EQ(title(), L"Skemio - Pl\u00e4ne \u2713 R&D.skmd");
 }
 
-TEST_F(DocumentCommandsTest, SaveKeepsTheActivePageIdThroughARoundTrip)
+TEST_F(DocumentCommandsTest, TheCurrentTabsPageIsStoredAndOpensOnLoad)
 {
     WebDocument* document = frame->GetDocument();
     document->createFolder(nullptr);
-    const kel::s32 secondId = document->createPage(nullptr)->getId();
-    document->setActivePageId(secondId);
+    Diagram* second = document->createPage(nullptr);
+    const kel::s32 secondId = second->getId();
+    frame->OpenPage(second, true);
     ASSERT_TRUE(saveAs(folders.document("pages.skmd")));
 
-    const int tries = frame->GetMainView()->GetCalls().findOrOpen;
     frame->NewDocument(false);
     ASSERT_TRUE(frame->LoadDocument(widePath(folders.document("pages.skmd")), false, false));
     EXPECT_EQ(frame->GetDocument()->getActivePageId(), secondId);
     WebHierarchicalElement* page = frame->GetDocument()->findById(secondId, true);
     ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(page->isType(ETI_PAGE));
-    // The stored page was asked for a tab (New's page, then this one).
-    EXPECT_EQ(frame->GetMainView()->GetCalls().findOrOpen, tries + 2);
+    // The stored page opens alone, in the selected tab, and is selected.
+    EXPECT_EQ(frame->GetMainView()->GetPageCount(), 1u);
+    EXPECT_EQ(frame->GetCurrentPage(), page);
+    EXPECT_EQ(frame->GetSelectedElement(), page);
 
-    // A stored id naming a folder opens no tab.
-    frame->GetDocument()->setActivePageId(
-        frame->GetDocument()->findFirstOfType(ETI_FOLDER, false)->getId());
+    // Without a tab the stored id stays as it is; one naming a folder opens none.
+    frame->GetMainView()->CloseAllPages();
+    frame->GetDocument()->setActivePageId(frame->GetDocument()->findFirstOfType(ETI_FOLDER, false)->getId());
     ASSERT_TRUE(saveAs(folders.document("folder.skmd")));
-    const int before = frame->GetMainView()->GetCalls().findOrOpen;
     ASSERT_TRUE(frame->LoadDocument(widePath(folders.document("folder.skmd")), false, false));
-    EXPECT_EQ(frame->GetMainView()->GetCalls().findOrOpen, before);
+    EXPECT_EQ(frame->GetMainView()->GetPageCount(), 0u);
+    EXPECT_EQ(frame->GetCurrentPage(), nullptr);
 }
 
 TEST_F(DocumentCommandsTest, FailedSavesKeepTheOldFileAndTheMark)

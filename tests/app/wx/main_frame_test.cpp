@@ -64,8 +64,10 @@ TEST_F(MainFrameTest, StartsWithOneUntitledPageAndRegistersItself)
     EXPECT_FALSE(frame->GetViewFlags().snapToGrid);
     EXPECT_EQ(frame->GetTemplatesFolder(), widePath(folders.templatesFolder()));
     EXPECT_TRUE(std::filesystem::is_directory(folders.templatesFolder()));
-    // The stored page had no tab to open, so nothing is selected yet.
-    EXPECT_EQ(frame->GetMainView()->GetCalls().findOrOpen, 1);
+    // The new page is open in the one tab, and selected.
+    EXPECT_EQ(frame->GetMainView()->GetPageCount(), 1u);
+    EXPECT_EQ(frame->GetCurrentPage(), firstPage(document));
+    EXPECT_EQ(frame->GetSelectedElement(), firstPage(document));
 
     wxWindow* const window = frame;
     destroyFrame();
@@ -249,7 +251,11 @@ TEST_F(MainFrameTest, SelectionChangesRefreshOnlyWhenTheyChangeSomething)
     node->drop();
     auto selectionUpdates = [this] { return frame->GetMainView()->GetCalls().updateSelectionOnly; };
 
+    // The new page's tab selected the page.
+    ASSERT_EQ(frame->GetSelectedElement(), page);
     int updates = selectionUpdates();
+    EXPECT_TRUE(frame->SetSelectedElement(nullptr, true, true));
+    EXPECT_EQ(selectionUpdates(), ++updates);
     EXPECT_FALSE(frame->SetSelectedElement(nullptr, true, true)); // nothing selected: no change
     EXPECT_TRUE(frame->SetSelectedElement(page, true, true));
     EXPECT_EQ(selectionUpdates(), ++updates);
@@ -264,7 +270,7 @@ TEST_F(MainFrameTest, SelectionChangesRefreshOnlyWhenTheyChangeSomething)
     EXPECT_EQ(frame->GetSelectedElement(), node);
 
     // Opening a page without activating it leaves the selection alone.
-    EXPECT_EQ(frame->OpenPage(page, false), nullptr);
+    EXPECT_EQ(frame->OpenPage(page, false), frame->GetMainView()->GetCurrentPageView());
     EXPECT_EQ(frame->GetSelectedElement(), node);
     EXPECT_EQ(frame->OpenPage(nullptr, true), nullptr);
 }

@@ -1,0 +1,192 @@
+#pragma once
+// The page canvas of one tab: the window in which a page is drawn and edited.
+// It keeps the view transform (zoom and scroll, in a CanvasViewport), lays the
+// page out and paints it through the current renderer at any zoom and scroll
+// with the grid and outlines the host's view flags ask for, paints the editing
+// overlays over it from its CanvasState, keeps its tab's scroll bars in step
+// with the page, scrolls by itself while a drag nears an edge, zooms and
+// scrolls with the mouse wheel, and runs the caret and auto-scroll timers.
+//
+// All of its state is in page units. The gestures, text editing and commands
+// that later set that state reach it through GetState() and the handlers
+// declared here; painting reads it and nothing else, so a test can set a state
+// and look at it through PaintTo.
+//
+// The canvas holds one counted reference on its page and one on the text node
+// in edit mode. It reads the selection and the view flags through the
+// installed editor host (IEditorHost), and its scroll bars through the tab
+// that owns it; without a tab it neither paints nor scrolls.
+#include <wx/bitmap.h>
+#include <wx/cursor.h>
+#include <wx/panel.h>
+#include <wx/timer.h>
+
+#include "core/RefPtr.h"
+#include "editor/CanvasState.h"
+#include "editor/CanvasViewport.h"
+
+class Diagram;
+class WebDocumentNode;
+class WebDocumentTextNode;
+class WebDocumentView;
+class WebHierarchicalElement;
+class wxDC;
+
+class WebDocumentEditor : public wxPanel {
+public:
+    // page: the page, mind-map page or page template shown (a reference is
+    // taken; null is tolerated). view: the tab that owns the scroll bars.
+    WebDocumentEditor(wxWindow* parent, WebHierarchicalElement* page, WebDocumentView* view,
+                      wxWindowID id = wxID_ANY);
+    ~WebDocumentEditor() override;
+    WebDocumentEditor(const WebDocumentEditor&) = delete;
+    WebDocumentEditor& operator=(const WebDocumentEditor&) = delete;
+
+    // ---- Page and tab
+    WebHierarchicalElement* GetPageElement() const { return pageElement.get(); }
+    // The page as a page; null when the element is none.
+    Diagram* GetPage() const { return page; }
+    WebDocumentView* GetView() const { return view; }
+    // The page is a mind map ('midm').
+    bool IsMindMapPage() const;
+
+    // ---- View transform (page units <-> window pixels, truncated)
+    float GetZoom() const { return viewport.getZoom(); }
+    // Ignores values outside 0.00001..20; nothing is redrawn here.
+    void SetZoom(float zoom) { viewport.setZoom(zoom); }
+    void WindowToDocument(int& x, int& y) const;
+    void DocumentToWindow(int& x, int& y) const;
+    void WindowLengthToDocument(int& length) const;
+    CanvasViewport& GetViewport() { return viewport; }
+    const CanvasViewport& GetViewport() const { return viewport; }
+
+    // ---- What the overlays show and the gestures set
+    CanvasState& GetState() { return state; }
+    const CanvasState& GetState() const { return state; }
+    // The bitmap and pointer shape of a handle.
+    const wxBitmap& GetHandleBitmap(EditorHandle handle) const { return handleBitmaps[handleIndex(handle)]; }
+    const wxCursor& GetHandleCursor(EditorHandle handle) const { return handleCursors[handleIndex(handle)]; }
+    const wxCursor& GetTextCursor() const { return textCursor; }
+    const wxCursor& GetMoveCursor() const { return moveCursor; }
+    const wxCursor& GetLinkCursor() const { return linkCursor; }
+
+    // ---- Layout and repaint
+    // Lays the page out again unless skipLayout, then repaints the whole
+    // window. A canvas not on screen (a tab behind another) lays out when it
+    // is painted next.
+    void Redraw(bool skipLayout);
+    // Lays the page out for the window's size and zoom (without a device
+    // context), places the handles and updates the scroll bars. Nothing
+    // without a page or renderer, or while the window has no size.
+    void UpdateLayout();
+    // Brings the tab's scroll bars in step with the page; with autoScroll
+    // scrolls up to maxStep units towards a dragging pointer near an edge.
+    // True when it scrolled.
+    bool UpdateScrollbars(bool autoScroll, int maxStep);
+    // Scrolls until the rectangle's centre is well inside the window (a new
+    // mind-map topic), then repaints.
+    void ScrollRectIntoView(const kel::core::rect<kel::s32>& pageRect);
+    // The scroll position as the bars show it.
+    void ReadScrollFromBars();
+    // Paints the page and the overlays into dc, whose drawing area is size
+    // pixels, at the bars' scroll position. With area, only what can show in
+    // that window rectangle is drawn (the part being repainted). OnPaint does
+    // nothing else; tests paint into a memory bitmap through it.
+    void PaintTo(wxDC& dc, const wxSize& size, const wxRect* area = nullptr);
+    // How many page layouts the canvas ran (the costly part of a refresh).
+    int GetLayoutCount() const { return layoutCount; }
+    // The window rectangle last marked for repainting (the whole client area
+    // for a full repaint).
+    const wxRect& GetLastInvalidated() const { return lastInvalidated; }
+
+    // ---- The selection as this canvas sees it
+    // The primary selection when it is a node of this page; a page only with
+    // allowPage; a table cell replaced by its table with compoundParent.
+    WebDocumentNode* GetSelectedNode(bool allowPage, bool compoundParent) const;
+    // Any tool but Select is current / a line tool is current.
+    bool IsInsertToolActive() const;
+    bool IsLineToolActive() const;
+    // The drag states (see CanvasState).
+    bool IsResizingByHandle() const { return state.isResizingByHandle(); }
+    bool IsMovingSelection() const { return state.isMovingSelection(); }
+    bool IsDraggingLineEnd() const { return state.isDraggingLineEnd(); }
+    bool IsCreatingLine() const { return state.isCreatingLine(); }
+    bool IsDraggingWaypoint() const { return state.isDraggingWaypoint(); }
+    bool IsDraggingTableBorder() const { return state.isDraggingTableBorder(); }
+    bool IsMouseSelectingText() const;
+    bool IsRubberBandActive() const;
+    // Places the 15 handles for the selection. The placement rules come with
+    // the selection gestures; until then the records stay as they are set.
+    void UpdateHandles();
+    // Ends any drag: the state's drag fields and the drag extent.
+    void ResetDragState();
+
+    // ---- Edit mode
+    WebDocumentTextNode* GetEditedTextNode() const { return editedTextNode.get(); }
+    // Makes a text node the node in edit mode; anything else (or null) ends
+    // editing. One counted reference is held on the edited node.
+    void SetEditedTextNode(WebHierarchicalElement* node);
+    // Handles placed again and edit mode taken from the selection: a table
+    // cell is edited, another selection than the edited node ends editing.
+    void RefreshTextEditState();
+    // Creates, fills, styles and places the native text control, or removes
+    // it. The native control comes with in-place text editing; until then
+    // there is none to update.
+    void UpdateNativeTextControl(bool updateText, bool updateStyle);
+
+    // ---- Timers (their handlers below run them)
+    wxTimer& GetCaretTimer() { return caretTimer; }
+    wxTimer& GetAutoScrollTimer() { return autoScrollTimer; }
+    wxTimer& GetAddTopicTimer() { return addTopicTimer; }
+
+    // ---- Event handlers
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    // Ctrl or Shift zooms by 0.1 per step; otherwise the vertical bar moves 20
+    // units per step. Every wheel event ends text editing.
+    void OnMouseWheel(wxMouseEvent& event);
+    // Invalidates only the caret's rectangle while a node is edited.
+    void OnCaretTimer(wxTimerEvent& event);
+    // Scrolls while a handle, move, line or waypoint drag runs near an edge.
+    void OnAutoScrollTimer(wxTimerEvent& event);
+    // The gestures, text input and topic keys come with their issues; until
+    // then a press only takes the keyboard focus.
+    void OnAddTopicTimer(wxTimerEvent& event);
+    void OnMouseMove(wxMouseEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnRightDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnRightUp(wxMouseEvent& event);
+    void OnLeftDoubleClick(wxMouseEvent& event);
+    void OnMouseCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnChar(wxKeyEvent& event);
+
+private:
+    void LoadHandles();
+    void ApplyBars(const CanvasViewport::SUpdate& update);
+    CanvasViewport::SPageExtent PageExtent() const;
+    CanvasViewport::SDrag DragForBars() const;
+    void Invalidate(const wxRect* rect, bool erase);
+
+    kel::RefPtr<WebHierarchicalElement> pageElement;
+    Diagram* page = nullptr; // the element as a page, or null
+    WebDocumentView* view;
+    kel::RefPtr<WebDocumentTextNode> editedTextNode;
+    CanvasState state;
+    CanvasViewport viewport;
+    WheelAccumulator wheel;
+    wxBitmap handleBitmaps[kEditorHandleCount];
+    wxCursor handleCursors[kEditorHandleCount];
+    wxTimer caretTimer;
+    wxTimer autoScrollTimer;
+    wxTimer addTopicTimer;
+    wxCursor textCursor;
+    wxCursor moveCursor;
+    wxCursor linkCursor;
+    bool layoutPending = false;
+    int layoutCount = 0;
+    wxRect lastInvalidated;
+
+    wxDECLARE_CLASS(WebDocumentEditor);
+    wxDECLARE_EVENT_TABLE();
+};

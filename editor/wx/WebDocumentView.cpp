@@ -1,0 +1,229 @@
+#include "editor/wx/WebDocumentView.h"
+
+#include <wx/combobox.h>
+#include <wx/sizer.h>
+#include <wx/toolbar.h>
+
+#include "core/kelMath.h"
+#include "core/kelWxString.h"
+#include "dialogs/FloatColorSelectionTransientWindow.h"
+#include "dialogs/NonFocusingScrollbar.h"
+#include "document/WebHierarchicalElement.h"
+#include "editor/CanvasViewport.h"
+#include "editor/CommandIds.h"
+#include "editor/EditorHost.h"
+#include "editor/SelectionModel.h"
+#include "editor/wx/WebDocumentEditor.h"
+#include "nodes/NativeTextInput.h"
+#include "nodes/WebDocumentTextNode.h"
+
+namespace {
+
+// Zoom choices, in percent.
+constexpr int kZoomChoiceFirst = 10;
+constexpr int kZoomChoiceLast = 200;
+constexpr int kZoomChoiceStep = 10;
+
+} // namespace
+
+wxIMPLEMENT_CLASS(WebDocumentView, wxPanel);
+
+wxBEGIN_EVENT_TABLE(WebDocumentView, wxPanel)
+    EVT_SCROLL(WebDocumentView::OnScroll)
+    EVT_COMBOBOX(ID_ZOOM_BOX, WebDocumentView::OnZoomSelected)
+    EVT_TEXT_ENTER(ID_ZOOM_BOX, WebDocumentView::OnZoomSelected)
+wxEND_EVENT_TABLE()
+
+WebDocumentView::WebDocumentView(wxWindow* parent, WebHierarchicalElement* element_, wxWindowID id)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel"),
+      element(kel::RefPtr<WebHierarchicalElement>::share(element_))
+{
+    wxBoxSizer* mainSizer = new wxBoxSizer(wxVERTICAL);
+    verticalBar = new NonFocusingScrollbar(this, wxSB_VERTICAL);
+    horizontalBar = new NonFocusingScrollbar(this, wxSB_HORIZONTAL);
+    canvas = new WebDocumentEditor(this, element_, this, wxID_ANY);
+
+    wxBoxSizer* canvasRow = new wxBoxSizer(wxHORIZONTAL);
+    canvasRow->Add(canvas, 1, wxEXPAND);
+    canvasRow->Add(verticalBar, 0, wxEXPAND);
+    wxBoxSizer* barRow = new wxBoxSizer(wxHORIZONTAL);
+    corner = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");
+    barRow->Add(horizontalBar, 1, wxEXPAND);
+    barRow->Add(corner, 0, wxEXPAND);
+
+    textToolbar = CreateToolbarRow(textZoomBox);
+    lineToolbar = CreateToolbarRow(lineZoomBox);
+    lineToolbar->Hide();
+
+    const int edges = wxEXPAND | wxLEFT | wxRIGHT;
+    mainSizer->Add(textToolbar, 0, edges | wxTOP, 5);
+    mainSizer->Add(lineToolbar, 0, edges | wxTOP, 5);
+    mainSizer->Add(canvasRow, 1, edges | wxTOP, 5);
+    mainSizer->Add(barRow, 0, edges | wxBOTTOM, 5);
+    mainSizer->SetSizeHints(this);
+    SetSizer(mainSizer);
+
+    // The presets of the style list, also the looks of new mind-map topics.
+    buildStylePalette(canvas->IsMindMapPage(), styleEntries);
+}
+
+WebDocumentView::~WebDocumentView()
+{
+    // Deleting an open popup dismisses it, which calls back into this tab
+    // while it is being destroyed: OnTransientColorWindowClosed stays empty.
+    if (colorPopup) {
+        FloatColorSelectionTransientWindow* popup = colorPopup;
+        colorPopup = nullptr;
+        delete popup;
+    }
+}
+
+wxToolBar* WebDocumentView::CreateToolbarRow(wxComboBox*& zoomBox)
+{
+    wxToolBar* toolbar = new wxToolBar(this, wxID_ANY, wxPoint(0, 0), wxDefaultSize,
+                                       wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER | wxBORDER_NONE, "toolbar");
+    zoomBox = new wxComboBox(toolbar, ID_ZOOM_BOX, "100%", wxDefaultPosition, wxSize(FromDIP(70), -1), 0, nullptr,
+                             wxCB_DROPDOWN | wxTE_PROCESS_ENTER, wxDefaultValidator, "comboBox");
+    FillZoomChoices(zoomBox);
+    // GTK's button takes much of 70 pixels: the box grows until "200%" shows whole.
+    const int width = zoomBox->GetSizeFromText("200%").x;
+    if (width > zoomBox->GetSize().x) {
+        zoomBox->SetSize(wxSize(width, zoomBox->GetSize().y));
+        zoomBox->SetMinSize(wxSize(width, -1));
+    }
+    toolbar->AddControl(zoomBox, wxString());
+    toolbar->AddSeparator();
+    toolbar->Realize();
+    toolbar->SetSize(0, FromDIP(15), FromDIP(240), FromDIP(62), wxSIZE_AUTO);
+    return toolbar;
+}
+
+void WebDocumentView::FillZoomChoices(wxComboBox* box)
+{
+    if (!box)
+        return;
+    box->Clear();
+    for (int percent = kZoomChoiceFirst; percent <= kZoomChoiceLast; percent += kZoomChoiceStep)
+        box->Append(wxString::Format("%d%%", percent));
+}
+
+WebDocumentTextNode* WebDocumentView::GetEditedTextNode() const
+{
+    return canvas ? canvas->GetEditedTextNode() : nullptr;
+}
+
+// ---- Refresh
+
+void WebDocumentView::UpdateZoomAndToolbars(bool selectionOnly, bool updateZoomText, bool updateTextControl)
+{
+    if (!canvas)
+        return;
+    UpdateToolbarVisibility();
+    if (updateZoomText && !selectionOnly) {
+        const wxString text = toWxString(CanvasViewport::formatZoomText(canvas->GetZoom()));
+        for (wxComboBox* box : {textZoomBox, lineZoomBox}) {
+            box->ChangeValue(text);
+            box->Enable();
+        }
+    }
+    UpdateTextToolbar(false);
+    UpdateLineToolbar();
+    if (selectionOnly)
+        canvas->RefreshTextEditState();
+    else
+        canvas->Redraw(false);
+    if (updateTextControl)
+        canvas->UpdateNativeTextControl(true, true);
+}
+
+void WebDocumentView::RefreshEditorAndToolbars(bool keepSizeText, bool noFocus)
+{
+    if (!canvas)
+        return;
+    if (!noFocus)
+        canvas->SetFocus();
+    canvas->Redraw(false);
+    UpdateTextToolbar(keepSizeText);
+    UpdateLineToolbar();
+    if (useNativeTextInput)
+        canvas->UpdateNativeTextControl(false, true);
+}
+
+void WebDocumentView::RefreshEditor()
+{
+    if (!canvas)
+        return;
+    // Topics size themselves to their text, so their map must be laid out;
+    // anything else only needs repainting.
+    WebDocumentNode* selected = canvas->GetSelectedNode(true, false);
+    const ElementTypeId type = selected ? selected->getType() : ETI_UNKNOWN;
+    canvas->Redraw(!(type == ETI_MIND_MAP_ROOT || type == ETI_MIND_MAP_NODE));
+}
+
+void WebDocumentView::UpdateToolbarVisibility()
+{
+    bool lineMode = false;
+    if (canvas) {
+        WebDocumentNode* selected = canvas->GetSelectedNode(true, false);
+        lineMode = selected && selected->isType(ETI_LINE);
+        IEditorHost* host = getEditorHost();
+        if (lineMode && host) {
+            const SelectionModel::NodeList& nodes = host->GetSelection().GetSelectedNodes();
+            for (kel::u32 i = 0; i < nodes.size() && lineMode; ++i)
+                lineMode = nodes[i] && nodes[i]->isType(ETI_LINE);
+        }
+    }
+    if (lineMode == lineToolbarShown)
+        return;
+    lineToolbarShown = lineMode;
+    textToolbar->Show(!lineMode);
+    lineToolbar->Show(lineMode);
+    Layout();
+    Layout();
+}
+
+void WebDocumentView::UpdateTextToolbar(bool) {}
+
+void WebDocumentView::UpdateLineToolbar() {}
+
+// ---- Colour popup
+
+void WebDocumentView::AdoptColorPopup(FloatColorSelectionTransientWindow* popup, int target)
+{
+    if (colorPopup && colorPopup != popup)
+        colorPopup->Destroy();
+    colorPopup = popup;
+    colorPopupTarget = target;
+}
+
+void WebDocumentView::OnTransientColorChanged(const kel::video::SColorf&, const kel::video::SColorf&) {}
+
+void WebDocumentView::OnTransientColorWindowClosed() {}
+
+// ---- Handlers
+
+void WebDocumentView::OnScroll(wxScrollEvent&)
+{
+    if (!canvas)
+        return;
+    // The position first: the native text control is placed from it.
+    canvas->ReadScrollFromBars();
+    canvas->Refresh(true);
+    canvas->UpdateNativeTextControl(false, false);
+}
+
+void WebDocumentView::OnZoomSelected(wxCommandEvent&)
+{
+    if (!canvas)
+        return;
+    wxComboBox* box = lineToolbarShown ? lineZoomBox : textZoomBox;
+    float zoom = 0.f;
+    if (!box || !CanvasViewport::parseZoomText(toKelString(box->GetValue()), zoom))
+        return;
+    if (kel::core::equals(zoom, canvas->GetZoom(), 0.000001f))
+        return;
+    canvas->SetZoom(zoom);
+    canvas->SetFocus();
+    UpdateZoomAndToolbars(false, false, false);
+    canvas->UpdateNativeTextControl(false, true);
+}

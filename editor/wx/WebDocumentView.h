@@ -1,0 +1,116 @@
+#pragma once
+// One tab of the page notebook: the window in which one page of the open
+// document is shown and edited. From top to bottom it holds the text-format
+// toolbar, the line-format toolbar (shown instead while only connector lines
+// are selected), the page canvas with the vertical scroll bar at its right,
+// and the horizontal scroll bar with the corner filler at its right. Each
+// toolbar row starts with a zoom box; the formatting controls after it are
+// added by the toolbars themselves.
+//
+// The main window's refresh lands here for each open page: the tab picks the
+// toolbar row, rewrites the zoom text, refreshes its toolbars and lays out or
+// repaints the canvas. It never keeps the selection: it reads the host's
+// selection whenever it needs it. It holds one counted reference on its page
+// for its lifetime, and the preset node styles (filled at construction) that
+// the style list shows and new mind-map topics take.
+#include <wx/panel.h>
+
+#include "core/RefPtr.h"
+#include "core/dynarray.h"
+#include "dialogs/IColorTransientWindowChangeReceiver.h"
+#include "nodes/stylePalette.h"
+
+class FloatColorSelectionTransientWindow;
+class NonFocusingScrollbar;
+class WebDocumentEditor;
+class WebDocumentTextNode;
+class WebHierarchicalElement;
+class wxComboBox;
+class wxCommandEvent;
+class wxScrollEvent;
+class wxToolBar;
+
+class WebDocumentView : public wxPanel, public IColorTransientWindowChangeReceiver {
+public:
+    // element: the page, mind-map page or page template shown (a reference is
+    // taken; null is tolerated).
+    WebDocumentView(wxWindow* parent, WebHierarchicalElement* element, wxWindowID id = wxID_ANY);
+    ~WebDocumentView() override;
+    WebDocumentView(const WebDocumentView&) = delete;
+    WebDocumentView& operator=(const WebDocumentView&) = delete;
+
+    // ---- Access (no reference is added for the caller)
+    WebHierarchicalElement* GetDocumentElement() const { return element.get(); }
+    WebDocumentEditor* GetEditor() const { return canvas; }
+    NonFocusingScrollbar* GetVerticalScrollbar() const { return verticalBar; }
+    NonFocusingScrollbar* GetHorizontalScrollbar() const { return horizontalBar; }
+    wxWindow* GetScrollCorner() const { return corner; }
+    // The canvas's node in edit mode, or null.
+    WebDocumentTextNode* GetEditedTextNode() const;
+    // The preset node styles: 57 on a mind-map page, else 53.
+    const kel::core::dynarray<SStyleEntry>& GetStyleEntries() const { return styleEntries; }
+    wxToolBar* GetTextToolbar() const { return textToolbar; }
+    wxToolBar* GetLineToolbar() const { return lineToolbar; }
+    wxComboBox* GetTextZoomBox() const { return textZoomBox; }
+    wxComboBox* GetLineZoomBox() const { return lineZoomBox; }
+    bool IsLineToolbarShown() const { return lineToolbarShown; }
+
+    // ---- Refresh
+    // The per-tab part of the main window's refresh: the toolbar row, the zoom
+    // text (unless selectionOnly), both toolbars, then handles and edit mode
+    // only (selectionOnly) or a new layout and repaint; with updateTextControl
+    // the native text control is rebuilt.
+    void UpdateZoomAndToolbars(bool selectionOnly, bool updateZoomText, bool updateTextControl);
+    // After a change made from the tab's own controls.
+    void RefreshEditorAndToolbars(bool keepSizeText, bool noFocus);
+    // Repaints the canvas; lays the page out first only when a mind-map root
+    // or topic is the primary selection (their layout follows their text).
+    void RefreshEditor();
+    // The line toolbar while the primary selection and every node of the
+    // multi-selection are connector lines, else the text toolbar.
+    void UpdateToolbarVisibility();
+    // Set the toolbars' controls from the selection; the controls come with
+    // the toolbars themselves.
+    void UpdateTextToolbar(bool keepSizeText);
+    void UpdateLineToolbar();
+
+    // ---- The colour popup
+    // The tab owns popup from here on (an earlier one is destroyed) and
+    // deletes it when it goes; target says what it colours (0 text, 1
+    // background, 2 line).
+    void AdoptColorPopup(FloatColorSelectionTransientWindow* popup, int target);
+    FloatColorSelectionTransientWindow* GetColorPopup() const { return colorPopup; }
+    int GetColorPopupTarget() const { return colorPopupTarget; }
+    void OnTransientColorChanged(const kel::video::SColorf& newColour,
+                                 const kel::video::SColorf& previousColour) override;
+    // Also called while the tab is being destroyed, when it deletes an open
+    // popup: it must touch nothing of the tab.
+    void OnTransientColorWindowClosed() override;
+
+    // ---- Event handlers
+    // Either bar moved: the canvas takes the new position and repaints.
+    void OnScroll(wxScrollEvent& event);
+    // A zoom chosen or typed (with Enter) in either zoom box.
+    void OnZoomSelected(wxCommandEvent& event);
+
+private:
+    wxToolBar* CreateToolbarRow(wxComboBox*& zoomBox);
+    void FillZoomChoices(wxComboBox* box);
+
+    WebDocumentEditor* canvas = nullptr;
+    kel::RefPtr<WebHierarchicalElement> element;
+    wxComboBox* textZoomBox = nullptr;
+    wxComboBox* lineZoomBox = nullptr;
+    FloatColorSelectionTransientWindow* colorPopup = nullptr;
+    wxToolBar* textToolbar = nullptr;
+    wxToolBar* lineToolbar = nullptr;
+    NonFocusingScrollbar* verticalBar = nullptr;
+    NonFocusingScrollbar* horizontalBar = nullptr;
+    wxPanel* corner = nullptr;
+    bool lineToolbarShown = false;
+    kel::core::dynarray<SStyleEntry> styleEntries;
+    int colorPopupTarget = 0;
+
+    wxDECLARE_CLASS(WebDocumentView);
+    wxDECLARE_EVENT_TABLE();
+};
