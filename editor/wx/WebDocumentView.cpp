@@ -102,9 +102,12 @@ void WebDocumentView::FillZoomChoices(wxComboBox* box)
 {
     if (!box)
         return;
+    // Clearing a combo box empties its text too: the zoom shown stays.
+    const wxString shown = box->GetValue();
     box->Clear();
     for (int percent = kZoomChoiceFirst; percent <= kZoomChoiceLast; percent += kZoomChoiceStep)
         box->Append(wxString::Format("%d%%", percent));
+    box->ChangeValue(shown);
 }
 
 WebDocumentTextNode* WebDocumentView::GetEditedTextNode() const
