@@ -1,0 +1,277 @@
+// The page on screen, in the real main window under the virtual display:
+//   - one repaint of the current tab's canvas through PaintTo, into a bitmap
+//     of the canvas's own size, with 1,000 items in view at zoom 1 and 5,000
+//     items in view zoomed out (texts, shapes with gradients, lines);
+//   - one repaint of only a caret's rectangle (what the caret timer asks for);
+//   - switching to another tab of a 5,000-node page until it has painted once;
+//   - opening a 5,000-node document until its tab is laid out and painted
+//     once, with the text measurements warm (the document was opened before
+//     in the run), and the first open of a fresh window apart.
+//
+// Runs in private HOME and XDG folders, so the user's settings and recent
+// files are not touched.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <map>
+#include <string>
+#include <utility>
+
+#include <wx/dcmemory.h>
+
+#include "app/wx/MainFrame.h"
+#include "app/wx/MainView.h"
+#include "document/Diagram.h"
+#include "document/WebDocument.h"
+#include "document/WebElementFactory.h"
+#include "editor/wx/WebDocumentEditor.h"
+#include "editor/wx/WebDocumentView.h"
+#include "nodes/WebDocumentLineNode.h"
+#include "nodes/WebDocumentShapeNode.h"
+#include "nodes/WebDocumentTextNode.h"
+#include "tests/support/BenchToolkit.h"
+
+namespace {
+
+const std::string& benchHome()
+{
+    static const std::string home = [] {
+        char pattern[] = "/tmp/skemio-bench-XXXXXX";
+        std::string path = mkdtemp(pattern) ? pattern : "/tmp";
+        setenv("HOME", path.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (path + "/.config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (path + "/.local/share").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (path + "/.cache").c_str(), 1);
+        return path;
+    }();
+    return home;
+}
+
+// The window the canvas is measured in: its canvas is about 1,500 x 900.
+const wxSize kFrameSize(1900, 1150);
+
+// Items in threes: a text of about 20 characters, a shape with a gradient and
+// its short label, and a line from the shape to the text, in a grid of cells
+// 75 x 55 units; columns across.
+void fillPage(Diagram* page, int items, int columns)
+{
+    const kel::video::SColor light(255, 250, 240, 200), dark(255, 200, 120, 40);
+    for (int i = 0; i < items / 3; ++i) {
+        const int x = (i % columns) * 75, y = (i / columns) * 55;
+        WebDocumentTextNode* text = new WebDocumentTextNode(page, nullptr);
+        text->setPosition(x, y);
+        text->setSize(72, 20);
+        text->insertText(L"Text of a few words", 0, nullptr);
+        WebDocumentShapeNode* shape = new WebDocumentShapeNode(page, nullptr, ETI_SHAPE);
+        shape->setPosition(x + 5, y + 24);
+        shape->setSize(60, 26);
+        shape->setBackgroundMode(2);
+        shape->setGradientBeginColor(light);
+        shape->setBackgroundColor(dark);
+        shape->insertText(L"Step", 0, nullptr);
+        WebDocumentLineNode* line = new WebDocumentLineNode(page, nullptr, ETI_LINE);
+        line->setFrom(x + 35, y + 24, shape, nullptr);
+        line->setTo(x + 35, y + 20, text, nullptr);
+        line->drop();
+        text->drop();
+        shape->drop();
+    }
+}
+
+// Columns of the grid: 1,000 items fill a view of about 1,500 x 900 at zoom 1,
+// 5,000 fill it at zoom 0.42.
+int columnsFor(int items)
+{
+    return items == 1000 ? 20 : 45;
+}
+
+// A document of pageCount pages of items items each, written once.
+const std::string& documentPath(int items, int pageCount)
+{
+    const int columns = columnsFor(items);
+    static std::map<std::pair<int, int>, std::string> paths;
+    std::string& path = paths[{items, pageCount}];
+    if (path.empty()) {
+        registerNodeTypes();
+        WebDocument* document = new WebDocument();
+        for (int p = 0; p < pageCount; ++p)
+            fillPage(document->createPage(nullptr), items, columns);
+        document->setActivePageId((*document->getChildren().begin())->getId());
+        path = benchHome() + "/canvas-" + std::to_string(items) + "-" + std::to_string(pageCount) + ".skmd";
+        if (!document->saveToFile(path.c_str(), DOCUMENT_WRITE_EMBEDDED_FILES))
+            std::abort();
+        document->drop();
+    }
+    return path;
+}
+
+WebDocumentEditor* currentCanvas(MainFrame* frame)
+{
+    WebDocumentView* view = frame->GetMainView()->GetCurrentPageView();
+    return view ? view->GetEditor() : nullptr;
+}
+
+void settle()
+{
+    for (int i = 0; i < 20; ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+}
+
+MainFrame* openWindow(const std::string& document)
+{
+    MainFrame* frame = new MainFrame(nullptr, kFrameSize);
+    frame->Show();
+    settle();
+    if (!frame->LoadDocument(kel::core::stringw(document.c_str()), false, false))
+        std::abort();
+    settle();
+    return frame;
+}
+
+void closeWindow(MainFrame* frame)
+{
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+    settle();
+}
+
+// One full repaint through PaintTo at the canvas's size; zoom as given.
+void BM_CanvasPaint(benchmark::State& state)
+{
+    benchHome();
+    if (!startBenchToolkit()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    const int items = static_cast<int>(state.range(0));
+    const float zoom = static_cast<float>(state.range(1)) / 100.f;
+    MainFrame* frame = openWindow(documentPath(items, 1));
+    WebDocumentEditor* canvas = currentCanvas(frame);
+    canvas->SetZoom(zoom);
+    frame->GetMainView()->GetCurrentPageView()->UpdateZoomAndToolbars(false, true, false);
+    const wxSize size = canvas->GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    wxMemoryDC dc(bitmap);
+    canvas->PaintTo(dc, size); // once before: images and fonts
+    for (auto _ : state)
+        canvas->PaintTo(dc, size);
+    state.counters["width"] = size.x;
+    state.counters["height"] = size.y;
+    dc.SelectObject(wxNullBitmap);
+    closeWindow(frame);
+}
+// The grid alone (an empty page), then 1,000 and 5,000 items in view.
+BENCHMARK(BM_CanvasPaint)->Args({0, 100})->Args({1000, 100})->Args({5000, 42})->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// A repaint of only a caret's few pixels, as the caret timer asks for one,
+// with 1,000 items in view.
+void BM_CanvasPaintCaretArea(benchmark::State& state)
+{
+    benchHome();
+    if (!startBenchToolkit()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    MainFrame* frame = openWindow(documentPath(1000, 1));
+    WebDocumentEditor* canvas = currentCanvas(frame);
+    const wxSize size = canvas->GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    wxMemoryDC dc(bitmap);
+    const wxRect caret(400, 300, 4, 20);
+    canvas->PaintTo(dc, size, &caret);
+    for (auto _ : state)
+        canvas->PaintTo(dc, size, &caret);
+    dc.SelectObject(wxNullBitmap);
+    closeWindow(frame);
+}
+BENCHMARK(BM_CanvasPaintCaretArea)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Two tabs of 5,000-node pages; each iteration brings the other one to the
+// front and waits until it has painted.
+void BM_SwitchTab(benchmark::State& state)
+{
+    benchHome();
+    if (!startBenchToolkit()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    MainFrame* frame = openWindow(documentPath(5000, 2));
+    WebDocument* document = frame->GetDocument();
+    auto page = document->getChildren().begin();
+    WebHierarchicalElement* pages[2] = {*page, *(++page)};
+    MainView* notebook = frame->GetMainView();
+    notebook->FindOrOpenPage(pages[1], true, true);
+    settle();
+    notebook->FindOrOpenPage(pages[0], true, true);
+    settle();
+    int next = 1;
+    int layoutsBefore = 0;
+    for (size_t i = 0; i < 2; ++i)
+        layoutsBefore += notebook->GetPageView(i)->GetEditor()->GetLayoutCount();
+    for (auto _ : state) {
+        notebook->FindOrOpenPage(pages[next], false, true);
+        currentCanvas(frame)->Update();
+        next = 1 - next;
+    }
+    int layoutsAfter = 0;
+    for (size_t i = 0; i < 2; ++i)
+        layoutsAfter += notebook->GetPageView(i)->GetEditor()->GetLayoutCount();
+    state.counters["layouts"] = layoutsAfter - layoutsBefore;
+    closeWindow(frame);
+}
+BENCHMARK(BM_SwitchTab)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Load, lay out and paint the tab once; the same window opened the document
+// before, so text measurements are warm.
+void BM_OpenToFirstPaint(benchmark::State& state)
+{
+    benchHome();
+    if (!startBenchToolkit()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    const std::string& path = documentPath(5000, 1);
+    MainFrame* frame = openWindow(path);
+    const kel::core::stringw wide(path.c_str());
+    for (auto _ : state) {
+        if (!frame->LoadDocument(wide, false, false))
+            state.SkipWithError("the document did not load");
+        currentCanvas(frame)->Update();
+        state.PauseTiming();
+        frame->NewDocument(false);
+        settle();
+        state.ResumeTiming();
+    }
+    closeWindow(frame);
+}
+BENCHMARK(BM_OpenToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The first open in a fresh window: every text is measured cold.
+void BM_FirstOpenToFirstPaint(benchmark::State& state)
+{
+    benchHome();
+    if (!startBenchToolkit()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    const kel::core::stringw wide(documentPath(5000, 1).c_str());
+    for (auto _ : state) {
+        state.PauseTiming();
+        MainFrame* frame = new MainFrame(nullptr, kFrameSize);
+        frame->Show();
+        settle();
+        state.ResumeTiming();
+        if (!frame->LoadDocument(wide, false, false))
+            state.SkipWithError("the document did not load");
+        currentCanvas(frame)->Update();
+        state.PauseTiming();
+        closeWindow(frame);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstOpenToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
