@@ -410,6 +410,11 @@ void WebDocumentEditor::RefreshTextEditState()
 
 void WebDocumentEditor::UpdateNativeTextControl(bool, bool) {}
 
+void WebDocumentEditor::SetFocus()
+{
+    wxWindow::SetFocus();
+}
+
 // ---- Wheel and timers
 
 void WebDocumentEditor::OnMouseWheel(wxMouseEvent& event)
@@ -464,8 +469,6 @@ void WebDocumentEditor::OnMouseMove(wxMouseEvent&) {}
 
 void WebDocumentEditor::OnLeftDown(wxMouseEvent&)
 {
-    // The canvas keeps the keyboard focus itself: a GTK panel would hand it
-    // on to a child.
     SetFocus();
 }
 

@@ -134,6 +134,10 @@ public:
     // there is none to update.
     void UpdateNativeTextControl(bool updateText, bool updateStyle);
 
+    // The canvas takes the keyboard focus itself, never handing it to a child
+    // (the native text control) as a panel would.
+    void SetFocus() override;
+
     // ---- Timers (their handlers below run them)
     wxTimer& GetCaretTimer() { return caretTimer; }
     wxTimer& GetAutoScrollTimer() { return autoScrollTimer; }

@@ -2,6 +2,7 @@
 // toolbar rows, the zoom boxes, the scroll handler, when a refresh lays the
 // page out, the style presets and closing it with a colour popup open.
 #include <gtest/gtest.h>
+#include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
 #include "dialogs/FloatColorSelectionTransientWindow.h"
@@ -160,6 +161,20 @@ TEST_F(DocumentViewTest, RefreshEditorLaysOutOnlyForAMindMapRootOrTopic)
         EXPECT_EQ(canvas->GetLayoutCount() - before, c.layouts) << (&c - cases);
         EXPECT_EQ(canvas->GetLastInvalidated(), wxRect(canvas->GetClientSize()));
     }
+}
+
+TEST_F(DocumentViewTest, TheCanvasKeepsTheFocusItselfBesideAChildControl)
+{
+    openTab();
+    frame->Raise();
+    // A child that takes the focus, as the native text control does.
+    wxTextCtrl* child = new wxTextCtrl(canvas, wxID_ANY, "text", wxPoint(10, 10));
+    view->GetTextZoomBox()->SetFocus();
+    dialog_test::pumpUntil([&] { return wxWindow::FindFocus() == view->GetTextZoomBox(); });
+    canvas->SetFocus();
+    dialog_test::pumpUntil([&] { return wxWindow::FindFocus() != view->GetTextZoomBox(); });
+    EXPECT_EQ(wxWindow::FindFocus(), canvas);
+    child->Destroy();
 }
 
 TEST_F(DocumentViewTest, StylePresetsAreFilledForThePageKind)
