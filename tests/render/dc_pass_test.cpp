@@ -73,6 +73,24 @@ TEST(DcTransform, VisibilityCountsTouchingEdges)
     renderer.endDraw();
 }
 
+TEST(DcTransform, ACullAreaNarrowsVisibilityUntilTheNextPass)
+{
+    WebRendererWxWidgets renderer;
+    wxBitmap bitmap(100, 50, 24);
+    wxMemoryDC dc(bitmap);
+    ASSERT_TRUE(renderer.beginDraw(&dc, dimension2d<s32>(100, 50), 2.f, 1.f, 10, 0, nullptr, nullptr, nullptr, 0));
+    // Device (40, 10)-(50, 20): page (30, 5)-(35, 10) at zoom 2 with scroll 10.
+    renderer.setCullArea(rect<s32>(40, 10, 50, 20));
+    EXPECT_TRUE(renderer.isRectVisible(rect<s32>(30, 5, 31, 6)));
+    EXPECT_TRUE(renderer.isRectVisible(rect<s32>(20, 0, 30, 5))); // touching its corner
+    EXPECT_FALSE(renderer.isRectVisible(rect<s32>(10, 0, 25, 20)));
+    EXPECT_FALSE(renderer.isRectVisible(rect<s32>(40, 0, 50, 20)));
+    // The next pass sees the whole view again.
+    ASSERT_TRUE(renderer.beginDraw(&dc, dimension2d<s32>(100, 50), 2.f, 1.f, 10, 0, nullptr, nullptr, nullptr, 0));
+    EXPECT_TRUE(renderer.isRectVisible(rect<s32>(10, 0, 25, 20)));
+    renderer.beginDraw(nullptr, dimension2d<s32>(0, 0), 1.f, 1.f, 0, 0, nullptr, nullptr, nullptr, 0);
+}
+
 TEST(DcPass, BitmapPassStateAndRefusals)
 {
     WebRendererWxWidgets renderer;
