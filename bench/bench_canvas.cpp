@@ -208,6 +208,12 @@ void BM_SwitchTab(benchmark::State& state)
     notebook->FindOrOpenPage(pages[0], true, true);
     settle();
     int next = 1;
+    int paints = 0;
+    for (size_t i = 0; i < 2; ++i)
+        notebook->GetPageView(i)->GetEditor()->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
+            ++paints;
+            event.Skip();
+        });
     int layoutsBefore = 0;
     for (size_t i = 0; i < 2; ++i)
         layoutsBefore += notebook->GetPageView(i)->GetEditor()->GetLayoutCount();
@@ -220,6 +226,7 @@ void BM_SwitchTab(benchmark::State& state)
     for (size_t i = 0; i < 2; ++i)
         layoutsAfter += notebook->GetPageView(i)->GetEditor()->GetLayoutCount();
     state.counters["layouts"] = layoutsAfter - layoutsBefore;
+    state.counters["paints"] = paints;
     closeWindow(frame);
 }
 BENCHMARK(BM_SwitchTab)->Unit(benchmark::kMillisecond)->MinTime(1.0);
