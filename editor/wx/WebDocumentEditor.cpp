@@ -288,8 +288,12 @@ void WebDocumentEditor::PaintTo(wxDC& dc, const wxSize& size, const wxRect* area
     if (area)
         if (WebRendererWxWidgets* device = dynamic_cast<WebRendererWxWidgets*>(renderer))
             device->setCullArea(rect<s32>(area->x, area->y, area->x + area->width, area->y + area->height));
-    if (page)
+    if (page) {
         page->draw(renderer);
+    } else {
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+    }
 
     SOverlayScene scene;
     scene.page = page;
