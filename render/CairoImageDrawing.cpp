@@ -10,6 +10,66 @@ namespace {
 // The widest pen drawn here, in pixels.
 constexpr f64 kWidestPen = 4096;
 
+// The coverage the scan conversion gives a pixel-wide stroke with round caps through
+// pixel centres: at its two end pixels and at those between. Measured once by drawing
+// such a stroke, so that the straight strokes painted without it look the same.
+struct StraightCoverage {
+    u8 end = 0;
+    u8 body = 0;
+    bool usable = false;
+};
+
+class CoverageGrid : public ICoverageSink {
+public:
+    static constexpr s32 kSize = 8;
+    u8 at[kSize][kSize] = {};
+    void paintRow(s32 y, const CoverageSpan* spans, u32 count) override
+    {
+        for (u32 i = 0; i < count; ++i)
+            for (s32 x = spans[i].x; x < spans[i].x + spans[i].length; ++x)
+                if (x >= 0 && x < kSize && y >= 0 && y < kSize)
+                    at[y][x] = spans[i].coverage;
+    }
+};
+
+StraightCoverage measureStraightCoverage(bool vertical)
+{
+    // From pixel (2, 2) to pixel (2, 6), or across along row 2.
+    const DevicePoint from{2.5, 2.5};
+    const DevicePoint to = vertical ? DevicePoint{2.5, 6.5} : DevicePoint{6.5, 2.5};
+    const DevicePoint line[2] = {from, to};
+    CoverageRasterizer rasterizer;
+    StrokeOutliner stroker;
+    rasterizer.reset(0, 0, CoverageGrid::kSize, CoverageGrid::kSize);
+    stroker.addStroke(rasterizer, line, 2, 1.0, false);
+    CoverageGrid grid;
+    rasterizer.sweep(EFillRule::NonZero, grid);
+    auto along = [&](s32 i) { return vertical ? grid.at[2 + i][2] : grid.at[2][2 + i]; };
+    StraightCoverage c;
+    c.end = along(0);
+    c.body = along(1);
+    // Only the line's own pixels, the ends alike and the inside alike.
+    s32 touched = 0;
+    for (auto& row : grid.at)
+        for (u8 v : row)
+            touched += v ? 1 : 0;
+    c.usable = touched == 5 && c.end != 0 && along(4) == c.end && along(2) == c.body && along(3) == c.body;
+    return c;
+}
+
+const StraightCoverage& straightCoverage(bool vertical)
+{
+    static const StraightCoverage columns = measureStraightCoverage(true);
+    static const StraightCoverage rows = measureStraightCoverage(false);
+    return vertical ? columns : rows;
+}
+
+// A pixel centre (x.5), far from the int range's ends.
+bool isPixelCentre(f64 v)
+{
+    return std::isfinite(v) && std::fabs(v) < 1e9 && v - std::floor(v) == 0.5;
+}
+
 bool isWhole(f64 v, s32& out)
 {
     const f64 rounded = std::round(v);
@@ -251,7 +311,64 @@ void CairoImageDrawing::drawPolyline(const DevicePoint* points, u32 count, const
     outline.clear();
     for (u32 i = 0; i < count; ++i)
         outline.push_back(toPixels(points[i].x, points[i].y, halfPixel));
+    if (count == 2 && drawStraightHairline(outline[0], outline[1], pen))
+        return;
     fillAndStroke(nullptr, &pen, false, halfPixel);
+}
+
+bool CairoImageDrawing::drawStraightHairline(DevicePoint a, DevicePoint b, const ShapePen& pen)
+{
+    const f64 penPixels = pen.width > 0 ? pen.width * scale : 1.0;
+    const bool vertical = a.x == b.x && a.y != b.y;
+    const bool horizontal = a.y == b.y && a.x != b.x;
+    if (penPixels != 1.0 || vertical == horizontal || !isPixelCentre(a.x) || !isPixelCentre(a.y) ||
+        !isPixelCentre(b.x) || !isPixelCentre(b.y))
+        return false;
+    const StraightCoverage& coverage = straightCoverage(vertical);
+    if (!coverage.usable)
+        return false;
+    const core::rect<s32>& bounds = painter.getClipBounds();
+    const s32 clipLeft = bounds.upperLeftCorner.x, clipRight = bounds.lowerRightCorner.x;
+    const s32 clipTop = bounds.upperLeftCorner.y, clipBottom = bounds.lowerRightCorner.y;
+    // The pixels of the two ends, along the line.
+    const s32 first = static_cast<s32>(std::floor(vertical ? std::min(a.y, b.y) : std::min(a.x, b.x)));
+    const s32 last = static_cast<s32>(std::floor(vertical ? std::max(a.y, b.y) : std::max(a.x, b.x)));
+    const s32 across = static_cast<s32>(std::floor(vertical ? a.x : a.y));
+    if (clipLeft >= clipRight || clipTop >= clipBottom)
+        return true;
+    cairo_surface_flush(target);
+    painter.setSolid(pen.colour);
+    auto covering = [&](s32 i) { return i == first || i == last ? coverage.end : coverage.body; };
+    if (vertical) {
+        const s32 top = std::max(first, clipTop), bottom = std::min(last + 1, clipBottom);
+        if (across < clipLeft || across >= clipRight || top >= bottom)
+            return true;
+        for (s32 y = top; y < bottom; ++y) {
+            const CoverageSpan span{across, 1, covering(y)};
+            painter.paintRow(y, &span, 1);
+        }
+        dirtyTop = top;
+        dirtyBottom = bottom;
+    } else {
+        const s32 left = std::max(first, clipLeft - 1), right = std::min(last, clipRight);
+        if (across < clipTop || across >= clipBottom || left > right)
+            return true;
+        CoverageSpan spans[3];
+        u32 count = 0;
+        auto add = [&](s32 x, s32 length, u8 value) {
+            if (length > 0)
+                spans[count++] = CoverageSpan{x, length, value};
+        };
+        add(left, 1, covering(left));
+        add(left + 1, right - left - 1, coverage.body);
+        if (right > left)
+            add(right, 1, covering(right));
+        painter.paintRow(across, spans, count);
+        dirtyTop = across;
+        dirtyBottom = across + 1;
+    }
+    finishShape();
+    return true;
 }
 
 void CairoImageDrawing::drawQuadratic(DevicePoint from, DevicePoint control, DevicePoint to, const ShapePen& pen,

@@ -75,6 +75,11 @@ private:
     bool startShape(const OutlineBox& box, f64 margin);
     void fillAndStroke(const ShapeFill* fill, const ShapePen* pen, bool closed, bool halfPixel);
     void finishShape();
+    // A pixel-wide stroke along a row or a column through pixel centres, in pixels:
+    // every pixel but the two ends has the same coverage, so its rows are painted
+    // without scan conversion (the grid of a page, most lines at zoom 1). False, with
+    // nothing drawn, for any other stroke.
+    bool drawStraightHairline(DevicePoint a, DevicePoint b, const ShapePen& pen);
 
     cairo_surface_t* target = nullptr;
     u8* pixels = nullptr;

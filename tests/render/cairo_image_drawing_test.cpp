@@ -246,6 +246,51 @@ TEST(CairoImageDrawing, FollowsTheContextsClipAndTransform)
     cairo_surface_destroy(a8);
 }
 
+TEST(CairoImageDrawing, StraightHairlinesMatchTheGeneralStroke)
+{
+    // A straight pixel-wide line through pixel centres is painted row by row; the
+    // same line given with a point in its middle goes through scan conversion. Both
+    // must leave the same pixels, for every colour, direction, length and clip.
+    struct Line {
+        DevicePoint a, b;
+    };
+    const Line lines[] = {
+        {{10.5, 5.5}, {10.5, 80.5}}, {{10.5, 80.5}, {10.5, 5.5}}, {{4.5, 40.5}, {110.5, 40.5}},
+        {{50.5, 7.5}, {51.5, 7.5}},  {{-20.5, 60.5}, {200.5, 60.5}}, {{60.5, -30.5}, {60.5, 300.5}},
+        {{118.5, 3.5}, {118.5, 9.5}},
+    };
+    const SColor colours[] = {SColor(255, 10, 40, 120), SColor(128, 200, 0, 0)};
+    for (cairo_format_t format : {CAIRO_FORMAT_RGB24, CAIRO_FORMAT_ARGB32})
+        for (const SColor& colour : colours)
+            for (const Line& line : lines)
+                for (bool clipped : {false, true})
+                    for (f64 width : {1.0, 0.0}) {
+                        Surface straight(format), general(format);
+                        for (Surface* s : {&straight, &general})
+                            if (clipped) {
+                                cairo_rectangle(s->context, 0, 20, 50, 40);
+                                cairo_clip(s->context);
+                            }
+                        CairoImageDrawing one, other;
+                        ASSERT_TRUE(one.attach(straight.context, width));
+                        ASSERT_TRUE(other.attach(general.context, width));
+                        // Both given in user space half a pixel off, as odd pens are.
+                        const DevicePoint two[] = {{line.a.x - 0.5, line.a.y - 0.5}, {line.b.x - 0.5, line.b.y - 0.5}};
+                        const DevicePoint three[] = {two[0], {std::floor((two[0].x + two[1].x) / 2),
+                                                              std::floor((two[0].y + two[1].y) / 2)},
+                                                     two[1]};
+                        one.drawPolyline(two, 2, ShapePen{colour, width}, true);
+                        other.drawPolyline(three, 3, ShapePen{colour, width}, true);
+                        int differing = 0;
+                        for (int y = 0; y < 90; ++y)
+                            for (int x = 0; x < 120; ++x)
+                                differing += straight.pixel(x, y) != general.pixel(x, y) ? 1 : 0;
+                        EXPECT_EQ(differing, 0) << line.a.x << "," << line.a.y << " to " << line.b.x << ","
+                                                << line.b.y << " alpha " << colour.getAlpha() << " clipped "
+                                                << clipped << " width " << width << " format " << format;
+                    }
+}
+
 TEST(SpanPainter, CompositesGradesAndClips)
 {
     u32 pixels[4 * 8];
