@@ -311,7 +311,12 @@ void WebDocumentEditor::PaintTo(wxDC& dc, const wxSize& size, const wxRect* area
 
 void WebDocumentEditor::OnPaint(wxPaintEvent&)
 {
-    wxAutoBufferedPaintDC dc(this);
+    // Always through a bitmap in memory, never straight onto the window: on
+    // X11 the window's surface lives in the display server, where every
+    // shape is a request of its own and the renderer's own pixel drawing
+    // cannot reach. Drawn in memory and copied once, a full repaint of a busy
+    // page costs a few milliseconds instead of tens.
+    wxBufferedPaintDC dc(this);
     if (!view)
         return;
     const wxRect area = GetUpdateRegion().GetBox();
