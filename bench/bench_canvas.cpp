@@ -138,6 +138,26 @@ void closeWindow(MainFrame* frame)
     settle();
 }
 
+// Runs the event loop until the current tab's canvas has painted once: a tab
+// opened moments ago is shown, sized and painted by the toolkit's own events,
+// which Update alone does not run. False after two seconds without a paint.
+bool waitForFirstPaint(MainFrame* frame)
+{
+    WebDocumentEditor* canvas = currentCanvas(frame);
+    if (!canvas)
+        return false;
+    bool painted = false;
+    canvas->Bind(wxEVT_PAINT, [&painted](wxPaintEvent& event) {
+        painted = true;
+        event.Skip();
+    });
+    canvas->Update();
+    const wxLongLong giveUp = wxGetLocalTimeMillis() + 2000;
+    while (!painted && wxGetLocalTimeMillis() < giveUp)
+        wxTheApp->Yield(true);
+    return painted;
+}
+
 // One full repaint through PaintTo at the canvas's size; zoom as given.
 void BM_CanvasPaint(benchmark::State& state)
 {
@@ -246,7 +266,8 @@ void BM_OpenToFirstPaint(benchmark::State& state)
     for (auto _ : state) {
         if (!frame->LoadDocument(wide, false, false))
             state.SkipWithError("the document did not load");
-        currentCanvas(frame)->Update();
+        if (!waitForFirstPaint(frame))
+            state.SkipWithError("the tab did not paint");
         state.PauseTiming();
         frame->NewDocument(false);
         settle();
@@ -273,7 +294,8 @@ void BM_FirstOpenToFirstPaint(benchmark::State& state)
         state.ResumeTiming();
         if (!frame->LoadDocument(wide, false, false))
             state.SkipWithError("the document did not load");
-        currentCanvas(frame)->Update();
+        if (!waitForFirstPaint(frame))
+            state.SkipWithError("the tab did not paint");
         state.PauseTiming();
         closeWindow(frame);
         state.ResumeTiming();
