@@ -285,9 +285,14 @@ void WebDocumentEditor::PaintTo(wxDC& dc, const wxSize& size, const wxRect* area
         dc.Clear();
         return;
     }
-    if (area)
+    if (area) {
         if (WebRendererWxWidgets* device = dynamic_cast<WebRendererWxWidgets*>(renderer))
             device->setCullArea(rect<s32>(area->x, area->y, area->x + area->width, area->y + area->height));
+        // The paint buffer is not clipped like the window: without this the
+        // page's background and grid would fill the whole buffer for a
+        // caret's few pixels.
+        dc.SetClippingRegion(*area);
+    }
     if (page) {
         page->draw(renderer);
     } else {
@@ -307,6 +312,8 @@ void WebDocumentEditor::PaintTo(wxDC& dc, const wxSize& size, const wxRect* area
 
     dc.SetUserScale(1.0, 1.0);
     renderer->beginDraw(nullptr, toSize(size), GetZoom(), 1.f, 0, 0, nullptr, nullptr, nullptr, 0);
+    if (area)
+        dc.DestroyClippingRegion();
 }
 
 void WebDocumentEditor::OnPaint(wxPaintEvent&)
