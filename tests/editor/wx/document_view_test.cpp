@@ -11,7 +11,7 @@
 #include "nodes/WebDocumentMindMapNode.h"
 #include "nodes/WebDocumentMindMapRoot.h"
 #include "nodes/WebDocumentTextNode.h"
-#include "tests/editor/editor_test_support.h"
+#include "tests/editor/wx/tab_test_support.h"
 
 namespace {
 

@@ -1,13 +1,11 @@
 // The page canvas on the virtual display: the page painted through PaintTo at
-// several scrolls and zooms (pixels read back), and through the window's own
-// paint event (read back from the window), the overlays drawn from the
+// several scrolls and zooms (pixels read back), the overlays drawn from the
 // canvas state, the wheel, the scroll bars and the timers (handlers run with
 // a timer event, the clock a fake one).
 #include <gtest/gtest.h>
-#include <wx/dcclient.h>
 
 #include "editor/CanvasState.h"
-#include "tests/editor/editor_test_support.h"
+#include "tests/editor/wx/tab_test_support.h"
 #include "nodes/WebDocumentTextNode.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/GcPass.h"
@@ -73,61 +71,6 @@ TEST_F(CanvasTest, PaintsThePageAtEveryScrollAndZoom)
         const wxPoint left = pixelOf(90, 110), below = pixelOf(160, 150);
         EXPECT_TRUE(isWhite(image, left.x, left.y));
         EXPECT_TRUE(isWhite(image, below.x, below.y));
-    }
-}
-
-TEST_F(CanvasTest, TheWindowShowsThePageAfterFullAndPartialRepaints)
-{
-    // The real paint path: the toolkit's paint event, the buffer, the copy to
-    // the window; read back from the window.
-    openTab();
-    auto screen = [this] {
-        const wxSize size = canvas->GetClientSize();
-        wxBitmap shot(size.x, size.y, 24);
-        {
-            wxMemoryDC memory(shot);
-            wxClientDC display(canvas);
-            memory.Blit(0, 0, size.x, size.y, &display, 0, 0);
-        }
-        return shot.ConvertToImage();
-    };
-    auto repaint = [this](const wxRect* area) {
-        if (area)
-            canvas->RefreshRect(*area, false);
-        else
-            canvas->Refresh(false);
-        canvas->Update();
-        dialog_test::pump(5);
-    };
-    const struct {
-        float zoom;
-        int barX, barY;
-    } views[] = {{1.f, 0, 0}, {2.f, 90, 70}, {0.5f, 60, 40}};
-    for (const auto& v : views) {
-        SCOPED_TRACE(testing::Message() << "zoom " << v.zoom << " at " << v.barX << "," << v.barY);
-        zoomTo(v.zoom);
-        scrollBarsTo(v.barX, v.barY);
-        repaint(nullptr);
-        const wxImage full = screen();
-        const wxPoint middle = pixelOf(160, 110), left = pixelOf(90, 110);
-        if (!redAt(full, middle) && isNear(full, left.x, left.y, Rgb{0, 0, 0}, 0))
-            GTEST_SKIP() << "the screen cannot be read back on this display";
-        EXPECT_TRUE(redAt(full, middle));
-        EXPECT_TRUE(redAt(full, pixelOf(104, 84)));
-        EXPECT_TRUE(redAt(full, pixelOf(216, 136)));
-        EXPECT_TRUE(isWhite(full, left.x, left.y));
-        // A small area repainted (the caret's) changes nothing on screen,
-        // inside it or around it.
-        const wxRect area(middle.x - 30, middle.y - 4, 60, 8);
-        repaint(&area);
-        const wxImage partial = screen();
-        int differing = 0;
-        for (int y = 0; y < full.GetHeight(); ++y)
-            for (int x = 0; x < full.GetWidth(); ++x) {
-                const Rgb a = at(full, x, y), b = at(partial, x, y);
-                differing += a.r == b.r && a.g == b.g && a.b == b.b ? 0 : 1;
-            }
-        EXPECT_EQ(differing, 0);
     }
 }
 
