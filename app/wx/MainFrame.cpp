@@ -141,7 +141,10 @@ WebDocumentView* MainFrame::OpenPage(WebHierarchicalElement* element, bool activ
 void MainFrame::ShowPageIfInDocument(WebHierarchicalElement* page)
 {
     // Identity first: the pointer is followed only once it is known to live.
-    if (document && document->containsElement(page) && page->isType(ETI_PAGE))
+    // A page already in front stays as it is: opening it again would select
+    // the page itself, and the selection the step restores next would then
+    // differ from what the other views were last refreshed for.
+    if (document && document->containsElement(page) && page->isType(ETI_PAGE) && GetCurrentPage() != page)
         OpenPage(page, true);
 }
 

@@ -288,8 +288,14 @@ TEST_F(MainFrameTest, UndoCallsBackWithStalePointersCheckedFirst)
     frame->ShowPageIfInDocument(foreign);
     frame->ShowPageIfInDocument(nullptr);
     EXPECT_EQ(frame->GetMainView()->GetCalls().findOrOpen, opened);
+    // The page in front stays as it is; another page of the document comes to the front.
     frame->ShowPageIfInDocument(page);
+    EXPECT_EQ(frame->GetMainView()->GetCalls().findOrOpen, opened);
+    EXPECT_EQ(frame->GetSelectedElement(), page);
+    Diagram* second = document->createPage(nullptr);
+    frame->ShowPageIfInDocument(second);
     EXPECT_EQ(frame->GetMainView()->GetCalls().findOrOpen, opened + 1);
+    EXPECT_EQ(frame->GetCurrentPage(), second);
     frame->RestoreSelectedElement(foreign);
     EXPECT_EQ(frame->GetSelectedElement(), nullptr);
     frame->RestoreSelectedElement(page);
