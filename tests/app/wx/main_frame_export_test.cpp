@@ -5,6 +5,7 @@
 #include <wx/cmndata.h>
 
 #include "app/wx/MainFrame.h"
+#include "app/wx/MainView.h"
 #include "editor/CommandIds.h"
 #include "tests/app/main_frame_fixture.h"
 #include "print/QuickPrint.h"
@@ -19,6 +20,9 @@ protected:
 
 TEST_F(MainFrameExportTest, WithoutATabTheImageCommandsSaySoAndTheOthersDoNothing)
 {
+    // The new document's page opens in a tab: closed, no page is in front.
+    frame->GetMainView()->CloseAllPages();
+    ASSERT_EQ(frame->GetMainView()->GetCurrentPageView(), nullptr);
     for (int id : {ID_FILE_EXPORT_IMAGE, ID_EDIT_COPY_AS_IMAGE}) {
         prompt.acknowledgeMessage();
         EXPECT_TRUE(sendCommand(id));
