@@ -125,6 +125,12 @@ public:
     kel::s32 loadFromFile(const stringw& path) { return loadFromFile(path.c_str()); }
     kel::s32 loadFromFile(const kel::core::string<char>& pathUtf8) { return loadFromFile(pathUtf8.c_str()); }
     kel::s32 load(kel::io::IReadFile* file);
+    // Pasted bytes: the element tree only, with the results of load and
+    // isDamaged() set the same way. Embedded-file chunks are passed over:
+    // no file is extracted and no embedded image reaches the renderer (a
+    // paste never writes files); the renderer's alternative image names and
+    // the file path stay as they were.
+    kel::s32 loadPastedStream(kel::io::IReadFile* file);
 
     // Trims blanks, replaces every unit that is not an ASCII letter or digit by
     // '_' and lower-cases the rest.

@@ -82,6 +82,23 @@ s32 WebDocument::read(io::IReadFile* file, bool replacesOpenDocument)
     return DOCUMENT_LOAD_OK;
 }
 
+s32 WebDocument::loadPastedStream(io::IReadFile* file)
+{
+    if (!file)
+        return DOCUMENT_LOAD_NO_FILE;
+    const RefPtr<WebDeserializer> reader = RefPtr<WebDeserializer>::adopt(new WebDeserializer(file));
+    s32 version = 0;
+    if (!reader->readHeader(version))
+        return DOCUMENT_LOAD_NOT_A_DOCUMENT;
+    if (checkFormatVersion(version) == DOCUMENT_LOAD_NEWER_VERSION)
+        return DOCUMENT_LOAD_NEWER_VERSION;
+    // The tree pass steps over the embedded-file chunk whole.
+    reader->readChildren(this);
+    if (reader->isDamaged() || !reader->hasSeenEndChunk())
+        damaged = true;
+    return DOCUMENT_LOAD_OK;
+}
+
 void WebDocument::loadEmbeddedFiles(WebDeserializer* reader)
 {
     while (!reader->isAtEnd()) {

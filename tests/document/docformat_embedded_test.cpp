@@ -9,6 +9,7 @@
 #include <wx/mstream.h>
 
 #include "core/CMemoryWriteFile.h"
+#include "core/IReadFile.h"
 #include "core/kelStringUtils.h"
 #include "document/Diagram.h"
 #include "document/EmbeddedFileExtraction.h"
@@ -359,6 +360,63 @@ TEST_F(DocformatEmbedded, WithoutRendererRecordsAreSkipped)
     EXPECT_FALSE(d->isDamaged());
     EXPECT_EQ(imageNodes(d).size(), 1u);
     d->drop();
+}
+
+// Pasted bytes come from any program: their records are never extracted nor
+// handed to the renderer, whichever way the renderer loads images.
+TEST_F(DocformatEmbedded, PastedStreamsPassTheirRecordsOver)
+{
+    const std::vector<unsigned char> stream = streamWith({L"/x/pic.png"}, record(L"/x/pic.png", "pixels"));
+    for (const bool fromMemory : {false, true}) {
+        renderer.fromMemory = fromMemory;
+        char* block = new char[stream.size()];
+        std::copy(stream.begin(), stream.end(), block);
+        io::IReadFile* file = io::createMemoryReadFile(block, static_cast<long>(stream.size()), "/d/a.skmd", true);
+        WebDocument* d = new WebDocument();
+        EXPECT_EQ(d->loadPastedStream(file), DOCUMENT_LOAD_OK);
+        file->drop();
+        EXPECT_FALSE(d->isDamaged());
+        EXPECT_TRUE(d->getFilePath().empty());
+        ASSERT_EQ(imageNodes(d).size(), 1u) << fromMemory;
+        EXPECT_EQ(imageNodes(d)[0]->image, nullptr) << fromMemory;
+        EXPECT_TRUE(renderer.memoryLoads.empty());
+        EXPECT_TRUE(filesIn(dataHome.path()).empty());
+        d->drop();
+    }
+}
+
+TEST_F(DocformatEmbedded, PastedStreamsThatDoNotLoad)
+{
+    const std::vector<unsigned char> whole = streamWith({L"/x/pic.png"}, record(L"/x/pic.png", "pixels"));
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        s32 result;
+        bool damaged;
+    };
+    std::vector<unsigned char> newer = whole;
+    newer[4] = '9';
+    std::vector<unsigned char> notOurs = whole;
+    notOurs[0] = 'x';
+    const Case cases[] = {
+        {"whole", whole, DOCUMENT_LOAD_OK, false},
+        {"cut short", std::vector<unsigned char>(whole.begin(), whole.begin() + whole.size() / 2), DOCUMENT_LOAD_OK,
+         true},
+        {"newer", newer, DOCUMENT_LOAD_NEWER_VERSION, false},
+        {"not a document", notOurs, DOCUMENT_LOAD_NOT_A_DOCUMENT, false},
+        {"empty", {}, DOCUMENT_LOAD_NOT_A_DOCUMENT, false},
+    };
+    for (const Case& c : cases) {
+        char* block = new char[c.bytes.size() + 1];
+        std::copy(c.bytes.begin(), c.bytes.end(), block);
+        io::IReadFile* file = io::createMemoryReadFile(block, static_cast<long>(c.bytes.size()), "tmp", true);
+        WebDocument* d = new WebDocument();
+        EXPECT_EQ(d->loadPastedStream(file), c.result) << c.name;
+        EXPECT_EQ(d->isDamaged(), c.damaged) << c.name;
+        file->drop();
+        d->drop();
+    }
+    EXPECT_TRUE(filesIn(dataHome.path()).empty());
 }
 
 TEST(DocformatExtractionNames, FileAndFolderNames)
