@@ -1,10 +1,12 @@
 #include "document/Diagram.h"
 
+#include <string>
 
 #include "core/IAttributes.h"
 #include "core/attributeText.h"
 #include "core/kelStringUtils.h"
 #include "document/ElementWalk.h"
+#include "document/SiblingNames.h"
 #include "document/UndoManager.h"
 #include "document/WebFolder.h"
 
@@ -72,7 +74,13 @@ bool Diagram::rename(const wchar_t* name, UndoManager* undo, bool requireUnique)
 
 void Diagram::makeNameUnique()
 {
-    if (isNameUnique(Name.c_str(), true))
+    SiblingNames siblings(getParent());
+    makeNameUniqueAmong(siblings);
+}
+
+void Diagram::makeNameUniqueAmong(SiblingNames& siblings)
+{
+    if (!getParent() || !siblings.isTaken(this, Name.c_str(), true))
         return;
     // A folder-like prefix ("Q1/Q2 plan") stays part of the name; only the
     // last part is numbered, before its extension.
@@ -84,7 +92,7 @@ void Diagram::makeNameUnique()
     core::string<wchar_t> ext;
     const core::string<wchar_t> base = core::getFileNameOfPath(file, false, &ext);
 
-    for (s32 n = 1; n <= 20000; ++n) {
+    auto numbered = [&](s32 n) {
         core::string<wchar_t> candidate = prefix;
         candidate += base;
         candidate.appendNumber(n);
@@ -92,12 +100,18 @@ void Diagram::makeNameUnique()
             candidate.append(L'.');
             candidate += ext;
         }
-        if (isNameUnique(candidate.c_str(), true)) {
-            Name = candidate;
-            noteNameChange();
-            return;
-        }
-    }
+        return std::wstring(candidate.c_str());
+    };
+    std::wstring pattern(prefix.c_str());
+    pattern += base.c_str();
+    pattern += L'\x01';
+    pattern += ext.c_str();
+    const s32 n = siblings.firstFreeNumber(this, pattern, true, SIBLING_NAME_NUMBER_LIMIT, numbered);
+    if (n < 0)
+        return;
+    Name = numbered(n).c_str();
+    noteNameChange();
+    siblings.noteAdded(this);
 }
 
 void Diagram::serializeAttributes(io::IAttributes* out, const AttributeOptions* options)

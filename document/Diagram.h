@@ -16,6 +16,7 @@ public:
     void serializeAttributes(kel::io::IAttributes* out, const AttributeOptions* options) override;
     void deserializeAttributes(kel::io::IAttributes* in, const AttributeOptions* options) override;
     void makeNameUnique() override;
+    void makeNameUniqueAmong(SiblingNames& siblings) override;
     WebHierarchicalElement* clone() override;
     void draw(WebRenderer* renderer) override;
     bool hasPositionAndSize() const override;

@@ -1,9 +1,11 @@
 #include "document/WebFolder.h"
 
 #include <cwchar>
+#include <string>
 
 #include "core/IAttributes.h"
 #include "core/kelStringUtils.h"
+#include "document/SiblingNames.h"
 #include "document/UndoManager.h"
 
 using namespace kel;
@@ -59,17 +61,22 @@ bool WebFolder::rename(const wchar_t* name, UndoManager* undo, bool requireUniqu
 
 void WebFolder::makeNameUnique()
 {
-    if (isNameUnique(Name.c_str(), true))
+    SiblingNames siblings(getParent());
+    makeNameUniqueAmong(siblings);
+}
+
+void WebFolder::makeNameUniqueAmong(SiblingNames& siblings)
+{
+    if (!getParent() || !siblings.isTaken(this, Name.c_str(), false))
         return;
-    for (s32 n = 1; n <= 20000; ++n) {
-        core::string<wchar_t> candidate = Name;
-        candidate.appendNumber(n);
-        if (isNameUnique(candidate.c_str(), true)) {
-            Name = candidate;
-            noteNameChange();
-            return;
-        }
-    }
+    const std::wstring base(Name.c_str());
+    auto numbered = [&base](s32 n) { return base + std::to_wstring(n); };
+    const s32 n = siblings.firstFreeNumber(this, base, false, SIBLING_NAME_NUMBER_LIMIT, numbered);
+    if (n < 0)
+        return;
+    Name = numbered(n).c_str();
+    noteNameChange();
+    siblings.noteAdded(this);
 }
 
 core::string<wchar_t> WebFolder::getPathComponent() const

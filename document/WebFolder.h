@@ -18,6 +18,7 @@ public:
     void serializeAttributes(kel::io::IAttributes* out, const AttributeOptions* options) override;
     void deserializeAttributes(kel::io::IAttributes* in, const AttributeOptions* options) override;
     void makeNameUnique() override;
+    void makeNameUniqueAmong(SiblingNames& siblings) override;
 
     // Case-sensitive, unlike the test of pages.
     bool isNameUnique(const wchar_t* name, bool excludeSelf) const;

@@ -38,6 +38,7 @@ class WebSerializer;
 class WebHyperlinkData;
 class ElementIdIndex;
 class ElementNameIndex;
+class SiblingNames;
 
 class WebHierarchicalElement : public kel::IReferenceCounted {
 public:
@@ -153,7 +154,12 @@ public:
     virtual void serializeAttributes(kel::io::IAttributes* out, const AttributeOptions* options);
     virtual void deserializeAttributes(kel::io::IAttributes* in, const AttributeOptions* options);
 
+    // Pages and folders append the first free number 1..20000 to a name a
+    // sibling already has; other kinds keep their name.
     virtual void makeNameUnique() {}
+    // The same against names gathered once for many newcomers under one
+    // parent (pasting): the caller tells the set each name given.
+    virtual void makeNameUniqueAmong(SiblingNames& siblings) { (void)siblings; }
     // A new parentless element of the same class without children, carrying
     // the same attributes (the id too) and internal state; null when the
     // class cannot be copied.

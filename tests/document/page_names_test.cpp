@@ -10,6 +10,7 @@
 #include "document/Diagram.h"
 #include "document/UndoScope.h"
 #include "document/ElementWalk.h"
+#include "document/SiblingNames.h"
 #include "document/WebDocument.h"
 #include "document/WebFolder.h"
 #include "document/WebMindMap.h"
@@ -105,6 +106,50 @@ TEST_F(PageNamesTest, MakeNameUniqueNumbersBeforeTheExtension)
         EXPECT_STREQ(p->getName(), c.expected);
         folder->drop();
     }
+}
+
+// Pasting names each newcomer against names gathered once; the names must be
+// those that naming each newcomer on its own gives, pages ignoring the case of
+// A-Z and folders not.
+TEST_F(PageNamesTest, NewcomersNamedAgainstOneGatheringGetTheNamesEachWouldGetAlone)
+{
+    struct Newcomer {
+        bool folder;
+        const wchar_t* name;
+    };
+    const std::vector<const wchar_t*> existing = {L"Plan", L"plan1", L"Plan3", L"Plan.old", L"Q/r"};
+    const std::vector<Newcomer> newcomers = {
+        {false, L"Plan"},     {false, L"PLAN"}, {true, L"Plan"},  {true, L"plan1"}, {false, L"Plan.old"},
+        {false, L"Plan"},     {true, L"Plan"},  {false, L"Q/r"},  {false, L"Q/r"},  {false, L"Fresh"},
+        {false, L"Plan.old"}, {true, L"Q/r"},   {false, L"Plan"}, {true, L""},      {false, L""},
+    };
+    auto build = [&](bool together) {
+        NodeTestRoot* parent = new NodeTestRoot(nullptr, nullptr);
+        for (const wchar_t* name : existing)
+            page(name, parent);
+        page(L"", parent); // a node-like sibling without a name
+        SiblingNames siblings(parent);
+        std::vector<std::wstring> names;
+        for (const Newcomer& n : newcomers) {
+            WebHierarchicalElement* e = n.folder ? static_cast<WebHierarchicalElement*>(new WebFolder(parent, nullptr))
+                                                 : new Diagram(parent, nullptr);
+            e->setName(n.name);
+            if (together)
+                e->makeNameUniqueAmong(siblings);
+            else
+                e->makeNameUnique();
+            names.push_back(e->getName());
+            e->drop();
+        }
+        parent->drop();
+        return names;
+    };
+    const std::vector<std::wstring> alone = build(false);
+    EXPECT_EQ(build(true), alone);
+    EXPECT_EQ(alone[0], L"Plan2");
+    EXPECT_EQ(alone[1], L"PLAN4");
+    EXPECT_EQ(alone[2], L"Plan1"); // "plan1" differs for a folder
+    EXPECT_EQ(alone[3], L"plan11");
 }
 
 TEST_F(PageNamesTest, HtmlFileNamesAndPaths)
