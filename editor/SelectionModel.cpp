@@ -73,3 +73,17 @@ void SelectionModel::Clear()
     ClearSelectedNodes();
     SetSelectedElement(nullptr, false);
 }
+
+WebDocumentNode* SelectionModel::GetSelectedNodeOnPage(const WebHierarchicalElement* page, bool allowPage,
+                                                       bool compoundParent) const
+{
+    if (!page || !primary || !primary->isType(ETI_NODE) || (!allowPage && primary->isType(ETI_PAGE)))
+        return nullptr;
+    if (primary->getPage(true) != page)
+        return nullptr;
+    WebDocumentNode* node = static_cast<WebDocumentNode*>(primary);
+    if (compoundParent && node->redirectsSelection())
+        if (WebDocumentNode* proxy = node->getSelectionProxy())
+            node = proxy;
+    return node;
+}

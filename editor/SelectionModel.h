@@ -54,6 +54,13 @@ public:
     // No primary element and no nodes.
     void Clear();
 
+    // The primary element as a canvas showing page sees it: a node on that
+    // page, or null; the page itself only with allowPage; with
+    // compoundParent a node that hands its selection to another (a table
+    // cell) is replaced by that one (its table).
+    WebDocumentNode* GetSelectedNodeOnPage(const WebHierarchicalElement* page, bool allowPage,
+                                           bool compoundParent) const;
+
 private:
     WebHierarchicalElement* primary = nullptr;
     NodeList nodes;

@@ -7,6 +7,7 @@
 #include "document/WebDocument.h"
 #include "document/WebDocumentNode.h"
 #include "editor/SelectionModel.h"
+#include "nodes/WebDocumentNodeTable.h"
 #include "editor_test_support.h"
 
 namespace {
@@ -172,6 +173,36 @@ TEST(FakeEditorHostTest, InstallsItselfAndRecordsWhatItIsAsked)
         document->drop();
     }
     EXPECT_EQ(getEditorHost(), nullptr);
+}
+
+// What a canvas of one page counts as its selected node.
+TEST_F(SelectionModelTest, SelectedNodeOnPageAsTheCanvasSeesIt)
+{
+    WebDocumentNodeTable* table = new WebDocumentNodeTable(page, nullptr);
+    table->createCells(2, 1);
+    table->drop();
+    WebHierarchicalElement* cell = *table->getChildren().begin();
+    Diagram* other = document->createPage(nullptr);
+    WebDocumentNode* elsewhere = new WebDocumentNode(other, nullptr);
+    elsewhere->drop();
+    struct Case {
+        WebHierarchicalElement* primary;
+        bool allowPage, compoundParent;
+        WebHierarchicalElement* seen;
+    };
+    const Case cases[] = {
+        {nodes[1], false, false, nodes[1]}, {nullptr, true, true, nullptr},  {page, false, true, nullptr},
+        {page, true, false, page},          {elsewhere, true, true, nullptr}, {document, true, true, nullptr},
+        {cell, false, false, cell},         {cell, false, true, table},       {table, false, true, table},
+    };
+    SelectionModel model;
+    for (const Case& c : cases) {
+        model.SetSelectedElement(c.primary, true);
+        EXPECT_EQ(model.GetSelectedNodeOnPage(page, c.allowPage, c.compoundParent), c.seen)
+            << name(c.primary) << c.allowPage << c.compoundParent;
+    }
+    EXPECT_EQ(model.GetSelectedNodeOnPage(nullptr, true, true), nullptr);
+    model.Clear();
 }
 
 TEST(RefreshFlagsTest, CombineAndTest)
