@@ -49,6 +49,13 @@ bool WebDocumentNode::redirectsPropertyEditing() const { return redirectsSelecti
 WebDocumentNode* WebDocumentNode::getSelectionProxy() { return nullptr; }
 bool WebDocumentNode::isResizable() const { return true; }
 void WebDocumentNode::setPositionType(s32 type) { PositionType = type; }
+void WebDocumentNode::copyInternalStateTo(WebHierarchicalElement* target)
+{
+    WebHierarchicalElement::copyInternalStateTo(target);
+    if (WebDocumentNode* to = dynamic_cast<WebDocumentNode*>(target))
+        to->PositionType = PositionType;
+}
+
 bool WebDocumentNode::isFlowPositioned() const { return PositionType == POSITION_FLOW; }
 bool WebDocumentNode::isFillPositioned() const { return PositionType == POSITION_FILL; }
 bool WebDocumentNode::isNotFlowPositioned() const { return PositionType != POSITION_FLOW; }

@@ -159,6 +159,8 @@ public:
     const kel::core::position2d<kel::s32>& getPosition() const { return Position; }
     const kel::core::dimension2d<kel::s32>& getSize() const { return Size; }
     bool acceptsDraggedLayoutChildren() const override { return AcceptsDraggedLayoutChildren; }
+    // The position type is not stored with the attributes: a copy takes it here.
+    void copyInternalStateTo(WebHierarchicalElement* target) override;
     void setAcceptsDraggedLayoutChildren(bool accepts) { AcceptsDraggedLayoutChildren = accepts; }
     kel::s32 getBackgroundMode() const { return BackgroundMode; }
     kel::video::SColor getBackgroundColor() const { return BackgroundColor; }

@@ -162,7 +162,9 @@ WebHierarchicalElement* WebDocumentMultiPolyNode::clone()
 
 void WebDocumentMultiPolyNode::copyInternalStateTo(WebHierarchicalElement* target)
 {
-    // Only the polygons: a copy does not take over the text editing state.
+    // The node's own state and the polygons: a copy does not take over the
+    // text editing state.
+    WebDocumentNode::copyInternalStateTo(target);
     WebDocumentMultiPolyNode* to = dynamic_cast<WebDocumentMultiPolyNode*>(target);
     if (to && to != this)
         to->polygons = polygons;
