@@ -1,0 +1,321 @@
+#include "app/ClipboardTransfer.h"
+
+#include <algorithm>
+#include <limits>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/CMemoryWriteFile.h"
+#include "core/IReadFile.h"
+#include "core/RefPtr.h"
+#include "core/kelMap.h"
+#include "document/SiblingNames.h"
+#include "document/UndoScope.h"
+#include "document/WebDocument.h"
+#include "document/WebDocumentNode.h"
+#include "editor/EditorHost.h"
+#include "editor/SelectionModel.h"
+#include "nodes/WebDocumentTextNode.h"
+
+using namespace kel;
+
+namespace {
+
+bool writeStream(const ClipboardTransfer::ElementList& elements, bool skipElementsThemselves, std::vector<char>& out)
+{
+    out.clear();
+    const RefPtr<CMemoryWriteFile> file = RefPtr<CMemoryWriteFile>::adopt(new CMemoryWriteFile());
+    file->setFileName("tmp");
+    // Flags 0: image files stay where they are; pasted images are found by name.
+    if (!WebDocument::writeElements(file.get(), 0, elements, skipElementsThemselves))
+        return false;
+    out.assign(file->getData(), file->getData() + file->getSize());
+    return true;
+}
+
+bool isFlowNode(const WebHierarchicalElement* element)
+{
+    const WebDocumentNode* node = dynamic_cast<const WebDocumentNode*>(element);
+    return node && node->isFlowPositioned();
+}
+
+// Elements that go into a text at the caret: runs and nodes in the text flow.
+bool isInline(const WebHierarchicalElement* element)
+{
+    return element->isType(ETI_TEXT_SPAN) || (element->isType(ETI_NODE) && isFlowNode(element));
+}
+
+// The copy of a text node keeps only the runs and flow nodes of the selected
+// characters: every other child (nodes placed freely, the node's own link)
+// belongs to the node, not to its text.
+void keepOnlyInlineChildren(WebDocumentTextNode* text)
+{
+    text->removeNonFlowChildNodes(nullptr);
+    std::vector<WebHierarchicalElement*> others;
+    for (WebHierarchicalElement* child : text->getChildren())
+        if (!isInline(child))
+            others.push_back(child);
+    for (WebHierarchicalElement* child : others)
+        child->removeFromParent(nullptr);
+}
+
+kel::u32 countAccepted(const WebHierarchicalElement* target, const std::vector<ElementRef>& elements)
+{
+    kel::u32 count = 0;
+    for (const ElementRef& e : elements)
+        if (target->canAcceptChild(e.get()))
+            ++count;
+    return count;
+}
+
+// The selection after a paste: the pasted elements, the first one primary;
+// after pasting text (or nothing) the text node being edited.
+void selectPasted(IEditorHost& host, const SEditFocus& focus, const std::vector<ElementRef>& pasted)
+{
+    if (pasted.empty() || pasted.front()->isType(ETI_TEXT_SPAN)) {
+        if (focus.editedTextNode)
+            host.SetSelectedElement(focus.editedTextNode, true, false);
+        return;
+    }
+    host.SetSelectedElement(pasted.front().get(), true, false);
+    for (std::size_t i = 1; i < pasted.size(); ++i)
+        if (WebDocumentNode* node = dynamic_cast<WebDocumentNode*>(pasted[i].get()))
+            host.GetSelection().AddSelectedNode(node);
+}
+
+// Moves the loaded elements into the document; the pasted ones, in order.
+std::vector<ElementRef> insertLoaded(WebDocument& loaded, WebHierarchicalElement* target, UndoManager* undo)
+{
+    std::vector<ElementRef> elements;
+    for (WebHierarchicalElement* child : loaded.getChildren())
+        elements.push_back(ElementRef::share(child));
+
+    // Beside a selected element when its container takes more of them.
+    const kel::u32 accepted = countAccepted(target, elements);
+    if (WebHierarchicalElement* parent = target->getParent())
+        if (accepted < countAccepted(parent, elements))
+            target = parent;
+    bool allInline = true;
+    for (const ElementRef& e : elements)
+        allInline = allInline && isInline(e.get());
+    WebDocumentTextNode* text = nullptr;
+    if (allInline && target->isType(ETI_TEXT))
+        text = dynamic_cast<WebDocumentTextNode*>(target);
+
+    SiblingNames siblings(target);
+    WebHierarchicalElement::ElementIdMap idMap;
+    std::vector<ElementRef> pasted;
+    for (const ElementRef& e : elements) {
+        if (!target->canAcceptChild(e.get()))
+            continue;
+        // Out of the temporary tree unrecorded: undo must not put it back there.
+        e->removeFromParent(nullptr);
+        if (text) {
+            // What would lie too deep is left out before the text changes.
+            if (!text->canTakeChild(e.get()))
+                continue;
+            text->deleteSelection(undo);
+            const s32 caret = text->getCaretPosition();
+            const s32 inserted = text->insertElementAtCharIndex(e.get(), caret, undo);
+            text->setCaretPosition(caret + inserted);
+        } else if (!e->setParent(target, undo)) {
+            continue;
+        }
+        e->assignFreshIdsRecursive(true, &idMap);
+        e->makeNameUniqueAmong(siblings);
+        siblings.noteAdded(e.get());
+        e->offsetForPaste();
+        pasted.push_back(e);
+    }
+    // Lines between pasted shapes attach to the copies.
+    for (const ElementRef& e : pasted)
+        e->remapReferencedIdsRecursive(idMap);
+    return pasted;
+}
+
+} // namespace
+
+// ---- Copy
+
+WebHierarchicalElement* ClipboardTransfer::findCopySource(IEditorHost& host, const SEditFocus& focus)
+{
+    if (!host.GetDocument())
+        return nullptr;
+    const SelectionModel& selection = host.GetSelection();
+    if (focus.onCanvas) {
+        if (focus.editedTextNode)
+            return focus.editedTextNode;
+        // The canvas copies nodes of its page only, never the page.
+        return selection.GetSelectedNodeOnPage(focus.canvasPage, false, true);
+    }
+    // Pages and folders are copied from the explorer only.
+    WebHierarchicalElement* primary = selection.GetSelectedElement();
+    if (!primary || primary->isType(ETI_DOCUMENT) || !focus.explorerActive)
+        return nullptr;
+    return primary->isType(ETI_PAGE) || primary->isType(ETI_FOLDER) ? primary : nullptr;
+}
+
+bool ClipboardTransfer::copy(IEditorHost& host, const SEditFocus& focus, SClipboardContent& out)
+{
+    out = SClipboardContent();
+    WebHierarchicalElement* source = findCopySource(host, focus);
+    if (!source)
+        return false;
+    if (source == focus.editedTextNode && focus.editedTextNode->hasSelection())
+        return writeTextForm(focus.editedTextNode, out);
+    ElementList elements;
+    collectElementsToCopy(source, host.GetSelection(), elements);
+    sortElementsForClipboard(elements);
+    return writeElementForm(elements, out.elements);
+}
+
+void ClipboardTransfer::collectElementsToCopy(WebHierarchicalElement* source, const SelectionModel& selection,
+                                              ElementList& out)
+{
+    out.clear();
+    if (!source)
+        return;
+    out.push_back(source);
+    WebHierarchicalElement* parent = source->getParent();
+    if (!parent)
+        return;
+    // Beside the list, so a long selection costs no quadratic search.
+    std::unordered_set<const WebHierarchicalElement*> held{source};
+    const SelectionModel::NodeList& nodes = selection.GetSelectedNodes();
+    for (u32 i = 0; i < nodes.size(); ++i) {
+        WebHierarchicalElement* top = nodes[i];
+        if (!top || !top->isDescendantOf(parent))
+            continue;
+        while (top->getParent() != parent)
+            top = top->getParent();
+        if (held.insert(top).second)
+            out.push_back(top);
+    }
+}
+
+void ClipboardTransfer::sortElementsForClipboard(ElementList& elements)
+{
+    struct Record {
+        WebHierarchicalElement* element;
+        bool hasParent;
+        s32 depth;
+        std::size_t parentOrder;
+        s32 index;
+    };
+    struct ParentInfo {
+        std::size_t order;
+        s32 depth;
+    };
+    std::vector<Record> records;
+    std::unordered_map<const WebHierarchicalElement*, ParentInfo> parents;
+    std::unordered_map<const WebHierarchicalElement*, std::size_t> positions;
+    for (WebHierarchicalElement* e : elements) {
+        WebHierarchicalElement* parent = e ? e->getParent() : nullptr;
+        Record record{e, parent != nullptr, 0, 0, -1};
+        if (parent) {
+            auto found = parents.find(parent);
+            if (found == parents.end())
+                found = parents.emplace(parent, ParentInfo{parents.size(), parent->getDepth()}).first;
+            record.parentOrder = found->second.order;
+            record.depth = found->second.depth + 1;
+            positions.emplace(e, records.size());
+        }
+        records.push_back(record);
+    }
+    // Each parent's children are walked once for the indexes of the listed ones.
+    for (const auto& entry : parents) {
+        s32 index = 0;
+        for (WebHierarchicalElement* child : const_cast<WebHierarchicalElement*>(entry.first)->getChildren()) {
+            auto listed = positions.find(child);
+            if (listed != positions.end())
+                records[listed->second].index = index;
+            ++index;
+        }
+    }
+    std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
+        if (a.hasParent != b.hasParent)
+            return !a.hasParent;
+        if (!a.hasParent)
+            return std::less<WebHierarchicalElement*>()(a.element, b.element);
+        if (a.parentOrder == b.parentOrder)
+            return a.index < b.index;
+        if (a.depth != b.depth)
+            return a.depth < b.depth;
+        return a.parentOrder < b.parentOrder;
+    });
+    elements.clear();
+    for (const Record& r : records)
+        elements.push_back(r.element);
+}
+
+bool ClipboardTransfer::writeElementForm(const ElementList& elements, std::vector<char>& out)
+{
+    return writeStream(elements, false, out);
+}
+
+bool ClipboardTransfer::writeTextForm(WebDocumentTextNode* node, SClipboardContent& out)
+{
+    if (!node)
+        return false;
+    out.hasText = true;
+    out.text = node->getSelectedText();
+    out.elements.clear();
+    const ElementRef copy = ElementRef::adopt(node->clone());
+    WebDocumentTextNode* text = dynamic_cast<WebDocumentTextNode*>(copy.get());
+    if (!text)
+        return true;
+    node->copyChildrenTo(text, nullptr, true);
+    s32 start = 0;
+    s32 end = 0;
+    text->getSelectionOrCaretRange(start, end, false);
+    // Everything after the selection (to whatever end the runs reach), then before it.
+    text->deleteText(end, std::numeric_limits<s32>::max() - std::max<s32>(end, 0), nullptr);
+    text->deleteText(0, start, nullptr);
+    keepOnlyInlineChildren(text);
+    ElementList one;
+    one.push_back(text);
+    writeStream(one, true, out.elements);
+    return true;
+}
+
+// ---- Paste
+
+WebHierarchicalElement* ClipboardTransfer::findPasteTarget(IEditorHost& host, const SEditFocus& focus)
+{
+    if (focus.editedTextNode)
+        return focus.editedTextNode;
+    if (WebHierarchicalElement* primary = host.GetSelection().GetSelectedElement())
+        return primary;
+    return focus.canvasPage;
+}
+
+kel::u32 ClipboardTransfer::pasteElements(IEditorHost& host, const SEditFocus& focus, const void* bytes,
+                                          std::size_t size)
+{
+    WebHierarchicalElement* target = findPasteTarget(host, focus);
+    if (!host.GetDocument() || !target || !bytes || size == 0 || size > CLIPBOARD_MAX_PASTE_BYTES)
+        return 0;
+    std::vector<ElementRef> pasted;
+    {
+        UndoScope scope;
+        const RefPtr<WebDocument> loaded = RefPtr<WebDocument>::adopt(new WebDocument());
+        const RefPtr<io::IReadFile> file =
+            RefPtr<io::IReadFile>::adopt(io::createMemoryReadFile(bytes, static_cast<long>(size), "tmp", false));
+        // A stream that did not load whole pastes nothing: the rest of it
+        // would be a guess.
+        if (file && loaded->loadPastedStream(file.get()) == DOCUMENT_LOAD_OK && !loaded->isDamaged()) {
+            pasted = insertLoaded(*loaded, target, scope.getUndoManager());
+            selectPasted(host, focus, pasted);
+        }
+        host.RefreshViews(RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Content
+                          | RefreshFlags::Selection);
+    }
+    return static_cast<kel::u32>(pasted.size());
+}
+
+bool ClipboardTransfer::pasteText(const SEditFocus& focus, const kel::core::stringw& text)
+{
+    if (!focus.onCanvas || !focus.editedTextNode || text.empty())
+        return false;
+    return focus.editedTextNode->insertTextAtCaret(text);
+}

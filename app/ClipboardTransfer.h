@@ -1,0 +1,95 @@
+#pragma once
+// The document half of Cut, Copy and Paste, without the clipboard or a window:
+// what Copy takes from the document and how it writes it, and how pasted bytes
+// go into the document. The main window finds the focus, opens the toolkit's
+// clipboard and moves the bytes; everything decided in between is here.
+//
+// Copied elements travel as a stream of the document format without embedded
+// files, under a private clipboard format; a copied text selection travels as
+// plain text too. Pasted bytes may come from any program: they are read by the
+// file reader from a block of bounded size, into a temporary document, and
+// whatever did not load whole pastes nothing. Each paste is one undo step.
+#include <cstddef>
+#include <vector>
+
+#include "core/kelString.h"
+#include "core/kelTypes.h"
+#include "document/WebHierarchicalElement.h"
+
+class IEditorHost;
+class SelectionModel;
+class WebDocumentTextNode;
+
+// The name of the clipboard format that carries copied elements.
+constexpr const char* CLIPBOARD_ELEMENTS_FORMAT = "application/x-skemio-elements";
+// Pasted element streams larger than this paste nothing.
+constexpr std::size_t CLIPBOARD_MAX_PASTE_BYTES = std::size_t(256) << 20;
+
+// Where the keyboard focus is, for the Edit commands that act on the
+// document (a focused text field or combo box takes the command before).
+struct SEditFocus {
+    // The focus is on a page canvas.
+    bool onCanvas = false;
+    // The page of the canvas concerned (the focused one, else the current
+    // tab's), and its text node in edit mode; null when there is none.
+    WebHierarchicalElement* canvasPage = nullptr;
+    WebDocumentTextNode* editedTextNode = nullptr;
+    // The document explorer is the active pane.
+    bool explorerActive = false;
+};
+
+// What Copy hands to the clipboard.
+struct SClipboardContent {
+    // Plain text, only for a copied text selection.
+    bool hasText = false;
+    kel::core::stringw text;
+    // The element stream for the private format; empty when only text goes.
+    std::vector<char> elements;
+
+    bool isEmpty() const { return !hasText && elements.empty(); }
+};
+
+class ClipboardTransfer {
+public:
+    using ElementList = WebHierarchicalElement::ChildList;
+
+    // ---- Copy
+    // The element copied: the edited text node or else the node selected on
+    // the focused canvas (a cell standing for its table); away from the
+    // canvas, a page or folder selected while the explorer is active. Null
+    // when there is nothing to copy.
+    static WebHierarchicalElement* findCopySource(IEditorHost& host, const SEditFocus& focus);
+    // Fills out with what the focus and the selection give to copy; false
+    // (out empty) when there is nothing. A text node in edit mode with a text
+    // selection gives the text form, anything else the element form.
+    static bool copy(IEditorHost& host, const SEditFocus& focus, SClipboardContent& out);
+    // The element form's list: the source, then each multi-selected node
+    // below the source's parent replaced by its ancestor among the source's
+    // siblings, each element once, in the order of the document.
+    static void collectElementsToCopy(WebHierarchicalElement* source, const SelectionModel& selection,
+                                      ElementList& out);
+    // Siblings by their place under the parent; elements of different
+    // parents by depth (then in the order first met). Each child index is
+    // found once, by one walk over each parent's children.
+    static void sortElementsForClipboard(ElementList& elements);
+    // The streams (flags 0: no embedded files). False when writing failed.
+    static bool writeElementForm(const ElementList& elements, std::vector<char>& out);
+    // Plain text of the node's selection, and a stream of just the selected
+    // characters' spans and flow nodes (only the text when the node cannot
+    // be copied).
+    static bool writeTextForm(WebDocumentTextNode* node, SClipboardContent& out);
+
+    // ---- Paste
+    // Where pasted elements go before the parent choice: the edited text
+    // node, else the primary selection, else the canvas's page.
+    static WebHierarchicalElement* findPasteTarget(IEditorHost& host, const SEditFocus& focus);
+    // Inserts the elements of a pasted stream, in one undo step, and selects
+    // them. Returns how many top-level elements were pasted; 0 when the
+    // stream is too large, does not load whole or holds nothing the target
+    // can take, and then the document is as it was.
+    static kel::u32 pasteElements(IEditorHost& host, const SEditFocus& focus, const void* bytes, std::size_t size);
+    // Text from other programs, only into the text node in edit mode, at its
+    // caret in place of its selection (its own undo step). True when the text
+    // changed.
+    static bool pasteText(const SEditFocus& focus, const kel::core::stringw& text);
+};

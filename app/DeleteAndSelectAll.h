@@ -1,0 +1,27 @@
+#pragma once
+// The document half of Delete and Select All, without a window: which
+// selection Delete removes and how, and what Select All selects. The main
+// window deals with a focused text field, combo box or text being edited
+// first, then calls these with the focus it found.
+//
+// Delete removes the multi-selected nodes and the primary element in one undo
+// step. It refuses the document itself, a table cell (a cell is removed with
+// its row or column, never alone) and a page unless the explorer is active,
+// so a page selected while working on the canvas is never deleted by a key
+// meant for a node.
+#include "app/ClipboardTransfer.h"
+
+class IEditorHost;
+
+class DeleteAndSelectAll {
+public:
+    // Whether Delete would remove the selection.
+    static bool canDelete(IEditorHost& host, const SEditFocus& focus);
+    // Removes the selection as above, clears it and refreshes the views;
+    // false (nothing happens) when the rules refuse.
+    static bool deleteSelection(IEditorHost& host, const SEditFocus& focus);
+    // With a text node in edit mode, all of its text; else every node of the
+    // canvas's page, the first one primary, and every topic of each mind map
+    // with them. False without a canvas.
+    static bool selectAll(IEditorHost& host, const SEditFocus& focus);
+};
