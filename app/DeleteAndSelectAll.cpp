@@ -10,7 +10,9 @@
 
 bool DeleteAndSelectAll::canDelete(IEditorHost& host, const SEditFocus& focus)
 {
-    if (!host.GetDocument())
+    // With text in edit mode the key belongs to the text: deleting the node
+    // being edited because its text had nothing left to delete would lose it.
+    if (!host.GetDocument() || focus.editedTextNode)
         return false;
     const WebHierarchicalElement* primary = host.GetSelection().GetSelectedElement();
     if (!primary || primary->isType(ETI_DOCUMENT) || primary->isType(ETI_TABLE_CELL))

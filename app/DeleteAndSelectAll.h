@@ -8,7 +8,8 @@
 // step. It refuses the document itself, a table cell (a cell is removed with
 // its row or column, never alone) and a page unless the explorer is active,
 // so a page selected while working on the canvas is never deleted by a key
-// meant for a node.
+// meant for a node. With a text node in edit mode it removes nothing: the
+// text deletes forward itself.
 #include "app/ClipboardTransfer.h"
 
 class IEditorHost;

@@ -25,8 +25,8 @@
 #include "nodes/WebDocumentTextNode.h"
 #include "nodes/WebTextSpan.h"
 #include "tests/editor/editor_test_support.h"
-#include "FakeClock.h"
-#include "RecordingRenderer.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/RecordingRenderer.h"
 
 namespace {
 
@@ -570,6 +570,10 @@ TEST_F(ClipboardTest, DeleteFollowsTheSelectionRules)
     table->createCells(1, 1);
     WebHierarchicalElement* cell = *table->getChildren().begin();
     Diagram* second = document->createPage(nullptr);
+    WebDocumentTextNode* edited = text(page, {L"abc"});
+    edited->setCaretPosition(3);
+    SEditFocus editing = canvas;
+    editing.editedTextNode = edited;
 
     struct Case {
         const char* name;
@@ -583,6 +587,7 @@ TEST_F(ClipboardTest, DeleteFollowsTheSelectionRules)
         {"the document", document, {}, &explorer, false},
         {"a table cell", cell, {}, &canvas, false},
         {"nothing", nullptr, {}, &canvas, false},
+        {"the node whose text is edited, caret at its end", edited, {}, &editing, false},
         {"a multi-selection", a, {b, c}, &canvas, true},
         {"a page from the explorer", second, {}, &explorer, true},
     };
@@ -614,7 +619,7 @@ TEST_F(ClipboardTest, DeleteFollowsTheSelectionRules)
         undo->redo();
         EXPECT_TRUE(stateOf(document) == after && stateOf(page) == pageAfter) << k.name;
     }
-    EXPECT_EQ(describeChildren(page), "tabl");
+    EXPECT_EQ(describeChildren(page), "tabl text");
 }
 
 TEST_F(ClipboardTest, SelectAllTakesEveryNodeAndEveryTopic)
