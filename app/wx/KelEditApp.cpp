@@ -1,5 +1,6 @@
 #include "app/wx/KelEditApp.h"
 
+#include <wx/clipbrd.h>
 #include <wx/log.h>
 #include <wx/settings.h>
 
@@ -69,6 +70,12 @@ bool KelEditApp::OnInit()
 
 int KelEditApp::OnExit()
 {
+    // On X11 the clipboard's content lives in this process: the desktop's
+    // clipboard keeper, where one runs, takes a copy so it outlives us.
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->Flush();
+        wxTheClipboard->Close();
+    }
     return wxApp::OnExit();
 }
 

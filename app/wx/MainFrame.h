@@ -14,11 +14,13 @@
 // The document commands (new, open, recent files, save, save as) live in
 // MainFrameDocuments.cpp, the panes in MainFramePanes.cpp, export and print
 // in MainFrameExport.cpp, the menu bar, the main toolbar and the update-UI
-// handler in MainFrameMenus.cpp.
+// handler in MainFrameMenus.cpp, the Edit commands on the clipboard and the
+// selection in MainFrameEdit.cpp.
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 #include <wx/weakref.h>
 
+#include "app/ClipboardTransfer.h"
 #include "app/RecentFilesList.h"
 #include "app/UpdateUiRules.h"
 #include "app/documentCommandRules.h"
@@ -117,8 +119,8 @@ public:
     kel::video::SColor PickColorNearWindow(wxWindow* parent, kel::video::SColor initial, wxWindow* anchor,
                                            bool* changed) override;
     void OpenDocumentLink(const stringw& url) override;
-    // The Delete command arrives with the clipboard commands.
-    void RunDeleteCommand() override {}
+    // The Delete command, as from the menu (the canvas sends its Delete key here).
+    void RunDeleteCommand() override;
 
     // ---- Documents (MainFrameDocuments.cpp)
     // The per-user data folder + "templates"; empty without a data folder.
@@ -200,6 +202,22 @@ public:
     void OnExportPdf(wxCommandEvent& event);
     void OnPrint(wxCommandEvent& event);
     void OnPrintSetup(wxCommandEvent& event);
+
+    // ---- Edit commands (MainFrameEdit.cpp)
+    // Where the keyboard focus is, for the commands that act on the document.
+    SEditFocus GetEditFocus();
+    // Copy's document half: true when the copy reached the clipboard.
+    bool CopySelectionToClipboard();
+    // Paste's document half: the private format, else text into the text
+    // being edited. True when something was pasted.
+    bool PasteFromClipboard();
+
+    // Command handlers.
+    void OnCut(wxCommandEvent& event);
+    void OnCopy(wxCommandEvent& event);
+    void OnPaste(wxCommandEvent& event);
+    void OnDelete(wxCommandEvent& event);
+    void OnSelectAll(wxCommandEvent& event);
     void OnNew(wxCommandEvent& event);
     void OnOpen(wxCommandEvent& event);
     void OnOpenRecentFile(wxCommandEvent& event);

@@ -1,0 +1,175 @@
+// The Edit commands Cut, Copy, Paste, Delete and Select All. A focused text
+// field or combo box takes each of them for its own text. Otherwise they act
+// on the document: these handlers find the focus and move bytes through the
+// toolkit's clipboard, and ClipboardTransfer and DeleteAndSelectAll decide
+// everything in between.
+//
+// A menu command is called on the field itself: on GTK a skipped menu event
+// travels up to the parent windows and never reaches the native entry.
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/textentry.h>
+
+#include "app/DeleteAndSelectAll.h"
+#include "app/wx/DocGraphExplorer.h"
+#include "app/wx/MainFrame.h"
+#include "app/wx/MainView.h"
+#include "core/kelWxString.h"
+
+namespace {
+
+// The focused text field or combo box (a combo box's own entry is a text
+// field too), or null.
+wxTextEntry* focusedTextEntry()
+{
+    return dynamic_cast<wxTextEntry*>(wxWindow::FindFocus());
+}
+
+// Forward delete in a field: its selection, else the character after the
+// insertion point. A read-only field keeps its text.
+void deleteInTextEntry(wxTextEntry& entry)
+{
+    if (!entry.IsEditable())
+        return;
+    long from = 0;
+    long to = 0;
+    entry.GetSelection(&from, &to);
+    if (from == to) {
+        from = entry.GetInsertionPoint();
+        to = from + 1;
+    }
+    if (from < entry.GetLastPosition())
+        entry.Remove(from, std::min(to, entry.GetLastPosition()));
+}
+
+bool isWithin(const wxWindow* window, const wxWindow* container)
+{
+    for (; window; window = window->GetParent())
+        if (window == container)
+            return true;
+    return false;
+}
+
+} // namespace
+
+SEditFocus MainFrame::GetEditFocus()
+{
+    SEditFocus focus;
+    focus.canvasPage = GetCurrentPage();
+    focus.explorerActive = IsExplorerActive();
+    // Each tab of the notebook is a page's canvas: a focus inside the
+    // notebook is on the current tab's canvas. Its text node in edit mode
+    // (editedTextNode) is the canvas's to tell; none is told yet.
+    focus.onCanvas = notebook && focus.canvasPage && isWithin(wxWindow::FindFocus(), notebook);
+    return focus;
+}
+
+bool MainFrame::CopySelectionToClipboard()
+{
+    SClipboardContent content;
+    if (!ClipboardTransfer::copy(*this, GetEditFocus(), content))
+        return false;
+    wxClipboardLocker locker;
+    if (!locker)
+        return false;
+    wxTheClipboard->Clear();
+    wxDataObjectComposite* composite = new wxDataObjectComposite();
+    if (content.hasText)
+        composite->Add(new wxTextDataObject(toWxString(content.text)));
+    if (!content.elements.empty()) {
+        wxCustomDataObject* elements = new wxCustomDataObject(wxDataFormat(CLIPBOARD_ELEMENTS_FORMAT));
+        elements->SetData(content.elements.size(), content.elements.data());
+        composite->Add(elements, true);
+    }
+    // The clipboard owns what it accepted; what it refused is ours.
+    if (!wxTheClipboard->SetData(composite)) {
+        delete composite;
+        return false;
+    }
+    return true;
+}
+
+bool MainFrame::PasteFromClipboard()
+{
+    wxClipboardLocker locker;
+    if (!locker)
+        return false;
+    const SEditFocus focus = GetEditFocus();
+    const wxDataFormat elementsFormat(CLIPBOARD_ELEMENTS_FORMAT);
+    if (wxTheClipboard->IsSupported(elementsFormat)) {
+        wxCustomDataObject elements(elementsFormat);
+        if (!wxTheClipboard->GetData(elements))
+            return false;
+        // Any program may offer the format: the bytes are read like a file
+        // from a stranger, and an offer beyond the paste limit is refused there.
+        return ClipboardTransfer::pasteElements(*this, focus, elements.GetData(), elements.GetSize()) > 0;
+    }
+    if (!focus.editedTextNode
+        || !(wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT)))
+        return false;
+    wxTextDataObject text;
+    if (!wxTheClipboard->GetData(text))
+        return false;
+    if (!ClipboardTransfer::pasteText(focus, toKelString(text.GetText())))
+        return false;
+    RefreshViews(RefreshFlags::Content);
+    return true;
+}
+
+void MainFrame::OnCut(wxCommandEvent&)
+{
+    if (wxTextEntry* entry = focusedTextEntry()) {
+        entry->Cut();
+        return;
+    }
+    // Only what reached the clipboard is taken out of the document.
+    if (document && CopySelectionToClipboard())
+        RunDeleteCommand();
+}
+
+void MainFrame::OnCopy(wxCommandEvent&)
+{
+    if (!document)
+        return;
+    if (wxTextEntry* entry = focusedTextEntry()) {
+        entry->Copy();
+        return;
+    }
+    CopySelectionToClipboard();
+}
+
+void MainFrame::OnPaste(wxCommandEvent&)
+{
+    if (!document || !notebook)
+        return;
+    if (wxTextEntry* entry = focusedTextEntry()) {
+        entry->Paste();
+        return;
+    }
+    PasteFromClipboard();
+}
+
+void MainFrame::OnDelete(wxCommandEvent&)
+{
+    RunDeleteCommand();
+}
+
+void MainFrame::RunDeleteCommand()
+{
+    if (wxTextEntry* entry = focusedTextEntry()) {
+        deleteInTextEntry(*entry);
+        return;
+    }
+    // Text in edit mode deletes forward in the text, which the canvas does
+    // itself before it sends its Delete key here.
+    DeleteAndSelectAll::deleteSelection(*this, GetEditFocus());
+}
+
+void MainFrame::OnSelectAll(wxCommandEvent&)
+{
+    if (wxTextEntry* entry = focusedTextEntry()) {
+        entry->SelectAll();
+        return;
+    }
+    DeleteAndSelectAll::selectAll(*this, GetEditFocus());
+}

@@ -1,0 +1,236 @@
+// The Edit commands of the main window through the real clipboard of the
+// (virtual) display: what a text field does with them, and round trips of
+// document elements between copy and paste.
+#include <gtest/gtest.h>
+#include <wx/clipbrd.h>
+#include <wx/combobox.h>
+#include <wx/dataobj.h>
+#include <wx/textctrl.h>
+
+#include <string>
+
+#include "app/ClipboardTransfer.h"
+#include "app/wx/DocGraphExplorer.h"
+#include "app/wx/MainView.h"
+#include "app/wx/PropertyWindow.h"
+#include "document/Diagram.h"
+#include "document/UndoManager.h"
+#include "document/WebDocument.h"
+#include "editor/CommandIds.h"
+#include "nodes/WebDocumentLineNode.h"
+#include "nodes/WebDocumentShapeNode.h"
+#include "tests/app/main_frame_fixture.h"
+
+namespace {
+
+std::wstring clipboardText()
+{
+    wxClipboardLocker locker;
+    wxTextDataObject text;
+    if (!locker || !wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || !wxTheClipboard->GetData(text))
+        return L"<none>";
+    return text.GetText().ToStdWstring();
+}
+
+void putOnClipboard(wxDataObject* data)
+{
+    wxClipboardLocker locker;
+    ASSERT_TRUE(!!locker);
+    wxTheClipboard->Clear();
+    ASSERT_TRUE(wxTheClipboard->SetData(data));
+}
+
+std::wstring nameOf(const WebHierarchicalElement* e)
+{
+    return e && e->getName() ? std::wstring(e->getName()) : L"";
+}
+
+} // namespace
+
+class MainFrameEditTest : public MainFrameFixture {
+protected:
+    void SetUp() override
+    {
+        MainFrameFixture::SetUp();
+        document = frame->GetDocument();
+        page = static_cast<Diagram*>(*document->getChildren().begin());
+    }
+    // The explorer has the focus, as when the user works in its tree.
+    void focusExplorer()
+    {
+        frame->GetDocumentExplorer()->SetFocus();
+        pump();
+        ASSERT_TRUE(frame->IsExplorerActive());
+    }
+    WebDocumentShapeNode* shape(kel::s32 x)
+    {
+        WebDocumentShapeNode* node = new WebDocumentShapeNode(page, nullptr);
+        node->setPosition(x, 40);
+        node->drop();
+        return node;
+    }
+    kel::u32 undoSteps() { return UndoManager::getInstance(true)->getUndoStepCount(); }
+
+    WebDocument* document = nullptr;
+    Diagram* page = nullptr;
+};
+
+TEST_F(MainFrameEditTest, MenuCommandsActOnTheFocusedTextField)
+{
+    wxTextCtrl* field = new wxTextCtrl(frame, wxID_ANY, "alpha beta");
+    wxComboBox* combo = new wxComboBox(frame, wxID_ANY, "gamma delta");
+    struct Case {
+        const char* name;
+        wxTextEntry* entry;
+        wxWindow* window;
+        long from, to;
+        int command;
+        const wchar_t* value;    // the field's text after the command
+        const wchar_t* clipboard; // the clipboard's text after it
+    };
+    const Case cases[] = {
+        {"copy", field, field, 0, 5, ID_EDIT_COPY, L"alpha beta", L"alpha"},
+        {"cut", field, field, 6, 10, ID_EDIT_CUT, L"alpha ", L"beta"},
+        {"paste in place of the selection", field, field, 0, 5, ID_EDIT_PASTE, L"beta ", L"beta"},
+        {"delete the selection", field, field, 0, 1, ID_EDIT_DELETE, L"eta ", L"beta"},
+        {"delete the character after the caret", field, field, 2, 2, ID_EDIT_DELETE, L"et ", L"beta"},
+        {"combo box: copy", combo, combo, 6, 11, ID_EDIT_COPY, L"gamma delta", L"delta"},
+        {"combo box: delete", combo, combo, 0, 6, ID_EDIT_DELETE, L"delta", L"delta"},
+    };
+    page->setName(L"Kept");
+    frame->SetSelectedElement(page, true, false);
+    const kel::u32 steps = undoSteps();
+    for (const Case& c : cases) {
+        c.window->SetFocus();
+        pump();
+        c.entry->SetSelection(c.from, c.to);
+        sendCommand(c.command);
+        EXPECT_EQ(c.entry->GetValue().ToStdWstring(), c.value) << c.name;
+        EXPECT_EQ(clipboardText(), c.clipboard) << c.name;
+    }
+    // Select All selects the field's text.
+    field->SetFocus();
+    pump();
+    field->SetSelection(0, 0);
+    sendCommand(ID_EDIT_SELECT_ALL);
+    EXPECT_EQ(field->GetStringSelection().ToStdWstring(), L"et ");
+    // A read-only field keeps its text.
+    field->SetEditable(false);
+    field->SetSelection(0, 2);
+    sendCommand(ID_EDIT_DELETE);
+    EXPECT_EQ(field->GetValue().ToStdWstring(), L"et ");
+    // The document saw none of it.
+    EXPECT_EQ(undoSteps(), steps);
+    EXPECT_EQ(document->getChildren().size(), 1u);
+    field->Destroy();
+    combo->Destroy();
+}
+
+TEST_F(MainFrameEditTest, PageCopiedFromTheExplorerPastesBesideItWithItsShapesJoined)
+{
+    page->setName(L"Plan");
+    WebDocumentShapeNode* a = shape(10);
+    WebDocumentShapeNode* b = shape(200);
+    WebDocumentLineNode* line = new WebDocumentLineNode(page, nullptr, ETI_LINE);
+    line->setFrom(0, 0, a, nullptr);
+    line->setTo(0, 0, b, nullptr);
+    line->drop();
+    focusExplorer();
+    frame->SetSelectedElement(page, true, false);
+    sendCommand(ID_EDIT_COPY);
+    {
+        wxClipboardLocker locker;
+        EXPECT_TRUE(wxTheClipboard->IsSupported(wxDataFormat(CLIPBOARD_ELEMENTS_FORMAT)));
+        EXPECT_FALSE(wxTheClipboard->IsSupported(wxDF_UNICODETEXT)) << "no text selection was copied";
+    }
+
+    const kel::u32 steps = undoSteps();
+    sendCommand(ID_EDIT_PASTE);
+    ASSERT_EQ(document->getChildren().size(), 2u);
+    WebHierarchicalElement* pasted = *++document->getChildren().begin();
+    EXPECT_EQ(frame->GetSelectedElement(), pasted);
+    EXPECT_EQ(nameOf(pasted), L"Plan1");
+    ASSERT_EQ(pasted->getChildren().size(), 3u);
+    auto children = pasted->getChildren().begin();
+    WebHierarchicalElement* a2 = *children++;
+    WebHierarchicalElement* b2 = *children++;
+    auto* line2 = dynamic_cast<WebDocumentLineNode*>(*children);
+    ASSERT_NE(line2, nullptr);
+    EXPECT_EQ(line2->getFromId(), a2->getId());
+    EXPECT_EQ(line2->getToId(), b2->getId());
+    EXPECT_NE(a2->getId(), a->getId());
+    EXPECT_EQ(undoSteps(), steps + 1);
+    EXPECT_TRUE(frame->IsModified());
+
+    UndoManager::getInstance(true)->undo();
+    pump();
+    EXPECT_EQ(document->getChildren().size(), 1u);
+}
+
+TEST_F(MainFrameEditTest, DeleteAndCutFollowTheirRules)
+{
+    Diagram* second = document->createPage(nullptr);
+    second->setName(L"Second");
+    WebDocumentShapeNode* node = shape(10);
+
+    // A shape selected away from the canvas: nothing is copied, so Cut takes
+    // nothing out; Delete removes it.
+    frame->GetPropertyWindow()->SetFocus();
+    pump();
+    frame->SetSelectedElement(node, true, false);
+    putOnClipboard(new wxTextDataObject("before"));
+    const kel::u32 steps = undoSteps();
+    sendCommand(ID_EDIT_CUT);
+    EXPECT_EQ(node->getParent(), page);
+    EXPECT_EQ(clipboardText(), L"before");
+    EXPECT_EQ(undoSteps(), steps);
+    frame->RunDeleteCommand();
+    EXPECT_EQ(node->getParent(), nullptr);
+    EXPECT_EQ(undoSteps(), steps + 1);
+    EXPECT_EQ(frame->GetSelectedElement(), nullptr);
+
+    // A page from the explorer: cut to the clipboard and removed, its tab closed by the refresh.
+    focusExplorer();
+    frame->SetSelectedElement(second, true, false);
+    const int closed = frame->GetMainView()->GetCalls().closeRemoved;
+    sendCommand(ID_EDIT_CUT);
+    EXPECT_EQ(document->getChildren().size(), 1u);
+    EXPECT_GT(frame->GetMainView()->GetCalls().closeRemoved, closed);
+    {
+        wxClipboardLocker locker;
+        EXPECT_TRUE(wxTheClipboard->IsSupported(wxDataFormat(CLIPBOARD_ELEMENTS_FORMAT)));
+    }
+    EXPECT_EQ(undoSteps(), steps + 2);
+    // and pasted back with the document selected.
+    frame->SetSelectedElement(document, true, false);
+    sendCommand(ID_EDIT_PASTE);
+    ASSERT_EQ(document->getChildren().size(), 2u);
+    EXPECT_EQ(nameOf(*++document->getChildren().begin()), L"Second");
+
+    // The document itself is never deleted.
+    frame->SetSelectedElement(document, true, false);
+    sendCommand(ID_EDIT_DELETE);
+    EXPECT_EQ(frame->GetDocument(), document);
+    EXPECT_EQ(document->getChildren().size(), 2u);
+}
+
+TEST_F(MainFrameEditTest, ForeignBytesInOurFormatPasteNothing)
+{
+    focusExplorer();
+    frame->SetSelectedElement(page, true, false);
+    wxCustomDataObject* offered = new wxCustomDataObject(wxDataFormat(CLIPBOARD_ELEMENTS_FORMAT));
+    const char junk[] = "qzwT0120\0\0\0\0\x02\0\xff\xff\xff\x7f";
+    offered->SetData(sizeof junk, junk);
+    putOnClipboard(offered);
+    const kel::u32 steps = undoSteps();
+    sendCommand(ID_EDIT_PASTE);
+    EXPECT_EQ(document->getChildren().size(), 1u);
+    EXPECT_EQ(undoSteps(), steps);
+    EXPECT_FALSE(frame->IsModified());
+
+    // Plain text from another program goes into no page and no element.
+    putOnClipboard(new wxTextDataObject("from elsewhere"));
+    sendCommand(ID_EDIT_PASTE);
+    EXPECT_EQ(document->getChildren().size(), 1u);
+    EXPECT_EQ(undoSteps(), steps);
+}
