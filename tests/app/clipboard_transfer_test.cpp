@@ -3,7 +3,9 @@
 // land, what they become, and what bad bytes do.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,17 @@
 #include "tests/support/RecordingRenderer.h"
 
 namespace {
+
+// With SKEMIO_WRITE_PASTE_SEEDS naming a folder, streams the real copy path
+// wrote are kept there as seeds for the paste fuzz target.
+void writeSeed(const char* name, const std::vector<char>& bytes)
+{
+    const char* folder = std::getenv("SKEMIO_WRITE_PASTE_SEEDS");
+    if (!folder)
+        return;
+    std::ofstream out(std::string(folder) + "/" + name, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
 
 std::string tagOf(const WebHierarchicalElement* e)
 {
@@ -233,6 +246,8 @@ TEST_F(ClipboardTest, CopySourceByFocusAndSelection)
         SClipboardContent content;
         EXPECT_EQ(ClipboardTransfer::copy(host, *c.focus, content), c.source != nullptr) << c.name;
         EXPECT_FALSE(content.hasText) << c.name; // no text selection anywhere
+        if (c.source == table)
+            writeSeed("table", content.elements);
         if (c.source)
             EXPECT_EQ(streamHolds(content.elements), describe(c.source)) << c.name;
         else
@@ -290,6 +305,7 @@ TEST_F(ClipboardTest, CopiedTextSelectionKeepsItsRunsAndFlowNodesOnly)
     // (The stream keeps the image; where a node sits is not stored, so it
     // reads back placed freely.)
     EXPECT_EQ(streamHolds(content.elements), "'lo ' imge 'wo'");
+    writeSeed("text_with_image", content.elements);
     // The node itself is untouched.
     EXPECT_EQ(describeChildren(node), "'Hello ' <imge> 'world' shap hype");
     EXPECT_EQ(node->getSelectionStart(), 3);
@@ -313,6 +329,7 @@ TEST_F(ClipboardTest, PasteBesideASelectedShapeOffsetFromTheOriginalsEachTime)
     select(a, {b, joined, loose});
     const std::vector<char> bytes = copied(canvas);
     ASSERT_EQ(streamHolds(bytes), "shap shap line line");
+    writeSeed("shapes_and_lines", bytes);
 
     for (int round = 0; round < 2; ++round) {
         select(b); // a shape takes no nodes: they go onto its page
@@ -377,6 +394,7 @@ TEST_F(ClipboardTest, PastedPageLandsBesideTheSelectedPageUnderANewName)
     select(page);
     const std::vector<char> bytes = copied(explorer);
     ASSERT_EQ(streamHolds(bytes), "page");
+    writeSeed("page", bytes);
 
     struct Case {
         const char* name;
@@ -409,6 +427,7 @@ TEST_F(ClipboardTest, CopiedTextGoesIntoTextAtTheCaret)
     editingSource.editedTextNode = source;
     const std::vector<char> runs = copied(editingSource);
     ASSERT_EQ(streamHolds(runs), "'llo ' 'wo'");
+    writeSeed("text_runs", runs);
 
     // In edit mode: at the caret, in place of the selection, the node selected.
     WebDocumentTextNode* target = text(page, {L"ABCDEF"});
@@ -453,6 +472,7 @@ TEST_F(ClipboardTest, ElementsTooDeepForTheTargetAreLeftOut)
     select(single, {nested});
     const std::vector<char> bytes = copied(canvas);
     ASSERT_EQ(streamHolds(bytes), "shap shap");
+    writeSeed("nested_group", bytes);
 
     select(deepest);
     ASSERT_EQ(paste(bytes, canvas), 1u);

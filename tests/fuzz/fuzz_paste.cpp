@@ -1,0 +1,154 @@
+// Paste of arbitrary bytes, as any program may offer them in our clipboard
+// format: the bytes go through the same path as a real paste (a temporary
+// document, the parent choice, ids, names, offsets, reference remapping, the
+// selection) into a page that holds a shape, a text node in edit mode and a
+// line between them, with the pasted bytes also tried in text mode. Whatever
+// was pasted must undo away to the page as it was and redo again, and the
+// page must still lay out and draw.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "app/ClipboardTransfer.h"
+#include "document/Diagram.h"
+#include "document/UndoManager.h"
+#include "document/WebDocument.h"
+#include "document/WebElementFactory.h"
+#include "nodes/WebDocumentLineNode.h"
+#include "nodes/WebDocumentShapeNode.h"
+#include "nodes/WebDocumentTextNode.h"
+#include "nodes/WebTextSpan.h"
+#include "tests/editor/editor_test_support.h"
+#include "tests/support/RecordingRenderer.h"
+
+using namespace kel;
+
+namespace {
+
+RecordingRenderer* renderer = nullptr;
+
+// The page's tree as ids and types in pre-order: what undo must give back.
+void describe(const WebHierarchicalElement* e, std::vector<s64>& out)
+{
+    out.push_back((s64(e->getId()) << 32) | s64(e->getType()));
+    for (const WebHierarchicalElement* child : e->getChildren())
+        describe(child, out);
+    out.push_back(-1);
+}
+
+std::vector<s64> stateOf(const WebHierarchicalElement* page)
+{
+    std::vector<s64> out;
+    describe(page, out);
+    return out;
+}
+
+struct Scene {
+    WebDocument* document = nullptr;
+    Diagram* page = nullptr;
+    WebDocumentShapeNode* shape = nullptr;
+    WebDocumentTextNode* text = nullptr;
+};
+
+Scene buildScene()
+{
+    Scene s;
+    s.document = new WebDocument();
+    s.page = s.document->createPage(nullptr);
+    s.shape = new WebDocumentShapeNode(s.page, nullptr);
+    s.shape->setPosition(20, 20);
+    s.text = new WebDocumentTextNode(s.page, nullptr);
+    WebTextSpan* span = new WebTextSpan(s.text, nullptr);
+    span->setText(L"Hello world");
+    span->drop();
+    WebDocumentLineNode* line = new WebDocumentLineNode(s.page, nullptr, ETI_LINE);
+    line->setFrom(0, 0, s.shape, nullptr);
+    line->setTo(0, 0, s.text, nullptr);
+    line->drop();
+    s.page->layoutPage(renderer);
+    s.text->setSelection(2, 5);
+    return s;
+}
+
+void release(Scene& s)
+{
+    s.shape->drop();
+    s.text->drop();
+    s.document->drop();
+}
+
+// One paste through the same entry as the main window, then undo and redo.
+void pasteUndoRedo(FakeEditorHost& host, const SEditFocus& focus, Diagram* page, const uint8_t* data, size_t size)
+{
+    UndoManager* undo = UndoManager::getInstance(true);
+    const std::vector<s64> before = stateOf(page);
+    const u32 steps = undo->getUndoStepCount();
+    const u32 pasted = ClipboardTransfer::pasteElements(host, focus, data, size);
+    if (undo->getUndoStepCount() != steps + (pasted ? 1 : 0))
+        __builtin_trap(); // a paste is one undo step, nothing is none
+    page->layoutPage(renderer);
+    page->draw(renderer);
+    if (!pasted) {
+        if (stateOf(page) != before)
+            __builtin_trap(); // nothing pasted, nothing changed
+        return;
+    }
+    const std::vector<s64> after = stateOf(page);
+    host.selection.Clear();
+    undo->undo();
+    if (stateOf(page) != before)
+        __builtin_trap(); // undo gives the page back
+    undo->redo();
+    if (stateOf(page) != after)
+        __builtin_trap(); // redo brings the paste back
+    page->layoutPage(renderer);
+    page->draw(renderer);
+    host.selection.Clear();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    registerNodeTypes();
+    renderer = new RecordingRenderer();
+    renderer->fromMemory = true;
+    renderer->keepMemoryLoads = false;
+    renderer->setTextMetrics(8, 16);
+    setCurrentRenderer(renderer);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > 1 << 20)
+        return 0;
+    // A copy of exactly the input, so reading one byte past it is caught.
+    std::vector<uint8_t> bytes(data, data + size);
+    UndoManager::destroyInstance();
+    UndoManager::setHost(nullptr);
+    Scene scene = buildScene();
+    {
+        FakeEditorHost host;
+        host.document = scene.document;
+        host.currentPage = scene.page;
+        SEditFocus canvas;
+        canvas.onCanvas = true;
+        canvas.canvasPage = scene.page;
+        // A shape selected: the paste goes beside it, onto the page.
+        host.selection.SetSelectedElement(scene.shape, true);
+        pasteUndoRedo(host, canvas, scene.page, bytes.data(), bytes.size());
+        // Text in edit mode: inline content goes in at the caret.
+        SEditFocus editing = canvas;
+        editing.editedTextNode = scene.text;
+        pasteUndoRedo(host, editing, scene.page, bytes.data(), bytes.size());
+        host.selection.Clear();
+    }
+    UndoManager::destroyInstance();
+    release(scene);
+    renderer->calls.clear();
+    renderer->lines.clear();
+    renderer->clearImageCache();
+    return 0;
+}
