@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <ostream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,7 @@
 #include "tests/editor/editor_test_support.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/RecordingRenderer.h"
+#include "tests/support/UndoContract.h"
 
 namespace {
 
@@ -83,6 +86,12 @@ struct PageState {
     std::vector<kel::s32> xs;
     bool operator==(const PageState& o) const { return kinds == o.kinds && ids == o.ids && xs == o.xs; }
 };
+
+void PrintTo(const PageState& s, std::ostream* out)
+{
+    for (std::size_t i = 0; i < s.kinds.size(); ++i)
+        *out << (i ? " " : "") << s.kinds[i] << "#" << s.ids[i] << "@" << s.xs[i];
+}
 
 PageState stateOf(const WebHierarchicalElement* parent)
 {
@@ -368,22 +377,48 @@ TEST_F(ClipboardTest, PasteBesideASelectedShapeOffsetFromTheOriginalsEachTime)
     EXPECT_EQ(undo->getUndoStepCount(), 2u);
 }
 
-TEST_F(ClipboardTest, OneUndoRemovesAPasteAndRedoBringsItBack)
+TEST_F(ClipboardTest, APasteIsOneUndoStep)
 {
     WebDocumentShapeNode* a = add(page, 10, 10);
     line(a, add(page, 200, 10));
     select(a, {static_cast<WebDocumentNode*>(*++page->getChildren().begin())});
-    const std::vector<char> bytes = copied(canvas);
-    select(nullptr);
-    const PageState before = stateOf(page);
-    ASSERT_EQ(paste(bytes, canvas), 2u);
-    const PageState after = stateOf(page);
-    EXPECT_EQ(undo->getUndoStepCount(), 1u);
-    undo->undo();
-    EXPECT_TRUE(stateOf(page) == before);
-    undo->redo();
-    EXPECT_TRUE(stateOf(page) == after);
-    EXPECT_EQ(after.kinds.size(), before.kinds.size() + 2);
+    const std::vector<char> elements = copied(canvas);
+    WebDocumentTextNode* source = text(page, {L"Hello ", L"world"});
+    source->setSelection(2, 8);
+    SEditFocus editingSource = canvas;
+    editingSource.editedTextNode = source;
+    const std::vector<char> runs = copied(editingSource);
+    WebDocumentTextNode* target = text(page, {L"ABCDEF"});
+    SEditFocus editing = canvas;
+    editing.editedTextNode = target;
+    const auto pageAndText = [&] {
+        page->layoutPage(&renderer);
+        return std::make_pair(stateOf(page), std::wstring(target->getText().c_str()));
+    };
+
+    struct Case {
+        const char* name;
+        const std::vector<char>* bytes;
+        const SEditFocus* focus;
+        kel::s32 selectedFrom, selectedTo; // in the edited text; equal: no selection, the caret there
+    };
+    const Case cases[] = {
+        {"shapes onto the page", &elements, &canvas, 0, 0},
+        {"runs into the text being edited, over its selection", &runs, &editing, 1, 3},
+        {"runs at the caret", &runs, &editing, 4, 4},
+    };
+    for (const Case& c : cases) {
+        select(nullptr);
+        target->clearSelection();
+        target->setCaretPosition(c.selectedTo);
+        if (c.selectedFrom != c.selectedTo)
+            target->setSelection(c.selectedFrom, c.selectedTo);
+        kel::u32 pasted = 0;
+        EXPECT_TRUE(keepsUndoContract(undo, pageAndText, [&](UndoManager*) {
+            pasted = ClipboardTransfer::pasteElements(host, *c.focus, c.bytes->data(), c.bytes->size());
+        })) << c.name;
+        EXPECT_EQ(pasted, 2u) << c.name;
+    }
 }
 
 TEST_F(ClipboardTest, PastedPageLandsBesideTheSelectedPageUnderANewName)
@@ -553,12 +588,13 @@ TEST_F(ClipboardBadStreams, StreamsThatDoNotLoadWholePasteNothing)
     select(nullptr);
     const PageState before = stateOf(page);
     for (const Case& c : cases) {
-        host.refreshes.clear();
-        EXPECT_EQ(paste(c.bytes, canvas), 0u) << c.name;
-        EXPECT_TRUE(stateOf(page) == before) << c.name;
+        kel::u32 pasted = 1;
+        EXPECT_TRUE(keepsUndoContract(undo, [&] { return stateOf(page); }, [&](UndoManager*) {
+            pasted = ClipboardTransfer::pasteElements(host, canvas, c.bytes.data(), c.bytes.size());
+        }, UndoStep::None)) << c.name;
+        EXPECT_EQ(pasted, 0u) << c.name;
         EXPECT_EQ(host.selection.GetSelectedElement(), nullptr) << c.name;
     }
-    EXPECT_EQ(undo->getUndoStepCount(), 0u);
 
     // Larger than a paste may be: refused before a byte is read.
     EXPECT_EQ(ClipboardTransfer::pasteElements(host, canvas, good.data(), CLIPBOARD_MAX_PASTE_BYTES + 1), 0u);
@@ -611,33 +647,25 @@ TEST_F(ClipboardTest, DeleteFollowsTheSelectionRules)
         {"a multi-selection", a, {b, c}, &canvas, true},
         {"a page from the explorer", second, {}, &explorer, true},
     };
+    const auto documentAndPage = [&] { return std::make_pair(stateOf(document), stateOf(page)); };
     for (const Case& k : cases) {
         select(k.primary, k.nodes);
-        const PageState before = stateOf(document);
-        const PageState pageBefore = stateOf(page);
-        const kel::u32 steps = undo->getUndoStepCount();
         host.refreshes.clear();
-        FakeClock::advance(60000);
-        EXPECT_EQ(DeleteAndSelectAll::deleteSelection(host, *k.focus), k.deletes) << k.name;
+        bool deleted = !k.deletes;
+        EXPECT_TRUE(keepsUndoContract(undo, documentAndPage, [&](UndoManager*) {
+            deleted = DeleteAndSelectAll::deleteSelection(host, *k.focus);
+        }, k.deletes ? UndoStep::One : UndoStep::None)) << k.name;
+        EXPECT_EQ(deleted, k.deletes) << k.name;
         if (!k.deletes) {
-            EXPECT_TRUE(stateOf(document) == before && stateOf(page) == pageBefore) << k.name;
-            EXPECT_EQ(undo->getUndoStepCount(), steps) << k.name;
             EXPECT_TRUE(host.refreshes.empty()) << k.name;
             continue;
         }
-        EXPECT_EQ(undo->getUndoStepCount(), steps + 1) << k.name;
         EXPECT_EQ(host.selection.GetSelectedElement(), nullptr);
         EXPECT_EQ(host.selection.GetSelectedNodes().size(), 0u);
         EXPECT_EQ(host.refreshes.back(), RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Content);
         EXPECT_EQ(k.primary->getParent(), nullptr) << k.name;
         for (WebDocumentNode* n : k.nodes)
             EXPECT_EQ(n->getParent(), nullptr) << k.name;
-        const PageState after = stateOf(document);
-        const PageState pageAfter = stateOf(page);
-        undo->undo();
-        EXPECT_TRUE(stateOf(document) == before && stateOf(page) == pageBefore) << k.name;
-        undo->redo();
-        EXPECT_TRUE(stateOf(document) == after && stateOf(page) == pageAfter) << k.name;
     }
     EXPECT_EQ(describeChildren(page), "tabl text");
 }
