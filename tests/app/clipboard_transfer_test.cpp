@@ -30,6 +30,7 @@
 #include "nodes/WebTextSpan.h"
 #include "tests/editor/editor_test_support.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FreshUndo.h"
 #include "tests/support/RecordingRenderer.h"
 #include "tests/support/UndoContract.h"
 
@@ -105,15 +106,12 @@ PageState stateOf(const WebHierarchicalElement* parent)
     return s;
 }
 
-class ClipboardTest : public ::testing::Test {
+class ClipboardTest : public FreshUndo {
 protected:
     void SetUp() override
     {
+        FreshUndo::SetUp();
         registerNodeTypes();
-        UndoManager::destroyInstance();
-        UndoManager::setHost(nullptr);
-        FakeClock::install(100000);
-        undo = UndoManager::getInstance(true);
         previousRenderer = getCurrentRenderer();
         renderer.setTextMetrics(8, 16);
         setCurrentRenderer(&renderer);
@@ -131,8 +129,7 @@ protected:
         host.selection.Clear();
         document->drop();
         setCurrentRenderer(previousRenderer);
-        UndoManager::destroyInstance();
-        FakeClock::uninstall();
+        FreshUndo::TearDown();
     }
 
     template <typename N = WebDocumentShapeNode>
@@ -205,7 +202,6 @@ protected:
     }
 
     RecordingRenderer renderer;
-    UndoManager* undo = nullptr;
     WebDocument* document = nullptr;
     Diagram* page = nullptr;
     FakeEditorHost host;
