@@ -41,13 +41,6 @@ constexpr int ID_EXPORT_RESOLUTION_VERY_HIGH = 6019;
 constexpr int ID_EXPORT_RESOLUTION_FIRST = ID_EXPORT_RESOLUTION_NORMAL;
 constexpr int ID_EXPORT_RESOLUTION_LAST = ID_EXPORT_RESOLUTION_VERY_HIGH;
 
-// The Edit commands on the clipboard and the selection.
-constexpr int ID_EDIT_CUT = 6036;
-constexpr int ID_EDIT_COPY = 6037;
-constexpr int ID_EDIT_PASTE = 6038;
-constexpr int ID_EDIT_DELETE = 6039;
-constexpr int ID_EDIT_SELECT_ALL = 6041;
-
 // Recent files: the entry at index i of the list carries ID_FILE_RECENT_FIRST + i.
 constexpr int ID_FILE_RECENT_FIRST = 6023;
 constexpr int ID_FILE_RECENT_LAST = 6032;
