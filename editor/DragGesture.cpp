@@ -261,7 +261,13 @@ void DragGesture::resizeRect(SDraggingRect& d, s32 mode, bool aspect)
         const bool top = mode == 0 || mode == 1 || mode == 4;
         const bool bottom = mode == 2 || mode == 3 || mode == 5;
         if (mode == 8) {
-            x1 += dx, x2 += dx, y1 += dy, y2 += dy;
+            // The whole rectangle moves, so the limit holds its corner and
+            // never squeezes its size.
+            const s64 w = x2 - x1, h = y2 - y1;
+            x1 = held(x1 + dx, -kDragLimit, kDragLimit - w);
+            y1 = held(y1 + dy, -kDragLimit, kDragLimit - h);
+            x2 = x1 + w;
+            y2 = y1 + h;
         } else {
             if (left)
                 x1 += dx;

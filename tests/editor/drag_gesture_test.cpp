@@ -56,5 +56,161 @@ TEST_F(DragGestureTest, ResizeHandlesFollowThePointerWithMinimumAndAspect)
     }
 }
 
+TEST_F(DragGestureTest, SnapTruncatesTheMovedCornerTowardsZeroAndNeverSnapsAResize)
+{
+    host.viewFlags.snapToGrid = true;
+    struct Case {
+        const char* name;
+        int dx;
+        point stored;
+    } cases[] = {
+        {"to x = 37", 20, {30, 10}},
+        {"to x = -7", -24, {0, 10}},
+        {"to x = -15", -32, {-10, 10}},
+    };
+    for (const Case& c : cases) {
+        WebDocumentNode* n = node(17, 17, 20, 20);
+        drag({27, 27}, {{27 + c.dx / 2, 27}, {27 + c.dx, 27}});
+        EXPECT_EQ(n->getPosition(), c.stored) << c.name;
+        EXPECT_EQ(n->getSize(), (kel::core::dimension2d<kel::s32>(20, 20))) << c.name;
+        n->removeFromParent(nullptr);
+    }
+    WebDocumentNode* n = node(17, 17, 20, 20);
+    select(n);
+    layout();
+    const point press = centreOf(state, EditorHandle::Right);
+    drag(press, {point(press.x + 13, press.y)});
+    EXPECT_EQ(n->getLayoutRect(), area(17, 17, 50, 37)) << "a resize keeps its odd width and place";
+}
+
+TEST_F(DragGestureTest, EachGestureIsOneUndoStepAndAClickRecordsNothing)
+{
+    WebDocumentNode* box = container(200, 200, 200, 200);
+    WebDocumentNode* a = node(10, 10, 20, 20);
+    WebDocumentNode* inner1 = node(20, 20, 20, 20, box);
+    WebDocumentNode* inner2 = node(60, 20, 20, 20, box);
+    auto both = [&] { return std::vector<Placement>{placement(a), placement(inner1), placement(inner2)}; };
+
+    EXPECT_TRUE(keepsUndoContract(undo, both, [&](UndoManager*) { drag({20, 20}, {}); }, UndoStep::None))
+        << "a click on a free node without movement";
+    EXPECT_TRUE(keepsUndoContract(undo, both, [&](UndoManager*) { drag({20, 20}, {{21, 21}, {20, 20}}); },
+                                  UndoStep::None))
+        << "a drag that comes back to its start";
+
+    EXPECT_TRUE(keepsUndoContract(undo, both, [&](UndoManager*) { drag({20, 20}, {{100, 100}, {260, 270}}); }))
+        << "into the container";
+    EXPECT_EQ(placement(a), (Placement{box, 50, 60, 20, 20})) << "stored relative to the container";
+
+    EXPECT_TRUE(keepsUndoContract(undo, both, [&](UndoManager*) { drag({260, 270}, {{100, 100}, {50, 40}}); }))
+        << "out again onto the page";
+    EXPECT_EQ(placement(a), (Placement{page, 40, 30, 20, 20}));
+
+    // Moving a child inside its container keeps the children's order.
+    EXPECT_TRUE(keepsUndoContract(undo, both, [&](UndoManager*) { drag({230, 230}, {{300, 300}, {330, 340}}); }))
+        << "inside the container";
+    EXPECT_EQ(placement(inner1), (Placement{box, 120, 130, 20, 20}));
+    EXPECT_EQ(*box->getChildren().begin(), inner1) << "the child kept its place among its siblings";
+}
+
+TEST_F(DragGestureTest, AttachedLinesMoveOnceWithTheirNode)
+{
+    WebDocumentNode* n = node(100, 100, 40, 40);
+    WebDocumentNode* other = node(300, 100, 40, 40);
+    WebDocumentLineNode* loop = line({0, 0}, n, {0, 0}, n);
+    addWaypoint(loop, {120, 60});
+    addWaypoint(loop, {170, 120});
+    WebDocumentLineNode* toOther = line({0, 0}, n, {0, 0}, other);
+    addWaypoint(toOther, {200, 200});
+    WebDocumentLineNode* halfFree = line({50, 300}, nullptr, {0, 0}, n);
+
+    drag({120, 120}, {{125, 122}, {130, 125}});
+    EXPECT_EQ(n->getPosition(), point(110, 105));
+    EXPECT_EQ(waypointsOf(loop), (std::vector<point>{{130, 65}, {180, 125}})) << "the self-loop moves once";
+    EXPECT_EQ(waypointsOf(toOther), (std::vector<point>{{200, 200}})) << "a line to another node stays";
+    EXPECT_EQ(halfFree->getFromCoords(), point(50, 300)) << "an unselected line's free end stays";
+
+    // The loop selected with its node: it moves by its own rectangle, once.
+    select(n, {loop, halfFree});
+    drag({120, 120}, {{130, 130}});
+    EXPECT_EQ(waypointsOf(loop), (std::vector<point>{{140, 75}, {190, 135}})) << "a selected self-loop";
+    EXPECT_EQ(halfFree->getFromCoords(), point(60, 310)) << "a selected line's free end follows";
+    EXPECT_EQ(halfFree->getParent(), page) << "a line is never re-parented";
+}
+
+TEST_F(DragGestureTest, LostCaptureMidDragChangesNothing)
+{
+    WebDocumentNode* n = node(100, 100, 40, 40);
+    layout();
+    const Placement before = placement(n);
+    const kel::u32 steps = undo->getUndoStepCount();
+    {
+        DragGesture gesture(state, page, host);
+        gesture.press({120, 120}, false, false);
+        gesture.move({150, 150}, false, false);
+        gesture.captureLost();
+        EXPECT_FALSE(state.leftButtonDown);
+        EXPECT_FALSE(state.isMovingOrResizing());
+        EXPECT_FALSE(gesture.move({180, 180}, false, state.isRubberBandGesture())) << "no drag without a button";
+        EXPECT_EQ(gesture.release(false, false), DragGesture::Release::Nothing);
+    }
+    EXPECT_EQ(placement(n), before);
+    EXPECT_EQ(undo->getUndoStepCount(), steps);
+}
+
+TEST_F(DragGestureTest, PressOrderAndWhatThePressDrags)
+{
+    WebDocumentNode* a = node(100, 100, 40, 40);
+    WebDocumentNode* b = node(200, 100, 40, 40);
+    WebDocumentNode* c = node(300, 100, 40, 40);
+    select(a, {b});
+    layout();
+    DragGesture gesture(state, page, host);
+
+    // A selected node drags the whole selection.
+    gesture.press({210, 110}, false, false);
+    ASSERT_EQ(state.draggingRects.size(), 2u);
+    EXPECT_EQ(state.draggingRects[0].node, b);
+    EXPECT_EQ(state.draggingRects[1].node, a);
+    EXPECT_EQ(host.selection.GetSelectedElement(), b);
+    EXPECT_EQ(host.selection.GetSelectedNodes().size(), 1u);
+    gesture.captureLost();
+
+    // Another node drags alone and drops the selection.
+    gesture.press({310, 110}, false, false);
+    ASSERT_EQ(state.draggingRects.size(), 1u);
+    EXPECT_EQ(state.draggingRects[0].node, c);
+    EXPECT_EQ(host.selection.GetSelectedNodes().size(), 0u);
+    gesture.captureLost();
+
+    // With Ctrl the press toggles instead of moving.
+    gesture.press({110, 110}, false, true);
+    EXPECT_FALSE(state.isMovingOrResizing());
+    EXPECT_EQ(host.selection.GetSelectedElement(), a);
+    EXPECT_TRUE(host.selection.IsNodeSelected(c));
+    gesture.release(false, false);
+
+    // The move marker of the primary node drags the selection too.
+    layout();
+    gesture.press(centreOf(state, EditorHandle::Move), false, false);
+    EXPECT_EQ(state.activeHandle, EditorHandle::Move);
+    EXPECT_EQ(state.draggingRects.size(), 2u);
+    gesture.captureLost();
+}
+
+TEST_F(DragGestureTest, CoordinatesPastTheLimitsAreHeldInTheStoredRange)
+{
+    WebDocumentNode* n = node(100, 100, 40, 40);
+    drag({120, 120}, {{2000000000, -2000000000}});
+    EXPECT_EQ(n->getPosition(), point(WebDocumentNode::kMaxStoredCoordinate, -WebDocumentNode::kMaxStoredCoordinate));
+    EXPECT_EQ(n->getSize(), (kel::core::dimension2d<kel::s32>(40, 40)));
+
+    WebDocumentNode* flat = node(0, 500, 50, 0);
+    select(flat);
+    layout();
+    const point corner = centreOf(state, EditorHandle::BottomRight);
+    drag(corner, {{corner.x + 30, corner.y}}, true);
+    EXPECT_EQ(flat->getSize().width, 80) << "no aspect rule for a rectangle without height";
+}
+
 } // namespace
 } // namespace gesturetest
