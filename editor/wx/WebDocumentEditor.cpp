@@ -5,7 +5,9 @@
 #include "dialogs/NonFocusingScrollbar.h"
 #include "document/Diagram.h"
 #include "document/ElementTypeId.h"
+#include "editor/CanvasHandles.h"
 #include "editor/CanvasOverlayPainter.h"
+#include "editor/CanvasSelection.h"
 #include "editor/CommandIds.h"
 #include "editor/EditorHost.h"
 #include "editor/SelectionModel.h"
@@ -341,18 +343,13 @@ void WebDocumentEditor::OnSize(wxSizeEvent& event)
 WebDocumentNode* WebDocumentEditor::GetSelectedNode(bool allowPage, bool compoundParent) const
 {
     IEditorHost* host = getEditorHost();
-    if (!host || !page)
-        return nullptr;
-    WebHierarchicalElement* selected = host->GetSelection().GetSelectedElement();
-    if (!selected || !selected->isType(ETI_NODE) || (!allowPage && selected->isType(ETI_PAGE)))
-        return nullptr;
-    if (selected->getPage(true) != page)
-        return nullptr;
-    WebDocumentNode* node = static_cast<WebDocumentNode*>(selected);
-    if (compoundParent && node->redirectsSelection())
-        if (WebDocumentNode* proxy = node->getSelectionProxy())
-            node = proxy;
-    return node;
+    return host ? selectedNodeOn(page, host->GetSelection(), allowPage, compoundParent) : nullptr;
+}
+
+WebDocumentNode* WebDocumentEditor::FindNodeAt(int x, int y, bool containersOnly, bool visibleOnly,
+                                               bool hitTestable) const
+{
+    return findCanvasNodeAt(page, x, y, containersOnly, visibleOnly, hitTestable);
 }
 
 bool WebDocumentEditor::IsInsertToolActive() const
@@ -389,7 +386,71 @@ bool WebDocumentEditor::IsRubberBandActive() const
     return true;
 }
 
-void WebDocumentEditor::UpdateHandles() {}
+void WebDocumentEditor::UpdateHandles()
+{
+    IEditorHost* host = getEditorHost();
+    if (!host) {
+        state.hideAllHandles();
+        return;
+    }
+    CanvasHandles::place(state, page, GetSelectedNode(false, true), host->GetSelection().GetSelectedNodes(),
+                         GetZoom());
+}
+
+void WebDocumentEditor::UpdateCursor(int x, int y)
+{
+    IEditorHost* host = getEditorHost();
+    if (!host)
+        return;
+    CanvasHandles::SCursorInput in;
+    in.page = page;
+    in.selection = &host->GetSelection();
+    in.state = &state;
+    in.insertToolActive = IsInsertToolActive();
+    in.rubberBandActive = IsRubberBandActive();
+    in.mouseSelectingText = IsMouseSelectingText();
+    const SCursorChoice choice = CanvasHandles::chooseCursor(in, position2d<s32>(x, y));
+    switch (choice.kind) {
+    case CanvasCursor::Arrow: SetCursor(*wxSTANDARD_CURSOR); break;
+    case CanvasCursor::Hand: SetCursor(linkCursor); break;
+    case CanvasCursor::Text: SetCursor(textCursor); break;
+    case CanvasCursor::Move: SetCursor(moveCursor); break;
+    case CanvasCursor::SizeNS: SetCursor(wxCursor(wxCURSOR_SIZENS)); break;
+    case CanvasCursor::SizeWE: SetCursor(wxCursor(wxCURSOR_SIZEWE)); break;
+    case CanvasCursor::Handle: SetCursor(handleCursors[handleIndex(choice.handle)]); break;
+    }
+}
+
+void WebDocumentEditor::CaptureMouseOnce()
+{
+    // The right button takes the capture only when it is free: a second
+    // capture would need a second release.
+    if (state.mouseCaptured || HasCapture())
+        return;
+    CaptureMouse();
+    state.mouseCaptured = true;
+}
+
+void WebDocumentEditor::ReleaseMouseIfCaptured()
+{
+    if (!state.mouseCaptured)
+        return;
+    state.mouseCaptured = false;
+    if (HasCapture())
+        ReleaseMouse();
+}
+
+DragGesture WebDocumentEditor::MakeGesture(IEditorHost& host)
+{
+    return DragGesture(state, page, host, [this](WebDocumentNode* node) { SetEditedTextNode(node); });
+}
+
+wxPoint WebDocumentEditor::EventToDocument(const wxMouseEvent& event) const
+{
+    int x = event.GetX(), y = event.GetY();
+    WindowToDocument(x, y);
+    return wxPoint(x, y);
+}
 
 void WebDocumentEditor::ResetDragState()
 {
@@ -479,24 +540,209 @@ void WebDocumentEditor::OnAutoScrollTimer(wxTimerEvent&)
 
 void WebDocumentEditor::OnAddTopicTimer(wxTimerEvent&) {}
 
-// ---- Mouse and keys: the gestures and text input come with their issues.
+// ---- Mouse
 
-void WebDocumentEditor::OnMouseMove(wxMouseEvent&) {}
-
-void WebDocumentEditor::OnLeftDown(wxMouseEvent&)
+void WebDocumentEditor::OnMouseMove(wxMouseEvent& event)
 {
-    SetFocus();
+    const wxPoint p = EventToDocument(event);
+    state.currentPoint = position2d<s32>(p.x, p.y);
+    UpdateCursor(p.x, p.y);
+    IEditorHost* host = getEditorHost();
+    if (!host)
+        return;
+    if (IsLineToolActive()) {
+        if (!state.creatingLine || state.lineEnd == state.currentPoint)
+            return;
+        state.lineEnd = state.currentPoint;
+        WebDocumentNode* under = FindNodeAt(p.x, p.y, false, true, true);
+        state.nodeHighlight = under && under != page ? under->getLayoutRect() : rect<s32>();
+        Redraw(true);
+        return;
+    }
+    if (IsInsertToolActive()) {
+        // The container that would receive the new component.
+        const rect<s32> before = state.dropTargetHighlight;
+        state.dropTargetHighlight = rect<s32>();
+        state.dropTarget = nullptr;
+        WebDocumentNode* target = page ? page->findNodeAt(p.x, p.y, nullptr, true, true, false) : nullptr;
+        if (target && target != page) {
+            state.dropTargetHighlight = target->getLayoutRect();
+            state.dropTarget = target;
+        }
+        if (state.dropTargetHighlight != before)
+            Redraw(true);
+        return;
+    }
+    if (IsMouseSelectingText() && editedTextNode->dragSelectionTo(p.x, p.y, state.leftButtonDown)) {
+        if (view)
+            view->UpdateTextToolbar(false);
+        Redraw(true);
+        return;
+    }
+    if (!state.leftButtonDown)
+        return;
+    DragGesture gesture = MakeGesture(*host);
+    if (!gesture.move(state.currentPoint, event.ShiftDown(), IsRubberBandActive()))
+        return;
+    if (state.isMovingOrResizing())
+        UpdateScrollbars(false, CanvasViewport::kAutoScrollStep);
+    Redraw(true);
 }
 
-void WebDocumentEditor::OnRightDown(wxMouseEvent&) {}
+void WebDocumentEditor::OnLeftDown(wxMouseEvent& event)
+{
+    const wxPoint p = EventToDocument(event);
+    const bool modifier = event.ShiftDown() || event.ControlDown();
+    IEditorHost* host = getEditorHost();
+    state.pressPoint = state.currentPoint = position2d<s32>(p.x, p.y);
+    if (!host || !page) {
+        SetFocus();
+        return;
+    }
+    if (IsLineToolActive()) {
+        state.leftButtonDown = true;
+        state.lineStart = state.pressPoint;
+        if (!state.creatingLine) {
+            state.creatingLine = true;
+            state.nodeHighlight = rect<s32>();
+            state.lineEnd = state.pressPoint;
+            SetFocus();
+            CaptureMouseOnce();
+        }
+        return;
+    }
+    if (IsInsertToolActive()) {
+        InsertObjectWithTool(host->GetCurrentToolType(), p.x, p.y, !modifier);
+        state.leftButtonDown = false;
+        return;
+    }
+    SetFocus();
+    CaptureMouseOnce();
+    DragGesture gesture = MakeGesture(*host);
+    const DragGesture::SPress press = gesture.press(state.pressPoint, event.ShiftDown(), event.ControlDown());
+    if (press.marker != EditorHandle::None)
+        ActivateMarker(press.marker);
+    if (press.textToolbarRefresh && view)
+        view->UpdateTextToolbar(false);
+    UpdateHandles();
+    Redraw(true);
+}
 
-void WebDocumentEditor::OnLeftUp(wxMouseEvent&) {}
+void WebDocumentEditor::OnLeftUp(wxMouseEvent& event)
+{
+    ReleaseMouseIfCaptured();
+    IEditorHost* host = getEditorHost();
+    const bool modifier = event.ShiftDown() || event.ControlDown();
+    if (!host) {
+        state.leftButtonDown = false;
+        return;
+    }
+    if (state.creatingLine || IsLineToolActive()) {
+        FinishLineCreation(!modifier);
+        state.leftButtonDown = false;
+        return;
+    }
+    if (state.isDraggingLineEnd())
+        FinishLineEndDrag();
+    const bool textSelecting = IsMouseSelectingText();
+    DragGesture gesture = MakeGesture(*host);
+    switch (gesture.release(IsRubberBandActive(), textSelecting)) {
+    case DragGesture::Release::Drag:
+        viewport.resetDragExtent();
+        host->RefreshViews(RefreshFlags::Content);
+        break;
+    case DragGesture::Release::RubberBand:
+        host->RefreshViews(RefreshFlags::Selection);
+        break;
+    case DragGesture::Release::TableBorder:
+        viewport.resetDragExtent();
+        Redraw(false);
+        break;
+    case DragGesture::Release::Waypoint:
+        viewport.resetDragExtent();
+        host->RefreshViews(RefreshFlags::Content | RefreshFlags::Selection);
+        break;
+    case DragGesture::Release::Nothing:
+        if (textSelecting && editedTextNode->endTextEditing())
+            Redraw(false);
+        break;
+    }
+}
 
-void WebDocumentEditor::OnRightUp(wxMouseEvent&) {}
+void WebDocumentEditor::OnRightDown(wxMouseEvent&)
+{
+    CaptureMouseOnce();
+    if (IEditorHost* host = getEditorHost())
+        host->SelectTool(ETI_UNKNOWN);
+}
 
-void WebDocumentEditor::OnLeftDoubleClick(wxMouseEvent&) {}
+void WebDocumentEditor::OnRightUp(wxMouseEvent& event)
+{
+    ReleaseMouseIfCaptured();
+    IEditorHost* host = getEditorHost();
+    if (!host)
+        return;
+    const wxPoint p = EventToDocument(event);
+    WebDocumentNode* under = FindNodeAt(p.x, p.y, false, true, false);
+    const SelectionModel& selection = host->GetSelection();
+    if (!(under && (selection.IsNodeSelected(under) || under == GetSelectedNode(false, false)))) {
+        CanvasSelection(page, *host, [this](WebDocumentNode* node) { SetEditedTextNode(node); })
+            .selectAt(p.x, p.y, true, event.ShiftDown() || event.ControlDown());
+        UpdateHandles();
+        Redraw(true);
+    }
+    ShowContextMenu(p.x, p.y);
+}
 
-void WebDocumentEditor::OnMouseCaptureLost(wxMouseCaptureLostEvent&) {}
+void WebDocumentEditor::OnLeftDoubleClick(wxMouseEvent& event)
+{
+    IEditorHost* host = getEditorHost();
+    if (!host)
+        return;
+    const wxPoint p = EventToDocument(event);
+    CanvasSelection(page, *host, [this](WebDocumentNode* node) { SetEditedTextNode(node); })
+        .selectAt(p.x, p.y, true, false);
+    if (!editedTextNode) {
+        WebDocumentNode* sel = GetSelectedNode(false, false);
+        if (sel && sel->isType(ETI_IMAGE))
+            ReplaceImageOfSelection();
+    } else if (editedTextNode->selectWordAt(p.x, p.y)) {
+        if (view)
+            view->UpdateTextToolbar(false);
+        Redraw(false);
+    }
+}
+
+void WebDocumentEditor::OnMouseCaptureLost(wxMouseCaptureLostEvent&)
+{
+    // The gesture ends with the capture: no drag may follow a pointer whose
+    // button is no longer known to be held.
+    state.mouseCaptured = false;
+    viewport.resetDragExtent();
+    if (IEditorHost* host = getEditorHost())
+        MakeGesture(*host).captureLost();
+    else
+        state.leftButtonDown = false;
+    Redraw(true);
+}
+
+// ---- Branches whose work comes later
+
+void WebDocumentEditor::FinishLineCreation(bool)
+{
+    state.creatingLine = false;
+    state.nodeHighlight = rect<s32>();
+}
+
+void WebDocumentEditor::FinishLineEndDrag() {}
+
+void WebDocumentEditor::InsertObjectWithTool(ElementTypeId, int, int, bool) {}
+
+void WebDocumentEditor::ReplaceImageOfSelection() {}
+
+void WebDocumentEditor::ActivateMarker(EditorHandle) {}
+
+void WebDocumentEditor::ShowContextMenu(int, int) {}
 
 void WebDocumentEditor::OnChar(wxKeyEvent& event)
 {

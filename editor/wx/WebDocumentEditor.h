@@ -24,6 +24,7 @@
 #include "core/RefPtr.h"
 #include "editor/CanvasState.h"
 #include "editor/CanvasViewport.h"
+#include "editor/DragGesture.h"
 
 class Diagram;
 class WebDocumentNode;
@@ -115,9 +116,16 @@ public:
     bool IsDraggingTableBorder() const { return state.isDraggingTableBorder(); }
     bool IsMouseSelectingText() const;
     bool IsRubberBandActive() const;
-    // Places the 15 handles for the selection. The placement rules come with
-    // the selection gestures; until then the records stay as they are set.
+    // Places the 15 handles for the selection (see CanvasHandles).
     void UpdateHandles();
+    // The topmost node at a page point, or the page itself; null without a page.
+    WebDocumentNode* FindNodeAt(int x, int y, bool containersOnly, bool visibleOnly, bool hitTestable) const;
+    // The pointer shape for a page point (see CanvasHandles::chooseCursor).
+    void UpdateCursor(int x, int y);
+    // Takes the mouse unless the canvas holds it already, and remembers it.
+    void CaptureMouseOnce();
+    // Lets the mouse go when the canvas remembers taking it.
+    void ReleaseMouseIfCaptured();
     // Ends any drag: the state's drag fields and the drag extent.
     void ResetDragState();
 
@@ -133,6 +141,20 @@ public:
     // it. The native control comes with in-place text editing; until then
     // there is none to update.
     void UpdateNativeTextControl(bool updateText, bool updateStyle);
+
+    // ---- Branches whose work comes with later features: each does nothing yet.
+    // A line drawn with a line tool is made when the button goes up.
+    void FinishLineCreation(bool resetTool);
+    // A dragged line end is connected to what lies under the pointer.
+    void FinishLineEndDrag();
+    // A click with an insertion tool inserts the tool's component.
+    void InsertObjectWithTool(ElementTypeId tool, int x, int y, bool resetTool);
+    // A double click on an image offers another picture for it.
+    void ReplaceImageOfSelection();
+    // A press on a marker (add topic, expand, collapse).
+    void ActivateMarker(EditorHandle handle);
+    // The canvas's context menu at a page point.
+    void ShowContextMenu(int x, int y);
 
     // The canvas takes the keyboard focus itself, never handing it to a child
     // (the native text control) as a panel would.
@@ -153,8 +175,8 @@ public:
     void OnCaretTimer(wxTimerEvent& event);
     // Scrolls while a handle, move, line or waypoint drag runs near an edge.
     void OnAutoScrollTimer(wxTimerEvent& event);
-    // The gestures, text input and topic keys come with their issues; until
-    // then a press only takes the keyboard focus.
+    // The Select tool's gestures run in DragGesture; these convert the
+    // events, keep the capture and refresh what the gesture changed.
     void OnAddTopicTimer(wxTimerEvent& event);
     void OnMouseMove(wxMouseEvent& event);
     void OnLeftDown(wxMouseEvent& event);
@@ -167,6 +189,8 @@ public:
 
 private:
     void LoadHandles();
+    DragGesture MakeGesture(IEditorHost& host);
+    wxPoint EventToDocument(const wxMouseEvent& event) const;
     void ApplyBars(const CanvasViewport::SUpdate& update);
     CanvasViewport::SPageExtent PageExtent() const;
     CanvasViewport::SDrag DragForBars() const;

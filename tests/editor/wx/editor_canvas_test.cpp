@@ -111,23 +111,25 @@ TEST_F(CanvasTest, ThePrimarySelectionIsFramedInGreyAsTheOutlinesFlagSays)
 TEST_F(CanvasTest, HandlesAreWhiteSquaresAndMarkersTheirOwnPictures)
 {
     openTab();
+    host.selection.SetSelectedElement(box, true);
     CanvasState& state = canvas->GetState();
-    state.handle(EditorHandle::TopLeft) = SEditorHandle{{91, 71, 98, 78}, true, false, {0, 0}};
-    SEditorHandle& marker = state.handle(EditorHandle::Move);
-    ASSERT_TRUE(marker.hasBitmap);
-    marker.area = kel::core::rect<kel::s32>(100, 40, 116, 56);
-    marker.visible = true;
     for (float zoom : {1.f, 2.f}) {
         SCOPED_TRACE(zoom);
         zoomTo(zoom);
         const wxImage image = paint();
-        // The square: black border, white inside, 7 units at the zoom.
+        // The square at the box's top-left corner: black border, white
+        // inside, 7 units at the zoom.
+        ASSERT_TRUE(state.handle(EditorHandle::TopLeft).visible);
+        EXPECT_EQ(state.handle(EditorHandle::TopLeft).area, kel::core::rect<kel::s32>(91, 71, 98, 78));
         const wxPoint corner = pixelOf(91, 71), inside = pixelOf(94, 74);
         EXPECT_TRUE(isNear(image, corner.x, corner.y, Rgb{0, 0, 0}, 2));
         EXPECT_TRUE(isWhite(image, inside.x, inside.y));
-        // The marker: its pixels unscaled and unmasked at its corner.
+        // The move marker above the corner: its pixels unscaled and unmasked.
+        const SEditorHandle& marker = state.handle(EditorHandle::Move);
+        ASSERT_TRUE(marker.visible && marker.hasBitmap);
         const wxImage picture = canvas->GetHandleBitmap(EditorHandle::Move).ConvertToImage();
-        const wxPoint origin = pixelOf(100, 40);
+        EXPECT_EQ(marker.area.lowerRightCorner.y, 78);
+        const wxPoint origin = pixelOf(marker.area.upperLeftCorner.x, marker.area.upperLeftCorner.y);
         int same = 0;
         for (int y = 0; y < picture.GetHeight(); ++y)
             for (int x = 0; x < picture.GetWidth(); ++x)
