@@ -102,6 +102,9 @@ WebDocumentEditor::WebDocumentEditor(wxWindow* parent, WebHierarchicalElement* p
 
 WebDocumentEditor::~WebDocumentEditor()
 {
+    // A tab closed in the middle of a drag must not leave the capture behind.
+    if (HasCapture())
+        ReleaseMouse();
     caretTimer.Stop();
     autoScrollTimer.Stop();
     addTopicTimer.Stop();

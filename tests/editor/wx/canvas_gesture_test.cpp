@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "tests/editor/wx/tab_test_support.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/UndoContract.h"
+
+namespace {
+
+using kel::video::SColor;
+
+// A fresh undo manager for one test, as FreshUndo gives a fixture.
+struct FreshUndoManager {
+    FreshUndoManager()
+    {
+        UndoManager::destroyInstance();
+        UndoManager::setHost(nullptr);
+        FakeClock::install(100000);
+        undo = UndoManager::getInstance(true);
+    }
+    ~FreshUndoManager()
+    {
+        UndoManager::destroyInstance();
+        FakeClock::uninstall();
+    }
+    UndoManager* undo;
+};
+
+class CanvasGestureTest : public TabFixture {
+protected:
+    CanvasGestureTest()
+    {
+        host.viewFlags.showGrid = false;
+        box = addBox(100, 80, 120, 60, SColor(255, 220, 40, 40));
+        addBox(1500, 1200, 20, 20, SColor(255, 40, 40, 220)); // the page is larger than the window
+    }
+
+    // One mouse event as the toolkit sends it, at a window pixel.
+    void mouse(wxEventType type, const wxPoint& pixel, bool held, int modifiers = wxMOD_NONE)
+    {
+        wxMouseEvent event(type);
+        event.SetPosition(pixel);
+        event.m_leftDown = held;
+        event.m_shiftDown = (modifiers & wxMOD_SHIFT) != 0;
+        event.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
+        event.SetEventObject(canvas);
+        canvas->GetEventHandler()->ProcessEvent(event);
+    }
+    // Press at from, move with the button held in two steps, release at to.
+    void dragPixels(const wxPoint& from, const wxPoint& to, int modifiers = wxMOD_NONE)
+    {
+        mouse(wxEVT_LEFT_DOWN, from, true, modifiers);
+        mouse(wxEVT_MOTION, (from + to) / 2, true, modifiers);
+        mouse(wxEVT_MOTION, to, true, modifiers);
+        mouse(wxEVT_LEFT_UP, to, false, modifiers);
+    }
+    wxPoint handleCentre(EditorHandle h)
+    {
+        const auto& a = canvas->GetState().handle(h).area;
+        return pixelOf((a.upperLeftCorner.x + a.lowerRightCorner.x) / 2,
+                       (a.upperLeftCorner.y + a.lowerRightCorner.y) / 2);
+    }
+    kel::core::position2d<kel::s32> documentOf(const wxPoint& pixel) const
+    {
+        int x = pixel.x, y = pixel.y;
+        canvas->WindowToDocument(x, y);
+        return {x, y};
+    }
+    std::tuple<int, int, int, int> boxRect() const
+    {
+        return {box->getPosition().x, box->getPosition().y, box->getSize().width, box->getSize().height};
+    }
+
+    FreshUndoManager fresh;
+    WebDocumentShapeNode* box;
+};
+
+// The move marker and a resize handle dragged at several views; each drag is
+// one undo step that undo takes back.
+TEST_F(CanvasGestureTest, MarkerAndHandleDragsWorkAtEveryView)
+{
+    openTab();
+    host.selection.SetSelectedElement(box, true);
+    const struct {
+        const char* name;
+        float zoom;
+        int scrollX, scrollY; // bar positions
+    } views[] = {{"zoom 1", 1.f, 0, 0}, {"zoomed in", 2.f, 0, 0}, {"zoomed out", 0.5f, 0, 0},
+                 {"scrolled", 1.f, 40, 30}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.name);
+        zoomTo(v.zoom);
+        scrollBarsTo(v.scrollX, v.scrollY);
+        canvas->Redraw(false);
+        const auto before = boxRect();
+
+        const wxPoint marker = handleCentre(EditorHandle::Move);
+        const wxPoint target = marker + wxPoint(40, 24);
+        const auto travel = documentOf(target) - documentOf(marker);
+        EXPECT_TRUE(keepsUndoContract(fresh.undo, [&] { return boxRect(); },
+                                      [&](UndoManager*) { dragPixels(marker, target); }));
+        EXPECT_EQ(boxRect(), std::make_tuple(std::get<0>(before) + travel.x, std::get<1>(before) + travel.y,
+                                             120, 60));
+        fresh.undo->undo();
+        canvas->Redraw(false);
+
+        const wxPoint corner = handleCentre(EditorHandle::BottomRight);
+        const wxPoint pulled = corner + wxPoint(30, 20);
+        const auto grow = documentOf(pulled) - documentOf(corner);
+        EXPECT_TRUE(keepsUndoContract(fresh.undo, [&] { return boxRect(); },
+                                      [&](UndoManager*) { dragPixels(corner, pulled); }));
+        EXPECT_EQ(boxRect(), std::make_tuple(100, 80, 120 + grow.x, 60 + grow.y));
+        fresh.undo->undo();
+        canvas->Redraw(false);
+        EXPECT_EQ(boxRect(), before);
+    }
+}
+
+TEST_F(CanvasGestureTest, AClickSelectsAndAStillClickRecordsNothing)
+{
+    openTab();
+    const wxPoint inside = pixelOf(160, 110);
+    EXPECT_TRUE(keepsUndoContract(fresh.undo, [&] { return boxRect(); },
+                                  [&](UndoManager*) { dragPixels(inside, inside); }, UndoStep::None));
+    EXPECT_EQ(host.selection.GetSelectedElement(), box);
+    canvas->Redraw(false);
+    EXPECT_TRUE(canvas->GetState().handle(EditorHandle::BottomRight).visible) << "the handles frame the box";
+    EXPECT_FALSE(canvas->HasCapture()) << "the release lets the mouse go";
+}
+
+TEST_F(CanvasGestureTest, ALostCaptureEndsTheDragWithoutAChange)
+{
+    openTab();
+    host.selection.SetSelectedElement(box, true);
+    canvas->Redraw(false);
+    const auto before = boxRect();
+    const kel::u32 steps = fresh.undo->getUndoStepCount();
+    const wxPoint marker = handleCentre(EditorHandle::Move);
+    mouse(wxEVT_LEFT_DOWN, marker, true);
+    mouse(wxEVT_MOTION, marker + wxPoint(50, 50), true);
+    EXPECT_TRUE(canvas->IsResizingByHandle());
+    // As when another window takes the mouse: the toolkit lets the capture
+    // go, then tells the canvas.
+    if (canvas->HasCapture())
+        canvas->ReleaseMouse();
+    wxMouseCaptureLostEvent lost(canvas->GetId());
+    lost.SetEventObject(canvas);
+    canvas->GetEventHandler()->ProcessEvent(lost);
+    EXPECT_FALSE(canvas->IsResizingByHandle());
+    EXPECT_FALSE(canvas->GetState().leftButtonDown);
+    // The pointer goes on without a button: nothing follows it.
+    mouse(wxEVT_MOTION, marker + wxPoint(90, 90), false);
+    mouse(wxEVT_LEFT_UP, marker + wxPoint(90, 90), false);
+    EXPECT_EQ(boxRect(), before);
+    EXPECT_EQ(fresh.undo->getUndoStepCount(), steps);
+}
+
+TEST_F(CanvasGestureTest, TheRubberBandSelectsWhatItTouches)
+{
+    WebDocumentShapeNode* second = addBox(300, 80, 60, 60, SColor(255, 40, 200, 40));
+    openTab();
+    host.refreshes.clear();
+    dragPixels(pixelOf(90, 60), pixelOf(330, 100));
+    EXPECT_EQ(host.selection.GetSelectedElement(), second) << "the nearest centre";
+    ASSERT_EQ(host.selection.GetSelectedNodes().size(), 1u);
+    EXPECT_EQ(host.selection.GetSelectedNodes()[0], box);
+    ASSERT_FALSE(host.refreshes.empty());
+    EXPECT_EQ(host.refreshes.back(), RefreshFlags::Selection);
+}
+
+} // namespace
