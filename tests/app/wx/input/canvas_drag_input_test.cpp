@@ -1,0 +1,55 @@
+// The canvas driven with the real pointer in the real main window.
+#include <gtest/gtest.h>
+
+#include "app/wx/MainFrame.h"
+#include "app/wx/MainView.h"
+#include "document/UndoManager.h"
+#include "editor/wx/WebDocumentEditor.h"
+#include "editor/wx/WebDocumentView.h"
+#include "nodes/WebDocumentShapeNode.h"
+#include "tests/app/main_frame_fixture.h"
+#include "tests/support/WindowDriving.h"
+
+namespace {
+
+class CanvasDragInputTest : public MainFrameFixture {};
+
+TEST_F(CanvasDragInputTest, AShapeSelectedAndDraggedByItsMarkerIsUndoneInOneStep)
+{
+    WebHierarchicalElement* page = frame->GetCurrentPage();
+    ASSERT_NE(page, nullptr);
+    auto* box = new WebDocumentShapeNode(page, nullptr, makeElementTypeId("sha3"));
+    box->setPosition(100, 80);
+    box->setSize(120, 60);
+    box->drop();
+    frame->RefreshViews(RefreshFlags::Content);
+    pump();
+    WebDocumentView* view = frame->GetMainView()->GetCurrentPageView();
+    ASSERT_NE(view, nullptr);
+    WebDocumentEditor* canvas = view->GetEditor();
+    auto toWindow = [&](int x, int y) {
+        canvas->DocumentToWindow(x, y);
+        return wxPoint(x, y);
+    };
+
+    dialog_test::Input input;
+    input.clickAt(canvas, toWindow(160, 110));
+    ASSERT_EQ(frame->GetSelection().GetSelectedElement(), box) << "a click selects the shape";
+    const SEditorHandle& marker = canvas->GetState().handle(EditorHandle::Move);
+    ASSERT_TRUE(marker.visible);
+    const wxPoint from = toWindow((marker.area.upperLeftCorner.x + marker.area.lowerRightCorner.x) / 2,
+                                  (marker.area.upperLeftCorner.y + marker.area.lowerRightCorner.y) / 2);
+    UndoManager* undo = UndoManager::getInstance(true);
+    const kel::u32 steps = undo->getUndoStepCount();
+    input.dragFromTo(canvas, from, from + wxPoint(60, 40));
+    pump(100);
+    EXPECT_EQ(box->getPosition(), kel::core::position2d<kel::s32>(160, 120));
+    EXPECT_EQ(undo->getUndoStepCount(), steps + 1) << "the drag is one step";
+    EXPECT_FALSE(canvas->HasCapture());
+
+    undo->undo();
+    pump();
+    EXPECT_EQ(box->getPosition(), kel::core::position2d<kel::s32>(100, 80));
+}
+
+} // namespace
