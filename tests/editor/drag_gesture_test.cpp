@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "nodes/WebDocumentMindMapNode.h"
+#include "nodes/WebDocumentMindMapRoot.h"
+#include "nodes/WebDocumentNodeTable.h"
+
 #include "gesture_test_support.h"
 
 namespace gesturetest {
@@ -210,6 +214,101 @@ TEST_F(DragGestureTest, CoordinatesPastTheLimitsAreHeldInTheStoredRange)
     const point corner = centreOf(state, EditorHandle::BottomRight);
     drag(corner, {{corner.x + 30, corner.y}}, true);
     EXPECT_EQ(flat->getSize().width, 80) << "no aspect rule for a rectangle without height";
+}
+
+// The column widths a user sees, the table laid out.
+std::vector<kel::s32> columnsOf(Diagram* page, RecordingRenderer& renderer, WebDocumentNodeTable* table)
+{
+    page->layoutPage(&renderer);
+    std::vector<kel::s32> out;
+    for (kel::u32 i = 0; i < table->getColumnWidths().size(); ++i)
+        out.push_back(table->getColumnWidths()[i]);
+    return out;
+}
+
+TEST_F(DragGestureTest, TableBorderDragsAreOneStepAndAStillPressNone)
+{
+    auto* table = new WebDocumentNodeTable(page, nullptr);
+    table->setPosition(50, 60);
+    table->setSize(200, 100);
+    table->createCells(2, 2);
+    table->drop();
+    select(table);
+    layout();
+    // The inner column border, found along the table's middle row.
+    point border(-1, -1);
+    for (int x = 60; x < 240 && border.x < 0; ++x) {
+        kel::s32 kind = 0;
+        if (table->hitTestResizeBorder(x, 85, &kind, nullptr, nullptr, nullptr, nullptr) && kind == 2)
+            border = point(x + 1, 85);
+    }
+    ASSERT_GE(border.x, 0);
+    auto widths = [&] { return columnsOf(page, renderer, table); };
+    EXPECT_TRUE(keepsUndoContract(undo, widths, [&](UndoManager*) { drag(border, {}); }, UndoStep::None))
+        << "a press and release at one point";
+    EXPECT_EQ(host.selection.GetSelectedElement(), table);
+    EXPECT_TRUE(keepsUndoContract(undo, widths, [&](UndoManager*) { drag(border, {{border.x + 30, border.y}}); }))
+        << "the border dragged 30 units right";
+    const auto after = widths();
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_GT(after[0], after[1]);
+}
+
+TEST_F(DragGestureTest, AWaypointDragOfTheSelectedLineIsOneStep)
+{
+    WebDocumentLineNode* l = line({100, 300}, nullptr, {300, 300}, nullptr);
+    addWaypoint(l, {200, 200});
+    select(l);
+    layout();
+    auto points = [&] { return waypointsOf(l); };
+    EXPECT_TRUE(keepsUndoContract(undo, points, [&](UndoManager*) { drag({200, 200}, {{220, 210}, {240, 220}}); }));
+    EXPECT_EQ(waypointsOf(l), (std::vector<point>{{240, 220}}));
+    EXPECT_EQ(l->getParent(), page);
+}
+
+TEST_F(DragGestureTest, ASubTopicDraggedAloneIsReorderedAmongItsSiblings)
+{
+    renderer.setView(4000, 3000);
+    auto* root = new WebDocumentMindMapRoot(page, nullptr);
+    root->setPosition(400, 400);
+    root->drop();
+    auto* topic = new WebDocumentMindMapNode(root, nullptr);
+    topic->setPosition(300, 0);
+    topic->insertText(kel::core::stringw(L"Topic"), 0, nullptr);
+    topic->drop();
+    std::vector<WebDocumentMindMapNode*> subs;
+    for (const wchar_t* text : {L"One", L"Two", L"Three"}) {
+        auto* sub = new WebDocumentMindMapNode(topic, nullptr);
+        sub->insertText(kel::core::stringw(text), 0, nullptr);
+        sub->drop();
+        subs.push_back(sub);
+    }
+    select(subs[0]);
+    layout();
+    ASSERT_TRUE(subs[0]->isReorderedByDragging());
+    auto order = [&] {
+        std::vector<const WebHierarchicalElement*> out;
+        for (auto it = topic->getChildren().begin(); it != topic->getChildren().end(); ++it)
+            out.push_back(*it);
+        return out;
+    };
+    const auto before = order();
+    const SEditorHandle& marker = state.handle(EditorHandle::Move);
+    ASSERT_TRUE(marker.visible);
+    const point from = marker.area.upperLeftCorner + point(2, 2);
+    const area last = subs[2]->getLayoutRect();
+    EXPECT_TRUE(keepsUndoContract(undo, order, [&](UndoManager*) {
+        layout();
+        DragGesture gesture(state, page, host);
+        gesture.press(from, false, false);
+        ASSERT_EQ(state.draggingRects.size(), 1u);
+        const point to(last.upperLeftCorner.x + 5, last.lowerRightCorner.y + 8);
+        state.currentPoint = to;
+        gesture.move(to, false, false);
+        gesture.release(false, false);
+    })) << "moved below the last sibling";
+    EXPECT_NE(order(), before);
+    EXPECT_EQ(subs[0]->getParent(), topic);
 }
 
 } // namespace
