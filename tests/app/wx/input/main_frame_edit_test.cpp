@@ -1,6 +1,7 @@
 // The Edit commands of the main window through the real clipboard of the
 // (virtual) display: what a text field does with them, and round trips of
-// document elements between copy and paste.
+// document elements between copy and paste. The clipboard belongs to the
+// whole display, so these run with the input tests, one program at a time.
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
 #include <wx/combobox.h>
