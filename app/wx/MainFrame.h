@@ -196,6 +196,10 @@ public:
     // Every menu item and tool of 6000-6132: enabled, checked or left alone
     // as UpdateUiRules says.
     void OnUpdateUI(wxUpdateUIEvent& event);
+    // Undo and Redo of the Edit menu and the toolbar: one step of the history;
+    // the undo manager's callbacks show the step's page.
+    void OnUndo(wxCommandEvent& event);
+    void OnRedo(wxCommandEvent& event);
 
     // Command handlers.
     void OnExportImage(wxCommandEvent& event);

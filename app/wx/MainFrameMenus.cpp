@@ -232,3 +232,18 @@ WebDocumentNode* MainFrame::GetEditedTextNode()
     // The canvas keeps the node it edits; a tab without a canvas edits nothing.
     return nullptr;
 }
+
+void MainFrame::OnUndo(wxCommandEvent&)
+{
+    // A shortcut can arrive while the update-UI pass has not yet greyed the item.
+    UndoManager* undo = UndoManager::getInstance(false);
+    if (undo && undo->canUndo())
+        undo->undo();
+}
+
+void MainFrame::OnRedo(wxCommandEvent&)
+{
+    UndoManager* undo = UndoManager::getInstance(false);
+    if (undo && undo->canRedo())
+        undo->redo();
+}

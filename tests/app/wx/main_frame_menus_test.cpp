@@ -159,6 +159,25 @@ TEST_F(MainFrameMenusTest, UndoAndRedoFollowTheHistoryInMenuAndToolbar)
     }
 }
 
+TEST_F(MainFrameMenusTest, UndoAndRedoCommandsStepThroughTheHistory)
+{
+    auto firstName = [&] { return std::wstring((*frame->GetDocument()->getChildren().begin())->getName()); };
+    const std::wstring original = firstName();
+    EXPECT_TRUE(sendCommand(ID_EDIT_UNDO)) << "an empty history is no fault";
+    EXPECT_EQ(firstName(), original);
+
+    renameFirstPage(frame, L"Renamed");
+    EXPECT_TRUE(sendCommand(ID_EDIT_UNDO));
+    EXPECT_EQ(firstName(), original);
+    EXPECT_TRUE(sendCommand(ID_EDIT_REDO));
+    EXPECT_EQ(firstName(), L"Renamed");
+    EXPECT_TRUE(sendCommand(ID_EDIT_REDO)) << "nothing left to redo";
+    EXPECT_EQ(firstName(), L"Renamed");
+    // From inside the notebook, as the shortcut arrives with the canvas focused.
+    EXPECT_TRUE(sendCommand(ID_EDIT_UNDO, frame->GetMainView()));
+    EXPECT_EQ(firstName(), original);
+}
+
 TEST_F(MainFrameMenusTest, ChecksFollowPanesViewSwitchesAndExportResolution)
 {
     wxMenuBar* bar = frame->GetMenuBar();
