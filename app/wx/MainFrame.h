@@ -200,6 +200,7 @@ public:
     // the undo manager's callbacks show the step's page.
     void OnUndo(wxCommandEvent& event);
     void OnRedo(wxCommandEvent& event);
+    void RefreshAfterHistoryStep();
 
     // Command handlers.
     void OnExportImage(wxCommandEvent& event);

@@ -237,13 +237,26 @@ void MainFrame::OnUndo(wxCommandEvent&)
 {
     // A shortcut can arrive while the update-UI pass has not yet greyed the item.
     UndoManager* undo = UndoManager::getInstance(false);
-    if (undo && undo->canUndo())
-        undo->undo();
+    if (!undo || !undo->canUndo())
+        return;
+    undo->undo();
+    RefreshAfterHistoryStep();
 }
 
 void MainFrame::OnRedo(wxCommandEvent&)
 {
     UndoManager* undo = UndoManager::getInstance(false);
-    if (undo && undo->canRedo())
-        undo->redo();
+    if (!undo || !undo->canRedo())
+        return;
+    undo->redo();
+    RefreshAfterHistoryStep();
+}
+
+// The step may have removed or brought back pages and changed any node: every
+// view draws the document as it now is, and the title shows whether it differs
+// from the saved file.
+void MainFrame::RefreshAfterHistoryStep()
+{
+    UpdateTitle(true);
+    RefreshViews(RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Content);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/exportResolution.h"
+#include "app/wx/DocGraphExplorer.h"
 #include "app/wx/MainView.h"
 #include "app/wx/PropertyWindow.h"
 #include "document/Diagram.h"
@@ -176,6 +177,21 @@ TEST_F(MainFrameMenusTest, UndoAndRedoCommandsStepThroughTheHistory)
     // From inside the notebook, as the shortcut arrives with the canvas focused.
     EXPECT_TRUE(sendCommand(ID_EDIT_UNDO, frame->GetMainView()));
     EXPECT_EQ(firstName(), original);
+
+    // The views follow the step: the explorer names the page as it is again.
+    DocGraphExplorer* tree = frame->GetDocumentExplorer();
+    auto shownName = [&] {
+        wxTreeItemIdValue cookie;
+        return tree->GetItemText(tree->GetFirstChild(tree->GetRootItem(), cookie)).ToStdWstring();
+    };
+    renameFirstPage(frame, L"Shown");
+    frame->RefreshViews(RefreshFlags::Structure | RefreshFlags::Content);
+    pump();
+    ASSERT_EQ(shownName(), L"Shown");
+    EXPECT_TRUE(sendCommand(ID_EDIT_UNDO));
+    EXPECT_EQ(shownName(), original);
+    EXPECT_TRUE(sendCommand(ID_EDIT_REDO));
+    EXPECT_EQ(shownName(), L"Shown");
 }
 
 TEST_F(MainFrameMenusTest, ChecksFollowPanesViewSwitchesAndExportResolution)
