@@ -30,23 +30,10 @@
 #include "nodes/WebDocumentLineNode.h"
 #include "nodes/WebDocumentShapeNode.h"
 #include "nodes/WebDocumentTextNode.h"
+#include "tests/support/BenchHome.h"
 #include "tests/support/BenchToolkit.h"
 
 namespace {
-
-const std::string& benchHome()
-{
-    static const std::string home = [] {
-        char pattern[] = "/tmp/skemio-bench-XXXXXX";
-        std::string path = mkdtemp(pattern) ? pattern : "/tmp";
-        setenv("HOME", path.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (path + "/.config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (path + "/.local/share").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (path + "/.cache").c_str(), 1);
-        return path;
-    }();
-    return home;
-}
 
 // The window the canvas is measured in: its canvas is about 1,500 x 900.
 const wxSize kFrameSize(1900, 1150);

@@ -21,25 +21,10 @@
 #include "nodes/WebDocumentLineNode.h"
 #include "nodes/WebDocumentShapeNode.h"
 #include "nodes/WebDocumentTextNode.h"
+#include "tests/support/BenchHome.h"
 #include "tests/support/BenchToolkit.h"
 
 namespace {
-
-// Private folders for the whole run; created once.
-const std::string& benchHome()
-{
-    static const std::string home = [] {
-        char pattern[] = "/tmp/skemio-bench-XXXXXX";
-        std::string path = mkdtemp(pattern) ? pattern : "/tmp";
-        setenv("HOME", path.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (path + "/.config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (path + "/.local/share").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (path + "/.cache").c_str(), 1);
-        setenv("SKEMIO_NO_SPLASH", "1", 1);
-        return path;
-    }();
-    return home;
-}
 
 // 5,000 nodes on ten pages: per page 500 in threes of a text, a shape and a
 // line from the shape to the text.

@@ -28,6 +28,7 @@
 #include "nodes/WebDocumentShapeNode.h"
 #include "nodes/WebDocumentTextNode.h"
 #include "render/resourceIconCache.h"
+#include "tests/support/BenchHome.h"
 #include "tests/support/BenchToolkit.h"
 
 namespace {
@@ -93,20 +94,6 @@ void BM_UpdateUiRulesPass(benchmark::State& state)
     page->drop();
 }
 BENCHMARK(BM_UpdateUiRulesPass)->Unit(benchmark::kMicrosecond);
-
-const std::string& benchHome()
-{
-    static const std::string home = [] {
-        char pattern[] = "/tmp/skemio-bench-XXXXXX";
-        std::string path = mkdtemp(pattern) ? pattern : "/tmp";
-        setenv("HOME", path.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (path + "/.config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (path + "/.local/share").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (path + "/.cache").c_str(), 1);
-        return path;
-    }();
-    return home;
-}
 
 // Counts the update-UI events the toolkit hands out, to show the pass asks every item.
 class UpdateUiCounter : public wxEventFilter {
