@@ -69,3 +69,20 @@ const SToolbarPaletteEntry* findCatalogueEntry(int commandId)
         return nullptr;
     return getComponentCatalogue() + row;
 }
+
+ElementTypeId toolTypeForCommand(int commandId)
+{
+    const SToolbarPaletteEntry* row = findCatalogueEntry(commandId);
+    if (row)
+        return row->typeTag;
+    return commandId == ID_TOOL_SELECT ? ETI_UNKNOWN : ETI_MULTI_POLY;
+}
+
+int findCatalogueRowOfType(ElementTypeId tag)
+{
+    const SToolbarPaletteEntry* rows = getComponentCatalogue();
+    for (int row = 0; rows[row].label; ++row)
+        if (rows[row].typeTag == tag)
+            return row;
+    return -1;
+}

@@ -37,3 +37,11 @@ int getComponentCatalogueSize();
 // The row of a tool command id, or null for an id outside the catalogue's
 // rows (a palette shape, or the last row's id).
 const SToolbarPaletteEntry* findCatalogueEntry(int commandId);
+
+// The tool a tool command selects: the row's type tag for a catalogue row;
+// for any other id (a palette shape, or a click beside every cell, which
+// sends -1) the multi-polygon tool "mply". Row 0 gives ETI_UNKNOWN, the
+// Select tool.
+ElementTypeId toolTypeForCommand(int commandId);
+// The first catalogue row whose type tag is tag, or -1.
+int findCatalogueRowOfType(ElementTypeId tag);

@@ -16,6 +16,8 @@
 #include "document/WebDocument.h"
 #include "document/WebElementFactory.h"
 #include "editor/CommandIds.h"
+#include "editor/ComponentCatalogue.h"
+#include "editor/wx/ToolSetPalette.h"
 #include "editor/wx/ToolSetPaletteManagerWindow.h"
 #include "render/WebRendererWxWidgetsGraphicsContext.h"
 #include "print/QuickPrint.h"
@@ -209,6 +211,10 @@ void MainFrame::SelectTool(ElementTypeId tag)
     // there is nothing to change.
     if (tag == currentTool || !toolPalette)
         return;
+    const int row = findCatalogueRowOfType(tag);
+    if (row < 0)
+        return;
+    toolPalette->SetSelectedTool(ID_TOOL_FIRST + row, true, row);
     currentTool = tag;
 }
 
@@ -216,7 +222,7 @@ void MainFrame::OnToolSelected(int commandId)
 {
     // Row 0 of the catalogue is the Select tool; an id without a catalogue
     // row is one of the palette's shapes, drawn by the multi-polygon tool.
-    currentTool = commandId == ID_TOOL_SELECT ? ETI_UNKNOWN : ETI_MULTI_POLY;
+    currentTool = toolTypeForCommand(commandId);
     if (toolsetHost)
         toolsetHost->UpdateScrollbar();
 }
