@@ -85,4 +85,19 @@ TEST(ComponentCatalogue, RowNIsTheToolOfItsCommand)
     EXPECT_EQ(findCatalogueEntry(ID_TOOL_FIRST - 1), nullptr);
 }
 
+TEST(ComponentCatalogue, AToolCommandSelectsItsRowsTagOrTheShapeTool)
+{
+    const SToolbarPaletteEntry* rows = getComponentCatalogue();
+    EXPECT_EQ(toolTypeForCommand(ID_TOOL_SELECT), ETI_UNKNOWN);
+    for (int row = 1; row < 20; ++row)
+        EXPECT_EQ(toolTypeForCommand(ID_TOOL_FIRST + row), rows[row].typeTag) << row;
+    // The shapes' id, a click beside every cell and anything else: the shape tool.
+    for (int id : {ID_TOOL_SHAPE, -1, ID_TOOL_LAST, ID_TOOL_FIRST - 1})
+        EXPECT_EQ(toolTypeForCommand(id), ETI_MULTI_POLY) << id;
+
+    EXPECT_EQ(findCatalogueRowOfType(ETI_UNKNOWN), 0);
+    EXPECT_EQ(findCatalogueRowOfType(rows[7].typeTag), 7);
+    EXPECT_EQ(findCatalogueRowOfType(ETI_MULTI_POLY), -1) << "shapes have no row";
+}
+
 } // namespace
