@@ -10,6 +10,7 @@
 
 #include "document/ElementTypeId.h"
 #include "editor/CommandIds.h"
+#include "editor/ComponentCatalogue.h"
 #include "editor/EditorHost.h"
 #include "editor/SelectionModel.h"
 
@@ -68,8 +69,7 @@ public:
     void OnToolSelected(int commandId) override
     {
         toolCommands.push_back(commandId);
-        if (commandId == ID_TOOL_SELECT)
-            currentTool = ETI_UNKNOWN;
+        currentTool = toolTypeForCommand(commandId);
     }
     const SViewFlags& GetViewFlags() override { return viewFlags; }
     void RefreshViews(RefreshFlags flags) override { refreshes.push_back(flags); }
