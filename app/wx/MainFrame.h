@@ -229,7 +229,45 @@ public:
     void OnSave(wxCommandEvent& event);
     void OnSaveAs(wxCommandEvent& event);
 
+    // ---- Other commands (MainFrameCommands.cpp): help, options, pane and
+    // view toggles, pages and folders, tools, text symbols, the commands
+    // passed on to the current tab's canvas, export resolution and closing.
+    void OnAbout(wxCommandEvent& event);
+    void OnOpenDocumentation(wxCommandEvent& event);
+    void OnProductWebsite(wxCommandEvent& event);
+    void OnOnlineSupport(wxCommandEvent& event);
+    void OnOptions(wxCommandEvent& event);
+    void OnToggleDocumentExplorer(wxCommandEvent& event);
+    void OnToggleProperties(wxCommandEvent& event);
+    void OnToggleToolset(wxCommandEvent& event);
+    void OnToggleElementBrowser(wxCommandEvent& event);
+    void OnToggleObjectOutlines(wxCommandEvent& event);
+    void OnToggleGrid(wxCommandEvent& event);
+    void OnToggleSnapToGrid(wxCommandEvent& event);
+    // Add Diagram: empty, or a copy of a chosen page with fresh ids, a unique
+    // name and its lines' ends remapped, under the selected folder.
+    void OnAddPage(wxCommandEvent& event);
+    void OnAddFolder(wxCommandEvent& event);
+    // The tool commands of the Insert menu and the palette.
+    void OnToolSelected(wxCommandEvent& event);
+    void OnInsertTextSymbol(wxCommandEvent& event);
+    void OnMoveToFront(wxCommandEvent& event);
+    void OnMoveToBack(wxCommandEvent& event);
+    void OnMoveForward(wxCommandEvent& event);
+    void OnMoveBackward(wxCommandEvent& event);
+    void OnAlignCommand(wxCommandEvent& event);
+    void OnTableEditCommand(wxCommandEvent& event);
+    void OnExportResolution(wxCommandEvent& event);
+    void OnQuit(wxCommandEvent& event);
+    // With a modified document: Save, Discard or Cancel; with history only:
+    // the close question; else the window goes at once.
+    void OnClose(wxCloseEvent& event);
+
 private:
+    // A command of the menu bar passed on to the current tab's canvas as the
+    // canvas's own command id; false without a tab or when the canvas took none.
+    bool ForwardToCurrentEditor(int editorCommandId);
+    void TogglePane(wxWindow* window);
     void CreatePanes();
     void SetupDockArt();
     bool ConfirmReplace(ReplaceQuestion question, const wchar_t* questionText);

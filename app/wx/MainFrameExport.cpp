@@ -13,6 +13,7 @@
 #include <wx/progdlg.h>
 
 #include "app/PageExport.h"
+#include "app/exportResolution.h"
 #include "core/kelWxString.h"
 #include "dialogs/UserPrompt.h"
 #include "document/Diagram.h"
@@ -66,6 +67,8 @@ void tellWriteFailure()
 void MainFrame::SetExportResolution(kel::s32 resolution)
 {
     exportResolution = std::clamp(resolution, kMinExportResolution, kMaxExportResolution);
+    // The menu's check marks read the process-wide setting: both stay in step.
+    setExportResolution(exportResolution);
 }
 
 Diagram* MainFrame::GetCurrentDiagram()

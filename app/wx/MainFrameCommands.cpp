@@ -1,0 +1,303 @@
+// The main window's other commands: Help, Options, the pane and view
+// toggles of the View menu, Add Diagram and Add Folder, the tool commands,
+// the text symbols, the arrangement, alignment and table commands it passes
+// on to the current tab's canvas, the export resolution and closing.
+#include "app/wx/MainFrame.h"
+
+#include <wx/textctrl.h>
+
+#include "app/wx/DocGraphExplorer.h"
+#include "app/wx/MainView.h"
+#include "app/wx/PropertyWindow.h"
+#include "app/wx/urlOpening.h"
+#include "core/filePathText.h"
+#include "core/kelMap.h"
+#include "core/osFolders.h"
+#include "dialogs/AboutDialog.h"
+#include "dialogs/OptionsDialog.h"
+#include "dialogs/UserPrompt.h"
+#include "dialogs/UserSelectPageDialog.h"
+#include "document/UndoScope.h"
+#include "document/WebDocument.h"
+#include "editor/CommandIds.h"
+#include "editor/wx/ToolSetPaletteManagerWindow.h"
+#include "editor/wx/WebDocumentEditor.h"
+#include "editor/wx/WebDocumentView.h"
+#include "nodes/NativeTextInput.h"
+#include "nodes/WebDocumentTextNode.h"
+#include "texts/specialSymbols.h"
+#include "texts/uiTexts.h"
+
+// ---- Help
+
+void MainFrame::OnAbout(wxCommandEvent&)
+{
+    AboutDialog dialog(this, false);
+    getUserPrompt().runModal(dialog);
+}
+
+void MainFrame::OnOpenDocumentation(wxCommandEvent&)
+{
+    char path[kel::os::MAX_PATH_BUFFER];
+    stringw widePath;
+    if (kel::os::getBundleResourcePath(path, "doc", "index.html") && kel::io::utf8PathToWide(path, widePath))
+        openTrustedUrl(this, widePath);
+}
+
+void MainFrame::OnProductWebsite(wxCommandEvent&)
+{
+    openTrustedUrl(this, stringw(sAppProductWebsiteURL));
+}
+
+void MainFrame::OnOnlineSupport(wxCommandEvent&)
+{
+    openTrustedUrl(this, stringw(sAppProductSupportWebsiteURL));
+}
+
+// ---- Options
+
+void MainFrame::OnOptions(wxCommandEvent&)
+{
+    // The dialog may switch the way text is edited: no node stays selected
+    // (or in edit mode) across the switch.
+    SetSelectedElement(nullptr, true, true);
+    OptionsDialog dialog(this, document);
+    getUserPrompt().runModal(dialog);
+    RefreshViews(RefreshFlags::Structure | RefreshFlags::Content | RefreshFlags::TextControl);
+}
+
+// ---- Pane and view toggles
+
+void MainFrame::TogglePane(wxWindow* window)
+{
+    if (!window)
+        return;
+    wxAuiPaneInfo& pane = dockingManager.GetPane(window);
+    if (!pane.IsOk())
+        return;
+    pane.Show(!pane.IsShown());
+    dockingManager.Update();
+}
+
+void MainFrame::OnToggleDocumentExplorer(wxCommandEvent&)
+{
+    TogglePane(explorer);
+}
+
+void MainFrame::OnToggleProperties(wxCommandEvent&)
+{
+    TogglePane(propertyWindow);
+}
+
+void MainFrame::OnToggleToolset(wxCommandEvent&)
+{
+    TogglePane(toolsetHost);
+}
+
+void MainFrame::OnToggleElementBrowser(wxCommandEvent&)
+{
+    if (!elementBrowser)
+        return;
+    TogglePane(elementBrowser);
+    // A hidden browser is not kept up to date: shown, it lists the page now.
+    elementBrowser->RefreshTree();
+}
+
+void MainFrame::OnToggleObjectOutlines(wxCommandEvent&)
+{
+    viewFlags.showObjectOutlines = !viewFlags.showObjectOutlines;
+    RefreshViews(RefreshFlags::Content);
+}
+
+void MainFrame::OnToggleGrid(wxCommandEvent&)
+{
+    viewFlags.showGrid = !viewFlags.showGrid;
+    RefreshViews(RefreshFlags::Content);
+}
+
+void MainFrame::OnToggleSnapToGrid(wxCommandEvent&)
+{
+    viewFlags.snapToGrid = !viewFlags.snapToGrid;
+    RefreshViews(RefreshFlags::Content);
+}
+
+// ---- Pages and folders
+
+void MainFrame::OnAddPage(wxCommandEvent&)
+{
+    if (!document)
+        return;
+    WebHierarchicalElement* selected = GetSelectedElement();
+    WebHierarchicalElement* folder =
+        selected && selected->isType(ETI_FOLDER) && document->containsElement(selected) ? selected : nullptr;
+
+    WebHierarchicalElement* pageToCopy = nullptr;
+    if (document->countOfType(ETI_PAGE, true) > 0) {
+        UserSelectPageDialog dialog(this, document);
+        if (getUserPrompt().runModal(dialog) != wxID_OK)
+            return;
+        pageToCopy = dialog.GetPageToCopy();
+    }
+
+    if (!pageToCopy) {
+        // An empty page always goes to the top of the document as "New Diagram".
+        UndoScope scope;
+        AddNewPage(scope.getUndoManager());
+    } else if (document->containsElement(pageToCopy)) {
+        WebHierarchicalElement* copy = pageToCopy->clone();
+        if (copy) {
+            // A copy that does not fit whole (too deep for the tree) is not made.
+            bool placed = pageToCopy->copyChildrenTo(copy, nullptr, false);
+            if (placed) {
+                UndoScope scope;
+                placed = copy->setParent(folder ? folder : document, scope.getUndoManager());
+                if (placed) {
+                    // Fresh ids throughout, and the lines of the copy keep their
+                    // ends on the copied nodes: one map, so the copy stays linear.
+                    WebHierarchicalElement::ElementIdMap idMap;
+                    copy->assignFreshIdsRecursive(true, &idMap);
+                    copy->makeNameUnique();
+                    copy->remapReferencedIdsRecursive(idMap);
+                }
+            }
+            if (placed)
+                OpenPage(copy, true);
+            copy->drop();
+        }
+    }
+    RefreshViews(RefreshFlags::PagesRemoved | RefreshFlags::Structure);
+}
+
+void MainFrame::OnAddFolder(wxCommandEvent&)
+{
+    if (!document)
+        return;
+    WebHierarchicalElement* selected = GetSelectedElement();
+    WebHierarchicalElement* parent =
+        selected && selected->isType(ETI_FOLDER) && document->containsElement(selected) ? selected : nullptr;
+    {
+        UndoScope scope;
+        document->createFolder(scope.getUndoManager(), parent);
+    }
+    RefreshViews(RefreshFlags::Structure | RefreshFlags::Content);
+}
+
+// ---- Tools and text symbols
+
+void MainFrame::OnToolSelected(wxCommandEvent& event)
+{
+    OnToolSelected(event.GetId());
+}
+
+void MainFrame::OnInsertTextSymbol(wxCommandEvent& event)
+{
+    WebDocumentView* view = notebook ? notebook->GetCurrentPageView() : nullptr;
+    WebDocumentTextNode* node = view ? view->GetEditedTextNode() : nullptr;
+    if (!node)
+        return;
+    const wchar_t symbol = getSpecialSymbolChar(static_cast<kel::u32>(event.GetId()));
+    if (useNativeTextInput) {
+        // The in-place control carries what it is given into the node; with
+        // the focus elsewhere there is no place to put the symbol.
+        if (wxTextCtrl* control = wxDynamicCast(wxWindow::FindFocus(), wxTextCtrl))
+            control->WriteText(wxString(symbol));
+        return;
+    }
+    {
+        UndoScope scope;
+        node->insertCharacter(symbol, node->getCaretPosition(), scope.getUndoManager());
+    }
+    RefreshViews(RefreshFlags::Content);
+}
+
+// ---- Commands of the current tab's canvas
+
+bool MainFrame::ForwardToCurrentEditor(int editorCommandId)
+{
+    WebDocumentView* view = notebook ? notebook->GetCurrentPageView() : nullptr;
+    WebDocumentEditor* canvas = view ? view->GetEditor() : nullptr;
+    if (!canvas)
+        return false;
+    // The canvas's own handlers run the command. Only the canvas is asked:
+    // an id it does not take must not travel up to this window again.
+    wxCommandEvent event(wxEVT_MENU, editorCommandId);
+    event.SetEventObject(canvas);
+    return canvas->GetEventHandler()->ProcessEventLocally(event);
+}
+
+void MainFrame::OnMoveToFront(wxCommandEvent&)
+{
+    ForwardToCurrentEditor(ID_EDITOR_MOVE_TO_FRONT);
+}
+
+void MainFrame::OnMoveToBack(wxCommandEvent&)
+{
+    ForwardToCurrentEditor(ID_EDITOR_MOVE_TO_BACK);
+}
+
+void MainFrame::OnMoveForward(wxCommandEvent&)
+{
+    ForwardToCurrentEditor(ID_EDITOR_MOVE_FORWARD);
+}
+
+void MainFrame::OnMoveBackward(wxCommandEvent&)
+{
+    ForwardToCurrentEditor(ID_EDITOR_MOVE_BACK);
+}
+
+void MainFrame::OnAlignCommand(wxCommandEvent& event)
+{
+    // The menu bar and the canvas share these ids.
+    ForwardToCurrentEditor(event.GetId());
+}
+
+void MainFrame::OnTableEditCommand(wxCommandEvent& event)
+{
+    ForwardToCurrentEditor(event.GetId());
+}
+
+// ---- Export resolution and closing
+
+void MainFrame::OnExportResolution(wxCommandEvent& event)
+{
+    switch (event.GetId()) {
+    case ID_EXPORT_RESOLUTION_IMPROVED:
+        SetExportResolution(2);
+        break;
+    case ID_EXPORT_RESOLUTION_HIGH:
+        SetExportResolution(3);
+        break;
+    case ID_EXPORT_RESOLUTION_VERY_HIGH:
+        SetExportResolution(4);
+        break;
+    default:
+        SetExportResolution(1);
+        break;
+    }
+}
+
+void MainFrame::OnQuit(wxCommandEvent&)
+{
+    Close(false);
+}
+
+void MainFrame::OnClose(wxCloseEvent& event)
+{
+    // A close that cannot be refused (the session ends) asks nothing.
+    if (event.CanVeto()) {
+        UndoManager* undo = UndoManager::getInstance(false);
+        if (IsModified()) {
+            // Unsaved changes are offered a save; a cancelled or failed save
+            // keeps the program open.
+            if (!AskToSaveChanges()) {
+                event.Veto();
+                return;
+            }
+        } else if (undo && undo->hasHistory() &&
+                   !getUserPrompt().askOkCancel(stringw(sAreYouSureChangesLost), stringw(sAppTitleShort))) {
+            event.Veto();
+            return;
+        }
+    }
+    Destroy();
+}
