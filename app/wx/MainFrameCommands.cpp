@@ -6,12 +6,12 @@
 
 #include <wx/textctrl.h>
 
+#include "app/PageCopy.h"
 #include "app/wx/DocGraphExplorer.h"
 #include "app/wx/MainView.h"
 #include "app/wx/PropertyWindow.h"
 #include "app/wx/urlOpening.h"
 #include "core/filePathText.h"
-#include "core/kelMap.h"
 #include "core/osFolders.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/OptionsDialog.h"
@@ -140,30 +140,17 @@ void MainFrame::OnAddPage(wxCommandEvent&)
     }
 
     if (!pageToCopy) {
-        // An empty page always goes to the top of the document as "New Diagram".
+        // An empty page always goes to the document root as "New Diagram".
         UndoScope scope;
         AddNewPage(scope.getUndoManager());
-    } else if (document->containsElement(pageToCopy)) {
-        WebHierarchicalElement* copy = pageToCopy->clone();
-        if (copy) {
-            // A copy that does not fit whole (too deep for the tree) is not made.
-            bool placed = pageToCopy->copyChildrenTo(copy, nullptr, false);
-            if (placed) {
-                UndoScope scope;
-                placed = copy->setParent(folder ? folder : document, scope.getUndoManager());
-                if (placed) {
-                    // Fresh ids throughout, and the lines of the copy keep their
-                    // ends on the copied nodes: one map, so the copy stays linear.
-                    WebHierarchicalElement::ElementIdMap idMap;
-                    copy->assignFreshIdsRecursive(true, &idMap);
-                    copy->makeNameUnique();
-                    copy->remapReferencedIdsRecursive(idMap);
-                }
-            }
-            if (placed)
-                OpenPage(copy, true);
-            copy->drop();
+    } else {
+        WebHierarchicalElement* copy = nullptr;
+        {
+            UndoScope scope;
+            copy = copyPageInto(*document, pageToCopy, folder, scope.getUndoManager());
         }
+        if (copy)
+            OpenPage(copy, true);
     }
     RefreshViews(RefreshFlags::PagesRemoved | RefreshFlags::Structure);
 }

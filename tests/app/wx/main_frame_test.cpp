@@ -17,6 +17,7 @@
 #include "document/UndoScope.h"
 #include "document/WebDocument.h"
 #include "document/WebDocumentNode.h"
+#include "editor/ComponentCatalogue.h"
 #include "editor/wx/ToolSetPaletteManagerWindow.h"
 #include "tests/app/main_frame_fixture.h"
 #include "render/WebRendererWxWidgets.h"
@@ -315,14 +316,18 @@ TEST_F(MainFrameTest, UndoCallsBackWithStalePointersCheckedFirst)
 TEST_F(MainFrameTest, ToolCommandsAndTheSelectTool)
 {
     frame->OnToolSelected(6150);
-    EXPECT_EQ(frame->GetCurrentToolType(), ETI_MULTI_POLY);
+    EXPECT_EQ(frame->GetCurrentToolType(), getComponentCatalogue()[11].typeTag);
     frame->OnToolSelected(6139);
     EXPECT_EQ(frame->GetCurrentToolType(), ETI_UNKNOWN);
     frame->OnToolSelected(6200);
-    // Without a palette nothing highlights the tool, and SelectTool changes nothing.
-    frame->SelectTool(ETI_UNKNOWN);
     EXPECT_EQ(frame->GetCurrentToolType(), ETI_MULTI_POLY);
-    EXPECT_EQ(frame->GetToolSetPalette(), nullptr);
+    // The palette highlights the Select tool again; a tag without a catalogue
+    // row changes nothing.
+    ASSERT_NE(frame->GetToolSetPalette(), nullptr);
+    frame->SelectTool(ETI_UNKNOWN);
+    EXPECT_EQ(frame->GetCurrentToolType(), ETI_UNKNOWN);
+    frame->SelectTool(ETI_MULTI_POLY);
+    EXPECT_EQ(frame->GetCurrentToolType(), ETI_UNKNOWN);
 }
 
 TEST_F(MainFrameTest, DestroyedWithAnOpenDocumentAndASelection)
