@@ -377,7 +377,12 @@ void DragGesture::finishDrag()
             WebDocumentNode* target = state.dropTarget;
             bool placed = false;
             if (target && !d.isLine && page->containsElement(target) && node->acceptsDraggedNode(target) &&
-                !node->containsElement(target) && node->setParent(target, undo)) {
+                !node->containsElement(target)) {
+                // The tree may refuse (too deep there): then the node stays
+                // where it was, rather than landing at the drop point under
+                // its old parent, which the user did not ask for.
+                if (!node->setParent(target, undo))
+                    continue;
                 a -= target->getLayoutPosition().x;
                 b -= target->getLayoutPosition().y;
                 placed = true;

@@ -63,6 +63,8 @@ public:
 
     // ---- The steps, for the canvas and for tests
     void updateDrag(bool keepAspect);
+    // A node the drop target's tree refuses (too deep there) stays where it
+    // was; the rest of the selection still moves.
     void finishDrag();
     void finishTableBorderDrag();
     void finishWaypointDrag();

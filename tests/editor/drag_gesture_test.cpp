@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "nodes/WebDocumentMindMapNode.h"
 #include "nodes/WebDocumentMindMapRoot.h"
 #include "nodes/WebDocumentNodeTable.h"
@@ -224,6 +226,112 @@ std::vector<kel::s32> columnsOf(Diagram* page, RecordingRenderer& renderer, WebD
     for (kel::u32 i = 0; i < table->getColumnWidths().size(); ++i)
         out.push_back(table->getColumnWidths()[i]);
     return out;
+}
+
+// A container as deep as the tree allows takes no child: the drop onto it is
+// refused. The node dropped there stays where it was; a line dragged with it
+// still moves, as one step.
+TEST_F(DragGestureTest, ADropTheTreeRefusesLeavesTheNodeWhereItWas)
+{
+    WebHierarchicalElement* deepest = page;
+    while (deepest->getDepth() < WebHierarchicalElement::MAX_DEPTH) {
+        WebDocumentNode* n = deepest == page ? node(300, 300, 200, 200) : node(0, 0, 200, 200, deepest);
+        n->setAcceptsDraggedLayoutChildren(true);
+        deepest = n;
+    }
+    WebDocumentNode* a = node(10, 10, 20, 20);
+    WebDocumentLineNode* free = line({50, 100}, nullptr, {90, 100}, nullptr);
+    auto seen = [&] { return std::make_tuple(placement(a), free->getFromCoords(), free->getToCoords()); };
+
+    // The target is offered while the pointer is over it.
+    layout();
+    {
+        DragGesture gesture(state, page, host);
+        gesture.press({20, 20}, false, false);
+        state.currentPoint = {350, 350};
+        gesture.move({350, 350}, false, false);
+        EXPECT_EQ(state.dropTarget, deepest);
+        gesture.captureLost();
+    }
+
+    host.selection.Clear();
+    EXPECT_TRUE(keepsUndoContract(undo, seen, [&](UndoManager*) { drag({20, 20}, {{200, 200}, {350, 350}}); },
+                                  UndoStep::None))
+        << "dragged alone: nothing changes";
+
+    select(a, {free});
+    EXPECT_TRUE(keepsUndoContract(undo, seen, [&](UndoManager*) { drag({20, 20}, {{200, 200}, {350, 350}}); }))
+        << "dragged with a line: the line moves";
+    EXPECT_EQ(placement(a), (Placement{page, 10, 10, 20, 20}));
+    EXPECT_EQ(free->getFromCoords(), point(380, 430));
+    EXPECT_TRUE(deepest->getChildren().empty());
+}
+
+// What the gesture pointed at went away before the release.
+TEST_F(DragGestureTest, WhatLeftThePageDuringTheGestureIsLeftAlone)
+{
+    WebDocumentNode* box = container(200, 200, 200, 200);
+    WebDocumentNode* a = node(10, 10, 20, 20);
+    layout();
+
+    // The drop target leaves the page: the node moves as over empty space.
+    box->grab();
+    {
+        DragGesture gesture(state, page, host);
+        gesture.press({20, 20}, false, false);
+        state.currentPoint = {260, 270};
+        gesture.move({260, 270}, false, false);
+        ASSERT_EQ(state.dropTarget, box);
+        box->removeFromParent(nullptr);
+        EXPECT_TRUE(keepsUndoContract(undo, [&] { return placement(a); },
+                                      [&](UndoManager*) { gesture.release(false, false); }));
+    }
+    EXPECT_EQ(placement(a), (Placement{page, 250, 260, 20, 20}));
+    EXPECT_TRUE(box->getChildren().empty());
+    box->drop();
+
+    // The dragged node itself leaves the page: nothing is recorded.
+    WebDocumentNode* b = node(500, 10, 20, 20);
+    layout();
+    b->grab();
+    {
+        DragGesture gesture(state, page, host);
+        gesture.press({510, 20}, false, false);
+        state.currentPoint = {560, 80};
+        gesture.move({560, 80}, false, false);
+        b->removeFromParent(nullptr);
+        EXPECT_TRUE(keepsUndoContract(undo, [&] { return placement(b); },
+                                      [&](UndoManager*) { gesture.release(false, false); }, UndoStep::None));
+    }
+    b->drop();
+
+    // The table loses the column whose border is dragged.
+    auto* table = new WebDocumentNodeTable(page, nullptr);
+    table->setPosition(50, 600);
+    table->setSize(200, 100);
+    table->createCells(2, 2);
+    table->drop();
+    select(table);
+    layout();
+    point border(-1, -1);
+    for (int x = 60; x < 240 && border.x < 0; ++x) {
+        kel::s32 kind = 0;
+        if (table->hitTestResizeBorder(x, 625, &kind, nullptr, nullptr, nullptr, nullptr) && kind == 2)
+            border = point(x + 1, 625);
+    }
+    ASSERT_GE(border.x, 0);
+    {
+        DragGesture gesture(state, page, host);
+        gesture.press(border, false, false);
+        ASSERT_TRUE(state.isDraggingTableBorder());
+        state.currentPoint = border + point(30, 0);
+        gesture.move(state.currentPoint, false, false);
+        table->deleteColumn(table->getFirstCellOfRow(0), nullptr);
+        layout();
+        auto widths = [&] { return columnsOf(page, renderer, table); };
+        EXPECT_TRUE(keepsUndoContract(undo, widths, [&](UndoManager*) { gesture.release(false, false); },
+                                      UndoStep::None));
+    }
 }
 
 TEST_F(DragGestureTest, TableBorderDragsAreOneStepAndAStillPressNone)
