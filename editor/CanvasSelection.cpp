@@ -134,8 +134,11 @@ bool CanvasSelection::updateRubberBand(const kel::core::position2d<s32>& press,
         return false;
     SelectionModel& selection = host.GetSelection();
     bool changed = false;
+    // The other views (properties, element browser) are not refreshed on
+    // every change of the nearest node: on a large page that costs frames
+    // while the band follows the pointer. The release refreshes them once.
     if (nearest != selectedNodeOn(page, selection, false, false))
-        changed = host.SetSelectedElement(nearest, true, true);
+        changed = host.SetSelectedElement(nearest, true, false);
     selection.ClearSelectedNodes();
     for (auto it = found.begin(); it != found.end(); ++it)
         if (*it != nearest)

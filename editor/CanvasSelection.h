@@ -57,6 +57,8 @@ public:
     // The rubber band from press to current: the visible nodes it touches,
     // the one whose centre lies nearest to current made primary, the others
     // in collection order. Nothing changes when the band touches nothing.
+    // The host is not asked to refresh its views: the canvas repaints itself
+    // while the band moves, and the release refreshes the rest once.
     // True when the primary element changed.
     bool updateRubberBand(const kel::core::position2d<kel::s32>& press,
                           const kel::core::position2d<kel::s32>& current);

@@ -585,10 +585,13 @@ void WebDocumentEditor::OnMouseMove(wxMouseEvent& event)
     if (!state.leftButtonDown)
         return;
     DragGesture gesture = MakeGesture(*host);
-    if (!gesture.move(state.currentPoint, event.ShiftDown(), IsRubberBandActive()))
+    const bool rubberBand = IsRubberBandActive();
+    if (!gesture.move(state.currentPoint, event.ShiftDown(), rubberBand))
         return;
     if (state.isMovingOrResizing())
         UpdateScrollbars(false, CanvasViewport::kAutoScrollStep);
+    else if (rubberBand)
+        UpdateHandles(); // the other views wait for the release
     Redraw(true);
 }
 

@@ -169,4 +169,25 @@ TEST_F(CanvasGestureTest, TheRubberBandSelectsWhatItTouches)
     EXPECT_EQ(host.refreshes.back(), RefreshFlags::Selection);
 }
 
+// The other views (properties, element browser) are refreshed once at the
+// release, not on every change of the nearest node; the canvas's own
+// handles follow the band all along.
+TEST_F(CanvasGestureTest, TheRubberBandRefreshesTheOtherViewsOnceAtTheRelease)
+{
+    WebDocumentShapeNode* second = addBox(300, 80, 60, 60, SColor(255, 40, 200, 40));
+    openTab();
+    mouse(wxEVT_LEFT_DOWN, pixelOf(90, 60), true);
+    host.refreshes.clear(); // the press selected the page
+    mouse(wxEVT_MOTION, pixelOf(200, 100), true);
+    EXPECT_EQ(host.selection.GetSelectedElement(), box);
+    mouse(wxEVT_MOTION, pixelOf(330, 100), true);
+    EXPECT_EQ(host.selection.GetSelectedElement(), second);
+    EXPECT_TRUE(host.refreshes.empty()) << "no refresh while the band moves";
+    const SEditorHandle& corner = canvas->GetState().handle(EditorHandle::BottomRight);
+    EXPECT_TRUE(corner.visible);
+    EXPECT_EQ(corner.area, (kel::core::rect<kel::s32>(362, 142, 369, 149))) << "the handles frame the new primary";
+    mouse(wxEVT_LEFT_UP, pixelOf(330, 100), false);
+    EXPECT_EQ(host.refreshes, (std::vector<RefreshFlags>{RefreshFlags::Selection}));
+}
+
 } // namespace
