@@ -1,18 +1,35 @@
-// Dragging on a large page: one pointer move while 100 selected nodes are
-// dragged (the rectangles and the drop-target search), and committing a move
-// of 10,000 nodes with the lines attached to them. Both run the canvas's
-// window-free gesture on a page of plain nodes laid out as for a paint.
+// Dragging on a large page:
+//   - one pointer move while 100 selected nodes are dragged, in the window-free
+//     gesture alone (the rectangles and the drop-target search) on plain nodes;
+//   - the same move as the user sees it: a motion event handled by the real
+//     canvas of a tab (gesture, drop target, scroll bars) and the window
+//     repainted, on a page of 5,000 shapes with text, at zoom 1 and zoomed out
+//     until the whole page is in view;
+//   - committing a move of 10,000 nodes with the lines attached to them, and
+//     the undo record that move leaves, in bytes per node.
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <vector>
 
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+
 #include "document/Diagram.h"
 #include "document/UndoManager.h"
+#include "document/WebDocument.h"
+#include "document/WebElementFactory.h"
 #include "document/WebDocumentNode.h"
 #include "editor/CanvasState.h"
 #include "editor/DragGesture.h"
+#include "editor/wx/WebDocumentEditor.h"
+#include "editor/wx/WebDocumentView.h"
 #include "nodes/WebDocumentLineNode.h"
+#include "nodes/WebDocumentShapeNode.h"
+#include "render/WebRendererWxWidgetsGraphicsContext.h"
 #include "tests/editor/editor_test_support.h"
+#include "tests/support/BenchToolkit.h"
 #include "tests/support/RecordingRenderer.h"
 
 namespace {
@@ -89,10 +106,27 @@ void BM_DragMove100Of5000(benchmark::State& st)
 }
 BENCHMARK(BM_DragMove100Of5000)->Unit(benchmark::kMicrosecond);
 
+long long liveHeapBytes()
+{
+    return static_cast<long long>(mallinfo2().uordblks);
+}
+
 void BM_CommitMoveOf10000(benchmark::State& st)
 {
     DragPage p(10000, 5000);
     p.selectFirst(10000);
+    {
+        // What the step holds: the heap it frees when the history is cleared.
+        DragGesture gesture(p.state, p.page, p.host);
+        p.press(gesture);
+        p.state.currentPoint = {70, 45};
+        gesture.move({70, 45}, false, false);
+        gesture.release(false, false);
+        const long long held = liveHeapBytes();
+        p.undo->clear();
+        st.counters["undo_bytes_per_node"] = static_cast<double>(held - liveHeapBytes()) / 10000.0;
+        p.page->layoutPage(&p.renderer);
+    }
     for (auto _ : st) {
         st.PauseTiming();
         DragGesture gesture(p.state, p.page, p.host);
@@ -108,5 +142,121 @@ void BM_CommitMoveOf10000(benchmark::State& st)
     }
 }
 BENCHMARK(BM_CommitMoveOf10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A page of shapes with a gradient and a word each, in a tab of its own with
+// the graphics-context renderer current, as the program paints.
+struct DragTab {
+    explicit DragTab(int nodes)
+    {
+        registerNodeTypes();
+        UndoManager::destroyInstance();
+        UndoManager::setHost(nullptr);
+        UndoManager::getInstance(true);
+        previous = getCurrentRenderer();
+        setCurrentRenderer(&renderer);
+        document = new WebDocument;
+        page = document->createPage(nullptr);
+        host.document = document;
+        host.currentPage = page;
+        const kel::video::SColor light(255, 250, 240, 200), dark(255, 200, 120, 40);
+        for (int i = 0; i < nodes; ++i) {
+            auto* n = new WebDocumentShapeNode(page, nullptr, ETI_SHAPE);
+            n->setPosition((i % kColumns) * kSpacing, (i / kColumns) * kSpacing);
+            n->setSize(80, 50);
+            n->setBackgroundMode(2);
+            n->setGradientBeginColor(light);
+            n->setBackgroundColor(dark);
+            n->insertText(L"Step", 0, nullptr);
+            all.push_back(n);
+            n->drop();
+        }
+        frame = new wxFrame(nullptr, wxID_ANY, "drag", wxPoint(0, 0), wxSize(1600, 1000));
+        view = new WebDocumentView(frame, page);
+        canvas = view->GetEditor();
+        canvas->GetCaretTimer().Stop();
+        canvas->GetAutoScrollTimer().Stop();
+        frame->Show();
+        for (int i = 0; i < 20; ++i) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(5);
+        }
+        canvas->Redraw(false);
+    }
+    ~DragTab()
+    {
+        host.selection.Clear();
+        frame->Destroy();
+        while (wxTopLevelWindows.Find(frame))
+            wxTheApp->ProcessIdle();
+        document->drop();
+        setCurrentRenderer(previous);
+        UndoManager::destroyInstance();
+    }
+    void mouse(wxEventType type, const wxPoint& pixel, bool held)
+    {
+        wxMouseEvent event(type);
+        event.SetPosition(pixel);
+        event.m_leftDown = held;
+        event.SetEventObject(canvas);
+        canvas->GetEventHandler()->ProcessEvent(event);
+    }
+    wxPoint pixelOf(int x, int y) const
+    {
+        canvas->DocumentToWindow(x, y);
+        return wxPoint(x, y);
+    }
+
+    FakeEditorHost host;
+    WebRendererWxWidgetsGraphicsContext renderer;
+    WebRenderer* previous = nullptr;
+    WebDocument* document = nullptr;
+    Diagram* page = nullptr;
+    std::vector<WebDocumentNode*> all;
+    wxFrame* frame = nullptr;
+    WebDocumentView* view = nullptr;
+    WebDocumentEditor* canvas = nullptr;
+};
+
+// One pointer move with 100 of 5,000 shapes dragged: the motion event as the
+// canvas handles it, then the repaint it asks for, into a bitmap of the
+// window's size as OnPaint does. Argument: the zoom in percent.
+void BM_DragStepOnCanvas(benchmark::State& st)
+{
+    if (!startBenchToolkit()) {
+        st.SkipWithError("no display");
+        return;
+    }
+    DragTab t(5000);
+    t.canvas->SetZoom(static_cast<float>(st.range(0)) / 100.f);
+    t.view->UpdateZoomAndToolbars(false, true, false);
+    t.host.selection.SetSelectedElement(t.all[0], true);
+    for (int i = 1; i < 100; ++i)
+        t.host.selection.AddSelectedNode(t.all[static_cast<size_t>(i)]);
+    const wxSize size = t.canvas->GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    wxMemoryDC dc(bitmap);
+    t.canvas->PaintTo(dc, size);
+    // The shape's margin, outside its text: a press there moves.
+    const wxPoint from = t.pixelOf(6, 40);
+    t.mouse(wxEVT_LEFT_DOWN, from, true);
+    if (!t.canvas->IsMovingSelection()) {
+        st.SkipWithError("the press did not start a move");
+        return;
+    }
+    int step = 0;
+    for (auto _ : st) {
+        ++step;
+        t.mouse(wxEVT_MOTION, from + wxPoint(step % 300, step % 200), true);
+        t.canvas->PaintTo(dc, size);
+    }
+    st.counters["width"] = size.x;
+    st.counters["height"] = size.y;
+    wxMouseCaptureLostEvent lost(t.canvas->GetId());
+    lost.SetEventObject(t.canvas);
+    t.canvas->GetEventHandler()->ProcessEvent(lost);
+    dc.SelectObject(wxNullBitmap);
+}
+// Zoom 1 (part of the page in view) and 12 % (the whole 12,000 x 6,000 page).
+BENCHMARK(BM_DragStepOnCanvas)->Arg(100)->Arg(12)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
