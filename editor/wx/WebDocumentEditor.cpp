@@ -299,7 +299,17 @@ void WebDocumentEditor::PaintTo(wxDC& dc, const wxSize& size, const wxRect* area
         dc.SetClippingRegion(*area);
     }
     if (page) {
-        page->draw(renderer);
+        // During a move or resize only the overlays change: the page comes
+        // from the picture taken at the gesture's first full repaint.
+        const bool dragging = state.isMovingOrResizing() && state.leftButtonDown;
+        const CanvasPageSnapshot::SView shot = SnapshotView(size, flags.renderFlags(), selected);
+        if (!dragging)
+            pageSnapshot.forget();
+        if (!dragging || !pageSnapshot.paint(dc, shot)) {
+            page->draw(renderer);
+            if (dragging && (!area || area->Contains(wxRect(size))))
+                pageSnapshot.take(dc, shot);
+        }
     } else {
         dc.SetBackground(*wxWHITE_BRUSH);
         dc.Clear();
@@ -319,6 +329,21 @@ void WebDocumentEditor::PaintTo(wxDC& dc, const wxSize& size, const wxRect* area
     renderer->beginDraw(nullptr, toSize(size), GetZoom(), 1.f, 0, 0, nullptr, nullptr, nullptr, 0);
     if (area)
         dc.DestroyClippingRegion();
+}
+
+CanvasPageSnapshot::SView WebDocumentEditor::SnapshotView(const wxSize& size, kel::u32 renderFlags,
+                                                          const WebHierarchicalElement* selected) const
+{
+    CanvasPageSnapshot::SView view;
+    view.size = size;
+    view.zoom = GetZoom();
+    view.scroll = viewport.getScroll();
+    view.renderFlags = renderFlags;
+    view.layoutCount = layoutCount;
+    view.page = page;
+    view.selected = selected;
+    view.edited = editedTextNode.get();
+    return view;
 }
 
 void WebDocumentEditor::OnPaint(wxPaintEvent&)

@@ -25,6 +25,7 @@
 #include "editor/CanvasState.h"
 #include "editor/CanvasViewport.h"
 #include "editor/DragGesture.h"
+#include "editor/wx/CanvasPageSnapshot.h"
 
 class Diagram;
 class WebDocumentNode;
@@ -96,6 +97,9 @@ public:
     void PaintTo(wxDC& dc, const wxSize& size, const wxRect* area = nullptr);
     // How many page layouts the canvas ran (the costly part of a refresh).
     int GetLayoutCount() const { return layoutCount; }
+    // A picture of the page is kept for the repaints of the move or resize
+    // that runs (the page does not change during one).
+    bool HasPageSnapshot() const { return pageSnapshot.has(); }
     // The window rectangle last marked for repainting (the whole client area
     // for a full repaint).
     const wxRect& GetLastInvalidated() const { return lastInvalidated; }
@@ -214,6 +218,10 @@ private:
     bool layoutPending = false;
     int layoutCount = 0;
     wxRect lastInvalidated;
+    // The page as drawn at a move's or resize's first repaint (see PaintTo).
+    CanvasPageSnapshot pageSnapshot;
+    CanvasPageSnapshot::SView SnapshotView(const wxSize& size, kel::u32 renderFlags,
+                                           const WebHierarchicalElement* selected) const;
 
     wxDECLARE_CLASS(WebDocumentEditor);
     wxDECLARE_EVENT_TABLE();

@@ -3,11 +3,14 @@
 #include <tuple>
 
 #include "tests/editor/wx/tab_test_support.h"
+#include "tests/support/GcPass.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/UndoContract.h"
 
 namespace {
 
+using gcfixture::isNear;
+using gcfixture::Rgb;
 using kel::video::SColor;
 
 // A fresh undo manager for one test, as FreshUndo gives a fixture.
@@ -188,6 +191,44 @@ TEST_F(CanvasGestureTest, TheRubberBandRefreshesTheOtherViewsOnceAtTheRelease)
     EXPECT_EQ(corner.area, (kel::core::rect<kel::s32>(362, 142, 369, 149))) << "the handles frame the new primary";
     mouse(wxEVT_LEFT_UP, pixelOf(330, 100), false);
     EXPECT_EQ(host.refreshes, (std::vector<RefreshFlags>{RefreshFlags::Selection}));
+}
+
+// While a move runs the page is painted from the picture taken at its first
+// repaint: the same pixels as drawing it, until the page changes.
+TEST_F(CanvasGestureTest, DuringAMoveThePageComesFromOnePictureUntilItChanges)
+{
+    openTab();
+    host.selection.SetSelectedElement(box, true);
+    canvas->Redraw(false);
+    const wxPoint marker = handleCentre(EditorHandle::Move);
+    mouse(wxEVT_LEFT_DOWN, marker, true);
+    mouse(wxEVT_MOTION, marker + wxPoint(40, 30), true);
+    ASSERT_TRUE(canvas->IsResizingByHandle());
+    EXPECT_FALSE(canvas->HasPageSnapshot());
+    const wxImage drawn = paint();
+    EXPECT_TRUE(canvas->HasPageSnapshot());
+    mouse(wxEVT_MOTION, marker + wxPoint(90, 70), true);
+    const wxImage moved = paint();
+    EXPECT_FALSE(moved.IsSameAs(drawn)) << "the preview follows the pointer";
+    mouse(wxEVT_MOTION, marker + wxPoint(40, 30), true);
+    const wxImage copied = paint();
+    ASSERT_EQ(copied.GetSize(), drawn.GetSize());
+    int differing = 0;
+    for (int y = 0; y < drawn.GetHeight(); ++y)
+        for (int x = 0; x < drawn.GetWidth(); ++x)
+            differing += dialog_test::pixel(copied, x, y) == dialog_test::pixel(drawn, x, y) ? 0 : 1;
+    EXPECT_EQ(differing, 0) << "the picture shows the page as drawing it does";
+
+    // A change laid out in the middle of the drag (an undo, say) is shown.
+    const wxPoint inBox = pixelOf(110, 130);
+    ASSERT_TRUE(isNear(copied, inBox.x, inBox.y, Rgb{220, 40, 40}, 3));
+    box->setBackgroundColor(SColor(255, 40, 200, 40));
+    canvas->Redraw(false);
+    EXPECT_TRUE(isNear(paint(), inBox.x, inBox.y, Rgb{40, 200, 40}, 3));
+
+    mouse(wxEVT_LEFT_UP, marker + wxPoint(40, 30), false);
+    paint();
+    EXPECT_FALSE(canvas->HasPageSnapshot()) << "the picture goes with the gesture";
 }
 
 } // namespace
