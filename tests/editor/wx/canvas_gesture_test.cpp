@@ -193,6 +193,55 @@ TEST_F(CanvasGestureTest, TheRubberBandRefreshesTheOtherViewsOnceAtTheRelease)
     EXPECT_EQ(host.refreshes, (std::vector<RefreshFlags>{RefreshFlags::Selection}));
 }
 
+// A right press with a line tool goes back to the Select tool. It takes the
+// mouse only when the mouse is free, so a line being drawn keeps its one
+// capture, which its release gives back. (The release of the right button
+// opens the context menu, which has tests of its own.)
+TEST_F(CanvasGestureTest, ARightPressWithALineToolReturnsToSelectAndTakesNoSecondCapture)
+{
+    openTab();
+    host.currentTool = ETI_LINE;
+    mouse(wxEVT_RIGHT_DOWN, pixelOf(600, 400), false);
+    EXPECT_EQ(host.currentTool, ETI_UNKNOWN);
+    EXPECT_TRUE(canvas->HasCapture());
+    canvas->ReleaseMouseIfCaptured();
+
+    host.currentTool = ETI_LINE;
+    mouse(wxEVT_LEFT_DOWN, pixelOf(600, 400), true);
+    ASSERT_TRUE(canvas->IsCreatingLine());
+    ASSERT_TRUE(canvas->HasCapture());
+    mouse(wxEVT_RIGHT_DOWN, pixelOf(620, 400), true);
+    EXPECT_EQ(host.currentTool, ETI_UNKNOWN);
+    mouse(wxEVT_LEFT_UP, pixelOf(640, 400), false);
+    EXPECT_FALSE(canvas->IsCreatingLine());
+    EXPECT_FALSE(canvas->HasCapture()) << "one release gives the one capture back";
+}
+
+// GTK sends a double click as press, release, double click, release. On the
+// text of a shape it selects the shape, edits it and selects the word, and
+// records nothing.
+TEST_F(CanvasGestureTest, ADoubleClickOnAShapesTextEditsItWithTheWordSelected)
+{
+    box->insertText(L"Alpha Beta", 0, nullptr);
+    openTab();
+    const kel::core::rect<kel::s32> text = box->getTextBounds();
+    ASSERT_GT(text.getWidth(), 20);
+    const wxPoint onAlpha = pixelOf(text.upperLeftCorner.x + 4, (text.upperLeftCorner.y + text.lowerRightCorner.y) / 2);
+    EXPECT_TRUE(keepsUndoContract(fresh.undo, [&] { return boxRect(); },
+                                  [&](UndoManager*) {
+                                      mouse(wxEVT_LEFT_DOWN, onAlpha, true);
+                                      mouse(wxEVT_LEFT_UP, onAlpha, false);
+                                      mouse(wxEVT_LEFT_DCLICK, onAlpha, true);
+                                      mouse(wxEVT_LEFT_UP, onAlpha, false);
+                                  },
+                                  UndoStep::None));
+    EXPECT_EQ(host.selection.GetSelectedElement(), box);
+    EXPECT_EQ(canvas->GetEditedTextNode(), box);
+    EXPECT_EQ(std::wstring(box->getSelectedText().c_str()), L"Alpha");
+    EXPECT_FALSE(canvas->HasCapture());
+    EXPECT_FALSE(canvas->IsMovingSelection());
+}
+
 // While a move runs the page is painted from the picture taken at its first
 // repaint: the same pixels as drawing it, until the page changes.
 TEST_F(CanvasGestureTest, DuringAMoveThePageComesFromOnePictureUntilItChanges)

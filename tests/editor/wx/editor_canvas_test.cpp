@@ -4,6 +4,7 @@
 // a timer event, the clock a fake one).
 #include <gtest/gtest.h>
 
+#include "editor/CanvasHandles.h"
 #include "editor/CanvasState.h"
 #include "tests/editor/wx/tab_test_support.h"
 #include "nodes/WebDocumentTextNode.h"
@@ -135,6 +136,48 @@ TEST_F(CanvasTest, HandlesAreWhiteSquaresAndMarkersTheirOwnPictures)
             for (int x = 0; x < picture.GetWidth(); ++x)
                 same += isNear(image, origin.x + x, origin.y + y, at(picture, x, y), 2) ? 1 : 0;
         EXPECT_EQ(same, picture.GetWidth() * picture.GetHeight());
+    }
+}
+
+// Zoomed out to a half, a 7-unit square is only three or four pixels: too few
+// for its white inside, but it must still show where a press hits it. The
+// move marker keeps its picture's size, so it covers twice the units.
+TEST_F(CanvasTest, AtHalfZoomTheHandlesShowWhereAPressHitsThem)
+{
+    openTab();
+    host.selection.SetSelectedElement(box, true);
+    zoomTo(0.5f);
+    const wxImage image = paint();
+    const CanvasState& state = canvas->GetState();
+    auto hitAt = [&](int px, int py) {
+        canvas->WindowToDocument(px, py);
+        return CanvasHandles::hitTest(state, {px, py});
+    };
+    for (EditorHandle h : {EditorHandle::TopLeft, EditorHandle::TopRight, EditorHandle::BottomRight,
+                           EditorHandle::Left, EditorHandle::Right, EditorHandle::Bottom}) {
+        SCOPED_TRACE(handleIndex(h));
+        const auto& a = state.handle(h).area;
+        ASSERT_TRUE(state.handle(h).visible);
+        ASSERT_EQ(a.getWidth(), 7);
+        const wxPoint from = pixelOf(a.upperLeftCorner.x, a.upperLeftCorner.y);
+        int dark = 0;
+        for (int y = from.y - 2; y <= from.y + 5; ++y)
+            for (int x = from.x - 2; x <= from.x + 5; ++x)
+                if (isNear(image, x, y, Rgb{0, 0, 0}, 40)) {
+                    ++dark;
+                    EXPECT_EQ(hitAt(x, y), h) << "a dark pixel at " << x << "," << y << " is not the handle";
+                }
+        EXPECT_GE(dark, 6) << "the square shows";
+    }
+    const SEditorHandle& marker = state.handle(EditorHandle::Move);
+    ASSERT_TRUE(marker.visible && marker.hasBitmap);
+    const wxImage picture = canvas->GetHandleBitmap(EditorHandle::Move).ConvertToImage();
+    EXPECT_EQ(marker.area.getWidth(), picture.GetWidth() * 2);
+    const wxPoint origin = pixelOf(marker.area.upperLeftCorner.x, marker.area.upperLeftCorner.y);
+    for (const wxPoint& p : {wxPoint(0, 0), wxPoint(picture.GetWidth() - 1, picture.GetHeight() - 1),
+                             wxPoint(picture.GetWidth() / 2, picture.GetHeight() / 2)}) {
+        EXPECT_TRUE(isNear(image, origin.x + p.x, origin.y + p.y, at(picture, p.x, p.y), 2));
+        EXPECT_EQ(hitAt(origin.x + p.x, origin.y + p.y), EditorHandle::Move) << p.x << "," << p.y;
     }
 }
 
