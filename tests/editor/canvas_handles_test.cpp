@@ -3,6 +3,8 @@
 #include "nodes/WebDocumentMindMapRoot.h"
 #include "nodes/WebDocumentNodeTable.h"
 #include "nodes/WebDocumentNodeTableCell.h"
+#include "nodes/WebDocumentTextNode.h"
+#include "document/WebHyperlinkData.h"
 
 #include "gesture_test_support.h"
 
@@ -120,6 +122,85 @@ TEST_F(CanvasHandlesTest, PointerShapeFollowsWhatLiesUnderIt)
     state.movingSelection = false;
     in.insertToolActive = true;
     EXPECT_EQ(at({600, 600}), CanvasCursor::Hand) << "an insertion tool";
+}
+
+// Over text the pointer says what a press would do: edit (I-beam), move,
+// follow a link, or nothing; over the selected table's borders, which way
+// they drag.
+TEST_F(CanvasHandlesTest, PointerShapeOverTextAndTableBorders)
+{
+    auto text = [&](int x, int y, const wchar_t* words) {
+        auto* t = new WebDocumentTextNode(page, nullptr);
+        t->setPosition(x, y);
+        t->setSize(200, 60);
+        t->insertText(words, 0, nullptr);
+        t->drop();
+        return t;
+    };
+    WebDocumentTextNode* plain = text(50, 50, L"Plain words");
+    WebDocumentTextNode* other = text(50, 150, L"Other words");
+    WebDocumentTextNode* linked = text(50, 250, L"A link");
+    WebHyperlinkData link(nullptr, nullptr);
+    link.setURL(L"https://example.org/");
+    linked->setHyperlink(&link, nullptr);
+    auto* table = new WebDocumentNodeTable(page, nullptr);
+    table->setPosition(400, 50);
+    table->setSize(200, 100);
+    table->createCells(2, 2);
+    table->drop();
+    layoutPage();
+    auto centreOfText = [](WebDocumentTextNode* t) {
+        const area b = t->getTextBounds();
+        return point((b.upperLeftCorner.x + b.lowerRightCorner.x) / 2, (b.upperLeftCorner.y + b.lowerRightCorner.y) / 2);
+    };
+    // One short line at the top: the node's bottom-right corner is beside its text.
+    auto margin = [](WebDocumentTextNode* t) { return t->getLayoutRect().lowerRightCorner - point(3, 3); };
+    // The table's inner borders, found along its middle.
+    point column(-1, -1), row(-1, -1);
+    for (int d = 0; d < 100 && (column.x < 0 || row.x < 0); ++d) {
+        kel::s32 kind = 0;
+        if (column.x < 0 && table->hitTestResizeBorder(410 + d * 2, 75, &kind, nullptr, nullptr, nullptr, nullptr) &&
+            kind == 2)
+            column = point(410 + d * 2, 75);
+        if (row.x < 0 && table->hitTestResizeBorder(450, 55 + d, &kind, nullptr, nullptr, nullptr, nullptr) && kind == 1)
+            row = point(450, 55 + d);
+    }
+    ASSERT_GE(column.x, 0);
+    ASSERT_GE(row.x, 0);
+    ASSERT_FALSE(plain->getTextBounds().isPointInside(margin(plain)));
+    const point inCell(450, 75);
+    ASSERT_FALSE(table->hitTestResizeBorder(inCell.x, inCell.y, nullptr, nullptr, nullptr, nullptr, nullptr));
+
+    const struct {
+        const char* name;
+        WebDocumentNode* primary;
+        std::vector<WebDocumentNode*> more;
+        point at;
+        CanvasCursor expected;
+    } cases[] = {
+        {"unselected text, on its text", nullptr, {}, centreOfText(plain), CanvasCursor::Arrow},
+        {"unselected text, its margin", nullptr, {}, margin(plain), CanvasCursor::Arrow},
+        {"the selected text, on its text", plain, {}, centreOfText(plain), CanvasCursor::Text},
+        {"the selected text, its margin", plain, {}, margin(plain), CanvasCursor::Move},
+        {"text selected beside the primary, on its text", other, {plain}, centreOfText(plain), CanvasCursor::Move},
+        {"a link of an unselected node", plain, {}, centreOfText(linked), CanvasCursor::Hand},
+        {"a link of the selected node", linked, {}, centreOfText(linked), CanvasCursor::Text},
+        {"the selected table's column border", table, {}, column, CanvasCursor::SizeWE},
+        {"the selected table's row border", table, {}, row, CanvasCursor::SizeNS},
+        {"a border of a table not selected: the table, to be moved", plain, {}, column, CanvasCursor::Move},
+        {"inside a cell", table, {}, inCell, CanvasCursor::Text},
+    };
+    CanvasHandles::SCursorInput in;
+    in.page = page;
+    in.selection = &host.selection;
+    in.state = &state;
+    for (const auto& c : cases) {
+        host.selection.Clear();
+        if (c.primary)
+            select(c.primary, c.more);
+        layout();
+        EXPECT_EQ(CanvasHandles::chooseCursor(in, c.at).kind, c.expected) << c.name;
+    }
 }
 
 } // namespace
