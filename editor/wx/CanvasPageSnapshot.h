@@ -31,14 +31,21 @@ public:
         kel::core::position2d<kel::s32> scroll{0, 0};
         kel::u32 renderFlags = 0;
         int layoutCount = 0;
+        // Every change of the document closes or merges an undo step, or
+        // moves through the history.
+        kel::u64 historySerial = 0;
+        kel::u32 undoSteps = 0;
+        kel::u32 redoSteps = 0;
         const WebHierarchicalElement* page = nullptr;
         const WebHierarchicalElement* selected = nullptr;
         const WebHierarchicalElement* edited = nullptr;
 
         bool operator==(const SView& o) const
         {
-            return std::tie(size, zoom, scroll, renderFlags, layoutCount, page, selected, edited) ==
-                   std::tie(o.size, o.zoom, o.scroll, o.renderFlags, o.layoutCount, o.page, o.selected, o.edited);
+            return std::tie(size, zoom, scroll, renderFlags, layoutCount, historySerial, undoSteps, redoSteps, page,
+                            selected, edited) == std::tie(o.size, o.zoom, o.scroll, o.renderFlags, o.layoutCount,
+                                                          o.historySerial, o.undoSteps, o.redoSteps, o.page,
+                                                          o.selected, o.edited);
         }
     };
 

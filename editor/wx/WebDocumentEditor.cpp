@@ -5,6 +5,7 @@
 #include "dialogs/NonFocusingScrollbar.h"
 #include "document/Diagram.h"
 #include "document/ElementTypeId.h"
+#include "document/UndoManager.h"
 #include "editor/CanvasHandles.h"
 #include "editor/CanvasOverlayPainter.h"
 #include "editor/CanvasSelection.h"
@@ -299,9 +300,11 @@ void WebDocumentEditor::PaintTo(wxDC& dc, const wxSize& size, const wxRect* area
         dc.SetClippingRegion(*area);
     }
     if (page) {
-        // During a move or resize only the overlays change: the page comes
-        // from the picture taken at the gesture's first full repaint.
-        const bool dragging = state.isMovingOrResizing() && state.leftButtonDown;
+        // During a move, resize or line-end drag only the overlays change:
+        // the page comes from the picture taken at the gesture's first full
+        // repaint. (A marker press drags nothing and may change the page.)
+        const bool dragging =
+            state.leftButtonDown && (state.draggingRects.size() > 0 || state.isDraggingLineEnd());
         const CanvasPageSnapshot::SView shot = SnapshotView(size, flags.renderFlags(), selected);
         if (!dragging)
             pageSnapshot.forget();
@@ -340,6 +343,11 @@ CanvasPageSnapshot::SView WebDocumentEditor::SnapshotView(const wxSize& size, ke
     view.scroll = viewport.getScroll();
     view.renderFlags = renderFlags;
     view.layoutCount = layoutCount;
+    if (UndoManager* undo = UndoManager::getInstance(false)) {
+        view.historySerial = undo->getLastClosedStepSerial();
+        view.undoSteps = undo->getUndoStepCount();
+        view.redoSteps = undo->getRedoStepCount();
+    }
     view.page = page;
     view.selected = selected;
     view.edited = editedTextNode.get();

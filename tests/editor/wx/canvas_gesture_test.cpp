@@ -274,6 +274,14 @@ TEST_F(CanvasGestureTest, DuringAMoveThePageComesFromOnePictureUntilItChanges)
     box->setBackgroundColor(SColor(255, 40, 200, 40));
     canvas->Redraw(false);
     EXPECT_TRUE(isNear(paint(), inBox.x, inBox.y, Rgb{40, 200, 40}, 3));
+    // So is a command that only asks for a repaint (a colour, say).
+    {
+        UndoScope scope;
+        box->setBackgroundColor(SColor(255, 40, 40, 220), scope.getUndoManager());
+    }
+    canvas->Redraw(true);
+    EXPECT_TRUE(isNear(paint(), inBox.x, inBox.y, Rgb{40, 40, 220}, 3));
+    EXPECT_TRUE(canvas->HasPageSnapshot());
 
     mouse(wxEVT_LEFT_UP, marker + wxPoint(40, 30), false);
     paint();
