@@ -1,6 +1,5 @@
 #include "editor/DragGesture.h"
 
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "document/UndoScope.h"
 #include "editor/CanvasHandles.h"
 #include "editor/SelectionModel.h"
+#include "editor/SelfLoopLines.h"
 #include "nodes/WebDocumentLineNode.h"
 #include "nodes/WebDocumentTextNode.h"
 
@@ -351,18 +351,9 @@ void DragGesture::finishDrag()
     std::unordered_set<const WebHierarchicalElement*> dragged;
     for (kel::u32 i = 0; i < state.draggingRects.size(); ++i)
         dragged.insert(state.draggingRects[i].node);
-    // Lines that connect a node to itself, by that node's id: one walk of the
-    // page per gesture, not one per dragged node.
-    std::unordered_map<s32, std::vector<WebDocumentLineNode*>> selfLoops;
-    if (isMove) {
-        WebHierarchicalElement::ChildList lines;
-        page->collectAllOfType(ETI_LINE, lines, false);
-        for (auto it = lines.begin(); it != lines.end(); ++it) {
-            auto* line = static_cast<WebDocumentLineNode*>(*it);
-            if (line->connectsNodeToItself() && !dragged.count(line))
-                selfLoops[line->getFromId()].push_back(line);
-        }
-    }
+    // Lines that connect a node to itself: one walk of the page per gesture,
+    // not one per dragged node. Resizes move no waypoints.
+    const SelfLoopLines selfLoops(isMove ? page : nullptr, dragged);
     {
         UndoScope scope;
         UndoManager* undo = scope.getUndoManager();
@@ -412,10 +403,7 @@ void DragGesture::finishDrag()
                                         storedPosition(s64(line->getToCoords().y) + delta.y), nullptr, undo);
                     }
                 } else if (nodeParent) {
-                    auto found = selfLoops.find(node->getId());
-                    if (found != selfLoops.end())
-                        for (WebDocumentLineNode* line : found->second)
-                            line->moveAllWaypoints(delta.x, delta.y, undo);
+                    selfLoops.moveWaypoints(node->getId(), delta.x, delta.y, undo);
                 }
             }
             node->setPosition(storedPosition(a), storedPosition(b), undo);
