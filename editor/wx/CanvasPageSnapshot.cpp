@@ -21,7 +21,11 @@ void CanvasPageSnapshot::take(wxDC& dc, const SView& view)
     forget();
     if (view.size.x <= 0 || view.size.y <= 0)
         return;
-    wxBitmap shot(view.size.x, view.size.y, 24);
+    // At the context's own pixel density, so a high-resolution screen keeps
+    // its sharpness during the drag.
+    wxBitmap shot;
+    if (!shot.CreateWithDIPSize(view.size, dc.GetContentScaleFactor(), 24))
+        return;
     double scaleX = 1.0, scaleY = 1.0;
     dc.GetUserScale(&scaleX, &scaleY);
     dc.SetUserScale(1.0, 1.0);
