@@ -14,9 +14,11 @@
 #include "core/kelWxString.h"
 #include "document/UndoManager.h"
 #include "editor/CommandIds.h"
-#include "editor/EditorCommands.h"
 #include "editor/menuLabels.h"
 #include "editor/wx/ToolSetPaletteManagerWindow.h"
+#include "editor/wx/WebDocumentEditor.h"
+#include "editor/wx/WebDocumentView.h"
+#include "nodes/WebDocumentTextNode.h"
 #include "editor/wx/componentMenus.h"
 #include "editor/wx/menuItems.h"
 #include "render/resourceIconCache.h"
@@ -196,14 +198,13 @@ SUpdateUiState MainFrame::GetUpdateUiState()
     }
     // The current editor is the canvas of the selected tab; its predicates
     // look at the selection and its page alone.
-    WebHierarchicalElement* page = notebook && notebook->GetCurrentPageView() ? GetCurrentPage() : nullptr;
-    state.hasEditor = page != nullptr;
-    if (page) {
-        const EditorCommands editor(page, selection, GetEditedTextNode());
-        state.editingText = GetEditedTextNode() != nullptr;
-        state.canChangeZOrder = editor.canChangeZOrder();
-        state.canAlignSelection = editor.canAlignSelection();
-        state.tableCellSelected = editor.isTableCellSelected();
+    WebDocumentView* view = notebook ? notebook->GetCurrentPageView() : nullptr;
+    if (WebDocumentEditor* editor = view ? view->GetEditor() : nullptr) {
+        state.hasEditor = true;
+        state.editingText = editor->GetEditedTextNode() != nullptr;
+        state.canChangeZOrder = editor->CanChangeZOrder();
+        state.canAlignSelection = editor->CanAlignSelection();
+        state.tableCellSelected = editor->IsTableCellSelected();
     }
     state.explorerShown = explorer && !IsPaneHidden(explorer);
     state.propertiesShown = IsPropertyWindowShown();
@@ -229,8 +230,9 @@ void MainFrame::OnUpdateUI(wxUpdateUIEvent& event)
 
 WebDocumentNode* MainFrame::GetEditedTextNode()
 {
-    // The canvas keeps the node it edits; a tab without a canvas edits nothing.
-    return nullptr;
+    WebDocumentView* view = notebook ? notebook->GetCurrentPageView() : nullptr;
+    WebDocumentEditor* editor = view ? view->GetEditor() : nullptr;
+    return editor ? editor->GetEditedTextNode() : nullptr;
 }
 
 void MainFrame::OnUndo(wxCommandEvent&)

@@ -1,6 +1,7 @@
 #include "editor/wx/WebDocumentEditor.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/menu.h>
 
 #include "dialogs/NonFocusingScrollbar.h"
 #include "document/Diagram.h"
@@ -82,6 +83,10 @@ wxBEGIN_EVENT_TABLE(WebDocumentEditor, wxPanel)
     EVT_TIMER(ID_TIMER_AUTO_SCROLL, WebDocumentEditor::OnAutoScrollTimer)
     EVT_TIMER(ID_TIMER_CARET, WebDocumentEditor::OnCaretTimer)
     EVT_TIMER(ID_TIMER_ADD_TOPIC, WebDocumentEditor::OnAddTopicTimer)
+    EVT_MENU_RANGE(ID_EDITOR_MOVE_FIRST, ID_EDITOR_MOVE_LAST, WebDocumentEditor::OnEditorCommand)
+    EVT_MENU_RANGE(ID_ALIGN_FIRST, ID_ALIGN_LAST, WebDocumentEditor::OnEditorCommand)
+    EVT_MENU_RANGE(ID_TABLE_FIRST, ID_TABLE_LAST, WebDocumentEditor::OnEditorCommand)
+    EVT_MENU_RANGE(ID_IMAGE_ORIGINAL_SIZE, ID_IMAGE_RELOAD, WebDocumentEditor::OnEditorCommand)
 wxEND_EVENT_TABLE()
 
 WebDocumentEditor::WebDocumentEditor(wxWindow* parent, WebHierarchicalElement* pageElement_, WebDocumentView* view_,
@@ -780,8 +785,6 @@ void WebDocumentEditor::InsertObjectWithTool(ElementTypeId, int, int, bool) {}
 void WebDocumentEditor::ReplaceImageOfSelection() {}
 
 void WebDocumentEditor::ActivateMarker(EditorHandle) {}
-
-void WebDocumentEditor::ShowContextMenu(int, int) {}
 
 void WebDocumentEditor::OnChar(wxKeyEvent& event)
 {

@@ -16,6 +16,7 @@
 // in edit mode. It reads the selection and the view flags through the
 // installed editor host (IEditorHost), and its scroll bars through the tab
 // that owns it; without a tab it neither paints nor scrolls.
+#include <memory>
 #include <wx/bitmap.h>
 #include <wx/cursor.h>
 #include <wx/panel.h>
@@ -25,6 +26,7 @@
 #include "editor/CanvasState.h"
 #include "editor/CanvasViewport.h"
 #include "editor/DragGesture.h"
+#include "editor/EditorCommands.h"
 #include "editor/wx/CanvasPageSnapshot.h"
 
 class Diagram;
@@ -33,6 +35,7 @@ class WebDocumentTextNode;
 class WebDocumentView;
 class WebHierarchicalElement;
 class wxDC;
+class wxMenu;
 
 class WebDocumentEditor : public wxPanel {
 public:
@@ -157,7 +160,36 @@ public:
     void ReplaceImageOfSelection();
     // A press on a marker (add topic, expand, collapse).
     void ActivateMarker(EditorHandle handle);
-    // The canvas's context menu at a page point.
+
+    // ---- Commands on the selection (EditorCommands on this page and the
+    // host's selection). The predicates answer without walking the page: the
+    // main window asks them at every idle time.
+    EditorCommands GetCommands() const;
+    // A node selected (pages allowed, cells as their table) and more nodes besides.
+    bool CanAlignSelection() const;
+    // The selected node (pages allowed, cells as their table) has siblings.
+    bool CanChangeZOrder() const;
+    // The selection is a table cell of this page.
+    bool IsTableCellSelected() const;
+    // Runs the stacking, alignment, same-size, image or table command of id,
+    // then lays out, ends editing and refreshes the other views as the command
+    // asks. An id the commands do not serve changes nothing.
+    void RunCommand(int id);
+    // The canvas's own command ids (RunCommand); a menu bar or context menu id
+    // it does not serve goes on up to the main window.
+    void OnEditorCommand(wxCommandEvent& event);
+
+    // ---- Context menu
+    // A new right-click menu for the selection; the canvas keeps it, and the
+    // menu it built before is deleted. Null (and none kept) without a selected
+    // node on this page. Its commands come back to this window: the canvas
+    // handles its own ids, the others travel up to the main window.
+    wxMenu* BuildContextMenu();
+    // The menu the canvas keeps, or null.
+    wxMenu* GetContextMenu() const { return contextMenu.get(); }
+    // Pops BuildContextMenu's menu up at the page point (x, y), the pointer's
+    // after a right click; nothing without a menu. Returns once the menu is
+    // closed and its command, if any, has run.
     void ShowContextMenu(int x, int y);
 
     // The canvas takes the keyboard focus itself, never handing it to a child
@@ -222,6 +254,7 @@ private:
     CanvasPageSnapshot pageSnapshot;
     CanvasPageSnapshot::SView SnapshotView(const wxSize& size, kel::u32 renderFlags,
                                            const WebHierarchicalElement* selected) const;
+    std::unique_ptr<wxMenu> contextMenu;
 
     wxDECLARE_CLASS(WebDocumentEditor);
     wxDECLARE_EVENT_TABLE();

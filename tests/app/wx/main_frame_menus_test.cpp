@@ -17,6 +17,10 @@
 #include "document/UndoScope.h"
 #include "document/WebDocument.h"
 #include "editor/CommandIds.h"
+#include "editor/wx/WebDocumentEditor.h"
+#include "editor/wx/WebDocumentView.h"
+#include "nodes/WebDocumentNodeTable.h"
+#include "nodes/WebDocumentNodeTableCell.h"
 #include "tests/app/main_frame_fixture.h"
 #include "tests/support/MenuWalk.h"
 
@@ -154,6 +158,7 @@ TEST_F(MainFrameMenusTest, UndoAndRedoFollowTheHistoryInMenuAndToolbar)
         EXPECT_TRUE(ui.handled && ui.setsEnabled && ui.enabled) << id;
     }
     // Without a page tab, the editor's commands are off.
+    frame->GetMainView()->CloseAllPages();
     for (int id : {ID_MOVE_TO_FRONT, ID_ALIGN_LEFT, ID_TABLE_MERGE_CELLS, ID_INSERT_EURO}) {
         const SUpdateState ui = updateUI(id);
         EXPECT_TRUE(ui.setsEnabled && !ui.enabled) << id;
@@ -247,12 +252,38 @@ TEST_F(MainFrameMenusTest, TheTabsOwnControlsAreLeftToTheTab)
         EXPECT_FALSE(updateUI(id).handled) << id;
 }
 
-TEST_F(MainFrameMenusTest, ACommandTheNotebookDoesNotHandleReachesTheMainWindow)
+TEST_F(MainFrameMenusTest, TheCurrentCanvasAnswersForItsCommands)
 {
-    // The notebook (and later the tab and the canvas inside it) passes New up.
+    WebDocumentView* view = frame->GetMainView()->GetCurrentPageView();
+    ASSERT_NE(view, nullptr);
+    WebDocumentEditor* canvas = view->GetEditor();
+    auto enabled = [&](int id) {
+        const SUpdateState ui = updateUI(id);
+        return ui.setsEnabled && ui.enabled;
+    };
+    WebDocumentNodeTable* table = new WebDocumentNodeTable(canvas->GetPageElement(), nullptr);
+    table->createCells(2, 2);
+    table->drop();
+    auto* cell = static_cast<WebDocumentNodeTableCell*>(*table->getChildren().begin());
+    frame->SetSelectedElement(cell, true, false);
+    EXPECT_TRUE(enabled(ID_TABLE_MERGE_CELLS));
+    EXPECT_FALSE(enabled(ID_ALIGN_LEFT));
+    EXPECT_FALSE(enabled(ID_INSERT_EURO));
+    canvas->SetEditedTextNode(cell);
+    EXPECT_TRUE(enabled(ID_INSERT_EURO));
+    canvas->SetEditedTextNode(nullptr);
+    frame->SetSelectedElement(nullptr, true, false);
+}
+
+TEST_F(MainFrameMenusTest, ACommandTheCanvasDoesNotHandleReachesTheMainWindow)
+{
+    // The canvas, its tab and the notebook pass New up, as a context menu's
+    // Copy or Insert items travel.
+    WebDocumentView* view = frame->GetMainView()->GetCurrentPageView();
+    ASSERT_NE(view, nullptr);
     renameFirstPage(frame, L"Changed");
     prompt.answerSaveQuestion(SaveChangesAnswer::Cancel);
-    EXPECT_TRUE(sendCommand(ID_FILE_NEW, frame->GetMainView()));
+    EXPECT_TRUE(sendCommand(ID_FILE_NEW, view->GetEditor()));
     EXPECT_EQ(prompt.asked().size(), 1u);
     EXPECT_STREQ((*frame->GetDocument()->getChildren().begin())->getName(), L"Changed");
 }

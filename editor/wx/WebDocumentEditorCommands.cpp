@@ -1,0 +1,89 @@
+// The canvas's commands on the selection and its right-click menu: the
+// WebDocumentEditor members that run EditorCommands for this page and keep
+// the context menu.
+#include <wx/menu.h>
+
+#include "document/Diagram.h"
+#include "editor/EditorHost.h"
+#include "editor/SelectionModel.h"
+#include "editor/wx/EditorContextMenu.h"
+#include "editor/wx/WebDocumentEditor.h"
+#include "nodes/WebDocumentTextNode.h"
+
+namespace {
+
+// The selection of a canvas without a host: always empty.
+SelectionModel& noSelection()
+{
+    static SelectionModel empty;
+    return empty;
+}
+
+} // namespace
+
+// ---- Commands on the selection
+
+EditorCommands WebDocumentEditor::GetCommands() const
+{
+    IEditorHost* host = getEditorHost();
+    return EditorCommands(host ? page : nullptr, host ? host->GetSelection() : noSelection(),
+                          editedTextNode.get());
+}
+
+bool WebDocumentEditor::CanAlignSelection() const
+{
+    return GetCommands().canAlignSelection();
+}
+
+bool WebDocumentEditor::CanChangeZOrder() const
+{
+    return GetCommands().canChangeZOrder();
+}
+
+bool WebDocumentEditor::IsTableCellSelected() const
+{
+    return GetCommands().isTableCellSelected();
+}
+
+void WebDocumentEditor::RunCommand(int id)
+{
+    const SEditorCommandResult result = GetCommands().run(id);
+    if (result.endEditing)
+        SetEditedTextNode(nullptr);
+    if (result.relayout || result.redraw)
+        Redraw(!result.relayout);
+    if (result.refresh != RefreshFlags::Nothing)
+        if (IEditorHost* host = getEditorHost())
+            host->RefreshViews(result.refresh);
+}
+
+void WebDocumentEditor::OnEditorCommand(wxCommandEvent& event)
+{
+    if (!EditorCommands::servesCommand(event.GetId())) {
+        event.Skip();
+        return;
+    }
+    RunCommand(event.GetId());
+}
+
+// ---- Context menu
+
+wxMenu* WebDocumentEditor::BuildContextMenu()
+{
+    // The menu shown before goes first, as it is no longer on screen.
+    contextMenu.reset();
+    IEditorHost* host = getEditorHost();
+    const bool propertiesShown = !host || host->IsPropertyWindowShown();
+    contextMenu.reset(buildEditorContextMenu(
+        makeEditorContextMenuState(GetCommands(), editedTextNode.get() != nullptr, propertiesShown)));
+    return contextMenu.get();
+}
+
+void WebDocumentEditor::ShowContextMenu(int x, int y)
+{
+    wxMenu* menu = BuildContextMenu();
+    if (!menu)
+        return;
+    DocumentToWindow(x, y);
+    PopupMenu(menu, x, y);
+}
