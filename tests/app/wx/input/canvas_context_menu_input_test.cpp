@@ -1,0 +1,165 @@
+// The canvas's context menu opened with the real right button in the real
+// main window, and an item chosen in it with the real keyboard: the click
+// selects first, the menu is about the new selection, the canvas runs its own
+// items and the main window the others.
+#include <gtest/gtest.h>
+#include <wx/menu.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/wx/MainFrame.h"
+#include "app/wx/MainView.h"
+#include "document/UndoManager.h"
+#include "editor/CommandIds.h"
+#include "editor/wx/WebDocumentEditor.h"
+#include "editor/wx/WebDocumentView.h"
+#include "nodes/WebDocumentShapeNode.h"
+#include "tests/app/main_frame_fixture.h"
+#include "tests/support/MenuWalk.h"
+#include "tests/support/WindowDriving.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class CanvasContextMenuInputTest : public MainFrameFixture {
+protected:
+    void SetUp() override
+    {
+        page = frame->GetCurrentPage();
+        ASSERT_NE(page, nullptr);
+        WebDocumentView* view = frame->GetMainView()->GetCurrentPageView();
+        ASSERT_NE(view, nullptr);
+        canvas = view->GetEditor();
+        ASSERT_NE(canvas, nullptr);
+    }
+
+    WebDocumentShapeNode* addBox(int x, int y)
+    {
+        auto* box = new WebDocumentShapeNode(page, nullptr, makeElementTypeId("sha3"));
+        box->setPosition(x, y);
+        box->setSize(120, 60);
+        box->drop();
+        frame->RefreshViews(RefreshFlags::Content);
+        pump();
+        return box;
+    }
+
+    wxPoint toWindow(int x, int y) const
+    {
+        canvas->DocumentToWindow(x, y);
+        return wxPoint(x, y);
+    }
+
+    static bool holds(const Lines& lines, const std::string& line)
+    {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+
+    // A right click at the page point. Once the menu is on screen its items
+    // are read, the pointer leaves it (so no item is under the pointer) and
+    // the keys go to it: Down `downs` times, then Return, or Escape when
+    // downs is 0. A watchdog closes a menu the keys left open.
+    void rightClickAndChoose(int x, int y, int downs)
+    {
+        menuLines.clear();
+        menuOpened = false;
+        wxUIActionSimulator sim;
+        wxTimer keys;
+        keys.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (wxMenu* menu = canvas->GetContextMenu())
+                menuLines = describeMenu(*menu);
+            sim.MouseMove(canvas->ClientToScreen(wxPoint(5, canvas->GetClientSize().y - 5)));
+            for (int n = 0; n < downs; ++n)
+                sim.Char(WXK_DOWN);
+            sim.Char(downs > 0 ? WXK_RETURN : WXK_ESCAPE);
+        });
+        wxTimer watchdog;
+        watchdog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            ADD_FAILURE() << "the context menu was still open";
+            sim.Char(WXK_ESCAPE);
+        });
+        auto opened = [&](wxMenuEvent& event) {
+            event.Skip();
+            if (menuOpened || event.GetMenu() != canvas->GetContextMenu())
+                return;
+            menuOpened = true;
+            keys.StartOnce(300);
+            watchdog.StartOnce(8000);
+        };
+        canvas->Bind(wxEVT_MENU_OPEN, opened);
+
+        sim.MouseMove(canvas->ClientToScreen(toWindow(x, y)));
+        pump(30);
+        sim.MouseDown(wxMOUSE_BTN_RIGHT);
+        pump(30);
+        // The menu's own loop runs inside the button's release.
+        sim.MouseUp(wxMOUSE_BTN_RIGHT);
+        dialog_test::pumpUntil([&] { return menuOpened && !keys.IsRunning(); }, 5000);
+        pump(200);
+        watchdog.Stop();
+        canvas->Unbind(wxEVT_MENU_OPEN, opened);
+    }
+
+    WebHierarchicalElement* page = nullptr;
+    WebDocumentEditor* canvas = nullptr;
+    Lines menuLines;
+    bool menuOpened = false;
+};
+
+TEST_F(CanvasContextMenuInputTest, ARightClickSelectsTheNodeAndItsMenuMovesItToTheFront)
+{
+    WebDocumentShapeNode* back = addBox(100, 80);
+    WebDocumentShapeNode* front = addBox(300, 80);
+    frame->SetSelectedElement(front, true, true);
+    pump();
+    UndoManager* undo = UndoManager::getInstance(true);
+    const kel::u32 steps = undo->getUndoStepCount();
+
+    // Cut, Copy, Paste, Delete, then the first stacking item.
+    rightClickAndChoose(160, 110, 5);
+    ASSERT_TRUE(menuOpened) << "no menu came up";
+    EXPECT_TRUE(holds(menuLines, "6055 Move to Front")) << "the menu is about a node";
+    EXPECT_EQ(frame->GetSelection().GetSelectedElement(), back) << "the click selected the node under it";
+    EXPECT_EQ(page->getChildIndex(back), 1) << "Move to Front ran on the canvas";
+    EXPECT_EQ(undo->getUndoStepCount(), steps + 1);
+
+    undo->undo();
+    pump();
+    EXPECT_EQ(page->getChildIndex(back), 0);
+}
+
+TEST_F(CanvasContextMenuInputTest, ItemsTheCanvasLeavesReachTheMainWindow)
+{
+    WebDocumentShapeNode* box = addBox(100, 80);
+    frame->SetSelectedElement(box, true, true);
+    pump();
+    UndoManager* undo = UndoManager::getInstance(true);
+    const kel::u32 steps = undo->getUndoStepCount();
+
+    // On the empty page: the page is selected and offers no ordering; Escape
+    // closes the menu and changes nothing.
+    rightClickAndChoose(600, 400, 0);
+    ASSERT_TRUE(menuOpened);
+    EXPECT_EQ(frame->GetSelection().GetSelectedElement(), page) << "the page under the pointer is selected";
+    EXPECT_FALSE(holds(menuLines, "6055 Move to Front"));
+    EXPECT_TRUE(holds(menuLines, "6060 [check] Show Grid"));
+    EXPECT_EQ(undo->getUndoStepCount(), steps);
+    EXPECT_EQ(box->getParent(), page);
+
+    // Cut, Copy, Paste, Delete: the canvas leaves Delete to the main window,
+    // which removes the node the click selected, in one step.
+    rightClickAndChoose(160, 110, 4);
+    ASSERT_TRUE(menuOpened);
+    EXPECT_EQ(box->getParent(), nullptr) << "the main window's Delete ran";
+    EXPECT_EQ(undo->getUndoStepCount(), steps + 1);
+    undo->undo();
+    pump();
+    EXPECT_EQ(box->getParent(), page);
+}
+
+} // namespace
