@@ -15,6 +15,8 @@
 #include "app/wx/MainFrame.h"
 #include "app/wx/MainView.h"
 #include "core/kelWxString.h"
+#include "editor/wx/WebDocumentEditor.h"
+#include "editor/wx/WebDocumentView.h"
 
 namespace {
 
@@ -50,6 +52,13 @@ bool isWithin(const wxWindow* window, const wxWindow* container)
     return false;
 }
 
+// The canvas of the notebook's current tab, or null.
+WebDocumentEditor* currentCanvas(MainView* notebook)
+{
+    WebDocumentView* view = notebook ? notebook->GetCurrentPageView() : nullptr;
+    return view ? view->GetEditor() : nullptr;
+}
+
 } // namespace
 
 SEditFocus MainFrame::GetEditFocus()
@@ -58,9 +67,11 @@ SEditFocus MainFrame::GetEditFocus()
     focus.canvasPage = GetCurrentPage();
     focus.explorerActive = IsExplorerActive();
     // Each tab of the notebook is a page's canvas: a focus inside the
-    // notebook is on the current tab's canvas. Its text node in edit mode
-    // (editedTextNode) is the canvas's to tell; none is told yet.
+    // notebook is on the current tab's canvas. That canvas tells its text
+    // node in edit mode, which paste aims at wherever the focus is.
     focus.onCanvas = notebook && focus.canvasPage && isWithin(wxWindow::FindFocus(), notebook);
+    if (WebDocumentEditor* canvas = currentCanvas(notebook))
+        focus.editedTextNode = canvas->GetEditedTextNode();
     return focus;
 }
 

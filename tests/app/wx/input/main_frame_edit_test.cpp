@@ -18,9 +18,13 @@
 #include "document/UndoManager.h"
 #include "document/WebDocument.h"
 #include "editor/CommandIds.h"
+#include "editor/wx/WebDocumentEditor.h"
+#include "editor/wx/WebDocumentView.h"
 #include "nodes/WebDocumentLineNode.h"
 #include "nodes/WebDocumentShapeNode.h"
+#include "nodes/WebDocumentTextNode.h"
 #include "tests/app/main_frame_fixture.h"
+#include "tests/support/WindowDriving.h"
 
 namespace {
 
@@ -31,6 +35,12 @@ std::wstring clipboardText()
     if (!locker || !wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || !wxTheClipboard->GetData(text))
         return L"<none>";
     return text.GetText().ToStdWstring();
+}
+
+bool clipboardHoldsElements()
+{
+    wxClipboardLocker locker;
+    return !!locker && wxTheClipboard->IsSupported(wxDataFormat(CLIPBOARD_ELEMENTS_FORMAT));
 }
 
 void putOnClipboard(wxDataObject* data)
@@ -234,4 +244,57 @@ TEST_F(MainFrameEditTest, ForeignBytesInOurFormatPasteNothing)
     sendCommand(ID_EDIT_PASTE);
     EXPECT_EQ(document->getChildren().size(), 1u);
     EXPECT_EQ(undoSteps(), steps);
+}
+
+TEST_F(MainFrameEditTest, TextBeingEditedOnTheCanvasTakesTheEditCommands)
+{
+    WebDocumentTextNode* text = new WebDocumentTextNode(page, nullptr);
+    text->setPosition(40, 40);
+    text->setSize(300, 60);
+    text->insertText(L"hello world", 0, nullptr);
+    text->drop();
+    frame->RefreshViews(RefreshFlags::Content);
+    WebDocumentEditor* canvas = frame->GetMainView()->GetCurrentPageView()->GetEditor();
+    canvas->SetFocus();
+    frame->SetSelectedElement(text, true, true);
+    canvas->SetEditedTextNode(text);
+    pump();
+    ASSERT_EQ(canvas->GetEditedTextNode(), text);
+    const kel::u32 steps = undoSteps();
+
+    // Copy with a text selection: the characters as plain text, and as spans.
+    text->setSelection(0, 5);
+    sendCommand(ID_EDIT_COPY);
+    EXPECT_EQ(clipboardText(), L"hello");
+    EXPECT_TRUE(clipboardHoldsElements());
+    // Without one the whole node goes, as elements only.
+    text->setSelection(3, 3);
+    sendCommand(ID_EDIT_COPY);
+    EXPECT_EQ(clipboardText(), L"<none>");
+    EXPECT_TRUE(clipboardHoldsElements());
+
+    // Text from another program goes in at the caret as its own step, with
+    // the real shortcut while the canvas has the focus, and the canvas lays
+    // the page out again for it.
+    putOnClipboard(new wxTextDataObject("XY"));
+    text->setSelection(5, 5);
+    text->setCaretPosition(5);
+    const int layouts = canvas->GetLayoutCount();
+    dialog_test::Input().key('V', wxMOD_CONTROL);
+    pump(100);
+    EXPECT_EQ(std::wstring(text->getText().c_str()), L"helloXY world");
+    EXPECT_EQ(undoSteps(), steps + 1);
+    EXPECT_GT(canvas->GetLayoutCount(), layouts);
+    UndoManager::getInstance(true)->undo();
+    pump();
+    EXPECT_EQ(std::wstring(text->getText().c_str()), L"hello world");
+
+    // Select All selects the node's text and leaves the page's selection.
+    sendCommand(ID_EDIT_SELECT_ALL);
+    EXPECT_EQ(std::wstring(text->getSelectedText().c_str()), L"hello world");
+    EXPECT_EQ(frame->GetSelectedElement(), text);
+
+    // Delete takes nothing off the page while the text is being edited.
+    sendCommand(ID_EDIT_DELETE);
+    EXPECT_EQ(text->getParent(), page);
 }
