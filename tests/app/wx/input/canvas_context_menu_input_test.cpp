@@ -3,6 +3,8 @@
 // selects first, the menu is about the new selection, the canvas runs its own
 // items and the main window the others.
 #include <gtest/gtest.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -11,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ClipboardTransfer.h"
+#include "app/wx/DocGraphExplorer.h"
 #include "app/wx/MainFrame.h"
 #include "app/wx/MainView.h"
 #include "document/UndoManager.h"
@@ -160,6 +164,27 @@ TEST_F(CanvasContextMenuInputTest, ItemsTheCanvasLeavesReachTheMainWindow)
     undo->undo();
     pump();
     EXPECT_EQ(box->getParent(), page);
+}
+
+TEST_F(CanvasContextMenuInputTest, CopyFromTheMenuTakesTheClickedNodeWhileTheExplorerHadTheFocus)
+{
+    WebDocumentShapeNode* box = addBox(100, 80);
+    frame->GetDocumentExplorer()->SetFocus();
+    pump();
+    ASSERT_TRUE(frame->IsExplorerActive());
+    {
+        wxClipboardLocker locker;
+        ASSERT_TRUE(!!locker);
+        wxTheClipboard->Clear();
+        ASSERT_TRUE(wxTheClipboard->SetData(new wxTextDataObject("before")));
+    }
+
+    // Cut, Copy.
+    rightClickAndChoose(160, 110, 2);
+    ASSERT_TRUE(menuOpened);
+    EXPECT_EQ(frame->GetSelection().GetSelectedElement(), box);
+    wxClipboardLocker locker;
+    EXPECT_TRUE(wxTheClipboard->IsSupported(wxDataFormat(CLIPBOARD_ELEMENTS_FORMAT))) << "the node was copied";
 }
 
 } // namespace
