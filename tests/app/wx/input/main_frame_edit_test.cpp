@@ -297,4 +297,16 @@ TEST_F(MainFrameEditTest, TextBeingEditedOnTheCanvasTakesTheEditCommands)
     // Delete takes nothing off the page while the text is being edited.
     sendCommand(ID_EDIT_DELETE);
     EXPECT_EQ(text->getParent(), page);
+
+    // Copied characters paste back into the text at the caret, in place of
+    // its selection, and not as a node of their own on the page.
+    text->setSelection(0, 5);
+    sendCommand(ID_EDIT_COPY);
+    text->setSelection(6, 11);
+    text->setCaretPosition(11);
+    const size_t nodes = page->getChildren().size();
+    sendCommand(ID_EDIT_PASTE);
+    EXPECT_EQ(std::wstring(text->getText().c_str()), L"hello hello");
+    EXPECT_EQ(page->getChildren().size(), nodes);
+    EXPECT_EQ(canvas->GetEditedTextNode(), text);
 }
