@@ -72,11 +72,14 @@ protected:
     {
         menuLines.clear();
         menuOpened = false;
+        gridChecked = false;
         wxUIActionSimulator sim;
         wxTimer keys;
         keys.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            if (wxMenu* menu = canvas->GetContextMenu())
+            if (wxMenu* menu = canvas->GetContextMenu()) {
                 menuLines = describeMenu(*menu);
+                gridChecked = menu->IsChecked(ID_VIEW_GRID);
+            }
             sim.MouseMove(canvas->ClientToScreen(wxPoint(5, canvas->GetClientSize().y - 5)));
             for (int n = 0; n < downs; ++n)
                 sim.Char(WXK_DOWN);
@@ -113,6 +116,7 @@ protected:
     WebDocumentEditor* canvas = nullptr;
     Lines menuLines;
     bool menuOpened = false;
+    bool gridChecked = false;
 };
 
 TEST_F(CanvasContextMenuInputTest, ARightClickSelectsTheNodeAndItsMenuMovesItToTheFront)
@@ -145,13 +149,16 @@ TEST_F(CanvasContextMenuInputTest, ItemsTheCanvasLeavesReachTheMainWindow)
     UndoManager* undo = UndoManager::getInstance(true);
     const kel::u32 steps = undo->getUndoStepCount();
 
-    // On the empty page: the page is selected and offers no ordering; Escape
-    // closes the menu and changes nothing.
+    // On the empty page: the page is selected and offers no ordering, the
+    // switches are checked as the view is; Escape closes the menu and changes
+    // nothing.
     rightClickAndChoose(600, 400, 0);
     ASSERT_TRUE(menuOpened);
     EXPECT_EQ(frame->GetSelection().GetSelectedElement(), page) << "the page under the pointer is selected";
     EXPECT_FALSE(holds(menuLines, "6055 Move to Front"));
     EXPECT_TRUE(holds(menuLines, "6060 [check] Show Grid"));
+    ASSERT_TRUE(frame->GetViewFlags().showGrid);
+    EXPECT_TRUE(gridChecked) << "the main window's update-UI pass checked the grid";
     EXPECT_EQ(undo->getUndoStepCount(), steps);
     EXPECT_EQ(box->getParent(), page);
 
