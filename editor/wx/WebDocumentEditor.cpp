@@ -2,6 +2,7 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 
 #include "dialogs/NonFocusingScrollbar.h"
 #include "document/Diagram.h"
@@ -87,6 +88,7 @@ wxBEGIN_EVENT_TABLE(WebDocumentEditor, wxPanel)
     EVT_MENU_RANGE(ID_ALIGN_FIRST, ID_ALIGN_LAST, WebDocumentEditor::OnEditorCommand)
     EVT_MENU_RANGE(ID_TABLE_FIRST, ID_TABLE_LAST, WebDocumentEditor::OnEditorCommand)
     EVT_MENU_RANGE(ID_IMAGE_ORIGINAL_SIZE, ID_IMAGE_RELOAD, WebDocumentEditor::OnEditorCommand)
+    EVT_TEXT(ID_EDITOR_TEXT_CONTROL, WebDocumentEditor::OnNativeTextChanged)
 wxEND_EVENT_TABLE()
 
 WebDocumentEditor::WebDocumentEditor(wxWindow* parent, WebHierarchicalElement* pageElement_, WebDocumentView* view_,
@@ -203,6 +205,7 @@ void WebDocumentEditor::UpdateLayout()
     UpdateHandles();
     UpdateScrollbars(false, CanvasViewport::kAutoScrollStep);
     renderer->beginDraw(nullptr, toSize(client), GetZoom(), 1.f, 0, 0, nullptr, nullptr, nullptr, 0);
+    FollowEditedNode();
 }
 
 CanvasViewport::SPageExtent WebDocumentEditor::PageExtent() const
@@ -501,20 +504,6 @@ void WebDocumentEditor::ResetDragState()
 
 // ---- Edit mode
 
-void WebDocumentEditor::SetEditedTextNode(WebHierarchicalElement* node)
-{
-    WebDocumentTextNode* next = node && node->isType(ETI_TEXT) ? static_cast<WebDocumentTextNode*>(node) : nullptr;
-    if (next == editedTextNode.get())
-        return;
-    if (next)
-        next->endMouseSelection();
-    editedTextNode = kel::RefPtr<WebDocumentTextNode>::share(next);
-    if (!useNativeTextInput)
-        return;
-    UpdateNativeTextControl(true, true);
-    Redraw(true);
-}
-
 void WebDocumentEditor::RefreshTextEditState()
 {
     UpdateHandles();
@@ -525,8 +514,6 @@ void WebDocumentEditor::RefreshTextEditState()
         SetEditedTextNode(nullptr);
     Redraw(true);
 }
-
-void WebDocumentEditor::UpdateNativeTextControl(bool, bool) {}
 
 void WebDocumentEditor::SetFocus()
 {
@@ -578,8 +565,6 @@ void WebDocumentEditor::OnAutoScrollTimer(wxTimerEvent&)
     if (UpdateScrollbars(true, CanvasViewport::kAutoScrollStep))
         Redraw(true);
 }
-
-void WebDocumentEditor::OnAddTopicTimer(wxTimerEvent&) {}
 
 // ---- Mouse
 
@@ -784,9 +769,3 @@ void WebDocumentEditor::InsertObjectWithTool(ElementTypeId, int, int, bool) {}
 
 void WebDocumentEditor::ReplaceImageOfSelection() {}
 
-void WebDocumentEditor::ActivateMarker(EditorHandle) {}
-
-void WebDocumentEditor::OnChar(wxKeyEvent& event)
-{
-    event.Skip();
-}

@@ -30,6 +30,7 @@
 #include "editor/wx/CanvasPageSnapshot.h"
 
 class Diagram;
+class InDocumentTextEditorCtrl;
 class WebDocumentNode;
 class WebDocumentTextNode;
 class WebDocumentView;
@@ -145,9 +146,23 @@ public:
     // cell is edited, another selection than the edited node ends editing.
     void RefreshTextEditState();
     // Creates, fills, styles and places the native text control, or removes
-    // it. The native control comes with in-place text editing; until then
-    // there is none to update.
+    // it (hidden at once, deleted once the event being handled is over).
     void UpdateNativeTextControl(bool updateText, bool updateStyle);
+    // The native text control over the edited node, or null.
+    InDocumentTextEditorCtrl* GetNativeTextControl() const { return nativeControl; }
+    // Forward delete in the edited node (the Delete command asks first).
+    // True when a node is edited and took the key.
+    bool HandleDeleteInTextEdit();
+    // Tab (a sub-topic) or Ctrl/Shift+Enter (a sibling) with a topic or
+    // root selected arms the 50 ms topic timer; true when it did. The anchor
+    // is taken now, so a click before the timer fires changes nothing.
+    bool HandleTopicKey(int keyCode, bool control, bool shift);
+    // Adds a topic under (asChild) or beside the anchor of the last topic key,
+    // else the selected topic, else the page's root, in one undo step; the
+    // new topic is selected and edited.
+    void AddMindMapTopic(bool asChild);
+    // A change of the native control's text, written back to the edited node.
+    void OnNativeTextChanged(wxCommandEvent& event);
 
     // ---- Branches whose work comes with later features: each does nothing yet.
     // A line drawn with a line tool is made when the button goes up.
@@ -236,6 +251,19 @@ private:
     Diagram* page = nullptr; // the element as a page, or null
     WebDocumentView* view;
     kel::RefPtr<WebDocumentTextNode> editedTextNode;
+    // In-place text editing and topic keys (WebDocumentEditorText.cpp).
+    void RunCanvasKey(wxKeyEvent& event);
+    void NudgeSelection(int dx, int dy);
+    void RetireNativeControl();
+    void PlaceNativeControl();
+    void StyleNativeControl();
+    // The control shows the edited node's text again after a change made
+    // elsewhere (undo, redo, a toolbar); edit mode ends when the node left.
+    void FollowEditedNode();
+    InDocumentTextEditorCtrl* nativeControl = nullptr;
+    bool updatingNativeControl = false;
+    bool pendingTopicAsChild = true;
+    kel::RefPtr<WebDocumentNode> pendingTopicAnchor;
     CanvasState state;
     CanvasViewport viewport;
     WheelAccumulator wheel;

@@ -1,0 +1,101 @@
+#include "editor/NativeTextSync.h"
+
+#include "document/ElementTypeId.h"
+#include "nodes/WebDocumentTextNode.h"
+#include "nodes/WebTextSpan.h"
+
+using kel::s32;
+using kel::core::stringw;
+
+namespace {
+
+bool isInlineNode(WebHierarchicalElement* child)
+{
+    return child->isType(ETI_NODE) && static_cast<WebDocumentNode*>(child)->isFlowPositioned();
+}
+
+} // namespace
+
+stringw NativeTextSync::normalise(const stringw& controlText)
+{
+    stringw text = controlText;
+    text.replace(L'\v', L'\n');
+    return text;
+}
+
+SNativeTextChange NativeTextSync::diff(const stringw& oldText, const stringw& newText)
+{
+    SNativeTextChange change;
+    const s32 oldLength = static_cast<s32>(oldText.size());
+    const s32 newLength = static_cast<s32>(newText.size());
+    s32 prefix = 0;
+    while (prefix < oldLength && prefix < newLength && oldText[prefix] == newText[prefix])
+        ++prefix;
+    s32 suffix = 0;
+    while (suffix < oldLength - prefix && suffix < newLength - prefix &&
+           oldText[oldLength - 1 - suffix] == newText[newLength - 1 - suffix])
+        ++suffix;
+    change.start = prefix;
+    change.count = oldLength - prefix - suffix;
+    change.inserted = newText.subString(prefix, newLength - prefix - suffix);
+    change.changed = change.count > 0 || !change.inserted.empty();
+    return change;
+}
+
+s32 NativeTextSync::nodeIndexOfPlainIndex(WebDocumentTextNode* node, s32 plainIndex)
+{
+    s32 plain = 0, index = 0;
+    for (WebHierarchicalElement* child : node->getChildren()) {
+        if (child->isType(ETI_TEXT_SPAN)) {
+            const s32 length = static_cast<s32>(static_cast<WebTextSpan*>(child)->getText().size());
+            if (plainIndex < plain + length)
+                return index + (plainIndex - plain);
+            plain += length;
+            index += length;
+        } else if (isInlineNode(child)) {
+            ++index;
+        }
+    }
+    return index;
+}
+
+s32 NativeTextSync::plainIndexOfNodeIndex(WebDocumentTextNode* node, s32 nodeIndex)
+{
+    s32 plain = 0, index = 0;
+    for (WebHierarchicalElement* child : node->getChildren()) {
+        if (index >= nodeIndex)
+            break;
+        if (child->isType(ETI_TEXT_SPAN)) {
+            const s32 length = static_cast<s32>(static_cast<WebTextSpan*>(child)->getText().size());
+            const s32 take = nodeIndex - index < length ? nodeIndex - index : length;
+            plain += take;
+            index += take;
+        } else if (isInlineNode(child)) {
+            ++index;
+        }
+    }
+    return plain;
+}
+
+bool NativeTextSync::apply(WebDocumentTextNode* node, const stringw& controlText, UndoManager* undo)
+{
+    if (!node)
+        return false;
+    const SNativeTextChange change = diff(node->getText(), normalise(controlText));
+    if (!change.changed)
+        return false;
+    // The inline nodes before the first changed character stay before it; those
+    // between the deleted characters go with them.
+    const s32 start = nodeIndexOfPlainIndex(node, change.start);
+    bool changed = false;
+    if (change.count > 0) {
+        const s32 end = nodeIndexOfPlainIndex(node, change.start + change.count - 1) + 1;
+        changed = node->deleteText(start, end - start, undo) || changed;
+        changed = true;
+    }
+    if (!change.inserted.empty())
+        changed = node->insertText(change.inserted, start, undo) || changed;
+    if (node->getCaretPosition() > node->getTextLength())
+        node->setCaretPosition(node->getTextLength());
+    return changed;
+}

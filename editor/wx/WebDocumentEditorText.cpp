@@ -1,0 +1,438 @@
+// The canvas's in-place text editing (own caret and native control), its
+// keyboard outside editing (Delete, nudging, mind-map topic keys) and the
+// mind-map markers. The decisions are made by window-free classes beside the
+// canvas (CanvasKeyMap, NativeTextSync, MindMapTopicAdder, SelectionNudge);
+// this file only turns toolkit events into their calls and back.
+#include <pango/pango.h>
+#include <wx/fontutil.h>
+
+#include "core/kelWxString.h"
+#include "document/Diagram.h"
+#include "document/ElementTypeId.h"
+#include "document/UndoScope.h"
+#include "editor/CanvasKeyMap.h"
+#include "editor/CommandIds.h"
+#include "editor/EditorHost.h"
+#include "editor/MindMapTopicAdder.h"
+#include "editor/NativeTextSync.h"
+#include "editor/SelectionModel.h"
+#include "editor/SelectionNudge.h"
+#include "editor/wx/InDocumentTextEditorCtrl.h"
+#include "editor/wx/WebDocumentEditor.h"
+#include "editor/wx/WebDocumentView.h"
+#include "nodes/NativeTextInput.h"
+#include "nodes/WebDocumentMindMapNode.h"
+#include "nodes/WebDocumentTextNode.h"
+#include "render/WebRendererWxWidgets.h"
+#include "texts/uiTexts.h"
+
+using kel::s32;
+using kel::core::rect;
+
+// The key map speaks the toolkit's key codes without including it.
+static_assert(canvaskeys::kBack == WXK_BACK && canvaskeys::kTab == WXK_TAB && canvaskeys::kReturn == WXK_RETURN &&
+                  canvaskeys::kEscape == WXK_ESCAPE && canvaskeys::kDelete == WXK_DELETE,
+              "control keys");
+static_assert(canvaskeys::kClear == WXK_CLEAR && canvaskeys::kEnd == WXK_END && canvaskeys::kHome == WXK_HOME &&
+                  canvaskeys::kLeft == WXK_LEFT && canvaskeys::kUp == WXK_UP && canvaskeys::kRight == WXK_RIGHT &&
+                  canvaskeys::kDown == WXK_DOWN && canvaskeys::kInsert == WXK_INSERT && canvaskeys::kHelp == WXK_HELP,
+              "navigation keys");
+static_assert(canvaskeys::kF1 == WXK_F1 && canvaskeys::kF12 == WXK_F12 && canvaskeys::kNumLock == WXK_NUMLOCK &&
+                  canvaskeys::kPageUp == WXK_PAGEUP && canvaskeys::kPageDown == WXK_PAGEDOWN,
+              "function keys");
+static_assert(canvaskeys::kNumpadSpace == WXK_NUMPAD_SPACE && canvaskeys::kNumpadTab == WXK_NUMPAD_TAB &&
+                  canvaskeys::kNumpadEnter == WXK_NUMPAD_ENTER && canvaskeys::kNumpadHome == WXK_NUMPAD_HOME &&
+                  canvaskeys::kNumpadLeft == WXK_NUMPAD_LEFT && canvaskeys::kNumpadUp == WXK_NUMPAD_UP &&
+                  canvaskeys::kNumpadRight == WXK_NUMPAD_RIGHT && canvaskeys::kNumpadDown == WXK_NUMPAD_DOWN &&
+                  canvaskeys::kNumpadPageUp == WXK_NUMPAD_PAGEUP &&
+                  canvaskeys::kNumpadPageDown == WXK_NUMPAD_PAGEDOWN && canvaskeys::kNumpadEnd == WXK_NUMPAD_END &&
+                  canvaskeys::kNumpadInsert == WXK_NUMPAD_INSERT && canvaskeys::kNumpadDelete == WXK_NUMPAD_DELETE,
+              "keypad keys");
+static_assert(canvaskeys::kWindowsLeft == WXK_WINDOWS_LEFT && canvaskeys::kWindowsMenu == WXK_WINDOWS_MENU,
+              "system keys");
+
+namespace {
+
+// Sets a flag for the life of the object and puts back what it was.
+class FlagGuard {
+public:
+    explicit FlagGuard(bool& flag) : flag(flag), before(flag) { flag = true; }
+    ~FlagGuard() { flag = before; }
+    FlagGuard(const FlagGuard&) = delete;
+    FlagGuard& operator=(const FlagGuard&) = delete;
+
+private:
+    bool& flag;
+    bool before;
+};
+
+constexpr int kTopicKeyDelay = 50; // ms
+constexpr int kControlMarginX = 5;
+constexpr int kControlMarginY = 2;
+
+wxColour toWxColour(kel::video::SColor c)
+{
+    return wxColour(c.getRed(), c.getGreen(), c.getBlue(), c.getAlpha());
+}
+
+// The colour behind the node's text: a gradient shows its middle.
+kel::video::SColor nativeBackground(const WebDocumentNode* node)
+{
+    switch (node->getBackgroundMode()) {
+    case 0:
+    case 1:
+    case 3: return node->getBackgroundColor();
+    case 2: {
+        const kel::video::SColorf a(node->getBackgroundColor()), b(node->getGradientBeginColor());
+        return kel::video::SColorf((a.r + b.r) / 2.f, (a.g + b.g) / 2.f, (a.b + b.b) / 2.f, (a.a + b.a) / 2.f)
+            .toSColor();
+    }
+    default: return kel::video::SColor(255, 255, 255, 255);
+    }
+}
+
+long alignmentStyle(kel::u32 alignment)
+{
+    switch (alignment) {
+    case 256: return wxTE_CENTRE;
+    case 128: return wxTE_RIGHT;
+    default: return wxTE_LEFT;
+    }
+}
+
+wxTextAttrAlignment paragraphAlignment(kel::u32 alignment)
+{
+    switch (alignment) {
+    case 256: return wxTEXT_ALIGNMENT_CENTRE;
+    case 64: return wxTEXT_ALIGNMENT_LEFT;
+    case 128: return wxTEXT_ALIGNMENT_RIGHT;
+    default: return wxTEXT_ALIGNMENT_DEFAULT;
+    }
+}
+
+} // namespace
+
+// ---- Edit mode
+
+void WebDocumentEditor::SetEditedTextNode(WebHierarchicalElement* node)
+{
+    WebDocumentTextNode* next = node && node->isType(ETI_TEXT) ? static_cast<WebDocumentTextNode*>(node) : nullptr;
+    if (next == editedTextNode.get())
+        return;
+    if (next)
+        next->endMouseSelection();
+    editedTextNode = kel::RefPtr<WebDocumentTextNode>::share(next);
+    if (!useNativeTextInput) {
+        RetireNativeControl();
+        return;
+    }
+    UpdateNativeTextControl(true, true);
+    if (nativeControl && editedTextNode) {
+        nativeControl->SetFocus();
+        if (nativeControl->GetValue() == wxString(sWebInitialTextAreaContent))
+            nativeControl->SelectAll();
+    }
+    Redraw(true);
+}
+
+bool WebDocumentEditor::HandleDeleteInTextEdit()
+{
+    if (!editedTextNode)
+        return false;
+    const bool handled = editedTextNode->handleKeyCommand(WebDocumentTextNode::KEY_DELETE, false, false);
+    if (handled)
+        Redraw(false);
+    return handled;
+}
+
+void WebDocumentEditor::FollowEditedNode()
+{
+    if (!editedTextNode)
+        return;
+    // Undone, redone or deleted elsewhere: nothing is edited any more.
+    if (!page || editedTextNode->getPage(false) != page) {
+        SetEditedTextNode(nullptr);
+        return;
+    }
+    if (nativeControl && !updatingNativeControl)
+        UpdateNativeTextControl(true, false);
+}
+
+// ---- Keys
+
+void WebDocumentEditor::OnChar(wxKeyEvent& event)
+{
+    RunCanvasKey(event);
+}
+
+void WebDocumentEditor::RunCanvasKey(wxKeyEvent& event)
+{
+    SCanvasKey key;
+    key.keyCode = event.GetKeyCode();
+    key.unicode = static_cast<kel::u32>(event.GetUnicodeKey());
+    key.control = event.ControlDown();
+    key.shift = event.ShiftDown();
+    key.editing = editedTextNode.get() != nullptr;
+    const SCanvasKeyResult r = mapCanvasKey(key);
+    IEditorHost* host = getEditorHost();
+    bool handled = false;
+    switch (r.action) {
+    case CanvasKeyAction::DeleteCommand:
+        if (host)
+            host->RunDeleteCommand();
+        return;
+    case CanvasKeyAction::EndEditing:
+        SetEditedTextNode(nullptr);
+        Redraw(true);
+        return;
+    case CanvasKeyAction::NodeCommand:
+        handled = editedTextNode->handleKeyCommand(r.command, key.control, key.shift);
+        break;
+    case CanvasKeyAction::Character:
+        handled = editedTextNode->handleCharacter(r.character, key.control, key.shift);
+        break;
+    case CanvasKeyAction::TopicKey:
+        // The key goes on: the topic comes with the timer.
+        if (HandleTopicKey(key.keyCode, key.control, key.shift))
+            event.Skip();
+        return;
+    case CanvasKeyAction::Nudge:
+        NudgeSelection(r.dx, r.dy);
+        return;
+    case CanvasKeyAction::Nothing:
+        if (key.editing)
+            event.Skip();
+        return;
+    }
+    if (!handled) {
+        event.Skip();
+        return;
+    }
+    if (view)
+        view->UpdateTextToolbar(false);
+    Redraw(false);
+}
+
+void WebDocumentEditor::NudgeSelection(int dx, int dy)
+{
+    IEditorHost* host = getEditorHost();
+    if (!host)
+        return;
+    bool moved = false;
+    {
+        UndoScope scope;
+        moved = nudgeSelection(page, GetSelectedNode(false, true), host->GetSelection().GetSelectedNodes(), dx, dy,
+                               scope.getUndoManager());
+    }
+    if (moved)
+        Redraw(false);
+}
+
+// ---- Mind-map topics and markers
+
+bool WebDocumentEditor::HandleTopicKey(int keyCode, bool control, bool shift)
+{
+    bool asChild = false;
+    if (!isTopicKey(keyCode, control, shift, asChild))
+        return false;
+    WebDocumentNode* anchor = GetSelectedNode(false, true);
+    if (!anchor)
+        return false;
+    const bool topic = anchor->isType(ETI_MIND_MAP_NODE);
+    if (asChild ? !(topic || anchor->isType(ETI_MIND_MAP_ROOT)) : !topic)
+        return false;
+    pendingTopicAsChild = asChild;
+    pendingTopicAnchor = kel::RefPtr<WebDocumentNode>::share(anchor);
+    addTopicTimer.Start(kTopicKeyDelay, wxTIMER_ONE_SHOT);
+    return true;
+}
+
+void WebDocumentEditor::OnAddTopicTimer(wxTimerEvent&)
+{
+    addTopicTimer.Stop();
+    AddMindMapTopic(pendingTopicAsChild);
+}
+
+void WebDocumentEditor::AddMindMapTopic(bool asChild)
+{
+    // The anchor of the key, unless it left the page meanwhile; a click after
+    // the key must not turn a sibling into a topic beside the page.
+    kel::RefPtr<WebDocumentNode> anchor = std::move(pendingTopicAnchor);
+    pendingTopicAnchor = kel::RefPtr<WebDocumentNode>();
+    WebDocumentNode* from = anchor.get();
+    if (!from || from->getPage(false) != page)
+        from = GetSelectedNode(false, true);
+    IEditorHost* host = getEditorHost();
+    if (!host || !page)
+        return;
+    UndoScope scope;
+    MindMapTopicAdder adder(
+        page, view ? &view->GetStyleEntries() : nullptr, [this] { UpdateLayout(); },
+        [this, host](WebDocumentMindMapNode* topic) {
+            host->SetSelectedElement(topic, true, true);
+            SetEditedTextNode(nullptr);
+        });
+    WebDocumentMindMapNode* topic = adder.add(from, asChild, scope.getUndoManager());
+    if (!topic)
+        return;
+    ScrollRectIntoView(topic->getLayoutRect());
+    SetEditedTextNode(topic);
+}
+
+void WebDocumentEditor::ActivateMarker(EditorHandle handle)
+{
+    if (handle == EditorHandle::AddTopic) {
+        AddMindMapTopic(true);
+        return;
+    }
+    if (handle != EditorHandle::Expand && handle != EditorHandle::Collapse)
+        return;
+    WebDocumentNode* selected = GetSelectedNode(false, true);
+    if (!selected || !selected->isType(ETI_MIND_MAP_NODE))
+        return;
+    {
+        UndoScope scope;
+        static_cast<WebDocumentMindMapNode*>(selected)->setExpanded(handle == EditorHandle::Expand,
+                                                                    scope.getUndoManager());
+    }
+    Redraw(false);
+}
+
+// ---- The native control
+
+void WebDocumentEditor::RetireNativeControl()
+{
+    if (!nativeControl)
+        return;
+    InDocumentTextEditorCtrl* old = nativeControl;
+    nativeControl = nullptr;
+    const bool focused = FindFocus() == old;
+    old->Hide();
+    if (focused)
+        SetFocus();
+    // Maybe inside one of the control's own handlers (wheel, menu, text
+    // change): it goes once that has returned. Should the canvas go first,
+    // the control goes with it and this call with the canvas's queue.
+    CallAfter([old] { old->Destroy(); });
+}
+
+void WebDocumentEditor::UpdateNativeTextControl(bool updateText, bool updateStyle)
+{
+    if (!useNativeTextInput || !editedTextNode) {
+        RetireNativeControl();
+        return;
+    }
+    FlagGuard guard(updatingNativeControl);
+    WebDocumentTextNode* node = editedTextNode.get();
+    bool created = false;
+    s32 firstIndex = -1;
+    if (!nativeControl) {
+        SFontStyle font;
+        node->getFirstSpanFont(font);
+        long style = wxNO_BORDER | wxTE_NO_VSCROLL;
+        if (node->wrapsAtNodeWidth())
+            style |= wxTE_WORDWRAP;
+        if (node->allowsLineBreaks())
+            style |= wxTE_MULTILINE;
+        else
+            style |= alignmentStyle(font.getAlignment());
+        nativeControl = new InDocumentTextEditorCtrl(this, style, ID_EDITOR_TEXT_CONTROL, this);
+        created = true;
+        // Where the own caret would go for the press that started editing.
+        s32 index = -1;
+        if (node->getLayoutRect().isPointInside(state.pressPoint) &&
+            node->charIndexFromPoint(state.pressPoint.x, state.pressPoint.y, index))
+            firstIndex = NativeTextSync::plainIndexOfNodeIndex(node, index);
+    }
+    if (updateText || created) {
+        const wxString text = toWxString(node->getText());
+        if (nativeControl->GetValue() != text)
+            nativeControl->ChangeValue(text);
+    }
+    if (updateStyle || created)
+        StyleNativeControl();
+    PlaceNativeControl();
+    if (created && firstIndex >= 0)
+        nativeControl->SetInsertionPoint(firstIndex);
+}
+
+void WebDocumentEditor::StyleNativeControl()
+{
+    WebDocumentTextNode* node = editedTextNode.get();
+    SFontStyle style;
+    node->getFirstSpanFont(style);
+    // The drawn text's size and face rules, in pixels, so the control's text
+    // lies over it at any zoom.
+    const s32 pixels = WebRendererWxWidgets::computeFontPixelSize(style.size, GetZoom(), false);
+    wxFontInfo info(10);
+    info.Family(wxFONTFAMILY_DEFAULT)
+        .Style(style.isItalic() ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL)
+        .Weight(style.isBold() ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL)
+        .Underlined(style.isUnderlined() || node->hasNodeLink())
+        .FaceName(WebRendererWxWidgets::resolveFaceName(style))
+        .Encoding(wxFONTENCODING_DEFAULT);
+    wxFont font(info);
+    const wxNativeFontInfo* native = font.IsOk() ? font.GetNativeFontInfo() : nullptr;
+    if (native && native->description)
+        pango_font_description_set_absolute_size(const_cast<wxNativeFontInfo*>(native)->description,
+                                                 static_cast<double>(pixels) * PANGO_SCALE);
+    else if (font.IsOk())
+        font.SetFractionalPointSize(pixels * 0.75);
+    nativeControl->SetFont(font);
+    nativeControl->SetForegroundColour(toWxColour(style.color));
+    if (nativeControl->IsMultiLine()) {
+        // GTK styles a text view by ranges only: the default style for what
+        // is typed, and one range over all there is.
+        wxTextAttr attr(toWxColour(style.color), wxNullColour, font, paragraphAlignment(style.getAlignment()));
+        nativeControl->SetDefaultStyle(attr);
+        nativeControl->SetStyle(0, nativeControl->GetLastPosition(), attr);
+    } else {
+        // An entry has no character styles: its alignment is a style bit.
+        const long bits = nativeControl->GetWindowStyleFlag() & ~(wxTE_LEFT | wxTE_CENTRE | wxTE_RIGHT);
+        nativeControl->SetWindowStyleFlag(bits | alignmentStyle(style.getAlignment()));
+    }
+}
+
+void WebDocumentEditor::PlaceNativeControl()
+{
+    WebDocumentTextNode* node = editedTextNode.get();
+    const rect<s32> bounds = node->getTextBounds();
+    int x = bounds.upperLeftCorner.x, y = bounds.upperLeftCorner.y;
+    DocumentToWindow(x, y);
+    const float zoom = GetZoom();
+    const wxRect wanted(x - kControlMarginX, y - kControlMarginY + 1,
+                        static_cast<int>(static_cast<float>(bounds.getWidth()) * zoom + 2 * kControlMarginX),
+                        static_cast<int>(static_cast<float>(bounds.getHeight()) * zoom + 2 * kControlMarginY));
+    if (nativeControl->GetRect() != wanted)
+        nativeControl->SetSize(wanted.x, wanted.y, wanted.width, wanted.height, wxSIZE_AUTO);
+    const wxColour background = toWxColour(nativeBackground(node));
+    const wxColour opaque(background.Red(), background.Green(), background.Blue(), 255);
+    if (nativeControl->GetBackgroundColour() != opaque)
+        nativeControl->SetBackgroundColour(opaque);
+}
+
+void WebDocumentEditor::OnNativeTextChanged(wxCommandEvent& event)
+{
+    if (!nativeControl || event.GetEventObject() != nativeControl || updatingNativeControl || !useNativeTextInput ||
+        !editedTextNode)
+        return;
+    // The edited node itself, never whatever is selected now: after an undo
+    // the selection may name another node.
+    WebDocumentTextNode* node = editedTextNode.get();
+    if (!page || node->getPage(false) != page) {
+        SetEditedTextNode(nullptr);
+        return;
+    }
+    FlagGuard guard(updatingNativeControl);
+    bool changed = false;
+    {
+        UndoScope scope;
+        changed = NativeTextSync::apply(node, toKelString(nativeControl->GetValue()), scope.getUndoManager());
+    }
+    if (!changed)
+        return;
+    if (IEditorHost* host = getEditorHost())
+        host->RefreshViews(RefreshFlags::Content);
+    if (nativeControl)
+        UpdateNativeTextControl(false, false);
+}
