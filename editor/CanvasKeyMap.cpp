@@ -80,7 +80,11 @@ SCanvasKeyResult mapCanvasKey(const SCanvasKey& key)
             r.action = CanvasKeyAction::EndEditing;
             return r;
         }
-        const s32 command = textKeyCommand(code);
+        s32 command = textKeyCommand(code);
+        // Ctrl+Enter adds a sibling topic outside editing; inside, it does
+        // nothing rather than break the line.
+        if (code == kReturn && key.control)
+            command = 0;
         if (command >= 0) {
             r.action = CanvasKeyAction::NodeCommand;
             r.command = command;

@@ -42,6 +42,17 @@ SNativeTextChange NativeTextSync::diff(const stringw& oldText, const stringw& ne
     return change;
 }
 
+stringw NativeTextSync::plainText(WebDocumentTextNode* node)
+{
+    stringw text;
+    if (!node)
+        return text;
+    for (WebHierarchicalElement* child : node->getChildren())
+        if (child->isType(ETI_TEXT_SPAN))
+            text += static_cast<WebTextSpan*>(child)->getText();
+    return text;
+}
+
 s32 NativeTextSync::nodeIndexOfPlainIndex(WebDocumentTextNode* node, s32 plainIndex)
 {
     s32 plain = 0, index = 0;
@@ -81,7 +92,7 @@ bool NativeTextSync::apply(WebDocumentTextNode* node, const stringw& controlText
 {
     if (!node)
         return false;
-    const SNativeTextChange change = diff(node->getText(), normalise(controlText));
+    const SNativeTextChange change = diff(plainText(node), normalise(controlText));
     if (!change.changed)
         return false;
     // The inline nodes before the first changed character stay before it; those
@@ -95,7 +106,5 @@ bool NativeTextSync::apply(WebDocumentTextNode* node, const stringw& controlText
     }
     if (!change.inserted.empty())
         changed = node->insertText(change.inserted, start, undo) || changed;
-    if (node->getCaretPosition() > node->getTextLength())
-        node->setCaretPosition(node->getTextLength());
     return changed;
 }

@@ -37,6 +37,10 @@ public:
     // delete and one insert of the changed stretch, recorded with undo (the
     // caller's scope makes it one step). True when the node changed.
     static bool apply(WebDocumentTextNode* node, const kel::core::stringw& controlText, UndoManager* undo);
+    // The node's plain text (its runs' text in order), read from the runs
+    // themselves: the node's own getText stops at the length of its last
+    // layout, which an undo may have outgrown.
+    static kel::core::stringw plainText(WebDocumentTextNode* node);
     // The node's character index of a position in its plain text: the inline
     // nodes before that character are counted too. At the end of the plain
     // text, the end of the node's text.

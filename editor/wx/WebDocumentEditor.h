@@ -260,6 +260,11 @@ private:
     // The control shows the edited node's text again after a change made
     // elsewhere (undo, redo, a toolbar); edit mode ends when the node left.
     void FollowEditedNode();
+    // Writes the control's text into the edited node; the control's change
+    // events only ask for it, so that the deletion and insertion of one key
+    // over a selection reach the node as one change.
+    void SyncNativeText();
+    bool nativeSyncPending = false;
     InDocumentTextEditorCtrl* nativeControl = nullptr;
     bool updatingNativeControl = false;
     bool pendingTopicAsChild = true;

@@ -119,6 +119,8 @@ void WebDocumentEditor::SetEditedTextNode(WebHierarchicalElement* node)
     WebDocumentTextNode* next = node && node->isType(ETI_TEXT) ? static_cast<WebDocumentTextNode*>(node) : nullptr;
     if (next == editedTextNode.get())
         return;
+    // What was typed into the control belongs to the node it was typed over.
+    SyncNativeText();
     if (next)
         next->endMouseSelection();
     editedTextNode = kel::RefPtr<WebDocumentTextNode>::share(next);
@@ -304,6 +306,10 @@ void WebDocumentEditor::RetireNativeControl()
 {
     if (!nativeControl)
         return;
+    // A change still on its way is written before the control goes.
+    SyncNativeText();
+    if (!nativeControl)
+        return;
     InDocumentTextEditorCtrl* old = nativeControl;
     nativeControl = nullptr;
     const bool focused = FindFocus() == old;
@@ -322,6 +328,9 @@ void WebDocumentEditor::UpdateNativeTextControl(bool updateText, bool updateStyl
         RetireNativeControl();
         return;
     }
+    SyncNativeText();
+    if (!nativeControl && !editedTextNode)
+        return;
     FlagGuard guard(updatingNativeControl);
     WebDocumentTextNode* node = editedTextNode.get();
     bool created = false;
@@ -345,7 +354,7 @@ void WebDocumentEditor::UpdateNativeTextControl(bool updateText, bool updateStyl
             firstIndex = NativeTextSync::plainIndexOfNodeIndex(node, index);
     }
     if (updateText || created) {
-        const wxString text = toWxString(node->getText());
+        const wxString text = toWxString(NativeTextSync::plainText(node));
         if (nativeControl->GetValue() != text)
             nativeControl->ChangeValue(text);
     }
@@ -414,7 +423,20 @@ void WebDocumentEditor::PlaceNativeControl()
 void WebDocumentEditor::OnNativeTextChanged(wxCommandEvent& event)
 {
     if (!nativeControl || event.GetEventObject() != nativeControl || updatingNativeControl || !useNativeTextInput ||
-        !editedTextNode)
+        !editedTextNode || nativeSyncPending)
+        return;
+    // GTK replaces a selection by a deletion and an insertion, each with its
+    // own event: both are in the control by the time this runs.
+    nativeSyncPending = true;
+    CallAfter([this] { SyncNativeText(); });
+}
+
+void WebDocumentEditor::SyncNativeText()
+{
+    if (!nativeSyncPending)
+        return;
+    nativeSyncPending = false;
+    if (!nativeControl || !useNativeTextInput || !editedTextNode)
         return;
     // The edited node itself, never whatever is selected now: after an undo
     // the selection may name another node.
