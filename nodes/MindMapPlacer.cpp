@@ -1,6 +1,8 @@
 // Placement of new top-level topics and pushing neighbours of a grown branch.
 #include "nodes/MindMapPlacer.h"
 
+#include <algorithm>
+
 #include "nodes/WebDocumentMindMapNode.h"
 #include "nodes/WebDocumentMindMapRoot.h"
 
@@ -88,6 +90,25 @@ position2d<s32> MindMapPlacer::getNewTopicPosition(WebDocumentMindMapRoot* root,
             y = static_cast<s64>(t.upperLeftCorner.y) - kMargin - h;
         }
     }
+    // The quadrant's own topics are not all there is: a tall branch of the
+    // other quadrant on this side may reach across the root's middle. The
+    // new topic moves on, away from the root, until it meets none of them.
+    core::dynarray<SNodePosition> side;
+    for (u32 i = 0; i < all.size(); ++i)
+        if (isRightQuadrant(all[i].quadrant) == isRightQuadrant(q))
+            side.pushBack(all[i]);
+    for (bool moving = true; moving;) {
+        moving = false;
+        for (u32 i = 0; i < side.size(); ++i) {
+            const rect<s32> t = moved(side[i].bounds, -static_cast<s64>(origin.x), -static_cast<s64>(origin.y));
+            if (t.lowerRightCorner.y + static_cast<s64>(kMargin) <= y ||
+                t.upperLeftCorner.y - static_cast<s64>(kMargin) >= y + h)
+                continue;
+            y = isUpperQuadrant(q) ? static_cast<s64>(t.upperLeftCorner.y) - kMargin - h
+                                   : static_cast<s64>(t.lowerRightCorner.y) + kMargin;
+            moving = true;
+        }
+    }
     return position2d<s32>(WebDocumentNode::saturateLayout(x), WebDocumentNode::saturateLayout(y));
 }
 
@@ -119,6 +140,7 @@ void MindMapPlacer::pushSiblingsAfterResize(WebDocumentMindMapNode* topic, const
     const s64 up = static_cast<s64>(oldBounds.upperLeftCorner.y) - newBounds.upperLeftCorner.y;
     const s64 down = static_cast<s64>(newBounds.lowerRightCorner.y) - oldBounds.lowerRightCorner.y;
 
+    std::vector<s64> shift(side.size(), 0);
     if (up > 0) {
         bool near = false;
         for (u32 i = 0; i < side.size(); ++i) {
@@ -130,10 +152,8 @@ void MindMapPlacer::pushSiblingsAfterResize(WebDocumentMindMapNode* topic, const
         }
         if (near)
             for (u32 i = 0; i < side.size(); ++i)
-                if (side[i].bounds.getCenter().y < oy) {
-                    const position2d<s32> p = side[i].node->getPosition();
-                    side[i].node->setPosition(p.x, WebDocumentNode::saturatingSum(p.y, -up), undo);
-                }
+                if (side[i].bounds.getCenter().y < oy)
+                    shift[i] = -up;
     }
     if (down > 0) {
         bool near = false;
@@ -146,9 +166,41 @@ void MindMapPlacer::pushSiblingsAfterResize(WebDocumentMindMapNode* topic, const
         }
         if (near)
             for (u32 i = 0; i < side.size(); ++i)
-                if (side[i].bounds.getCenter().y > oy) {
-                    const position2d<s32> p = side[i].node->getPosition();
-                    side[i].node->setPosition(p.x, WebDocumentNode::saturatingSum(p.y, down), undo);
-                }
+                if (side[i].bounds.getCenter().y > oy)
+                    shift[i] = down;
+    }
+    separateFrom(newBounds, oy, side, shift);
+    for (u32 i = 0; i < side.size(); ++i)
+        if (shift[i] != 0) {
+            const position2d<s32> p = side[i].node->getPosition();
+            side[i].node->setPosition(p.x, WebDocumentNode::saturatingSum(p.y, shift[i]), undo);
+        }
+}
+
+void MindMapPlacer::separateFrom(const rect<s32>& grown, s32 middle, const core::dynarray<SNodePosition>& side,
+                                 std::vector<s64>& shift) const
+{
+    // The push by the growth may leave a neighbour overlapping (it was
+    // within the grown branch's new reach, or out of the reach but not of
+    // the growth): each branch above moves up until it clears the one below
+    // it, nearest first, and the same downwards.
+    std::vector<u32> above, below;
+    for (u32 i = 0; i < side.size(); ++i)
+        (side[i].bounds.getCenter().y < middle ? above : below).push_back(i);
+    auto top = [&](u32 i) { return static_cast<s64>(side[i].bounds.upperLeftCorner.y) + shift[i]; };
+    auto bottom = [&](u32 i) { return static_cast<s64>(side[i].bounds.lowerRightCorner.y) + shift[i]; };
+    std::sort(above.begin(), above.end(), [&](u32 a, u32 b) { return bottom(a) > bottom(b); });
+    std::sort(below.begin(), below.end(), [&](u32 a, u32 b) { return top(a) < top(b); });
+    s64 limit = grown.upperLeftCorner.y;
+    for (u32 i : above) {
+        if (bottom(i) > limit)
+            shift[i] -= bottom(i) - limit;
+        limit = std::min(limit, top(i));
+    }
+    limit = grown.lowerRightCorner.y;
+    for (u32 i : below) {
+        if (top(i) < limit)
+            shift[i] += limit - top(i);
+        limit = std::max(limit, bottom(i));
     }
 }

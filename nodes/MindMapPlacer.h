@@ -5,7 +5,10 @@
 // of the root out of its way. Holds no state; make one where it is needed.
 //
 // Positions are stored positions, relative to the root's upper-left corner.
-// Only vertical room is considered: branches stack above and below each other.
+// Only vertical room is considered: branches stack above and below each other,
+// and no two branches on one side of the root are left overlapping.
+#include <vector>
+
 #include "core/dynarray.h"
 #include "core/position2d.h"
 #include "core/rect.h"
@@ -29,7 +32,9 @@ public:
 
     MindMapPlacer() = default;
 
-    // Where a new top-level topic of that size goes; (0, 0) without a root.
+    // Where a new top-level topic of that size goes: beside the root in the
+    // quadrant with the fewest topics, past that quadrant's topics and clear
+    // of every branch on that side; (0, 0) without a root.
     kel::core::position2d<kel::s32> getNewTopicPosition(WebDocumentMindMapRoot* root, kel::s32 width,
                                                         kel::s32 height) const;
     // Appends the root's top-level topics in child order (only those of the
@@ -42,6 +47,15 @@ public:
     // After topic's branch grew from oldBounds to its present subtree bounds,
     // moves the same-side top-level topics above (below) it up (down) by the
     // growth, all of them, when any is within reach. Each move is recorded.
+    // Then any same-side branch still overlapping the grown one, or one
+    // pushed before it, moves on until it clears it: no two branches of a
+    // side overlap afterwards.
     void pushSiblingsAfterResize(WebDocumentMindMapNode* topic, const kel::core::rect<kel::s32>& oldBounds,
                                  UndoManager* undo) const;
+
+private:
+    // Adds to shift (per entry of side) what still keeps each branch above
+    // (below) middle from clearing grown and the branches between.
+    void separateFrom(const kel::core::rect<kel::s32>& grown, kel::s32 middle,
+                      const kel::core::dynarray<SNodePosition>& side, std::vector<kel::s64>& shift) const;
 };

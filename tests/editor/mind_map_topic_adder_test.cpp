@@ -190,3 +190,62 @@ TEST_F(MindMapTopicAdderTest, TheRootsStyleIndexAppliesFromZeroAndOnlyInsideTheP
 }
 
 } // namespace
+
+namespace {
+
+// Strict overlap: branches may touch, not cover each other.
+bool overlaps(const recti& a, const recti& b)
+{
+    return a.upperLeftCorner.x < b.lowerRightCorner.x && b.upperLeftCorner.x < a.lowerRightCorner.x &&
+           a.upperLeftCorner.y < b.lowerRightCorner.y && b.upperLeftCorner.y < a.lowerRightCorner.y;
+}
+
+TEST_F(MindMapTopicAdderTest, BranchesNeverOverlapAsTheMapGrows)
+{
+    // Forty topics in the order a user adds them: a first branch grown tall
+    // before the next ones come, then new branches, sub-topics and siblings
+    // mixed, one branch collapsed and opened again on the way.
+    std::vector<WebDocumentMindMapNode*> all, branches;
+    kel::u32 seed = 12345;
+    auto next = [&seed](kel::u32 n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int step = 0; step < 40; ++step) {
+        SCOPED_TRACE(testing::Message() << "step " << step);
+        WebDocumentMindMapNode* topic = nullptr;
+        if (step == 0 || step == 19 || step == 20 || step == 21 || step == 28 || step == 34) {
+            topic = add(root, true, undo);
+            branches.push_back(topic);
+        } else if (step > 21 && step % 6 == 5) {
+            topic = add(all[next(static_cast<kel::u32>(all.size()))], next(2) == 0, undo);
+        } else {
+            topic = add(branches[next(static_cast<kel::u32>(branches.size()))], true, undo);
+        }
+        ASSERT_NE(topic, nullptr);
+        all.push_back(topic);
+        // What the user types into it before the next key.
+        topic->insertText(L"a topic", 0, undo);
+        layout();
+        if (step == 24 || step == 30) {
+            // A branch with sub-topics is collapsed, later opened again.
+            for (WebHierarchicalElement* e : root->getChildren()) {
+                auto* branch = static_cast<WebDocumentMindMapNode*>(e);
+                if (branch->getChildren().size() > 1) {
+                    branch->setExpanded(step == 30, undo);
+                    break;
+                }
+            }
+            layout();
+        }
+        std::vector<WebDocumentMindMapNode*> map;
+        for (WebHierarchicalElement* e : root->getChildren())
+            map.push_back(static_cast<WebDocumentMindMapNode*>(e));
+        for (std::size_t i = 0; i < map.size(); ++i)
+            for (std::size_t j = i + 1; j < map.size(); ++j)
+                EXPECT_FALSE(overlaps(map[i]->getSubtreeBounds(), map[j]->getSubtreeBounds()))
+                    << "branches " << i << " and " << j;
+    }
+}
+
+} // namespace
