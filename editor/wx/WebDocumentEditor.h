@@ -253,6 +253,10 @@ private:
     kel::RefPtr<WebDocumentTextNode> editedTextNode;
     // In-place text editing and topic keys (WebDocumentEditorText.cpp).
     void RunCanvasKey(wxKeyEvent& event);
+    // The page area the edited node's frame, text and caret cover.
+    kel::core::rect<kel::s32> EditedTextArea() const;
+    // Lays out after a key in the edited node and repaints what it changed.
+    void RedrawEditedText(const kel::core::rect<kel::s32>& before);
     void NudgeSelection(int dx, int dy);
     void RetireNativeControl();
     void PlaceNativeControl();

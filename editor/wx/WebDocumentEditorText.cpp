@@ -176,6 +176,7 @@ void WebDocumentEditor::RunCanvasKey(wxKeyEvent& event)
     key.shift = event.ShiftDown();
     key.editing = editedTextNode.get() != nullptr;
     const SCanvasKeyResult r = mapCanvasKey(key);
+    const rect<s32> before = EditedTextArea();
     IEditorHost* host = getEditorHost();
     bool handled = false;
     switch (r.action) {
@@ -212,7 +213,45 @@ void WebDocumentEditor::RunCanvasKey(wxKeyEvent& event)
     }
     if (view)
         view->UpdateTextToolbar(false);
-    Redraw(false);
+    RedrawEditedText(before);
+}
+
+rect<s32> WebDocumentEditor::EditedTextArea() const
+{
+    if (!editedTextNode)
+        return rect<s32>();
+    rect<s32> area = editedTextNode->getLayoutRect();
+    area.addInternalRect(editedTextNode->getTextBounds());
+    area.addInternalRect(editedTextNode->getCaretRect());
+    return area;
+}
+
+void WebDocumentEditor::RedrawEditedText(const rect<s32>& before)
+{
+    WebDocumentTextNode* node = editedTextNode.get();
+    if (!node || !IsShownOnScreen()) {
+        Redraw(false);
+        return;
+    }
+    const rect<s32> frameBefore = node->getLayoutRect();
+    UpdateLayout();
+    // A node of the page that kept its place and size changed nothing but
+    // its own text: only that is painted again, not the whole window. Other
+    // nodes (a topic that grew, a table cell, a node inside another) may move
+    // their neighbours, so the window is painted whole.
+    if (!editedTextNode || node->getLayoutRect() != frameBefore ||
+        node->getParent() != static_cast<WebHierarchicalElement*>(page)) {
+        Invalidate(nullptr, false);
+        return;
+    }
+    rect<s32> area = before;
+    area.addInternalRect(EditedTextArea());
+    const kel::core::position2d<s32> a = viewport.documentToWindow(area.upperLeftCorner);
+    const kel::core::position2d<s32> b = viewport.documentToWindow(area.lowerRightCorner);
+    // The selection frame and handles lie a few pixels outside the node.
+    const int margin = 12;
+    const wxRect damaged(a.x - margin, a.y - margin, b.x - a.x + 2 * margin + 1, b.y - a.y + 2 * margin + 1);
+    Invalidate(&damaged, false);
 }
 
 void WebDocumentEditor::NudgeSelection(int dx, int dy)

@@ -99,6 +99,12 @@ TEST_F(TextEditingCanvasTest, OwnCaretTypingTheKeyTableAndEscape)
     ASSERT_EQ(canvas->GetEditedTextNode(), node);
     const kel::u32 before = undo->getUndoStepCount();
     type(L"abc");
+    // Only the node's part of the window is painted again after a key.
+    const wxRect damaged = canvas->GetLastInvalidated();
+    const wxRect nodeArea(pixelOf(100, 80), pixelOf(300, 140));
+    EXPECT_TRUE(damaged.Contains(nodeArea)) << damaged.x << "," << damaged.y << " " << damaged.width << "x"
+                                            << damaged.height;
+    EXPECT_LT(damaged.width, canvas->GetClientSize().x);
     EXPECT_EQ(textOf(node), L"abc");
     EXPECT_EQ(undo->getUndoStepCount(), before + 1) << "typing within a second is one step";
     key(WXK_BACK, WXK_BACK);
