@@ -181,6 +181,13 @@ void WebDocumentEditor::RunCanvasKey(wxKeyEvent& event)
     bool handled = false;
     switch (r.action) {
     case CanvasKeyAction::DeleteCommand:
+        // In edit mode the key is the text's: the Delete command would leave
+        // the edited node alone, and must never delete it.
+        if (key.editing) {
+            if (HandleDeleteInTextEdit() && view)
+                view->UpdateTextToolbar(false);
+            return;
+        }
         if (host)
             host->RunDeleteCommand();
         return;

@@ -139,16 +139,19 @@ TEST_F(TextEditingCanvasTest, DeleteGoesThroughTheCommandAndDeletesForwardWhileE
     WebDocumentTextNode* node = addText(L"abc");
     edit(node);
     node->setCaretPosition(1);
-    key(WXK_DELETE, WXK_DELETE);
-    EXPECT_EQ(host.deleteCommands, 1) << "key code 127 is the Delete command's";
-    EXPECT_EQ(textOf(node), L"abc") << "the command decides; the fake one does nothing";
-    // What the Delete command asks the canvas first.
+    // The key deletes forward in the text, never the edited node.
+    EXPECT_TRUE(keepsUndoContract(undo, [&] { return textOf(node); },
+                                  [&](UndoManager*) { key(WXK_DELETE, WXK_DELETE); }));
+    EXPECT_EQ(textOf(node), L"ac");
+    EXPECT_EQ(host.deleteCommands, 0);
+    // What the Delete command of the menu asks the canvas.
     EXPECT_TRUE(keepsUndoContract(undo, [&] { return textOf(node); },
                                   [&](UndoManager*) { EXPECT_TRUE(canvas->HandleDeleteInTextEdit()); }));
-    EXPECT_EQ(textOf(node), L"ac");
+    EXPECT_EQ(textOf(node), L"a");
     canvas->SetEditedTextNode(nullptr);
     EXPECT_FALSE(canvas->HandleDeleteInTextEdit());
-    // Outside editing Backspace deletes the selection through the command.
+    // Outside editing Delete and Backspace delete the selection through the command.
+    key(WXK_DELETE, WXK_DELETE);
     key(WXK_BACK, WXK_BACK);
     EXPECT_EQ(host.deleteCommands, 2);
 }
@@ -352,6 +355,27 @@ TEST_F(NativeTextControlTest, UndoWhileEditingRefillsTheControlAndEditsGoToTheEd
     dialog_test::pump(20);
     EXPECT_EQ(textOf(node), L"abce");
     EXPECT_EQ(textOf(other), L"other");
+}
+
+TEST_F(NativeTextControlTest, AChangeForANodeRemovedBehindTheControlClosesIt)
+{
+    WebDocumentTextNode* node = addText(L"gone");
+    edit(node);
+    ASSERT_NE(control(), nullptr);
+    node->grab();
+    {
+        UndoScope scope;
+        node->removeFromParent(scope.getUndoManager());
+    }
+    const kel::u32 steps = undo->getUndoStepCount();
+    control()->SetInsertionPointEnd();
+    control()->WriteText("!");
+    dialog_test::pump(20);
+    EXPECT_EQ(canvas->GetEditedTextNode(), nullptr);
+    EXPECT_EQ(control(), nullptr);
+    EXPECT_EQ(std::wstring(node->getText().c_str()), L"gone");
+    EXPECT_EQ(undo->getUndoStepCount(), steps);
+    node->drop();
 }
 
 TEST_F(NativeTextControlTest, AWheelEventOnTheControlEndsEditingSafely)
