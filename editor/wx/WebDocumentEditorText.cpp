@@ -202,9 +202,9 @@ void WebDocumentEditor::RunCanvasKey(wxKeyEvent& event)
         handled = editedTextNode->handleCharacter(r.character, key.control, key.shift);
         break;
     case CanvasKeyAction::TopicKey:
-        // The key goes on: the topic comes with the timer.
-        if (HandleTopicKey(key.keyCode, key.control, key.shift))
-            event.Skip();
+        // The topic comes with the timer. The key stops here: passed on, a
+        // Tab would move the keyboard focus to the next window of the frame.
+        HandleTopicKey(key.keyCode, key.control, key.shift);
         return;
     case CanvasKeyAction::Nudge:
         NudgeSelection(r.dx, r.dy);
@@ -325,6 +325,9 @@ void WebDocumentEditor::AddMindMapTopic(bool asChild)
         return;
     ScrollRectIntoView(topic->getLayoutRect());
     SetEditedTextNode(topic);
+    // Typing goes on in the new topic, whichever view the selection refreshed.
+    if (!useNativeTextInput && IsShownOnScreen())
+        SetFocus();
 }
 
 void WebDocumentEditor::ActivateMarker(EditorHandle handle)

@@ -195,7 +195,7 @@ protected:
 TEST_F(TopicKeyTest, TabOnTheRootAddsATopicThroughTheTimerSelectedAndEdited)
 {
     host.SetSelectedElement(root, true, false);
-    EXPECT_TRUE(key(WXK_TAB, 9) || true);
+    EXPECT_TRUE(key(WXK_TAB, 9)) << "taken: passed on, a Tab would move the focus away";
     EXPECT_TRUE(canvas->GetAddTopicTimer().IsRunning());
     EXPECT_EQ(topicCount(), 0u) << "the topic comes with the timer";
     const kel::u32 before = undo->getUndoStepCount();
