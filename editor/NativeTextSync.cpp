@@ -95,16 +95,21 @@ bool NativeTextSync::apply(WebDocumentTextNode* node, const stringw& controlText
     const SNativeTextChange change = diff(plainText(node), normalise(controlText));
     if (!change.changed)
         return false;
-    // The inline nodes before the first changed character stay before it; those
-    // between the deleted characters go with them.
-    const s32 start = nodeIndexOfPlainIndex(node, change.start);
     bool changed = false;
     if (change.count > 0) {
+        // The inline nodes before the first deleted character stay; those
+        // between the deleted characters go with them.
+        const s32 start = nodeIndexOfPlainIndex(node, change.start);
         const s32 end = nodeIndexOfPlainIndex(node, change.start + change.count - 1) + 1;
-        changed = node->deleteText(start, end - start, undo) || changed;
+        node->deleteText(start, end - start, undo);
         changed = true;
     }
-    if (!change.inserted.empty())
-        changed = node->insertText(change.inserted, start, undo) || changed;
+    if (!change.inserted.empty()) {
+        // New text goes at the end of the run before it, in front of any
+        // inline node there: the run carries on its formatting, and a run
+        // always takes the text (after an inline node there may be none).
+        const s32 at = change.start > 0 ? nodeIndexOfPlainIndex(node, change.start - 1) + 1 : 0;
+        changed = node->insertText(change.inserted, at, undo) || changed;
+    }
     return changed;
 }

@@ -135,6 +135,18 @@ TEST_F(MindMapTopicAdderTest, NothingWithoutAnAnchorOrRoot)
     EXPECT_TRUE(selected.empty());
 }
 
+TEST_F(MindMapTopicAdderTest, ATopicTheTreeRefusesIsNotAddedAndNothingIsRecorded)
+{
+    // A chain of topics down to the deepest depth an element may have.
+    WebDocumentMindMapNode* deepest = addTopic(root, L"0");
+    while (deepest->getDepth() < WebHierarchicalElement::MAX_DEPTH)
+        deepest = addTopic(deepest, L"");
+    const MindMapTopicAdder noLayout(page, &palette, {});
+    EXPECT_TRUE(keepsUndoContract(
+        undo, [&] { return std::make_tuple(deepest->getChildren().size(), deepest->isExpanded()); },
+        [&](UndoManager* u) { EXPECT_EQ(noLayout.add(deepest, true, u), nullptr); }, UndoStep::None));
+}
+
 TEST_F(MindMapTopicAdderTest, ColouredBranchesTakeSuccessiveColoursAndTheRootsWidth)
 {
     root->setColoredBranches(true, nullptr);

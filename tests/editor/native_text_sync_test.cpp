@@ -104,6 +104,25 @@ TEST_F(NativeTextSyncTest, DeletingAcrossTheInlineNodeTakesItAlong)
     EXPECT_EQ(pieces(node), (std::vector<std::wstring>{L"plain ", L"*bo*", L"end"}));
 }
 
+TEST_F(NativeTextSyncTest, TextBesideAnInlineNodeAtEitherEndIsKept)
+{
+    // No run after (or before) the inline node: the text still finds one.
+    WebDocumentTextNode* trailing = makeNode();
+    addRun(trailing, L"ab");
+    addInlineNode(trailing, 10, 10);
+    WebDocumentTextNode* leading = makeNode(150, 40, 0, 100);
+    addInlineNode(leading, 10, 10);
+    addRun(leading, L"cd");
+    layoutPage();
+    EXPECT_TRUE(NativeTextSync::apply(trailing, L"abX", undo));
+    EXPECT_EQ(pieces(trailing), (std::vector<std::wstring>{L"abX", L"[node]"}));
+    EXPECT_TRUE(NativeTextSync::apply(leading, L"Xcd", undo));
+    EXPECT_EQ(pieces(leading), (std::vector<std::wstring>{L"X", L"[node]", L"cd"}));
+    // A whole run replaced next to the inline node.
+    EXPECT_TRUE(NativeTextSync::apply(trailing, L"new", undo));
+    EXPECT_STREQ(NativeTextSync::plainText(trailing).c_str(), L"new");
+}
+
 TEST_F(NativeTextSyncTest, TypingAtTheEndMergesIntoOneStep)
 {
     WebDocumentTextNode* node = makeNode();
@@ -124,11 +143,11 @@ TEST_F(NativeTextSyncTest, TypingAtTheEndMergesIntoOneStep)
 TEST_F(NativeTextSyncTest, AWholeReplacementAndAVerticalTab)
 {
     WebDocumentTextNode* node = richNode();
-    EXPECT_TRUE(keepsUndoContract(undo, [&] { return std::wstring(node->getText().c_str()); },
+    EXPECT_TRUE(keepsUndoContract(undo, [&] { return std::wstring(NativeTextSync::plainText(node).c_str()); },
                                   [&](UndoManager* u) { NativeTextSync::apply(node, L"one\vtwo", u); }));
     EXPECT_STREQ(node->getText().c_str(), L"one\ntwo") << "a vertical tab arrives as a line feed";
     EXPECT_TRUE(keepsUndoContract(
-        undo, [&] { return std::wstring(node->getText().c_str()); },
+        undo, [&] { return std::wstring(NativeTextSync::plainText(node).c_str()); },
         [&](UndoManager* u) { NativeTextSync::apply(node, L"one\ntwo", u); }, UndoStep::None))
         << "the same text again changes nothing";
 }
