@@ -173,7 +173,8 @@ public:
     void InsertObjectWithTool(ElementTypeId tool, int x, int y, bool resetTool);
     // A double click on an image offers another picture for it.
     void ReplaceImageOfSelection();
-    // A press on a marker (add topic, expand, collapse).
+    // A press on a marker: the add-topic marker adds a sub-topic, the
+    // expand and collapse markers open and close the branch (one undo step).
     void ActivateMarker(EditorHandle handle);
 
     // ---- Commands on the selection (EditorCommands on this page and the
