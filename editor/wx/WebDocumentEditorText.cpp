@@ -210,8 +210,9 @@ void WebDocumentEditor::RunCanvasKey(wxKeyEvent& event)
         NudgeSelection(r.dx, r.dy);
         return;
     case CanvasKeyAction::Nothing:
-        if (key.editing)
-            event.Skip();
+        // Keys the canvas does not use go on to the menu shortcuts (Ctrl+S, Ctrl+Z...):
+        // on GTK the focused window sees them first.
+        event.Skip();
         return;
     }
     if (!handled) {
