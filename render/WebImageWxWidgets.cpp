@@ -9,9 +9,13 @@
 #include <cstdlib>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
 #include <wx/bitmap.h>
 #include <wx/graphics.h>
 #include <wx/log.h>
+#include <webp/decode.h>
 #include "core/kelStringUtils.h"
 #include "core/openRegularFile.h"
 
@@ -26,6 +30,11 @@ namespace {
 constexpr s32 kStaleFrames = 10;
 // How much of a file the header probe may read before it gives up on finding the size.
 constexpr std::size_t kProbeBytes = 4u * 1024u * 1024u;
+// A WebP file announces its size and kind in its first few dozen bytes.
+constexpr std::size_t kWebPHeaderBytes = 4096;
+// A WebP file holds its compressed pixels (never more than the raw ones) and metadata
+// (colour profile, camera data, a thumbnail); a longer file is refused unread.
+constexpr u64 kWebPMetadataBytes = 16u * 1024u * 1024u;
 
 // Decoded pixels of every live image.
 std::atomic<u64> heldPixels{0};
@@ -227,6 +236,88 @@ bool gifFramesWithinCap(int fd, u64 maxPixels)
         }
         // Any other byte is passed over, as the decoder does.
     }
+}
+
+// Reads up to count bytes from fd into out; the number read, short only at the end or on
+// an error.
+std::size_t readUpTo(int fd, unsigned char* out, std::size_t count)
+{
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::read(fd, out + got, count - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
+}
+
+// The desktop's image loaders know no WebP, so libwebp reads those files. A WebP file is a
+// RIFF container whose form type is "WEBP".
+bool isWebPFile(int fd)
+{
+    unsigned char header[12];
+    const bool webp = readUpTo(fd, header, sizeof header) == sizeof header && std::memcmp(header, "RIFF", 4) == 0
+                      && std::memcmp(header + 8, "WEBP", 4) == 0;
+    return ::lseek(fd, 0, SEEK_SET) == 0 && webp;
+}
+
+// The size and kind a WebP file's headers announce, read from its first bytes only.
+bool probeWebP(int fd, WebPBitstreamFeatures& features)
+{
+    std::vector<unsigned char> head(kWebPHeaderBytes);
+    const std::size_t got = readUpTo(fd, head.data(), head.size());
+    return ::lseek(fd, 0, SEEK_SET) == 0 && WebPGetFeatures(head.data(), got, &features) == VP8_STATUS_OK
+           && features.width > 0 && features.height > 0;
+}
+
+// Decodes a still WebP picture into out. The headers are read first: a picture past the
+// cap, an animation or a file longer than any picture within the cap needs is refused
+// before the file is read whole or a pixel is allocated.
+bool decodeWebP(int fd, u64 fileSize, u64 maxPixels, wxImage& out)
+{
+    WebPBitstreamFeatures features;
+    if (!probeWebP(fd, features) || features.has_animation)
+        return false;
+    const u64 pixels = pixelsOf(features.width, features.height);
+    if (pixels > maxPixels || fileSize > kWebPMetadataBytes + pixels * 4u || fileSize > SIZE_MAX)
+        return false;
+    std::vector<unsigned char> bytes;
+    const bool alpha = features.has_alpha != 0;
+    const u64 channels = alpha ? 4u : 3u;
+    if (!WebImageWxWidgets::memoryAvailable(fileSize + pixels * channels))
+        return false;
+    bytes.resize(static_cast<std::size_t>(fileSize));
+    if (readUpTo(fd, bytes.data(), bytes.size()) != bytes.size())
+        return false;
+    wxImage image;
+    if (!WebImageWxWidgets::makeImage(features.width, features.height, alpha, false, image))
+        return false;
+    const int width = features.width;
+    if (!alpha) {
+        if (!WebPDecodeRGBInto(bytes.data(), bytes.size(), image.GetData(), static_cast<std::size_t>(pixels) * 3u,
+                               width * 3))
+            return false;
+        out = image;
+        return true;
+    }
+    std::unique_ptr<unsigned char[]> rgba(new (std::nothrow) unsigned char[static_cast<std::size_t>(pixels) * 4u]);
+    if (!rgba || !WebPDecodeRGBAInto(bytes.data(), bytes.size(), rgba.get(), static_cast<std::size_t>(pixels) * 4u,
+                                     width * 4))
+        return false;
+    unsigned char* rgb = image.GetData();
+    unsigned char* alphaOut = image.GetAlpha();
+    const unsigned char* src = rgba.get();
+    for (u64 i = 0; i < pixels; ++i, src += 4) {
+        *rgb++ = src[0];
+        *rgb++ = src[1];
+        *rgb++ = src[2];
+        *alphaOut++ = src[3];
+    }
+    out = image;
+    return true;
 }
 
 struct DecodeState {
@@ -549,6 +640,16 @@ bool WebImageWxWidgets::probeImageFile(const char* utf8Path, int& width, int& he
     const int fd = kel::os::openRegularFile(utf8Path, &size);
     if (fd < 0)
         return false;
+    if (isWebPFile(fd)) {
+        WebPBitstreamFeatures features;
+        const bool found = probeWebP(fd, features);
+        if (found) {
+            width = features.width;
+            height = features.height;
+        }
+        ::close(fd);
+        return found;
+    }
     const bool ok = bmpHeaderSane(fd, static_cast<off_t>(size)) && ::lseek(fd, 0, SEEK_SET) == 0
                     && probeImageSize(fd, width, height);
     ::close(fd);
@@ -562,6 +663,11 @@ bool WebImageWxWidgets::readImageFile(const char* utf8Path, wxImage& out, u64 ma
     const int fd = kel::os::openRegularFile(utf8Path, &size);
     if (fd < 0)
         return false;
+    if (isWebPFile(fd)) {
+        const bool decoded = decodeWebP(fd, size, maxPixels, out);
+        ::close(fd);
+        return decoded;
+    }
     const bool ok = bmpHeaderSane(fd, static_cast<off_t>(size)) && ::lseek(fd, 0, SEEK_SET) == 0
                     && gifFramesWithinCap(fd, maxPixels) && ::lseek(fd, 0, SEEK_SET) == 0
                     && decodeImage(fd, maxPixels, out);
