@@ -14,6 +14,7 @@
 #include "editor/CommandIds.h"
 #include "editor/EditorHost.h"
 #include "editor/SelectionModel.h"
+#include "editor/wx/DocEditorFileDropTarget.h"
 #include "editor/wx/WebDocumentView.h"
 #include "nodes/NativeTextInput.h"
 #include "nodes/WebDocumentTextNode.h"
@@ -106,6 +107,7 @@ WebDocumentEditor::WebDocumentEditor(wxWindow* parent, WebHierarchicalElement* p
     LoadHandles();
     caretTimer.Start(kCaretInterval);
     autoScrollTimer.Start(kAutoScrollInterval);
+    SetDropTarget(new DocEditorFileDropTarget(this));
 }
 
 WebDocumentEditor::~WebDocumentEditor()
@@ -756,16 +758,4 @@ void WebDocumentEditor::OnMouseCaptureLost(wxMouseCaptureLostEvent&)
 }
 
 // ---- Branches whose work comes later
-
-void WebDocumentEditor::FinishLineCreation(bool)
-{
-    state.creatingLine = false;
-    state.nodeHighlight = rect<s32>();
-}
-
-void WebDocumentEditor::FinishLineEndDrag() {}
-
-void WebDocumentEditor::InsertObjectWithTool(ElementTypeId, int, int, bool) {}
-
-void WebDocumentEditor::ReplaceImageOfSelection() {}
 
