@@ -1,0 +1,135 @@
+// Drawing a line, inserting a shape and dropping a file in the real main
+// window, the line and the shape with the real pointer.
+#include <gtest/gtest.h>
+
+#include <wx/image.h>
+
+#include "app/wx/MainFrame.h"
+#include "app/wx/MainView.h"
+#include "document/UndoManager.h"
+#include "editor/wx/DocEditorFileDropTarget.h"
+#include "editor/wx/WebDocumentEditor.h"
+#include "editor/wx/WebDocumentView.h"
+#include "nodes/WebDocumentImageNode.h"
+#include "nodes/WebDocumentLineNode.h"
+#include "nodes/WebDocumentShapeNode.h"
+#include "tests/app/main_frame_fixture.h"
+#include "tests/support/WindowDriving.h"
+
+namespace {
+
+class CanvasInsertInputTest : public MainFrameFixture {
+protected:
+    void SetUp() override
+    {
+        MainFrameFixture::SetUp();
+        page = frame->GetCurrentPage();
+        ASSERT_NE(page, nullptr);
+        left = addBox(100, 80);
+        right = addBox(400, 80);
+        frame->RefreshViews(RefreshFlags::Content);
+        pump();
+        view = frame->GetMainView()->GetCurrentPageView();
+        ASSERT_NE(view, nullptr);
+        canvas = view->GetEditor();
+    }
+    WebDocumentShapeNode* addBox(int x, int y)
+    {
+        auto* box = new WebDocumentShapeNode(page, nullptr, makeElementTypeId("sha3"));
+        box->setPosition(x, y);
+        box->setSize(120, 60);
+        box->drop();
+        return box;
+    }
+    wxPoint toWindow(int x, int y)
+    {
+        canvas->DocumentToWindow(x, y);
+        return wxPoint(x, y);
+    }
+    // The main window takes a tool once its palette is there to show it.
+    bool selectTool(ElementTypeId tool)
+    {
+        frame->SelectTool(tool);
+        return frame->GetCurrentToolType() == tool;
+    }
+    size_t children() { return page->getChildren().size(); }
+    WebHierarchicalElement* lastChild()
+    {
+        WebHierarchicalElement* found = nullptr;
+        for (auto it = page->getChildren().begin(); it != page->getChildren().end(); ++it)
+            found = *it;
+        return found;
+    }
+
+    WebHierarchicalElement* page = nullptr;
+    WebDocumentShapeNode* left = nullptr;
+    WebDocumentShapeNode* right = nullptr;
+    WebDocumentView* view = nullptr;
+    WebDocumentEditor* canvas = nullptr;
+    dialog_test::Input input;
+};
+
+TEST_F(CanvasInsertInputTest, ALineDrawnWithThePointerJoinsTwoShapesInOneStep)
+{
+    for (float zoom : {1.f, 2.f}) {
+        SCOPED_TRACE(zoom);
+        canvas->SetZoom(zoom);
+        view->UpdateZoomAndToolbars(false, true, false);
+        pump();
+        UndoManager* undo = UndoManager::getInstance(true);
+        const kel::u32 steps = undo->getUndoStepCount();
+        const size_t before = children();
+        if (!selectTool(makeElementTypeId("lin2")))
+            GTEST_SKIP() << "the main window has no tool palette to take the line tool";
+        input.dragFromTo(canvas, toWindow(160, 110), toWindow(460, 110));
+        pump(100);
+        ASSERT_EQ(children(), before + 1);
+        auto* line = static_cast<WebDocumentLineNode*>(lastChild());
+        ASSERT_TRUE(line->isType(ETI_LINE));
+        EXPECT_EQ(line->getFromId(), left->getId());
+        EXPECT_EQ(line->getToId(), right->getId());
+        EXPECT_EQ(line->countWaypoints(), 1) << "a curved line bends";
+        EXPECT_EQ(frame->GetSelection().GetSelectedElement(), line);
+        EXPECT_EQ(frame->GetCurrentToolType(), ETI_UNKNOWN);
+        EXPECT_EQ(undo->getUndoStepCount(), steps + 1);
+        EXPECT_FALSE(canvas->HasCapture());
+        undo->undo();
+        pump();
+        EXPECT_EQ(children(), before);
+    }
+}
+
+TEST_F(CanvasInsertInputTest, AClickWithAShapeToolInsertsItUnderThePointer)
+{
+    if (!selectTool(makeElementTypeId("sha1")))
+        GTEST_SKIP() << "the main window has no tool palette to take the shape tool";
+    input.clickAt(canvas, toWindow(250, 300));
+    pump(100);
+    auto* shape = static_cast<WebDocumentNode*>(lastChild());
+    ASSERT_TRUE(shape->isType(ETI_SHAPE));
+    EXPECT_EQ(shape->getPosition(), (kel::core::position2d<kel::s32>(250, 300)));
+    EXPECT_EQ(frame->GetSelection().GetSelectedElement(), shape);
+    EXPECT_EQ(frame->GetCurrentToolType(), ETI_UNKNOWN);
+}
+
+TEST_F(CanvasInsertInputTest, AFileDroppedOnThePageBecomesAPicture)
+{
+    const std::string path = folders.document("dropped.PNG");
+    wxImage image(50, 40);
+    image.SetRGB(wxRect(0, 0, 50, 40), 200, 30, 30);
+    ASSERT_TRUE(image.SaveFile(path, wxBITMAP_TYPE_PNG));
+    auto* target = dynamic_cast<DocEditorFileDropTarget*>(canvas->GetDropTarget());
+    ASSERT_NE(target, nullptr);
+    wxArrayString files;
+    files.Add(path);
+    const wxPoint at = toWindow(300, 250);
+    EXPECT_TRUE(target->OnDropFiles(at.x, at.y, files));
+    pump(100);
+    auto* picture = static_cast<WebDocumentImageNode*>(lastChild());
+    ASSERT_TRUE(picture->isType(ETI_IMAGE));
+    EXPECT_EQ(picture->getPosition(), (kel::core::position2d<kel::s32>(300, 250)));
+    EXPECT_EQ(picture->getSize(), (kel::core::dimension2d<kel::s32>(50, 40)));
+    EXPECT_NE(frame->GetSelection().GetSelectedElement(), picture);
+}
+
+} // namespace
