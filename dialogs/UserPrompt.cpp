@@ -1,5 +1,6 @@
 #include "dialogs/UserPrompt.h"
 
+#include <cwctype>
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
@@ -98,8 +99,13 @@ public:
 private:
     static kel::core::stringw choose(const SFileChoice& choice, long style)
     {
+#ifdef __WXGTK__
+        const kel::core::stringw wildcard = caseInsensitiveWildcard(choice.wildcard);
+#else
+        const kel::core::stringw& wildcard = choice.wildcard;
+#endif
         wxFileDialog chooser(promptParent(), toWxString(choice.message), toWxString(choice.folder),
-                             toWxString(choice.defaultName), toWxString(choice.wildcard), style);
+                             toWxString(choice.defaultName), toWxString(wildcard), style);
         if (chooser.ShowModal() != wxID_OK)
             return kel::core::stringw();
         return toKelString(chooser.GetPath());
@@ -110,6 +116,40 @@ ToolkitUserPrompt toolkitPrompt;
 IUserPrompt* installedPrompt = nullptr;
 
 } // namespace
+
+kel::core::stringw caseInsensitiveWildcard(const kel::core::stringw& wildcard)
+{
+    kel::core::stringw out;
+    const wchar_t* c = wildcard.c_str();
+    // A wildcard without a bar is one pattern; with bars, patterns follow descriptions.
+    bool pattern = wildcard.findFirst(L'|') < 0;
+    while (*c) {
+        const wchar_t* end = c;
+        while (*end && *end != L'|')
+            ++end;
+        bool bracketed = false;
+        for (const wchar_t* p = c; p != end; ++p)
+            bracketed = bracketed || *p == L'[';
+        for (; c != end; ++c) {
+            const wchar_t lower = static_cast<wchar_t>(std::towlower(*c));
+            const wchar_t upper = static_cast<wchar_t>(std::towupper(*c));
+            if (!pattern || bracketed || lower == upper) {
+                out.append(*c);
+                continue;
+            }
+            out.append(L'[');
+            out.append(lower);
+            out.append(upper);
+            out.append(L']');
+        }
+        if (*c == L'|') {
+            out.append(L'|');
+            ++c;
+            pattern = !pattern;
+        }
+    }
+    return out;
+}
 
 IUserPrompt& getUserPrompt()
 {

@@ -56,6 +56,13 @@ public:
     virtual bool print(wxPrintout& printout, wxPrintDialogData& data) = 0;
 };
 
+// The wildcard with every letter of its file patterns matching either case
+// ("*.jpg" becomes "*.[jJ][pP][gG]"); descriptions and patterns that hold a
+// bracket already stay as they are. The desktop's file chooser matches
+// patterns case-sensitively, so without this "PHOTO.JPG" would not be
+// offered under "*.jpg".
+kel::core::stringw caseInsensitiveWildcard(const kel::core::stringw& wildcard);
+
 // The prompt in use: the default one unless another is installed. Never null.
 IUserPrompt& getUserPrompt();
 // Installs a prompt (not owned) and returns the one it replaces; null

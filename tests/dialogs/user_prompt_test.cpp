@@ -115,9 +115,26 @@ TEST(ToolkitPrompt, CancelledChoosersGiveNoPath)
         EXPECT_TRUE(path.empty());
         EXPECT_EQ(message, "Pick one");
         EXPECT_EQ(folder, "/tmp");
-        EXPECT_EQ(wildcard, "Skemio Document (*.skmd)|*.skmd");
+        EXPECT_EQ(wildcard, "Skemio Document (*.skmd)|*.[sS][kK][mM][dD]") << "the desktop's chooser ignores case";
         EXPECT_EQ((style & wxFD_OVERWRITE_PROMPT) != 0, save);
     }
+}
+
+// The chooser's patterns match either case; the descriptions read as written.
+TEST(ToolkitPrompt, WildcardPatternsIgnoreCase)
+{
+    const struct {
+        const wchar_t* given;
+        const wchar_t* expected;
+    } cases[] = {
+        {L"Images (*.jpg;*.PNG)|*.jpg;*.PNG;|All files (*.*)|*.*", L"Images (*.jpg;*.PNG)|*.[jJ][pP][gG];*.[pP][nN][gG];|All files (*.*)|*.*"},
+        {L"*.svg", L"*.[sS][vV][gG]"},
+        {L"Raw|*.[jJ]pg|Plain|a1_b", L"Raw|*.[jJ]pg|Plain|[aA]1_[bB]"},
+        {L"Dangling|", L"Dangling|"},
+        {L"", L""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(std::wstring(caseInsensitiveWildcard(c.given).c_str()), c.expected) << kel::core::stringc(c.given).c_str();
 }
 
 TEST(ScriptedPromptTest, AnswersInOrderAndRestoresThePromptBefore)
