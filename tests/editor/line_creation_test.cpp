@@ -62,6 +62,13 @@ protected:
         layoutPage();
         return made && made->isType(ETI_LINE) ? static_cast<WebDocumentLineNode*>(made) : nullptr;
     }
+    // A picture the renderer's cache holds under name.
+    void addCachedImage(const wchar_t* name)
+    {
+        WebImage* image = new TestImage(name, 40, 20);
+        renderer.addImage(image);
+        image->drop();
+    }
     WebDocumentShapeNode* rectangle(int x, int y, int w, int h)
     {
         auto* s = new WebDocumentShapeNode(page, nullptr, tag("sha3"));
@@ -148,7 +155,7 @@ TEST_F(LineCreationTest, EachEndAttachesByWhereItLands)
     text->setPosition(400, 100);
     text->setSize(200, 100);
     text->drop();
-    renderer.addImage(new TestImage(L"picture.png", 40, 20));
+    addCachedImage(L"picture.png");
     auto* picture = new WebDocumentImageNode(page, nullptr);
     picture->setImageName(L"picture.png", nullptr);
     picture->setPosition(100, 300);
@@ -190,7 +197,7 @@ TEST_F(LineCreationTest, ARelativePointInsideAPictureSurvivesSaveAndReload)
 {
     WebDocument* document = new WebDocument();
     Diagram* sheet = document->createPage(nullptr);
-    renderer.addImage(new TestImage(L"picture.png", 40, 20));
+    addCachedImage(L"picture.png");
     auto* picture = new WebDocumentImageNode(sheet, nullptr);
     picture->setImageName(L"picture.png", nullptr);
     picture->setPosition(100, 300);
