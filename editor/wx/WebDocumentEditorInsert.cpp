@@ -11,6 +11,7 @@
 #include "editor/LineCreation.h"
 #include "editor/NodeInsertion.h"
 #include "editor/wx/DocEditorFileDropTarget.h"
+#include "editor/wx/ToolSetPalette.h"
 #include "nodes/WebDocumentImageNode.h"
 #include "nodes/WebDocumentLineNode.h"
 #include "texts/uiTexts.h"
@@ -32,11 +33,15 @@ SFileChoice imageFileChoice(const stringw& proposedName)
     return choice;
 }
 
-// The palette's selected shape-set shape. The tool palette hands it out once
-// the main window has one; until then no shape can be read.
-const SPaletteShape* selectedPaletteShape(IEditorHost&, SPaletteShape&)
+// The palette's selected shape-set shape in out, or null when no shape is
+// selected or its drawing cannot be read.
+const SPaletteShape* selectedPaletteShape(IEditorHost& host, SPaletteShape& out)
 {
-    return nullptr;
+    ToolSetPalette* palette = host.GetToolSetPalette();
+    if (!palette)
+        return nullptr;
+    out.polygons = palette->GetSelectedCustomShape(&out.width, &out.height, &out.keepColors);
+    return out.polygons ? &out : nullptr;
 }
 
 } // namespace

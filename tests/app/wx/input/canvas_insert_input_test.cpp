@@ -4,14 +4,18 @@
 
 #include <wx/image.h>
 
+#include <algorithm>
+
 #include "app/wx/MainFrame.h"
 #include "app/wx/MainView.h"
 #include "document/UndoManager.h"
 #include "editor/wx/DocEditorFileDropTarget.h"
 #include "editor/wx/WebDocumentEditor.h"
+#include "editor/wx/ToolSetPalette.h"
 #include "editor/wx/WebDocumentView.h"
 #include "nodes/WebDocumentImageNode.h"
 #include "nodes/WebDocumentLineNode.h"
+#include "nodes/WebDocumentMultiPolyNode.h"
 #include "nodes/WebDocumentShapeNode.h"
 #include "tests/app/main_frame_fixture.h"
 #include "tests/support/WindowDriving.h"
@@ -26,7 +30,7 @@ protected:
         page = frame->GetCurrentPage();
         ASSERT_NE(page, nullptr);
         left = addBox(100, 80);
-        right = addBox(400, 80);
+        right = addBox(260, 80);
         frame->RefreshViews(RefreshFlags::Content);
         pump();
         view = frame->GetMainView()->GetCurrentPageView();
@@ -81,7 +85,7 @@ TEST_F(CanvasInsertInputTest, ALineDrawnWithThePointerJoinsTwoShapesInOneStep)
         const size_t before = children();
         if (!selectTool(makeElementTypeId("lin2")))
             GTEST_SKIP() << "the main window has no tool palette to take the line tool";
-        input.dragFromTo(canvas, toWindow(160, 110), toWindow(460, 110));
+        input.dragFromTo(canvas, toWindow(200, 110), toWindow(290, 110));
         pump(100);
         ASSERT_EQ(children(), before + 1);
         auto* line = static_cast<WebDocumentLineNode*>(lastChild());
@@ -110,6 +114,41 @@ TEST_F(CanvasInsertInputTest, AClickWithAShapeToolInsertsItUnderThePointer)
     EXPECT_EQ(shape->getPosition(), (kel::core::position2d<kel::s32>(250, 300)));
     EXPECT_EQ(frame->GetSelection().GetSelectedElement(), shape);
     EXPECT_EQ(frame->GetCurrentToolType(), ETI_UNKNOWN);
+}
+
+// A shape of a shape set picked in the palette, then a click with the pointer
+// on the page: its drawing goes in, no taller than 160.
+TEST_F(CanvasInsertInputTest, AShapeSetShapeClickedInThePaletteGoesOnThePage)
+{
+    ToolSetPalette* palette = frame->GetToolSetPalette();
+    ASSERT_NE(palette, nullptr);
+    int shape = -1;
+    for (int i = 0; i < palette->GetEntryCount() && shape < 0; ++i)
+        if (palette->GetEntry(i).typeTag == ETI_MULTI_POLY)
+            shape = i;
+    ASSERT_GE(shape, 0) << "the shape sets hold a shape";
+    palette->UpdateLayout();
+    ASSERT_TRUE(palette->GetLayout().isPlaced(shape));
+    const SPaletteRect& cell = palette->GetLayout().getCell(shape);
+    // The cell may lie below the pane's fold: picked through the palette's own click.
+    EXPECT_EQ(palette->HandleClick(cell.x + cell.width / 2, cell.y + cell.height / 2), shape);
+    ASSERT_EQ(frame->GetCurrentToolType(), ETI_MULTI_POLY);
+    float width = 0, height = 0;
+    ASSERT_NE(palette->GetSelectedCustomShape(&width, &height, nullptr), nullptr);
+
+    UndoManager* undo = UndoManager::getInstance(true);
+    const kel::u32 steps = undo->getUndoStepCount();
+    input.clickAt(canvas, toWindow(250, 300));
+    pump(100);
+    auto* poly = static_cast<WebDocumentMultiPolyNode*>(lastChild());
+    ASSERT_TRUE(poly->isType(ETI_MULTI_POLY));
+    EXPECT_EQ(poly->getPosition(), (kel::core::position2d<kel::s32>(250, 300)));
+    EXPECT_GT(poly->getPolygons().size(), 0u);
+    EXPECT_LE(poly->getSize().height, 160);
+    EXPECT_EQ(poly->getSize().height, static_cast<int>(std::min(height, 160.f)));
+    EXPECT_EQ(frame->GetSelection().GetSelectedElement(), poly);
+    EXPECT_EQ(frame->GetCurrentToolType(), ETI_UNKNOWN);
+    EXPECT_EQ(undo->getUndoStepCount(), steps + 1);
 }
 
 TEST_F(CanvasInsertInputTest, AFileDroppedOnThePageBecomesAPicture)
