@@ -74,6 +74,7 @@ wxBEGIN_EVENT_TABLE(DocGraphExplorer, wxTreeCtrl)
     EVT_TREE_BEGIN_LABEL_EDIT(wxID_ANY, DocGraphExplorer::OnBeginLabelEdit)
     EVT_MENU(ID_EXPLORER_OPEN_PAGE, DocGraphExplorer::OnOpenPage)
     EVT_CHAR(DocGraphExplorer::OnChar)
+    EVT_SHOW(DocGraphExplorer::OnShow)
 wxEND_EVENT_TABLE()
 
 DocGraphExplorer::DocGraphExplorer(wxWindow* parent, bool browserOnly, bool deleteKey, bool editable)
@@ -118,6 +119,13 @@ void DocGraphExplorer::RefreshTree()
     Rebuild();
 }
 
+void DocGraphExplorer::OnShow(wxShowEvent& event)
+{
+    event.Skip();
+    if (event.IsShown() && fillPending)
+        RefreshTree();
+}
+
 void DocGraphExplorer::RunPendingRebuild()
 {
     if (!rebuildPending)
@@ -129,6 +137,13 @@ void DocGraphExplorer::Rebuild()
 {
     rebuildPending = false;
     ++refreshCount;
+    // A tree nobody sees (the element browser's pane starts hidden) is
+    // filled when it shows: the tree control measures every row it holds
+    // at once, so a page of thousands of nodes would cost as much again as
+    // opening its document, every time the title changes.
+    fillPending = !IsShownOnScreen();
+    if (fillPending)
+        return;
     Freeze();
     refreshing = true;
     std::vector<ExplorerTreeModel::SItem> shown = model.takeItems();

@@ -38,7 +38,8 @@ public:
     DocGraphExplorer& operator=(const DocGraphExplorer&) = delete;
 
     // Rebuilds every item from the open document (later, when asked while
-    // one of the tree's own events is handled).
+    // one of the tree's own events is handled; when the tree is not on
+    // screen, as it next shows).
     void RefreshTree();
     // ExplorerTreeModel::MODE_DOCUMENT or MODE_PAGE_NODES; rebuilds.
     void SetMode(int newMode);
@@ -83,6 +84,8 @@ public:
     void OnOpenPage(wxCommandEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnChar(wxKeyEvent& event);
+    // A tree rebuilt while hidden is filled as it shows.
+    void OnShow(wxShowEvent& event);
 
 private:
     // Counts the handlers of the tree's own events that are running.
@@ -121,6 +124,8 @@ private:
     bool editable;
     int ownEventDepth = 0;
     bool rebuildPending = false;
+    // Rebuilt while hidden: the items are still those of an earlier rebuild.
+    bool fillPending = false;
     int refreshCount = 0;
 
     wxDECLARE_EVENT_TABLE();

@@ -394,6 +394,27 @@ TEST_F(ElementBrowserTest, ListsThePagesNodesAndDeletesWithTheDeleteKey)
     undo->undo();
 }
 
+// Hidden (as the main window's browser starts), a rebuild measures no rows; the tree
+// catches up as it shows.
+TEST_F(ElementBrowserTest, AHiddenBrowserIsFilledAsItShows)
+{
+    browser->Hide();
+    WebDocumentTextNode* added = new WebDocumentTextNode(page, nullptr);
+    added->insertText(L"Later", 0, nullptr);
+    added->drop();
+    const int rebuilds = browser->GetRefreshCount();
+    browser->RefreshTree();
+    EXPECT_EQ(browser->GetRefreshCount(), rebuilds + 1);
+    EXPECT_FALSE(browser->GetItemOfElement(added).IsOk());
+
+    browser->Show();
+    ASSERT_TRUE(browser->GetItemOfElement(added).IsOk());
+    EXPECT_EQ(outline(browser).back(), "  Text \"Later\"");
+    EXPECT_EQ(browser->GetRefreshCount(), rebuilds + 2);
+    browser->RefreshTree();
+    EXPECT_EQ(outline(browser).size(), 4u) << "shown, a rebuild fills at once";
+}
+
 TEST_F(ElementBrowserTest, WithoutAPageItIsEmptyAndItsLookupsGiveNothing)
 {
     host.currentPage = nullptr;
