@@ -6,6 +6,7 @@
 #include "core/kelMath.h"
 #include "document/Diagram.h"
 #include "render/WebRenderer.h"
+#include "render/pngFileWriting.h"
 #include "print/PdfPageWriter.h"
 
 using kel::s32;
@@ -108,18 +109,68 @@ void ensurePageLaidOut(WebRenderer& renderer, Diagram& page)
     renderer.endDraw();
 }
 
-EExportResult exportPageImage(WebRenderer* renderer, Diagram& page, s32 exportResolution, const stringw& path)
+namespace {
+
+// Starts a bitmap pass over the rows [top, top + rows) of the picture; render flags 0:
+// no grid, no outlines. top is a multiple of the factor, so the band starts on a whole
+// page unit and its pixels are those of the whole picture, moved.
+bool beginPictureBand(WebRenderer& renderer, const SImageExportSize& size, s32 top, s32 rows)
+{
+    if (!renderer.beginDrawToBitmap(size.pixelWidth(), rows, 0, size.area.upperLeftCorner.x,
+                                    size.area.upperLeftCorner.y + top / size.factor))
+        return false;
+    renderer.setZoom(static_cast<kel::f32>(size.factor));
+    renderer.setExtraScale(1.f);
+    return true;
+}
+
+// Page units drawn above and below each band and then dropped: nodes are culled by
+// their layout rectangles, while borders, shadows and arrow heads reach beyond them. A
+// node just outside a band still draws its edge into it, as in one pass.
+constexpr s32 kBandOverlap = 32;
+
+// A PNG file is drawn and written band by band: the whole picture at "Normal" is some
+// 77 MB of fresh memory, and filling that costs more than drawing the page into it.
+EExportResult exportPagePng(WebRenderer& renderer, Diagram& page, const SImageExportSize& size, const stringw& path,
+                            s32 bandRows)
+{
+    // Whole page units per band: at least one.
+    const s32 step = std::max(size.factor, bandRows - bandRows % size.factor);
+    // Laid out for the whole picture, as one pass over it would: a page is cut to its view.
+    if (!renderer.beginDraw(nullptr, kel::core::dimension2d<s32>(size.pixelWidth(), size.pixelHeight()),
+                            static_cast<kel::f32>(size.factor), 1.f, size.area.upperLeftCorner.x,
+                            size.area.upperLeftCorner.y, nullptr, nullptr, nullptr, 0))
+        return EExportResult::Refused;
+    page.layoutPage(&renderer);
+    kel::video::PngFileWriter writer(path.c_str(), size.pixelWidth(), size.pixelHeight());
+    for (s32 top = 0; top < size.pixelHeight(); top += step) {
+        const s32 rows = std::min(step, size.pixelHeight() - top);
+        const s32 above = std::min(top, kBandOverlap * size.factor);
+        const s32 below = std::min(size.pixelHeight() - top - rows, kBandOverlap * size.factor);
+        if (!beginPictureBand(renderer, size, top - above, above + rows + below))
+            return EExportResult::Refused;
+        page.draw(&renderer);
+        const bool written = renderer.appendRenderedRows(writer, above, rows);
+        renderer.endDraw();
+        if (!written)
+            return EExportResult::WriteFailed;
+    }
+    return writer.finish() ? EExportResult::Done : EExportResult::WriteFailed;
+}
+
+} // namespace
+
+EExportResult exportPageImage(WebRenderer* renderer, Diagram& page, s32 exportResolution, const stringw& path,
+                              s32 pngBandRows)
 {
     if (!renderer)
         return EExportResult::NoRenderer;
     ensurePageLaidOut(*renderer, page);
     const SImageExportSize size = imageExportSize(page.getNodesBounds(0, 0, kExportMargin), exportResolution);
-    // Render flags 0: no grid, no outlines.
-    if (!renderer->beginDrawToBitmap(size.pixelWidth(), size.pixelHeight(), 0, size.area.upperLeftCorner.x,
-                                     size.area.upperLeftCorner.y))
+    if (endsWithIgnoringCase(path, L".png"))
+        return exportPagePng(*renderer, page, size, path, pngBandRows);
+    if (!beginPictureBand(*renderer, size, 0, size.pixelHeight()))
         return EExportResult::Refused;
-    renderer->setZoom(static_cast<kel::f32>(size.factor));
-    renderer->setExtraScale(1.f);
     page.layoutPage(renderer);
     page.draw(renderer);
     const bool saved = renderer->saveRenderedBitmap(path);

@@ -91,10 +91,15 @@ enum class EExportResult {
 // Lays the page out when it never was, so that its bounds are known.
 void ensurePageLaidOut(WebRenderer& renderer, Diagram& page);
 
+// Rows of a PNG picture drawn in one bitmap pass; the picture is drawn band by band.
+constexpr kel::s32 kPngBandRows = 240;
+
 // The picture of the page at the export resolution, written to path by its extension,
-// or put on the clipboard for an empty path. The page is laid out for the picture.
+// or put on the clipboard for an empty path. The page is laid out for the picture. A
+// PNG file is drawn in bands of about pngBandRows rows (whole page units), each band
+// written before the next is drawn, with the pixels of one pass over the whole picture.
 EExportResult exportPageImage(WebRenderer* renderer, Diagram& page, kel::s32 exportResolution,
-                              const kel::core::stringw& path);
+                              const kel::core::stringw& path, kel::s32 pngBandRows = kPngBandRows);
 
 // Draws the page, as last laid out, onto dc: content's upper-left corner at the
 // context's (0, 0), one page unit one unit of the context (which the caller scales), no

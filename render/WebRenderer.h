@@ -18,6 +18,11 @@ class Diagram;
 class SFontStyle;
 class WebHierarchicalElement;
 class WebImage;
+namespace kel {
+namespace video {
+class PngFileWriter;
+}
+} // namespace kel
 
 // Render flags of a drawing pass.
 constexpr kel::s32 RENDER_FLAG_OBJECT_OUTLINES = 1;
@@ -68,6 +73,13 @@ public:
     virtual void endDraw() {}
     // The bitmap of a bitmap pass to a file, or to the clipboard for an empty name.
     virtual bool saveRenderedBitmap(const stringw& /*fileName*/) { return false; }
+    // Rows [firstRow, firstRow + rows) of a bitmap pass appended to a PNG being written
+    // (a picture drawn in bands, one pass each); false when there is no bitmap pass, the
+    // rows lie outside it or could not be written.
+    virtual bool appendRenderedRows(kel::video::PngFileWriter& /*writer*/, kel::s32 /*firstRow*/, kel::s32 /*rows*/)
+    {
+        return false;
+    }
     virtual bool isDrawing() const { return false; }
     virtual kel::s32 getRenderFlags() const { return renderFlags; }
     virtual kel::core::dimension2d<kel::s32> getViewSize() const = 0;

@@ -72,6 +72,7 @@ public:
                        kel::s32 originX = 0, kel::s32 originY = 0) override;
     void endDraw() override;
     bool saveRenderedBitmap(const stringw& fileName) override;
+    bool appendRenderedRows(kel::video::PngFileWriter& writer, kel::s32 firstRow, kel::s32 rows) override;
     bool isDrawing() const override;
     // The editor's pass: with a device context it starts one, without it detaches. False
     // while a pass of a begin operation is in progress.

@@ -2,6 +2,7 @@
 #include "render/WebRendererWxWidgets.h"
 
 #include <cwctype>
+#include <vector>
 #include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
@@ -227,6 +228,34 @@ wxImage WebRendererWxWidgets::renderedImage() const
     }
 #endif
     return copyRenderBitmap().ConvertToImage();
+}
+
+bool WebRendererWxWidgets::appendRenderedRows(kel::video::PngFileWriter& writer, s32 firstRow, s32 rows)
+{
+    if (!bitmapMode || !memoryDC || !renderBitmap || renderBitmap->GetWidth() != writer.getWidth() || firstRow < 0 ||
+        rows < 0 || rows > renderBitmap->GetHeight() - firstRow)
+        return false;
+#ifdef __WXGTK3__
+    if (cairo_surface_t* target = passSurface(memoryDC, *renderBitmap)) {
+        const int stride = cairo_image_surface_get_stride(target);
+        return writer.writeRows(cairo_image_surface_get_data(target) + static_cast<size_t>(firstRow) * stride, rows,
+                                stride);
+    }
+#endif
+    // Elsewhere through an image, a row at a time in the writer's pixel layout.
+    const wxImage image = renderedImage();
+    if (!image.IsOk())
+        return false;
+    const int width = image.GetWidth();
+    std::vector<u32> row(static_cast<size_t>(width));
+    const unsigned char* in = image.GetData() + static_cast<size_t>(firstRow) * width * 3;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < width; ++x, in += 3)
+            row[static_cast<size_t>(x)] = (u32(in[0]) << 16) | (u32(in[1]) << 8) | u32(in[2]);
+        if (!writer.writeRows(reinterpret_cast<const kel::u8*>(row.data()), 1, width * 4))
+            return false;
+    }
+    return true;
 }
 
 bool WebRendererWxWidgets::saveRenderedBitmap(const stringw& fileName)

@@ -8,17 +8,30 @@
 namespace kel {
 namespace video {
 
-namespace {
-
 // What libpng writes to, and whether a write failed.
-struct PngSink {
+struct PngFileWriter::State {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    png_bytep line = nullptr;
     io::CAtomicWriteFile* file = nullptr;
     bool failed = false;
+
+    ~State()
+    {
+        png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+        std::free(line);
+        if (file)
+            file->drop();
+    }
 };
+
+namespace {
+
+using State = PngFileWriter::State;
 
 void writeToSink(png_structp png, png_bytep data, png_size_t length)
 {
-    PngSink* sink = static_cast<PngSink*>(png_get_io_ptr(png));
+    State* sink = static_cast<State*>(png_get_io_ptr(png));
     if (length > 0x7fffffffu || sink->file->write(data, static_cast<u32>(length)) != static_cast<s32>(length)) {
         sink->failed = true;
         png_error(png, "write failed");
@@ -27,55 +40,105 @@ void writeToSink(png_structp png, png_bytep data, png_size_t length)
 
 void flushNothing(png_structp) {}
 
-// Everything between the setup and the end of the image, where libpng reports errors
-// by jumping back here: nothing with a destructor lives in this frame.
-bool encode(png_structp png, png_infop info, PngSink* sink, const u8* rows, s32 width, s32 height, s32 stride,
-            png_bytep line)
+// The steps below are where libpng reports errors by jumping back to their start:
+// nothing with a destructor lives in their frames.
+
+bool start(State* state, s32 width, s32 height)
 {
+    png_structp png = state->png;
     if (setjmp(png_jmpbuf(png)))
         return false;
-    png_set_write_fn(png, sink, writeToSink, flushNothing);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_write_fn(png, state, writeToSink, flushNothing);
+    png_set_IHDR(png, state->info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // A diagram is mostly flat colour, whose rows repeat the row above: the "up" filter
     // alone at the fastest level packs it about as small as trying every filter on
     // every row, several times faster.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_set_compression_level(png, 1);
-    png_write_info(png, info);
-    for (s32 y = 0; y < height; ++y) {
+    png_write_info(png, state->info);
+    return true;
+}
+
+bool appendRows(State* state, const u8* rows, s32 width, s32 count, s32 stride)
+{
+    png_structp png = state->png;
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    for (s32 y = 0; y < count; ++y) {
         const u32* pixel = reinterpret_cast<const u32*>(rows + static_cast<std::size_t>(y) * stride);
-        png_bytep out = line;
+        png_bytep out = state->line;
         for (s32 x = 0; x < width; ++x, ++pixel) {
             *out++ = static_cast<png_byte>(*pixel >> 16);
             *out++ = static_cast<png_byte>(*pixel >> 8);
             *out++ = static_cast<png_byte>(*pixel);
         }
-        png_write_row(png, line);
+        png_write_row(png, state->line);
     }
-    png_write_end(png, info);
+    return true;
+}
+
+bool end(State* state)
+{
+    png_structp png = state->png;
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_write_end(png, state->info);
     return true;
 }
 
 } // namespace
 
+PngFileWriter::PngFileWriter(const wchar_t* path, s32 width_, s32 height_) : width(width_), height(height_)
+{
+    if (!path || width <= 0 || height <= 0)
+        return;
+    std::unique_ptr<State> s(new State);
+    s->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    s->info = s->png ? png_create_info_struct(s->png) : nullptr;
+    s->line = static_cast<png_bytep>(std::malloc(static_cast<std::size_t>(width) * 3));
+    if (!s->info || !s->line)
+        return;
+    s->file = io::createAtomicWriteFile(path);
+    if (!s->file || !start(s.get(), width, height) || s->failed)
+        return;
+    state = std::move(s);
+}
+
+PngFileWriter::~PngFileWriter() = default;
+
+bool PngFileWriter::isOk() const
+{
+    return state && !state->failed;
+}
+
+bool PngFileWriter::writeRows(const u8* rows, s32 count, s32 stride)
+{
+    if (!isOk())
+        return false;
+    if (!rows || count < 0 || count > height - written || stride < width * 4 ||
+        !appendRows(state.get(), rows, width, count, stride)) {
+        state->failed = true;
+        return false;
+    }
+    written += count;
+    return !state->failed;
+}
+
+bool PngFileWriter::finish()
+{
+    if (!isOk() || written != height || !end(state.get()) || state->failed || !state->file->commit()) {
+        state.reset();
+        return false;
+    }
+    state.reset();
+    return true;
+}
+
 bool writePngFile(const wchar_t* path, const u8* rows, s32 width, s32 height, s32 stride)
 {
-    if (!rows || width <= 0 || height <= 0 || stride < width * 4)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    png_bytep line = static_cast<png_bytep>(std::malloc(static_cast<std::size_t>(width) * 3));
-    PngSink sink;
-    sink.file = info && line ? io::createAtomicWriteFile(path) : nullptr;
-    bool ok = sink.file && encode(png, info, &sink, rows, width, height, stride, line) && !sink.failed;
-    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-    std::free(line);
-    if (sink.file) {
-        ok = ok && sink.file->commit();
-        sink.file->drop();
-    }
-    return ok;
+    PngFileWriter writer(path, width, height);
+    return writer.writeRows(rows, height, stride) && writer.finish();
 }
 
 } // namespace video

@@ -17,7 +17,9 @@
 #include "document/Diagram.h"
 #include "nodes/WebDocumentMindMapNode.h"
 #include "nodes/WebDocumentMindMapRoot.h"
+#include "nodes/WebDocumentLineNode.h"
 #include "nodes/WebDocumentShapeNode.h"
+#include "nodes/WebDocumentTextNode.h"
 #include "render/WebRendererWxWidgetsGraphicsContext.h"
 #include "print/PdfPageWriter.h"
 #include "tests/support/TempFolder.h"
@@ -148,6 +150,52 @@ TEST_F(PageExportTest, FailuresLeaveTheTargetAsItWas)
               EExportResult::WriteFailed);
     EXPECT_FALSE(renderer.isDrawing());
     EXPECT_FALSE(std::filesystem::exists(folder.file("missing")));
+}
+
+// A PNG is drawn in bands: band edges through gradients, a text, a line, and a shape's
+// border and shadow (which reach past the rectangle nodes are culled by) leave no
+// seam. Each banding gives the pixels of a single pass.
+TEST_F(PageExportTest, APngDrawnInBandsHasThePixelsOfOnePass)
+{
+    page->setBackgroundMode(2);
+    page->setGradientBeginColor(SColor(255, 240, 250, 255));
+    shape->setBackgroundMode(2);
+    shape->setGradientBeginColor(SColor(255, 250, 240, 200));
+    shape->setBorderWidth(3);
+    WebDocumentTextNode* text = new WebDocumentTextNode(page, nullptr);
+    text->setPosition(110, 60);
+    text->setSize(170, 60);
+    text->insertText(L"Band edges cross this text, twice over", 0, nullptr);
+    WebDocumentShapeNode* other = new WebDocumentShapeNode(page, nullptr, ETI_SHAPE);
+    other->setPosition(160, 170);
+    other->setSize(90, 37);
+    WebDocumentLineNode* line = new WebDocumentLineNode(page, nullptr, ETI_LINE);
+    line->setFrom(205, 170, other, nullptr);
+    line->setTo(200, 150, shape, nullptr);
+    text->drop();
+    other->drop();
+    line->drop();
+
+    auto pixels = [this](s32 factor, s32 bandRows, const char* name) {
+        const std::string path = folder.file(name);
+        wxImage image;
+        if (exportPageImage(&renderer, *page, factor, wide(path), bandRows) != EExportResult::Done ||
+            !image.LoadFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG))
+            return std::string();
+        return std::to_string(image.GetWidth()) + "x" + std::to_string(image.GetHeight()) + ":" +
+               std::string(reinterpret_cast<const char*>(image.GetData()), image.GetWidth() * image.GetHeight() * 3);
+    };
+    struct Case {
+        s32 factor;
+        s32 bandRows; // rounded down to whole page units
+    };
+    for (const Case c : {Case{1, 7}, Case{3, 10}, Case{4, 16}, Case{2, 1}}) {
+        SCOPED_TRACE(testing::Message() << "factor " << c.factor << ", bands of " << c.bandRows);
+        const std::string whole = pixels(c.factor, 1 << 20, "whole.png");
+        ASSERT_FALSE(whole.empty());
+        EXPECT_TRUE(pixels(c.factor, c.bandRows, "bands.png") == whole);
+    }
+    EXPECT_FALSE(renderer.isDrawing());
 }
 
 TEST_F(PageExportTest, PdfIsOnePageOfThePaperInPortraitOrLandscape)
