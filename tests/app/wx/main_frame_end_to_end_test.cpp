@@ -9,8 +9,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <regex>
 #include <string>
 #include <utility>
 #include <wx/image.h>
@@ -26,6 +24,7 @@
 #include "nodes/WebDocumentTextNode.h"
 #include "print/QuickPrint.h"
 #include "tests/app/main_frame_fixture.h"
+#include "tests/support/ExportedFiles.h"
 #include "tests/support/UndoContract.h"
 
 namespace {
@@ -33,21 +32,10 @@ namespace {
 using kel::core::stringw;
 using kel::video::SColor;
 using Kind = ScriptedPrompt::Kind;
+using exported::fileBytes;
+using exported::pixelNear;
 
 const SColor kShapeFill(255, 40, 140, 60);
-
-std::string bytesOf(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool near(const wxImage& image, int x, int y, SColor colour, int tolerance = 3)
-{
-    return std::abs(image.GetRed(x, y) - static_cast<int>(colour.getRed())) <= tolerance &&
-           std::abs(image.GetGreen(x, y) - static_cast<int>(colour.getGreen())) <= tolerance &&
-           std::abs(image.GetBlue(x, y) - static_cast<int>(colour.getBlue())) <= tolerance;
-}
 
 template <class T> T* firstOfType(WebHierarchicalElement* in, ElementTypeId type)
 {
@@ -174,11 +162,10 @@ TEST_F(EndToEndTest, APageIsBuiltSavedReopenedAndExportedAsPictureAndPdf)
     EXPECT_EQ(bounds.upperLeftCorner, kel::core::position2d<kel::s32>(80, 80));
     EXPECT_EQ(image.GetWidth(), bounds.getWidth());
     EXPECT_EQ(image.GetHeight(), bounds.getHeight());
-    EXPECT_TRUE(near(image, 2, 2, reopened->getBackgroundColor())) << "the page's background at a corner";
-    EXPECT_TRUE(near(image, 180 - 80, 160 - 80, kShapeFill)) << "the shape's fill below its text";
+    EXPECT_TRUE(pixelNear(image, 2, 2, reopened->getBackgroundColor())) << "the page's background at a corner";
+    EXPECT_TRUE(pixelNear(image, 180 - 80, 160 - 80, kShapeFill)) << "the shape's fill below its text";
     const int lineX = (260 + 400) / 2 - 80, lineY = 140 - 80;
-    const int ink = image.GetRed(lineX, lineY) + image.GetGreen(lineX, lineY) + image.GetBlue(lineX, lineY);
-    EXPECT_LT(ink, 3 * 128) << "the line between the nodes";
+    EXPECT_TRUE(exported::isInk(image, lineX, lineY)) << "the line between the nodes";
 
     // The PDF: ".pdf" appended, the page setup asked the first time, nothing said.
     const std::string pdfPath = folders.document("Plan.pdf");
@@ -187,14 +174,12 @@ TEST_F(EndToEndTest, APageIsBuiltSavedReopenedAndExportedAsPictureAndPdf)
                                   [&](UndoManager*) { frame->ExportPdf(reopened); }, UndoStep::None));
     ASSERT_EQ(prompt.askedKinds(), (std::vector<Kind>{Kind::SaveFile, Kind::PageSetup}));
     prompt.forget();
-    const std::string pdf = bytesOf(pdfPath);
-    EXPECT_EQ(pdf.compare(0, 5, "%PDF-"), 0);
-    const std::regex pageObject("/Type\\s*/Page\\b");
-    EXPECT_EQ(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), pageObject), std::sregex_iterator()), 1);
-    std::smatch box;
-    ASSERT_TRUE(std::regex_search(pdf, box, std::regex("/MediaBox\\s*\\[\\s*0 0 ([0-9.]+) ([0-9.]+)")));
-    EXPECT_NEAR(std::stod(box[1]), 595.28, 0.01) << "A4 in points";
-    EXPECT_NEAR(std::stod(box[2]), 841.89, 0.01);
+    const exported::SPdfFacts pdf = exported::pdfFacts(fileBytes(pdfPath));
+    EXPECT_TRUE(pdf.header);
+    EXPECT_EQ(pdf.pages, 1);
+    ASSERT_TRUE(pdf.mediaBox);
+    EXPECT_NEAR(pdf.width, exported::kA4WidthPoints, 0.01) << "A4 in points";
+    EXPECT_NEAR(pdf.height, exported::kA4HeightPoints, 0.01);
 }
 
 // What a failed or cancelled export leaves: the old file, byte for byte, and the
@@ -242,8 +227,8 @@ TEST_F(EndToEndTest, FailedAndCancelledExportsKeepTheOldFiles)
         prompt.forget();
     }
 
-    EXPECT_EQ(bytesOf(pdfPath), "the old report");
-    EXPECT_EQ(bytesOf(pngPath), "the old picture");
+    EXPECT_EQ(fileBytes(pdfPath), "the old report");
+    EXPECT_EQ(fileBytes(pngPath), "the old picture");
     EXPECT_FALSE(std::filesystem::exists(folders.document("missing")));
 }
 
