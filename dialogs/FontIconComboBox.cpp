@@ -39,6 +39,13 @@ FontIconComboBox::FontIconComboBox(wxWindow* parent, wxWindowID id, const wxStri
 {
 }
 
+const wxArrayString& FontIconComboBox::GetInstalledFaceNames()
+{
+    if (installedFaces().empty())
+        installedFaces() = wxFontEnumerator::GetFacenames(wxFONTENCODING_SYSTEM, false);
+    return installedFaces();
+}
+
 void FontIconComboBox::SetInstalledFaceNames(const wxArrayString& faces)
 {
     installedFaces() = faces;
@@ -51,8 +58,7 @@ wxString FontIconComboBox::ResolveFontFamilyList(const wxString& list)
     const size_t firstComma = list.find(',');
     if (firstComma == wxString::npos)
         return list;
-    if (installedFaces().empty())
-        installedFaces() = wxFontEnumerator::GetFacenames(wxFONTENCODING_SYSTEM, false);
+    GetInstalledFaceNames();
 
     const wxString first = list.substr(0, firstComma);
     if (isInstalled(first))

@@ -32,6 +32,10 @@ public:
     // gives "Arial". Text after a third comma is never looked at.
     static wxString ResolveFontFamilyList(const wxString& list);
 
+    // The shared list of installed faces (the system's families, asked once
+    // per run), in the system's order.
+    static const wxArrayString& GetInstalledFaceNames();
+
     // Replaces the shared list of installed faces; an empty list is filled
     // from the system again on the next use. For tests of the resolution.
     static void SetInstalledFaceNames(const wxArrayString& faces);

@@ -32,6 +32,22 @@ wxBEGIN_EVENT_TABLE(WebDocumentView, wxPanel)
     EVT_SCROLL(WebDocumentView::OnScroll)
     EVT_COMBOBOX(ID_ZOOM_BOX, WebDocumentView::OnZoomSelected)
     EVT_TEXT_ENTER(ID_ZOOM_BOX, WebDocumentView::OnZoomSelected)
+    // The formatting toolbars
+    EVT_TOOL_RANGE(ID_TAB_ALIGN_LEFT, ID_TAB_UNDERLINE, WebDocumentView::OnTextFormatTool)
+    EVT_TOOL(ID_TAB_ADD_TOPIC, WebDocumentView::OnAddSubTopic)
+    EVT_COMBOBOX(ID_TAB_FONT_SIZE, WebDocumentView::OnFontSizeSelected)
+    EVT_TEXT_ENTER(ID_TAB_FONT_SIZE, WebDocumentView::OnFontSizeSelected)
+    EVT_COMBOBOX(ID_TAB_FONT_FACE, WebDocumentView::OnFontFaceSelected)
+    EVT_BUTTON(ID_TAB_TEXT_COLOR, WebDocumentView::OnTextColorButton)
+    EVT_BUTTON(ID_TAB_BACKGROUND_COLOR, WebDocumentView::OnBackgroundColorButton)
+    EVT_BUTTON(ID_TAB_TOPIC_LINE_COLOR, WebDocumentView::OnLineColorButton)
+    EVT_COMBOBOX(ID_TAB_STYLE, WebDocumentView::OnStyleSelected)
+    EVT_TOOL_RANGE(ID_TAB_LINE_STYLE_DIRECT, ID_TAB_LINE_STYLE_ROUND_RECTANGULAR, WebDocumentView::OnLineTypeTool)
+    EVT_COMBOBOX(ID_TAB_LINE_DASH, WebDocumentView::OnLineStyleSelected)
+    EVT_COMBOBOX(ID_TAB_LINE_END_HEAD, WebDocumentView::OnArrowHeadSelected)
+    EVT_COMBOBOX(ID_TAB_LINE_START_HEAD, WebDocumentView::OnArrowHeadSelected)
+    EVT_COMBOBOX(ID_TAB_LINE_HEAD_SIZE, WebDocumentView::OnArrowHeadSizeSelected)
+    EVT_BUTTON(ID_TAB_LINE_COLOR, WebDocumentView::OnLineToolColorButton)
 wxEND_EVENT_TABLE()
 
 WebDocumentView::WebDocumentView(wxWindow* parent, WebHierarchicalElement* element_, wxWindowID id)
@@ -54,6 +70,7 @@ WebDocumentView::WebDocumentView(wxWindow* parent, WebHierarchicalElement* eleme
     textToolbar = CreateToolbarRow(textZoomBox);
     lineToolbar = CreateToolbarRow(lineZoomBox);
     lineToolbar->Hide();
+    CreateFormatControls();
 
     const int edges = wxEXPAND | wxLEFT | wxRIGHT;
     mainSizer->Add(textToolbar, 0, edges | wxTOP, 5);
@@ -62,9 +79,6 @@ WebDocumentView::WebDocumentView(wxWindow* parent, WebHierarchicalElement* eleme
     mainSizer->Add(barRow, 0, edges | wxBOTTOM, 5);
     mainSizer->SetSizeHints(this);
     SetSizer(mainSizer);
-
-    // The presets of the style list, also the looks of new mind-map topics.
-    buildStylePalette(canvas->IsMindMapPage(), styleEntries);
 }
 
 WebDocumentView::~WebDocumentView()
@@ -185,10 +199,6 @@ void WebDocumentView::UpdateToolbarVisibility()
     Layout();
 }
 
-void WebDocumentView::UpdateTextToolbar(bool) {}
-
-void WebDocumentView::UpdateLineToolbar() {}
-
 // ---- Colour popup
 
 void WebDocumentView::AdoptColorPopup(FloatColorSelectionTransientWindow* popup, int target)
@@ -198,8 +208,6 @@ void WebDocumentView::AdoptColorPopup(FloatColorSelectionTransientWindow* popup,
     colorPopup = popup;
     colorPopupTarget = target;
 }
-
-void WebDocumentView::OnTransientColorChanged(const kel::video::SColorf&, const kel::video::SColorf&) {}
 
 void WebDocumentView::OnTransientColorWindowClosed() {}
 

@@ -18,9 +18,14 @@
 #include "core/RefPtr.h"
 #include "core/dynarray.h"
 #include "dialogs/IColorTransientWindowChangeReceiver.h"
+#include "editor/FormatCommands.h"
 #include "nodes/stylePalette.h"
 
+class ColorPickerButton;
+class DropDownColorPickerButton;
 class FloatColorSelectionTransientWindow;
+class FontIconComboBox;
+class IconComboBox;
 class NonFocusingScrollbar;
 class WebDocumentEditor;
 class WebDocumentTextNode;
@@ -93,7 +98,46 @@ public:
     // A zoom chosen or typed (with Enter) in either zoom box.
     void OnZoomSelected(wxCommandEvent& event);
 
+    // ---- The formatting toolbars (WebDocumentViewFormat.cpp). The controls
+    // after the zoom boxes; the mind-map-only ones are null on other pages.
+    FontIconComboBox* GetFontFaceList() const { return fontFaceList; }
+    IconComboBox* GetFontSizeList() const { return fontSizeList; }
+    IconComboBox* GetStyleList() const { return styleList; }
+    ColorPickerButton* GetTextColorButton() const { return textColorButton; }
+    DropDownColorPickerButton* GetBackgroundButton() const { return backgroundButton; }
+    DropDownColorPickerButton* GetTopicLineColorButton() const { return topicLineColorButton; }
+    IconComboBox* GetDashList() const { return dashList; }
+    IconComboBox* GetEndHeadList() const { return endHeadList; }
+    IconComboBox* GetStartHeadList() const { return startHeadList; }
+    wxComboBox* GetHeadSizeBox() const { return headSizeBox; }
+    DropDownColorPickerButton* GetLineColorButton() const { return lineColorButton; }
+    const FontFaceList& GetFaceList() const { return faceList; }
+    // The commands for this tab's page, the host's selection and the edited node.
+    FormatCommands MakeFormatCommands() const;
+    // Opens the colour popup for one colour button (exactly one is given), or
+    // only closes it when the click came right after the popup was dismissed.
+    void ShowColorPopup(DropDownColorPickerButton* dropDownButton, int target, ColorPickerButton* colourButton);
+    // Rebuilds the style entries and the style list's previews.
+    void FillStyleChoices();
+    void OnTextFormatTool(wxCommandEvent& event);
+    void OnFontSizeSelected(wxCommandEvent& event);
+    void OnFontFaceSelected(wxCommandEvent& event);
+    void OnTextColorButton(wxCommandEvent& event);
+    void OnBackgroundColorButton(wxCommandEvent& event);
+    void OnLineColorButton(wxCommandEvent& event);
+    void OnStyleSelected(wxCommandEvent& event);
+    void OnAddSubTopic(wxCommandEvent& event);
+    void OnLineTypeTool(wxCommandEvent& event);
+    void OnLineStyleSelected(wxCommandEvent& event);
+    void OnArrowHeadSelected(wxCommandEvent& event);
+    void OnArrowHeadSizeSelected(wxCommandEvent& event);
+    void OnLineToolColorButton(wxCommandEvent& event);
+
 private:
+    void CreateFormatControls();
+    void CreateTextToolbarControls();
+    void CreateLineToolbarControls();
+    void ApplyTextChange(const STextAttributeChanges& change);
     wxToolBar* CreateToolbarRow(wxComboBox*& zoomBox);
     void FillZoomChoices(wxComboBox* box);
 
@@ -110,6 +154,19 @@ private:
     bool lineToolbarShown = false;
     kel::core::dynarray<SStyleEntry> styleEntries;
     int colorPopupTarget = 0;
+    // The formatting toolbars' controls.
+    FontIconComboBox* fontFaceList = nullptr;
+    IconComboBox* fontSizeList = nullptr;
+    IconComboBox* styleList = nullptr;
+    ColorPickerButton* textColorButton = nullptr;
+    DropDownColorPickerButton* backgroundButton = nullptr;
+    DropDownColorPickerButton* topicLineColorButton = nullptr;
+    IconComboBox* dashList = nullptr;
+    IconComboBox* endHeadList = nullptr;
+    IconComboBox* startHeadList = nullptr;
+    wxComboBox* headSizeBox = nullptr;
+    DropDownColorPickerButton* lineColorButton = nullptr;
+    FontFaceList faceList;
 
     wxDECLARE_CLASS(WebDocumentView);
     wxDECLARE_EVENT_TABLE();

@@ -1,0 +1,346 @@
+// The tab's two formatting toolbars with their real controls: what they show
+// for a selection, which controls a selection disables, their handlers run as
+// the controls send their events, the style previews and head pictures, and
+// the colour popup they open.
+#include <gtest/gtest.h>
+#include <wx/toolbar.h>
+
+#include "dialogs/ColorPickerButton.h"
+#include "dialogs/DropDownColorPickerButton.h"
+#include "dialogs/FloatColorSelectionTransientWindow.h"
+#include "dialogs/FontIconComboBox.h"
+#include "dialogs/IconComboBox.h"
+#include "document/WebMindMap.h"
+#include "document/UndoManager.h"
+#include "nodes/WebDocumentImageNode.h"
+#include "nodes/WebDocumentLineNode.h"
+#include "nodes/WebDocumentMindMapNode.h"
+#include "nodes/WebDocumentMindMapRoot.h"
+#include "nodes/WebTextSpan.h"
+#include "render/resourceBitmaps.h"
+#include "tests/editor/wx/tab_test_support.h"
+#include "tests/support/FreshUndo.h"
+
+namespace {
+
+using kel::video::SColor;
+
+class FormatToolbarTest : public TabFixture {
+protected:
+    FormatToolbarTest()
+    {
+        UndoManager::destroyInstance();
+        UndoManager::setHost(nullptr);
+        FakeClock::install(100000);
+        undo = UndoManager::getInstance(true);
+    }
+    ~FormatToolbarTest() override
+    {
+        closeTab();
+        UndoManager::destroyInstance();
+        FakeClock::uninstall();
+    }
+
+    WebDocumentShapeNode* addTextBox(const wchar_t* text)
+    {
+        WebDocumentShapeNode* box = addBox(40, 40, 160, 60, SColor(255, 255, 255, 255));
+        box->insertText(kel::core::stringw(text), 0, nullptr);
+        return box;
+    }
+    void select(WebHierarchicalElement* primary, std::initializer_list<WebDocumentNode*> others = {})
+    {
+        host.selection.SetSelectedElement(primary, true);
+        for (WebDocumentNode* node : others)
+            host.selection.AddSelectedNode(node);
+        view->UpdateZoomAndToolbars(true, true, false);
+    }
+    // A tool clicked: the toolbar flips a check tool, then sends its event.
+    void clickTool(wxToolBar* bar, int id)
+    {
+        wxToolBarToolBase* tool = bar->FindById(id);
+        ASSERT_NE(tool, nullptr) << id;
+        bool checked = false;
+        if (tool->CanBeToggled()) {
+            checked = !tool->IsToggled();
+            bar->ToggleTool(id, checked);
+        }
+        wxCommandEvent event(wxEVT_TOOL, id);
+        event.SetEventObject(bar);
+        event.SetInt(checked);
+        bar->GetEventHandler()->ProcessEvent(event);
+    }
+    // An entry chosen in a list, as the list reports it.
+    void choose(wxItemContainer* list, wxWindow* window, int entry)
+    {
+        list->SetSelection(entry);
+        wxCommandEvent event(wxEVT_COMBOBOX, window->GetId());
+        event.SetEventObject(window);
+        event.SetInt(entry);
+        event.SetString(list->GetString(static_cast<unsigned int>(entry)));
+        window->GetEventHandler()->ProcessEvent(event);
+    }
+    bool boldRuns(WebDocumentTextNode* node)
+    {
+        for (WebHierarchicalElement* child : node->getChildren())
+            if (child->isType(ETI_TEXT_SPAN) && !static_cast<WebTextSpan*>(child)->getFont(false).isBold())
+                return false;
+        return true;
+    }
+
+    UndoManager* undo = nullptr;
+};
+
+TEST_F(FormatToolbarTest, AShapeShowsItsFontAndAnImageOnlyItsBackground)
+{
+    WebDocumentShapeNode* shape = addTextBox(L"Hello");
+    STextAttributeChanges look;
+    look.size = 22;
+    look.italic = true;
+    look.alignment = 256;
+    look.colour = SColor(255, 200, 20, 30);
+    look.fontName = "DejaVu Serif";
+    shape->changeTextAttributes(nullptr, true, look);
+    WebDocumentImageNode* image = new WebDocumentImageNode(page, nullptr);
+    image->setBackgroundMode(1);
+    image->setBackgroundColor(SColor(255, 0, 128, 0));
+    image->drop();
+    openTab();
+
+    select(shape);
+    wxToolBar* bar = view->GetTextToolbar();
+    EXPECT_EQ(view->GetFontFaceList()->GetValue(), "DejaVu Serif");
+    EXPECT_EQ(view->GetFontSizeList()->GetValue(), "22");
+    EXPECT_TRUE(bar->GetToolState(ID_TAB_ITALIC));
+    EXPECT_FALSE(bar->GetToolState(ID_TAB_BOLD));
+    EXPECT_TRUE(bar->GetToolState(ID_TAB_ALIGN_CENTER));
+    EXPECT_FALSE(bar->GetToolState(ID_TAB_ALIGN_LEFT));
+    EXPECT_EQ(view->GetTextColorButton()->GetColour(), wxColour(200, 20, 30));
+    EXPECT_TRUE(view->GetStyleList()->IsEnabled());
+
+    select(image);
+    EXPECT_FALSE(view->GetFontFaceList()->IsEnabled());
+    EXPECT_EQ(view->GetFontFaceList()->GetSelection(), wxNOT_FOUND);
+    EXPECT_FALSE(view->GetFontSizeList()->IsEnabled());
+    EXPECT_FALSE(view->GetTextColorButton()->IsEnabled());
+    EXPECT_FALSE(view->GetStyleList()->IsEnabled());
+    for (int id = ID_TAB_ALIGN_LEFT; id <= ID_TAB_UNDERLINE; ++id) {
+        EXPECT_FALSE(bar->GetToolEnabled(id)) << id;
+        EXPECT_FALSE(bar->GetToolState(id)) << id;
+    }
+    EXPECT_TRUE(view->GetBackgroundButton()->IsEnabled());
+    EXPECT_EQ(view->GetBackgroundButton()->GetColour(), wxColour(0, 128, 0));
+}
+
+TEST_F(FormatToolbarTest, AFaceTheSystemLacksShowsTheDefaultFaceAndBoldStillWorks)
+{
+    WebDocumentShapeNode* shape = addTextBox(L"Hello");
+    WebDocumentShapeNode* other = addTextBox(L"World");
+    for (const char* face : {"Helvetica", "Helvetica Neue, Arial"}) {
+        STextAttributeChanges look;
+        look.fontName = face;
+        shape->changeTextAttributes(nullptr, true, look);
+        other->changeTextAttributes(nullptr, true, look);
+    }
+    openTab();
+    select(shape, {other});
+    const int defaultFace = view->GetFaceList().getDefaultIndex();
+    ASSERT_GE(defaultFace, 0);
+    EXPECT_EQ(view->GetFontFaceList()->GetSelection(), defaultFace);
+    // fontconfig draws "Arial" with Liberation Sans where our font packages are.
+    if (view->GetFaceList().find(L"Liberation Sans") >= 0) {
+        EXPECT_EQ(view->GetFontFaceList()->GetValue(), "Liberation Sans");
+    }
+
+    const kel::u32 steps = undo->getUndoStepCount();
+    clickTool(view->GetTextToolbar(), ID_TAB_BOLD);
+    EXPECT_TRUE(boldRuns(shape));
+    EXPECT_TRUE(boldRuns(other));
+    EXPECT_EQ(undo->getUndoStepCount(), steps + 1);
+    EXPECT_TRUE(view->GetTextToolbar()->GetToolState(ID_TAB_BOLD));
+    undo->undo();
+    EXPECT_FALSE(boldRuns(shape));
+    EXPECT_FALSE(boldRuns(other));
+}
+
+TEST_F(FormatToolbarTest, SizeAndFaceListsSetTheSelectedText)
+{
+    WebDocumentShapeNode* shape = addTextBox(L"Hello");
+    openTab();
+    select(shape);
+    auto font = [&] {
+        SFontStyle style;
+        shape->getFirstSpanFont(style);
+        return style;
+    };
+    // A size typed and confirmed with Enter; a bad one changes nothing.
+    for (auto [typed, expected] : {std::pair{"12", 12}, {"12pt", 12}, {"9", 9}, {"0", 9}, {"", 9}}) {
+        view->GetFontSizeList()->ChangeValue(typed);
+        wxCommandEvent enter(wxEVT_TEXT_ENTER, ID_TAB_FONT_SIZE);
+        enter.SetEventObject(view->GetFontSizeList());
+        view->GetFontSizeList()->GetEventHandler()->ProcessEvent(enter);
+        EXPECT_EQ(font().size, expected) << typed;
+        if (std::string(typed) == "9") {
+            EXPECT_EQ(view->GetFontSizeList()->GetValue(), "9") << "the list shows the result";
+        }
+    }
+    choose(view->GetFontSizeList(), view->GetFontSizeList(), 4);
+    EXPECT_EQ(font().size, 11);
+
+    const int serif = view->GetFaceList().find(L"DejaVu Serif");
+    ASSERT_GE(serif, 0);
+    choose(view->GetFontFaceList(), view->GetFontFaceList(), serif);
+    EXPECT_EQ(std::wstring(font().fontName.c_str()), L"DejaVu Serif");
+}
+
+TEST_F(FormatToolbarTest, TheLineToolbarSetsEverySelectedLine)
+{
+    auto addLine = [&](int y) {
+        WebDocumentLineNode* line = new WebDocumentLineNode(page, nullptr, ETI_LINE);
+        line->setFrom(20, y, nullptr, nullptr);
+        line->setTo(300, y + 80, nullptr, nullptr);
+        line->drop();
+        return line;
+    };
+    WebDocumentLineNode* first = addLine(20);
+    WebDocumentLineNode* second = addLine(200);
+    WebDocumentShapeNode* shape = addTextBox(L"x");
+    second->setStartArrowHead(0, nullptr);
+    openTab();
+
+    select(first, {second, shape});
+    EXPECT_FALSE(view->IsLineToolbarShown()) << "two lines and a shape show the text toolbar";
+    select(first, {second});
+    ASSERT_TRUE(view->IsLineToolbarShown());
+    wxToolBar* bar = view->GetLineToolbar();
+    EXPECT_TRUE(bar->GetToolState(ID_TAB_LINE_STYLE_DIRECT));
+
+    const kel::u32 steps = undo->getUndoStepCount();
+    choose(view->GetDashList(), view->GetDashList(), 2); // "2dot"
+    choose(view->GetEndHeadList(), view->GetEndHeadList(), 2);
+    choose(view->GetHeadSizeBox(), view->GetHeadSizeBox(), 4); // "25"
+    clickTool(bar, ID_TAB_LINE_STYLE_RECTANGULAR);
+    EXPECT_EQ(undo->getUndoStepCount(), steps + 4);
+    for (WebDocumentLineNode* line : {first, second}) {
+        EXPECT_EQ(line->getWidth(), 2);
+        EXPECT_EQ(line->getDrawMode(), 1);
+        EXPECT_EQ(line->getArrowHead(), 2);
+        EXPECT_EQ(line->getArrowHeadSize(), 25);
+        EXPECT_EQ(line->getStartArrowHeadSize(), 25);
+        EXPECT_EQ(line->getLineStyleRaw(), 4);
+    }
+    EXPECT_EQ(view->GetDashList()->GetValue(), "2dot");
+    EXPECT_EQ(view->GetHeadSizeBox()->GetValue(), "25");
+    EXPECT_TRUE(bar->GetToolState(ID_TAB_LINE_STYLE_RECTANGULAR));
+    EXPECT_FALSE(bar->GetToolState(ID_TAB_LINE_STYLE_DIRECT));
+
+    // Both heads "None": the size box shows nothing and is disabled.
+    choose(view->GetEndHeadList(), view->GetEndHeadList(), 0);
+    choose(view->GetStartHeadList(), view->GetStartHeadList(), 0);
+    EXPECT_EQ(view->GetHeadSizeBox()->GetSelection(), wxNOT_FOUND);
+    EXPECT_FALSE(view->GetHeadSizeBox()->IsEnabled());
+}
+
+TEST_F(FormatToolbarTest, MindMapPagesHaveTheTopicToolsAndOnlyTopicsColourLines)
+{
+    WebMindMap* map = new WebMindMap(document, nullptr);
+    map->drop();
+    auto* root = new WebDocumentMindMapRoot(map, nullptr);
+    root->drop();
+    openTab(map);
+    wxToolBar* bar = view->GetTextToolbar();
+    ASSERT_NE(view->GetTopicLineColorButton(), nullptr);
+    EXPECT_NE(bar->FindById(ID_TAB_ADD_TOPIC), nullptr);
+    EXPECT_NE(bar->FindById(ID_VIEW_PROPERTIES), nullptr);
+    EXPECT_EQ(view->GetStyleEntries().size(), 57u);
+    EXPECT_EQ(view->GetStyleList()->GetCount(), 57u);
+
+    select(root);
+    EXPECT_TRUE(bar->GetToolEnabled(ID_TAB_ADD_TOPIC));
+    EXPECT_FALSE(view->GetTopicLineColorButton()->IsEnabled()) << "a root without topics";
+
+    auto* topic = new WebDocumentMindMapNode(root, nullptr);
+    topic->drop();
+    canvas->Redraw(false);
+    select(root);
+    ASSERT_TRUE(view->GetTopicLineColorButton()->IsEnabled());
+    // The colour dialog answers through the host; a root takes it as its default.
+    host.colorPicked = true;
+    host.pickedColor = SColor(255, 10, 120, 200);
+    wxCommandEvent click(wxEVT_BUTTON, ID_TAB_TOPIC_LINE_COLOR);
+    click.SetEventObject(view->GetTopicLineColorButton());
+    view->GetTopicLineColorButton()->GetEventHandler()->ProcessEvent(click);
+    ASSERT_EQ(host.colorRequests.size(), 1u);
+    EXPECT_EQ(host.colorRequests[0].anchor, view->GetTopicLineColorButton());
+    EXPECT_EQ(root->getDefaultLineColor(), SColor(255, 10, 120, 200));
+    EXPECT_EQ(view->GetTopicLineColorButton()->GetColour(), wxColour(10, 120, 200));
+
+    // A page that is no mind map has none of them.
+    closeTab();
+    openTab();
+    EXPECT_EQ(view->GetTopicLineColorButton(), nullptr);
+    EXPECT_EQ(view->GetTextToolbar()->FindById(ID_TAB_ADD_TOPIC), nullptr);
+    EXPECT_EQ(view->GetStyleList()->GetCount(), 53u);
+}
+
+TEST_F(FormatToolbarTest, StylePreviewsAndHeadPictures)
+{
+    openTab();
+    // A preview: 64 x 32, white around a 60 x 28 box with the entry's border
+    // and fill.
+    const SStyleEntry& entry = view->GetStyleEntries()[5];
+    ASSERT_FALSE(entry.useGradient);
+    ASSERT_FALSE(entry.noBackground);
+    const wxImage preview = view->GetStyleList()->GetItemBitmap(5).ConvertToImage();
+    ASSERT_EQ(preview.GetWidth(), 64);
+    ASSERT_EQ(preview.GetHeight(), 32);
+    auto rgb = [&](int x, int y) { return wxColour(preview.GetRed(x, y), preview.GetGreen(x, y), preview.GetBlue(x, y)); };
+    EXPECT_EQ(rgb(0, 0), *wxWHITE);
+    EXPECT_EQ(rgb(63, 31), *wxWHITE);
+    EXPECT_EQ(rgb(2, 16), wxColour(entry.borderColor.getRed(), entry.borderColor.getGreen(), entry.borderColor.getBlue()));
+    EXPECT_EQ(rgb(6, 6), wxColour(entry.backgroundColor.getRed(), entry.backgroundColor.getGreen(),
+                                  entry.backgroundColor.getBlue()));
+    EXPECT_EQ(view->GetStyleList()->GetString(5), "6");
+
+    // The start heads are the end heads flipped left to right.
+    for (unsigned int kind = 0; kind < 5; ++kind) {
+        const wxImage end = view->GetEndHeadList()->GetItemBitmap(kind).ConvertToImage();
+        const wxImage start = view->GetStartHeadList()->GetItemBitmap(kind).ConvertToImage();
+        ASSERT_TRUE(end.IsOk() && start.IsOk()) << kind;
+        const wxImage flipped = end.Mirror(true);
+        ASSERT_EQ(start.GetSize(), flipped.GetSize());
+        EXPECT_EQ(0, memcmp(start.GetData(), flipped.GetData(), 3u * start.GetWidth() * start.GetHeight())) << kind;
+    }
+    EXPECT_EQ(view->GetEndHeadList()->GetString(1), "Simple");
+    EXPECT_EQ(view->GetDashList()->GetCount(), 7u);
+    EXPECT_EQ(view->GetHeadSizeBox()->GetValue(), "15");
+}
+
+TEST_F(FormatToolbarTest, TheColourPopupOpensUnderItsButtonAndPicksApplyLive)
+{
+    WebDocumentShapeNode* shape = addTextBox(L"Hello");
+    openTab();
+    select(shape);
+    wxCommandEvent click(wxEVT_BUTTON, ID_TAB_BACKGROUND_COLOR);
+    click.SetEventObject(view->GetBackgroundButton());
+    view->GetBackgroundButton()->GetEventHandler()->ProcessEvent(click);
+    FloatColorSelectionTransientWindow* popup = view->GetColorPopup();
+    ASSERT_NE(popup, nullptr);
+    dialog_test::pumpUntil([&] { return popup->IsShown(); });
+    EXPECT_EQ(view->GetColorPopupTarget(), FormatCommands::kTargetBackground);
+    const wxRect button = view->GetBackgroundButton()->GetScreenRect();
+    EXPECT_EQ(popup->GetScreenPosition().y, button.GetBottom() + 1);
+    const wxRect tab = view->GetScreenRect();
+    EXPECT_GE(popup->GetScreenPosition().x, tab.GetLeft());
+    EXPECT_LE(popup->GetScreenPosition().x + popup->GetSize().x, tab.GetRight() + 1);
+
+    const kel::u32 steps = undo->getUndoStepCount();
+    view->OnTransientColorChanged(kel::video::SColorf(0.f, 0.f, 1.f), kel::video::SColorf(1.f, 1.f, 1.f));
+    FakeClock::advance(500);
+    view->OnTransientColorChanged(kel::video::SColorf(0.f, 1.f, 0.f), kel::video::SColorf(0.f, 0.f, 1.f));
+    EXPECT_EQ(shape->getBackgroundColor(), SColor(255, 0, 255, 0));
+    EXPECT_EQ(undo->getUndoStepCount(), steps + 1);
+    EXPECT_EQ(view->GetBackgroundButton()->GetColour(), wxColour(0, 255, 0));
+    popup->Dismiss();
+}
+
+} // namespace
