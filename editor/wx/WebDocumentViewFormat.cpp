@@ -89,6 +89,17 @@ SColor toOpaqueSColor(const wxColour& colour)
     return SColor(255, colour.Red(), colour.Green(), colour.Blue());
 }
 
+// GTK's drop-down button takes much of a narrow box: it grows until text shows whole.
+template <class Box>
+void growToShow(Box* box, const char* text)
+{
+    const int width = box->GetSizeFromText(text).x;
+    if (width > box->GetSize().x) {
+        box->SetSize(wxSize(width, box->GetSize().y));
+        box->SetMinSize(wxSize(width, -1));
+    }
+}
+
 // One style's preview: its fill (or gradient) and border, and "Abc" in its text colour.
 wxBitmap drawStylePreview(const SStyleEntry& entry)
 {
@@ -187,6 +198,7 @@ void WebDocumentView::CreateTextToolbarControls()
         fontSizeList->Append(wxString::Format("%d", size));
     fontSizeList->SetSelection(kInitialFontSizeEntry);
     fontSizeList->SetPopupMaxHeight(FromDIP(300));
+    growToShow(fontSizeList, "1000");
     bar->AddControl(fontSizeList, wxString());
     bar->AddSeparator();
 
@@ -264,6 +276,7 @@ void WebDocumentView::CreateLineToolbarControls()
         sizes.Add(FormatCommands::headSizeLabel(entry));
     headSizeBox = new wxComboBox(bar, ID_TAB_LINE_HEAD_SIZE, "15", wxDefaultPosition, wxSize(FromDIP(52), -1), sizes,
                                  wxCB_DROPDOWN | wxTE_PROCESS_ENTER, wxDefaultValidator, "comboBox");
+    growToShow(headSizeBox, "50");
     bar->AddControl(headSizeBox, wxString());
     bar->AddSeparator();
     lineColorButton = new DropDownColorPickerButton(bar, wxDefaultPosition, ID_TAB_LINE_COLOR, nullptr, 0);
