@@ -3,6 +3,7 @@
 #include <wx/image.h>
 #include "core/kelMath.h"
 #include "dialogs/FloatColorSelectionPane.h"
+#include "dialogs/FloatColorSelectionTransientWindow.h"
 #include "dialogs/colorModel.h"
 
 using kel::f32;
@@ -206,6 +207,12 @@ void ColorDisplayRect::EndCapture()
     if (HasCapture())
         ReleaseMouse();
     capturing = false;
+    // Letting the mouse go released the pointer grab of a popup we sit in.
+    for (wxWindow* window = GetParent(); window; window = window->GetParent())
+        if (auto* popup = dynamic_cast<FloatColorSelectionTransientWindow*>(window)) {
+            popup->RetakePointerGrab();
+            break;
+        }
 }
 
 void ColorDisplayRect::OnPaint(wxPaintEvent&)

@@ -27,6 +27,11 @@ public:
     kel::u32 GetDismissTime() const { return dismissTime; }
     bool IsDismissed() const { return dismissed; }
     FloatColorSelectionPane* GetPane() const { return pane; }
+    // Takes the pointer back while shown. A control inside that captured the
+    // mouse for a drag releases the whole pointer grab when it lets go, after
+    // which a click in another program would no longer reach (and dismiss) the
+    // popup; the colour field calls this when its drag ends.
+    void RetakePointerGrab();
 
 private:
     FloatColorSelectionPane* pane = nullptr;

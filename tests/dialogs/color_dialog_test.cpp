@@ -147,6 +147,34 @@ TEST(ColorPopup, AClickOutsideDismissesIt)
     pump(30);
 }
 
+TEST(ColorPopup, AfterADragInItsFieldAClickOutsideTheProgramStillDismissesIt)
+{
+    // The field takes the pointer while it is dragged and lets it go after:
+    // the popup must take its own pointer grab back, or a click in another
+    // program (here: the bare screen, where no window of ours is) would no
+    // longer reach it and it would stay open.
+    ShownFrame frame;
+    RecordingColorReceiver receiver;
+    auto* popup = new FloatColorSelectionTransientWindow(frame.get(), &receiver, rgb(255, 0, 0));
+    popup->Position(frame->ClientToScreen(wxPoint(10, 10)), wxSize(0, 0));
+    popup->Popup();
+    ASSERT_TRUE(pumpUntil([&] { return popup->IsShownOnScreen(); }));
+    pump(100);
+    ColorDisplayRect* field = findDisplay(popup, FloatColorSelectionPane::ID_FIELD);
+    Input input;
+    input.dragFromTo(field, wxPoint(30, 30), wxPoint(149, 75));
+    ASSERT_FALSE(receiver.changes.empty());
+    ASSERT_EQ(receiver.closed, 0);
+    const wxPoint bareScreen(200, 200);
+    ASSERT_FALSE(frame->GetScreenRect().Contains(bareScreen));
+    ASSERT_FALSE(popup->GetScreenRect().Contains(bareScreen));
+    input.clickAt(frame.get(), frame->ScreenToClient(bareScreen));
+    EXPECT_TRUE(pumpUntil([&] { return receiver.closed > 0; }));
+    EXPECT_FALSE(popup->IsShown());
+    popup->Destroy();
+    pump(30);
+}
+
 TEST(ColorPopup, TypingIntoItsFieldsReachesTheReceiver)
 {
     ShownFrame frame;
