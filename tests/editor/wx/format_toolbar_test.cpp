@@ -340,7 +340,42 @@ TEST_F(FormatToolbarTest, TheColourPopupOpensUnderItsButtonAndPicksApplyLive)
     EXPECT_EQ(shape->getBackgroundColor(), SColor(255, 0, 255, 0));
     EXPECT_EQ(undo->getUndoStepCount(), steps + 1);
     EXPECT_EQ(view->GetBackgroundButton()->GetColour(), wxColour(0, 255, 0));
+
+    // The click on the button that dismissed the popup does not open it again;
+    // a later click does.
     popup->Dismiss();
+    FakeClock::advance(100);
+    view->GetBackgroundButton()->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(view->GetColorPopup(), nullptr);
+    FakeClock::advance(300);
+    view->GetBackgroundButton()->GetEventHandler()->ProcessEvent(click);
+    ASSERT_NE(view->GetColorPopup(), nullptr);
+    EXPECT_TRUE(dialog_test::pumpUntil([&] { return view->GetColorPopup()->IsShown(); }));
+    view->GetColorPopup()->Dismiss();
+}
+
+TEST_F(FormatToolbarTest, AStyleFromTheListStylesEverySelectedNodeInOneStep)
+{
+    WebDocumentShapeNode* first = addTextBox(L"one");
+    WebDocumentShapeNode* second = addTextBox(L"two");
+    openTab();
+    select(first, {second});
+    EXPECT_EQ(view->GetStyleList()->GetSelection(), 0);
+    const SStyleEntry& entry = view->GetStyleEntries()[7];
+    const kel::u32 steps = undo->getUndoStepCount();
+    host.refreshes.clear();
+    choose(view->GetStyleList(), view->GetStyleList(), 7);
+    EXPECT_EQ(undo->getUndoStepCount(), steps + 1);
+    for (WebDocumentShapeNode* node : {first, second}) {
+        EXPECT_EQ(node->getBorderColor(), entry.borderColor);
+        EXPECT_EQ(view->GetBackgroundButton()->GetColour(),
+                  wxColour(FormatCommands::backgroundShownFor(*first).getRed(),
+                           FormatCommands::backgroundShownFor(*first).getGreen(),
+                           FormatCommands::backgroundShownFor(*first).getBlue()));
+    }
+    ASSERT_FALSE(host.refreshes.empty());
+    EXPECT_TRUE(hasFlag(host.refreshes.back(), RefreshFlags::Content));
+    EXPECT_EQ(view->GetStyleList()->GetSelection(), 7) << "the list keeps the chosen style";
 }
 
 } // namespace
