@@ -162,6 +162,26 @@ TEST_F(FormatToolbarTest, AFaceTheSystemLacksShowsTheDefaultFaceAndBoldStillWork
     EXPECT_FALSE(boldRuns(other));
 }
 
+TEST_F(FormatToolbarTest, WhileATextIsEditedBoldChangesOnlyItsSelectedCharacters)
+{
+    WebDocumentShapeNode* shape = addTextBox(L"Hello");
+    WebDocumentShapeNode* other = addTextBox(L"World");
+    openTab();
+    select(shape, {other});
+    canvas->SetEditedTextNode(shape);
+    shape->setSelection(1, 3);
+    clickTool(view->GetTextToolbar(), ID_TAB_BOLD);
+    std::vector<std::pair<std::wstring, bool>> runs;
+    for (WebHierarchicalElement* child : shape->getChildren())
+        if (child->isType(ETI_TEXT_SPAN)) {
+            auto* span = static_cast<WebTextSpan*>(child);
+            runs.emplace_back(span->getText().c_str(), span->getFont(false).isBold());
+        }
+    EXPECT_EQ(runs, (std::vector<std::pair<std::wstring, bool>>{{L"H", false}, {L"el", true}, {L"lo", false}}));
+    EXPECT_FALSE(boldRuns(other));
+    canvas->SetEditedTextNode(nullptr);
+}
+
 TEST_F(FormatToolbarTest, SizeAndFaceListsSetTheSelectedText)
 {
     WebDocumentShapeNode* shape = addTextBox(L"Hello");
