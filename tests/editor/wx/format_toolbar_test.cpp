@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <wx/toolbar.h>
 
+#include <functional>
+
 #include "dialogs/ColorPickerButton.h"
 #include "dialogs/DropDownColorPickerButton.h"
 #include "dialogs/FloatColorSelectionTransientWindow.h"
@@ -24,6 +26,7 @@
 namespace {
 
 using kel::video::SColor;
+using kel::video::SColorf;
 
 class FormatToolbarTest : public TabFixture {
 protected:
@@ -378,6 +381,47 @@ TEST_F(FormatToolbarTest, TheColourPopupOpensUnderItsButtonAndPicksApplyLive)
     ASSERT_NE(view->GetColorPopup(), nullptr);
     EXPECT_TRUE(dialog_test::pumpUntil([&] { return view->GetColorPopup()->IsShown(); }));
     view->GetColorPopup()->Dismiss();
+}
+
+TEST_F(FormatToolbarTest, EachColourButtonPicksItsOwnColour)
+{
+    WebDocumentShapeNode* shape = addTextBox(L"Hello");
+    WebDocumentLineNode* line = new WebDocumentLineNode(page, nullptr, ETI_LINE);
+    line->setFrom(20, 200, nullptr, nullptr);
+    line->setTo(300, 260, nullptr, nullptr);
+    line->drop();
+    openTab();
+    auto textColour = [&] {
+        SFontStyle font;
+        shape->getFirstSpanFont(font);
+        return font.color;
+    };
+    struct Case {
+        const char* name;
+        WebDocumentNode* selected;
+        std::function<wxWindow*()> button;
+        int target;
+        std::function<SColor()> colour;
+    } cases[] = {
+        {"text colour", shape, [&] { return view->GetTextColorButton(); }, FormatCommands::kTargetTextColour, textColour},
+        {"background", shape, [&] { return view->GetBackgroundButton(); }, FormatCommands::kTargetBackground,
+         [&] { return shape->getBackgroundColor(); }},
+        {"line colour", line, [&] { return view->GetLineColorButton(); }, FormatCommands::kTargetLineColour,
+         [&] { return line->getBorderColor(); }},
+    };
+    for (const Case& c : cases) {
+        select(c.selected);
+        wxWindow* button = c.button();
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        FakeClock::advance(5000);
+        button->GetEventHandler()->ProcessEvent(click);
+        ASSERT_NE(view->GetColorPopup(), nullptr) << c.name;
+        EXPECT_EQ(view->GetColorPopupTarget(), c.target) << c.name;
+        view->OnTransientColorChanged(kel::video::SColorf(0.2f, 0.4f, 0.6f, 0.5f), kel::video::SColorf(0.f, 0.f, 0.f));
+        EXPECT_EQ(c.colour(), SColorf(0.2f, 0.4f, 0.6f, 1.f).toSColor()) << c.name;
+        view->GetColorPopup()->Dismiss();
+    }
 }
 
 TEST_F(FormatToolbarTest, AStyleFromTheListStylesEverySelectedNodeInOneStep)
