@@ -494,7 +494,9 @@ void WebDocumentView::OnStyleSelected(wxCommandEvent&)
 
 void WebDocumentView::OnAddSubTopic(wxCommandEvent&)
 {
-    // Adding a topic from the toolbar comes with the canvas's topic keys.
+    // The same step as the canvas's Tab key: a child of the selected topic or root.
+    if (canvas)
+        canvas->AddMindMapTopic(true);
 }
 
 // ---- Line handlers

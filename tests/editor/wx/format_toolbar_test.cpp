@@ -287,6 +287,18 @@ TEST_F(FormatToolbarTest, MindMapPagesHaveTheTopicToolsAndOnlyTopicsColourLines)
     EXPECT_TRUE(bar->GetToolEnabled(ID_TAB_ADD_TOPIC));
     EXPECT_FALSE(view->GetTopicLineColorButton()->IsEnabled()) << "a root without topics";
 
+    // "Add sub topic" gives the selected root a child topic in one step, ready for typing.
+    const kel::u32 steps = undo->getUndoStepCount();
+    wxCommandEvent addTopic(wxEVT_MENU, ID_TAB_ADD_TOPIC);
+    view->ProcessWindowEvent(addTopic);
+    ASSERT_EQ(root->getChildren().size(), 1u);
+    EXPECT_EQ(undo->getUndoStepCount(), steps + 1);
+    EXPECT_EQ(static_cast<WebHierarchicalElement*>(canvas->GetEditedTextNode()), *root->getChildren().begin());
+    undo->undo();
+    EXPECT_TRUE(root->getChildren().empty());
+    canvas->Redraw(false);
+    select(root);
+
     auto* topic = new WebDocumentMindMapNode(root, nullptr);
     topic->drop();
     canvas->Redraw(false);
