@@ -171,9 +171,15 @@ void MainFrame::RunDeleteCommand()
         deleteInTextEntry(*entry);
         return;
     }
-    // Text in edit mode deletes forward in the text, which the canvas does
-    // itself before it sends its Delete key here.
-    DeleteAndSelectAll::deleteSelection(*this, GetEditFocus());
+    // Text in edit mode deletes forward in the text and never loses its node.
+    // The canvas's own Delete key does this itself; the menu and Cut come here.
+    const SEditFocus focus = GetEditFocus();
+    if (focus.onCanvas && focus.editedTextNode) {
+        if (WebDocumentEditor* canvas = currentCanvas(notebook))
+            canvas->HandleDeleteInTextEdit();
+        return;
+    }
+    DeleteAndSelectAll::deleteSelection(*this, focus);
 }
 
 void MainFrame::OnSelectAll(wxCommandEvent&)

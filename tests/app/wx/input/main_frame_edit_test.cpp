@@ -294,9 +294,25 @@ TEST_F(MainFrameEditTest, TextBeingEditedOnTheCanvasTakesTheEditCommands)
     EXPECT_EQ(std::wstring(text->getSelectedText().c_str()), L"hello world");
     EXPECT_EQ(frame->GetSelectedElement(), text);
 
-    // Delete takes nothing off the page while the text is being edited.
+    // Delete removes the selected characters, never the node, in one step;
+    // Cut takes them to the clipboard first. Undone as the user does, so the
+    // canvas lays the text out again.
+    text->setSelection(0, 6);
+    const kel::u32 beforeDelete = undoSteps();
     sendCommand(ID_EDIT_DELETE);
     EXPECT_EQ(text->getParent(), page);
+    EXPECT_EQ(std::wstring(text->getText().c_str()), L"world");
+    EXPECT_EQ(undoSteps(), beforeDelete + 1);
+    sendCommand(ID_EDIT_UNDO);
+    pump();
+    EXPECT_EQ(std::wstring(text->getText().c_str()), L"hello world");
+    text->setSelection(6, 11);
+    sendCommand(ID_EDIT_CUT);
+    EXPECT_EQ(clipboardText(), L"world");
+    EXPECT_EQ(std::wstring(text->getText().c_str()), L"hello ");
+    sendCommand(ID_EDIT_UNDO);
+    pump();
+    EXPECT_EQ(std::wstring(text->getText().c_str()), L"hello world");
 
     // Copied characters paste back into the text at the caret, in place of
     // its selection, and not as a node of their own on the page.
