@@ -29,3 +29,25 @@ protected:
 
     UndoManager* undo = nullptr;
 };
+
+// The same for a fixture that already derives from another one (a tab or window
+// fixture): held as a member, it gives a fresh manager from construction to
+// destruction.
+struct FreshUndoManager {
+    FreshUndoManager()
+    {
+        UndoManager::destroyInstance();
+        UndoManager::setHost(nullptr);
+        FakeClock::install(100000);
+        undo = UndoManager::getInstance(true);
+    }
+    ~FreshUndoManager()
+    {
+        UndoManager::destroyInstance();
+        FakeClock::uninstall();
+    }
+    FreshUndoManager(const FreshUndoManager&) = delete;
+    FreshUndoManager& operator=(const FreshUndoManager&) = delete;
+
+    UndoManager* undo;
+};

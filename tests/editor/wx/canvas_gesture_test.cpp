@@ -5,6 +5,7 @@
 #include "tests/editor/wx/tab_test_support.h"
 #include "tests/support/GcPass.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FreshUndo.h"
 #include "tests/support/UndoContract.h"
 
 namespace {
@@ -12,23 +13,6 @@ namespace {
 using gcfixture::isNear;
 using gcfixture::Rgb;
 using kel::video::SColor;
-
-// A fresh undo manager for one test, as FreshUndo gives a fixture.
-struct FreshUndoManager {
-    FreshUndoManager()
-    {
-        UndoManager::destroyInstance();
-        UndoManager::setHost(nullptr);
-        FakeClock::install(100000);
-        undo = UndoManager::getInstance(true);
-    }
-    ~FreshUndoManager()
-    {
-        UndoManager::destroyInstance();
-        FakeClock::uninstall();
-    }
-    UndoManager* undo;
-};
 
 class CanvasGestureTest : public TabFixture {
 protected:

@@ -18,6 +18,7 @@
 #include "nodes/WebDocumentNodeTable.h"
 #include "tests/editor/wx/tab_test_support.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FreshUndo.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UndoContract.h"
@@ -30,23 +31,6 @@ ElementTypeId tag(const char* t)
 {
     return makeElementTypeId(t[0], t[1], t[2], t[3]);
 }
-
-// A fresh undo manager for one test, as FreshUndo gives a fixture.
-struct FreshUndoManager {
-    FreshUndoManager()
-    {
-        UndoManager::destroyInstance();
-        UndoManager::setHost(nullptr);
-        FakeClock::install(100000);
-        undo = UndoManager::getInstance(true);
-    }
-    ~FreshUndoManager()
-    {
-        UndoManager::destroyInstance();
-        FakeClock::uninstall();
-    }
-    UndoManager* undo;
-};
 
 // The views every gesture is tried in: the bars' positions are in page units.
 struct View {

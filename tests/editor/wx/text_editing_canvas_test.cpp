@@ -17,28 +17,13 @@
 #include "render/WebRendererWxWidgets.h"
 #include "tests/editor/wx/tab_test_support.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FreshUndo.h"
 #include "tests/support/ScopedNativeTextInput.h"
 #include "tests/support/UndoContract.h"
 
 namespace {
 
 using kel::video::SColor;
-
-struct FreshUndoManager {
-    FreshUndoManager()
-    {
-        UndoManager::destroyInstance();
-        UndoManager::setHost(nullptr);
-        FakeClock::install(100000);
-        undo = UndoManager::getInstance(true);
-    }
-    ~FreshUndoManager()
-    {
-        UndoManager::destroyInstance();
-        FakeClock::uninstall();
-    }
-    UndoManager* undo;
-};
 
 class TextEditingCanvasTest : public TabFixture {
 protected:
