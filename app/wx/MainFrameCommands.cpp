@@ -186,7 +186,7 @@ void MainFrame::OnInsertTextSymbol(wxCommandEvent& event)
     if (useNativeTextInput) {
         // The in-place control carries what it is given into the node; with
         // the focus elsewhere there is no place to put the symbol.
-        if (wxTextCtrl* control = wxDynamicCast(wxWindow::FindFocus(), wxTextCtrl))
+        if (wxTextCtrl* control = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus()))
             control->WriteText(wxString(symbol));
         return;
     }

@@ -40,7 +40,7 @@ WebDocumentView* MainView::GetPageView(size_t index) const
 {
     if (index >= GetPageCount())
         return nullptr;
-    return wxDynamicCast(GetPage(index), WebDocumentView);
+    return dynamic_cast<WebDocumentView*>(GetPage(index));
 }
 
 WebDocumentView* MainView::FindOrOpenPage(WebHierarchicalElement* element, bool create, bool select)
