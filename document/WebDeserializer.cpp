@@ -205,7 +205,21 @@ bool WebDeserializer::readStringToScratch()
     if (scratchUnits.empty())
         return false;
     // Each UTF-16 unit gives at most one UTF-32 unit.
-    scratchWide.resize(scratchUnits.size() + 1);
+    const std::size_t count = scratchUnits.size();
+    scratchWide.resize(count + 1);
+    // Names and most texts hold no surrogate pair: their units stand for
+    // themselves. A document holds a million of these strings and more.
+    std::size_t i = 0;
+    for (; i < count; ++i) {
+        const u16 unit = scratchUnits[i];
+        if (unit >= 0xD800 && unit <= 0xDFFF)
+            break;
+        scratchWide[i] = static_cast<wchar_t>(unit);
+    }
+    if (i == count) {
+        scratchWide[count] = 0;
+        return true;
+    }
     const u16* source = scratchUnits.data();
     wchar_t* target = scratchWide.data();
     core::convertUTF16toUTF32(source, scratchUnits.data() + scratchUnits.size(), target,

@@ -65,11 +65,14 @@ TEST(DocformatEncoding, StringsAreCountedUtf16Units)
     // Narrow text is widened byte by byte, not read as UTF-8.
     EXPECT_EQ(written([](WebSerializer* s) { s->writeString("\xE9"); }), (ByteVector{1, 0, 0, 0, 0xE9, 0}));
 
-    WebDeserializer* reader = readerOver({2, 0, 0, 0, 0x3D, 0xD8, 0x00, 0xDE, 3, 0, 0, 0, 0x61, 0, 0, 0, 0x63, 0});
-    core::string<wchar_t> pair, cut;
+    WebDeserializer* reader = readerOver({2, 0, 0, 0, 0x3D, 0xD8, 0x00, 0xDE, 3, 0, 0, 0, 0x61, 0, 0x3D, 0xD8, 0x00,
+                                          0xDE, 3, 0, 0, 0, 0x61, 0, 0, 0, 0x63, 0});
+    core::string<wchar_t> pair, pairAfterText, cut;
     reader->readString(pair);
+    reader->readString(pairAfterText);
     reader->readString(cut);
     EXPECT_TRUE(pair == L"\U0001F600");
+    EXPECT_TRUE(pairAfterText == L"a\U0001F600");
     // The text ends at its first zero unit, but all three units are consumed.
     EXPECT_TRUE(cut == L"a");
     EXPECT_TRUE(reader->isAtEnd());
