@@ -250,22 +250,16 @@ void BM_OpenToFirstPaint(benchmark::State& state)
     const std::string& path = documentPath(5000, 1);
     MainFrame* frame = openWindow(path);
     const kel::core::stringw wide(path.c_str());
-    // Layouts of the opened page per open: one is enough, each costs
-    // milliseconds on a page this size.
-    int layouts = 0;
     for (auto _ : state) {
         if (!frame->LoadDocument(wide, false, false))
             state.SkipWithError("the document did not load");
         if (!waitForFirstPaint(frame))
             state.SkipWithError("the tab did not paint");
         state.PauseTiming();
-        if (WebDocumentEditor* canvas = currentCanvas(frame))
-            layouts += canvas->GetLayoutCount();
         frame->NewDocument(false);
         settle();
         state.ResumeTiming();
     }
-    state.counters["layouts"] = benchmark::Counter(layouts, benchmark::Counter::kAvgIterations);
     closeWindow(frame);
 }
 BENCHMARK(BM_OpenToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -204,7 +204,6 @@ void WebDocumentEditor::UpdateLayout()
     page->layoutPage(renderer);
     ++layoutCount;
     layoutPending = false;
-    laidOutSize = client;
     UpdateHandles();
     UpdateScrollbars(false, CanvasViewport::kAutoScrollStep);
     renderer->beginDraw(nullptr, toSize(client), GetZoom(), 1.f, 0, 0, nullptr, nullptr, nullptr, 0);
@@ -381,13 +380,7 @@ void WebDocumentEditor::OnPaint(wxPaintEvent&)
 
 void WebDocumentEditor::OnSize(wxSizeEvent& event)
 {
-    // A new size is laid out by the paint it brings, not at once: a tab being
-    // opened gets its size and then its own layout before it first shows, and
-    // a pane dragged along sends many sizes per paint. Only the last counts,
-    // and a size the page is already laid out at needs nothing.
-    if (GetClientSize() != laidOutSize)
-        layoutPending = true;
-    Redraw(true);
+    Redraw(false);
     event.Skip();
 }
 

@@ -301,8 +301,6 @@ private:
     wxCursor linkCursor;
     bool layoutPending = false;
     int layoutCount = 0;
-    // The client size the page was last laid out at.
-    wxSize laidOutSize;
     wxRect lastInvalidated;
     // The page as drawn at a move's or resize's first repaint (see PaintTo).
     CanvasPageSnapshot pageSnapshot;
