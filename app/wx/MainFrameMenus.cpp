@@ -51,18 +51,6 @@ wxMenu* createMoveMenu()
     return menu;
 }
 
-wxMenu* createAlignMenu()
-{
-    wxMenu* menu = new wxMenu;
-    appendMenuItemWithIcon(menu, ID_ALIGN_TOP, sMenuViewAlignTop, "aligntotop");
-    appendMenuItemWithIcon(menu, ID_ALIGN_BOTTOM, sMenuViewAlignBottom, "aligntobottom");
-    appendMenuItemWithIcon(menu, ID_ALIGN_LEFT, sMenuViewAlignLeft, "aligntoleft");
-    appendMenuItemWithIcon(menu, ID_ALIGN_RIGHT, sMenuViewAlignRight, "aligntoright");
-    menu->AppendSeparator();
-    appendMenuItemWithIcon(menu, ID_ALIGN_SAME_SIZE, sMenuViewAlignMakeSameSize, "makesamesize");
-    return menu;
-}
-
 wxMenu* createEditMenu()
 {
     wxMenu* menu = new wxMenu;

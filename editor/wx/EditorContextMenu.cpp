@@ -27,18 +27,6 @@ void appendStackingItems(wxMenu* menu)
     appendMenuItemWithIcon(menu, ID_EDITOR_MOVE_BACK, sMenuViewMoveBack, "move_back");
 }
 
-wxMenu* createAlignMenu()
-{
-    wxMenu* menu = new wxMenu;
-    appendMenuItemWithIcon(menu, ID_ALIGN_TOP, sMenuViewAlignTop, "aligntotop");
-    appendMenuItemWithIcon(menu, ID_ALIGN_BOTTOM, sMenuViewAlignBottom, "aligntobottom");
-    appendMenuItemWithIcon(menu, ID_ALIGN_LEFT, sMenuViewAlignLeft, "aligntoleft");
-    appendMenuItemWithIcon(menu, ID_ALIGN_RIGHT, sMenuViewAlignRight, "aligntoright");
-    menu->AppendSeparator();
-    appendMenuItemWithIcon(menu, ID_ALIGN_SAME_SIZE, sMenuViewAlignMakeSameSize, "makesamesize");
-    return menu;
-}
-
 } // namespace
 
 SEditorContextMenuState makeEditorContextMenuState(const EditorCommands& commands, bool editingText,

@@ -31,6 +31,18 @@ wxMenu* createInsertMenu(bool withTextSymbols, bool withPageItems)
     return menu;
 }
 
+wxMenu* createAlignMenu()
+{
+    wxMenu* menu = new wxMenu;
+    appendMenuItemWithIcon(menu, ID_ALIGN_TOP, sMenuViewAlignTop, "aligntotop");
+    appendMenuItemWithIcon(menu, ID_ALIGN_BOTTOM, sMenuViewAlignBottom, "aligntobottom");
+    appendMenuItemWithIcon(menu, ID_ALIGN_LEFT, sMenuViewAlignLeft, "aligntoleft");
+    appendMenuItemWithIcon(menu, ID_ALIGN_RIGHT, sMenuViewAlignRight, "aligntoright");
+    menu->AppendSeparator();
+    appendMenuItemWithIcon(menu, ID_ALIGN_SAME_SIZE, sMenuViewAlignMakeSameSize, "makesamesize");
+    return menu;
+}
+
 wxMenu* createTableEditMenu()
 {
     wxMenu* menu = new wxMenu;

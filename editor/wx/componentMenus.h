@@ -1,7 +1,7 @@
 #pragma once
 // The menus the menu bar and the canvas's context menu share: Insert (the
 // component catalogue, optionally with the page items and the text
-// symbols), Table and Insert Text Symbol. Each call builds a new, untitled
+// symbols), Align, Table and Insert Text Symbol. Each call builds a new, untitled
 // menu and hands it to the caller, who owns it (appends it to a menu or pops
 // it up). The commands, their handlers and their enabling belong to the main
 // window and the canvas.
@@ -14,6 +14,9 @@ class wxMenu;
 // never the Select tool) with 16-pixel icons; with text symbols a separator
 // and the "Insert Text Symbol" submenu.
 wxMenu* createInsertMenu(bool withTextSymbols, bool withPageItems);
+
+// Align top, bottom, left and right, a separator and Make Same Size.
+wxMenu* createAlignMenu();
 
 // The ten table commands in three groups: insert, delete, split and merge.
 wxMenu* createTableEditMenu();
