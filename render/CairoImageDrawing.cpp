@@ -343,10 +343,13 @@ bool CairoImageDrawing::drawStraightHairline(DevicePoint a, DevicePoint b, const
         const s32 top = std::max(first, clipTop), bottom = std::min(last + 1, clipBottom);
         if (across < clipLeft || across >= clipRight || top >= bottom)
             return true;
-        for (s32 y = top; y < bottom; ++y) {
-            const CoverageSpan span{across, 1, covering(y)};
-            painter.paintRow(y, &span, 1);
-        }
+        // The two end pixels are half covered; the body between them is one column.
+        for (s32 y : {first, last})
+            if (y >= top && y < bottom) {
+                const CoverageSpan span{across, 1, coverage.end};
+                painter.paintRow(y, &span, 1);
+            }
+        painter.paintColumn(across, std::max(top, first + 1), std::min(bottom, last), coverage.body);
         dirtyTop = top;
         dirtyBottom = bottom;
     } else {

@@ -202,6 +202,34 @@ void SpanPainter::paintRow(s32 y, const CoverageSpan* spans, u32 count)
     }
 }
 
+void SpanPainter::paintColumn(s32 x, s32 top, s32 bottom, u8 coverage)
+{
+    if (!pixels || x < 0 || x >= width)
+        return;
+    top = std::max(top, 0);
+    bottom = std::min(bottom, height);
+    if (gradient) {
+        // The colour changes from row to row: each row as a span of its own.
+        const CoverageSpan span{x, 1, coverage};
+        for (s32 y = top; y < bottom; ++y)
+            paintRow(y, &span, 1);
+        return;
+    }
+    const u32 opaqueBits = hasAlpha ? 0u : 0xFF000000u;
+    const bool opaque = (solid >> 24) == 255;
+    const u32 source = opaque ? 0 : scalePixel(solid, coverage);
+    for (const core::rect<s32>& clip : clipRects) {
+        if (x < clip.upperLeftCorner.x || x >= clip.lowerRightCorner.x)
+            continue;
+        const s32 from = std::max(top, clip.upperLeftCorner.y), to = std::min(bottom, clip.lowerRightCorner.y);
+        u8* p = pixels + static_cast<std::ptrdiff_t>(from) * stride + static_cast<std::ptrdiff_t>(x) * 4;
+        for (s32 y = from; y < to; ++y, p += stride) {
+            u32& pixel = *reinterpret_cast<u32*>(p);
+            pixel = opaque ? mixOpaque(pixel | opaqueBits, solid, coverage) : over(source, pixel | opaqueBits);
+        }
+    }
+}
+
 void SpanPainter::paintMask(s32 x, s32 y, const u8* coverage, s32 maskWidth, s32 maskHeight, s32 maskStride)
 {
     if (!pixels || !coverage || maskWidth <= 0 || maskHeight <= 0)

@@ -28,6 +28,10 @@ public:
     void setLinearGradient(f64 x1, f64 y1, f64 x2, f64 y2, SColor from, SColor to);
 
     void paintRow(s32 y, const CoverageSpan* spans, u32 count) override;
+    // The pixels (x, top) to (x, bottom - 1), each with the same coverage: what paintRow
+    // would leave row by row, without its per-row work (vertical grid lines and borders
+    // run the full height of the window).
+    void paintColumn(s32 x, s32 top, s32 bottom, u8 coverage);
 
     // Sweeps the rasterizer's shape into the pixels; the rasterizer's limits must lie
     // inside the clip bounds. False when nothing was painted.

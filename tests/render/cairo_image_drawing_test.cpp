@@ -263,12 +263,15 @@ TEST(CairoImageDrawing, StraightHairlinesMatchTheGeneralStroke)
     for (cairo_format_t format : {CAIRO_FORMAT_RGB24, CAIRO_FORMAT_ARGB32})
         for (const SColor& colour : colours)
             for (const Line& line : lines)
-                for (bool clipped : {false, true})
+                for (int clipped : {0, 1, 2})
                     for (f64 width : {1.0, 0.0}) {
                         Surface straight(format), general(format);
+                        // No clip, one rectangle, or two apart (a window's damage in pieces).
                         for (Surface* s : {&straight, &general})
-                            if (clipped) {
+                            if (clipped > 0) {
                                 cairo_rectangle(s->context, 0, 20, 50, 40);
+                                if (clipped == 2)
+                                    cairo_rectangle(s->context, 8, 70, 112, 12);
                                 cairo_clip(s->context);
                             }
                         CairoImageDrawing one, other;
