@@ -139,6 +139,7 @@ bool MainFrame::LoadDocument(const stringw& path, bool templateCheck, bool ask)
     WebDocument* loaded = new WebDocument();
     const kel::s32 result = loaded->loadFromFile(path.c_str());
     const bool ok = result == DOCUMENT_LOAD_OK;
+    bool openedTab = false;
     if (ok) {
         CloseDocument(false);
         document = loaded;
@@ -151,12 +152,18 @@ bool MainFrame::LoadDocument(const stringw& path, bool templateCheck, bool ask)
         if (pageId != -1) {
             WebHierarchicalElement* page = document->findById(pageId, true);
             if (page && page->isType(ETI_PAGE))
-                OpenPage(page, true);
+                openedTab = OpenPage(page, true) != nullptr;
         }
     } else {
         loaded->drop();
     }
-    RefreshViews(RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Content);
+    // Every tab of the old document is closed; a tab just opened on the new
+    // one has laid its page out already (or will at its first paint), so the
+    // content flag would only lay a large page out a second time.
+    RefreshFlags flags = RefreshFlags::PagesRemoved | RefreshFlags::Structure;
+    if (!openedTab)
+        flags = flags | RefreshFlags::Content;
+    RefreshViews(flags);
     UpdateTitle(false);
     if (!ok)
         getUserPrompt().tell(makeLoadFailureMessage(path, result), sMeshFileLoadFailedCaption, PromptMessageKind::Error);

@@ -299,7 +299,9 @@ private:
     wxCursor textCursor;
     wxCursor moveCursor;
     wxCursor linkCursor;
-    bool layoutPending = false;
+    // A new canvas has never laid its page out: its first paint does, unless
+    // a size change or a refresh got there first.
+    bool layoutPending = true;
     int layoutCount = 0;
     wxRect lastInvalidated;
     // The page as drawn at a move's or resize's first repaint (see PaintTo).
