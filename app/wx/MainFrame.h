@@ -132,6 +132,9 @@ public:
     // nodes find their embedded pictures there by the names the file stores,
     // and saving finds there the pictures it could not show.
     void CloseDocument(bool clearImages = true);
+    // Puts a document just read in place of the open one and opens its
+    // stored page.
+    void ShowLoadedDocument(WebDocument* loaded, const stringw& path, bool templateCheck);
     // Closes the document and opens a new one with the page "New Diagram".
     void CreateNewDocument();
     // A page "New Diagram" at the top of the document, opened in a tab.

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <wx/menu.h>
+#include <wx/wupdlock.h>
 
 #include "app/wx/MainView.h"
 #include "core/filePathText.h"
@@ -139,31 +140,12 @@ bool MainFrame::LoadDocument(const stringw& path, bool templateCheck, bool ask)
     WebDocument* loaded = new WebDocument();
     const kel::s32 result = loaded->loadFromFile(path.c_str());
     const bool ok = result == DOCUMENT_LOAD_OK;
-    bool openedTab = false;
     if (ok) {
-        CloseDocument(false);
-        document = loaded;
-        UpdateTitle(false);
-        // A template, or a document that could not be read whole, opens as
-        // an unsaved copy: the first Save asks for a name and the file stays.
-        if ((templateCheck && IsInTemplatesFolder(path)) || document->isDamaged())
-            document->setFilePath(L"");
-        const kel::s32 pageId = document->getActivePageId();
-        if (pageId != -1) {
-            WebHierarchicalElement* page = document->findById(pageId, true);
-            if (page && page->isType(ETI_PAGE))
-                openedTab = OpenPage(page, true) != nullptr;
-        }
+        ShowLoadedDocument(loaded, path, templateCheck);
     } else {
         loaded->drop();
+        RefreshViews(RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Content);
     }
-    // Every tab of the old document is closed; a tab just opened on the new
-    // one has laid its page out already (or will at its first paint), so the
-    // content flag would only lay a large page out a second time.
-    RefreshFlags flags = RefreshFlags::PagesRemoved | RefreshFlags::Structure;
-    if (!openedTab)
-        flags = flags | RefreshFlags::Content;
-    RefreshViews(flags);
     UpdateTitle(false);
     if (!ok)
         getUserPrompt().tell(makeLoadFailureMessage(path, result), sMeshFileLoadFailedCaption, PromptMessageKind::Error);
@@ -173,6 +155,36 @@ bool MainFrame::LoadDocument(const stringw& path, bool templateCheck, bool ask)
     if (ok && !document->getUnshownImages().empty())
         getUserPrompt().tell(sDocumentImagesNotShown, sAppTitleShort, PromptMessageKind::Warning);
     return ok;
+}
+
+void MainFrame::ShowLoadedDocument(WebDocument* loaded, const stringw& path, bool templateCheck)
+{
+    // Nothing is painted until the new document is in place. On GTK every
+    // synchronous repaint on the way (the notebook repaints itself after its
+    // last tab closes and when a tab opens) paints all of the window's
+    // damage, the closing tabs and the side panes included.
+    wxWindowUpdateLocker frozen(this);
+    CloseDocument(false);
+    document = loaded;
+    UpdateTitle(false);
+    // A template, or a document that could not be read whole, opens as
+    // an unsaved copy: the first Save asks for a name and the file stays.
+    if ((templateCheck && IsInTemplatesFolder(path)) || document->isDamaged())
+        document->setFilePath(L"");
+    bool openedTab = false;
+    const kel::s32 pageId = document->getActivePageId();
+    if (pageId != -1) {
+        WebHierarchicalElement* page = document->findById(pageId, true);
+        if (page && page->isType(ETI_PAGE))
+            openedTab = OpenPage(page, true) != nullptr;
+    }
+    // Every tab of the old document is closed; a tab just opened on the new
+    // one has laid its page out already (or will at its first paint), so the
+    // content flag would only lay a large page out a second time.
+    RefreshFlags flags = RefreshFlags::PagesRemoved | RefreshFlags::Structure;
+    if (!openedTab)
+        flags = flags | RefreshFlags::Content;
+    RefreshViews(flags);
 }
 
 void MainFrame::OpenFromCommandLine(int argc, const wchar_t* const* argv)
