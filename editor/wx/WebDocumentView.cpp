@@ -1,5 +1,6 @@
 #include "editor/wx/WebDocumentView.h"
 
+#include <algorithm>
 #include <wx/combobox.h>
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
@@ -23,6 +24,10 @@ namespace {
 constexpr int kZoomChoiceFirst = 10;
 constexpr int kZoomChoiceLast = 200;
 constexpr int kZoomChoiceStep = 10;
+
+// The toolbar rows and the canvas row keep this border left, right and above.
+constexpr int kToolbarRowFlags = wxEXPAND | wxLEFT | wxRIGHT | wxTOP;
+constexpr int kRowBorder = 5;
 
 } // namespace
 
@@ -68,15 +73,13 @@ WebDocumentView::WebDocumentView(wxWindow* parent, WebHierarchicalElement* eleme
     barRow->Add(corner, 0, wxEXPAND);
 
     textToolbar = CreateToolbarRow(textZoomBox);
-    lineToolbar = CreateToolbarRow(lineZoomBox);
-    lineToolbar->Hide();
+    zoomText = textZoomBox->GetValue();
     CreateFormatControls();
 
-    const int edges = wxEXPAND | wxLEFT | wxRIGHT;
-    mainSizer->Add(textToolbar, 0, edges | wxTOP, 5);
-    mainSizer->Add(lineToolbar, 0, edges | wxTOP, 5);
-    mainSizer->Add(canvasRow, 1, edges | wxTOP, 5);
-    mainSizer->Add(barRow, 0, edges | wxBOTTOM, 5);
+    // The line row, once built, goes between the text row and the canvas.
+    mainSizer->Add(textToolbar, 0, kToolbarRowFlags, kRowBorder);
+    mainSizer->Add(canvasRow, 1, kToolbarRowFlags, kRowBorder);
+    mainSizer->Add(barRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kRowBorder);
     mainSizer->SetSizeHints(this);
     SetSizer(mainSizer);
 }
@@ -112,6 +115,26 @@ wxToolBar* WebDocumentView::CreateToolbarRow(wxComboBox*& zoomBox)
     return toolbar;
 }
 
+wxToolBar* WebDocumentView::BuildLineToolbar()
+{
+    if (lineToolbar || !textToolbar)
+        return lineToolbar;
+    lineToolbar = CreateToolbarRow(lineZoomBox);
+    lineToolbar->Hide();
+    lineZoomBox->ChangeValue(zoomText);
+    CreateLineToolbarControls();
+    // Where it would stand had it been built with the tab: right after the
+    // text row, in the tab order as in the sizer.
+    lineToolbar->MoveAfterInTabOrder(textToolbar);
+    if (wxSizer* sizer = GetSizer()) {
+        size_t row = 0;
+        while (row < sizer->GetItemCount() && sizer->GetItem(row)->GetWindow() != textToolbar)
+            ++row;
+        sizer->Insert(std::min(row + 1, sizer->GetItemCount()), lineToolbar, 0, kToolbarRowFlags, kRowBorder);
+    }
+    return lineToolbar;
+}
+
 void WebDocumentView::FillZoomChoices(wxComboBox* box)
 {
     if (!box)
@@ -137,9 +160,11 @@ void WebDocumentView::UpdateZoomAndToolbars(bool selectionOnly, bool updateZoomT
         return;
     UpdateToolbarVisibility();
     if (updateZoomText && !selectionOnly) {
-        const wxString text = toWxString(CanvasViewport::formatZoomText(canvas->GetZoom()));
+        zoomText = toWxString(CanvasViewport::formatZoomText(canvas->GetZoom()));
         for (wxComboBox* box : {textZoomBox, lineZoomBox}) {
-            box->ChangeValue(text);
+            if (!box)
+                continue;
+            box->ChangeValue(zoomText);
             box->Enable();
         }
     }
@@ -192,9 +217,12 @@ void WebDocumentView::UpdateToolbarVisibility()
     }
     if (lineMode == lineToolbarShown)
         return;
+    if (lineMode && !BuildLineToolbar())
+        return;
     lineToolbarShown = lineMode;
     textToolbar->Show(!lineMode);
-    lineToolbar->Show(lineMode);
+    if (lineToolbar)
+        lineToolbar->Show(lineMode);
     Layout();
     Layout();
 }

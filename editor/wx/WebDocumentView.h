@@ -5,7 +5,9 @@
 // are selected), the page canvas with the vertical scroll bar at its right,
 // and the horizontal scroll bar with the corner filler at its right. Each
 // toolbar row starts with a zoom box; the formatting controls after it are
-// added by the toolbars themselves.
+// added by the toolbars themselves. The line-format row is built the first
+// time it is shown or asked for: most tabs never show it, and building it
+// costs about as much as the rest of the tab's controls together.
 //
 // The main window's refresh lands here for each open page: the tab picks the
 // toolbar row, rewrites the zoom text, refreshes its toolbars and lays out or
@@ -55,10 +57,13 @@ public:
     // The preset node styles: 57 on a mind-map page, else 53.
     const kel::core::dynarray<SStyleEntry>& GetStyleEntries() const { return styleEntries; }
     wxToolBar* GetTextToolbar() const { return textToolbar; }
-    wxToolBar* GetLineToolbar() const { return lineToolbar; }
     wxComboBox* GetTextZoomBox() const { return textZoomBox; }
-    wxComboBox* GetLineZoomBox() const { return lineZoomBox; }
+    // The line row and its controls, built first when not built yet.
+    wxToolBar* GetLineToolbar() { return BuildLineToolbar(); }
+    wxComboBox* GetLineZoomBox() { BuildLineToolbar(); return lineZoomBox; }
     bool IsLineToolbarShown() const { return lineToolbarShown; }
+    // Whether the line row exists yet (it is built when first shown).
+    bool HasLineToolbar() const { return lineToolbar != nullptr; }
 
     // ---- Refresh
     // The per-tab part of the main window's refresh: the toolbar row, the zoom
@@ -106,11 +111,11 @@ public:
     ColorPickerButton* GetTextColorButton() const { return textColorButton; }
     DropDownColorPickerButton* GetBackgroundButton() const { return backgroundButton; }
     DropDownColorPickerButton* GetTopicLineColorButton() const { return topicLineColorButton; }
-    IconComboBox* GetDashList() const { return dashList; }
-    IconComboBox* GetEndHeadList() const { return endHeadList; }
-    IconComboBox* GetStartHeadList() const { return startHeadList; }
-    wxComboBox* GetHeadSizeBox() const { return headSizeBox; }
-    DropDownColorPickerButton* GetLineColorButton() const { return lineColorButton; }
+    IconComboBox* GetDashList() { BuildLineToolbar(); return dashList; }
+    IconComboBox* GetEndHeadList() { BuildLineToolbar(); return endHeadList; }
+    IconComboBox* GetStartHeadList() { BuildLineToolbar(); return startHeadList; }
+    wxComboBox* GetHeadSizeBox() { BuildLineToolbar(); return headSizeBox; }
+    DropDownColorPickerButton* GetLineColorButton() { BuildLineToolbar(); return lineColorButton; }
     const FontFaceList& GetFaceList() const { return faceList; }
     // The commands for this tab's page, the host's selection and the edited node.
     FormatCommands MakeFormatCommands() const;
@@ -139,6 +144,9 @@ private:
     void CreateLineToolbarControls();
     void ApplyTextChange(const STextAttributeChanges& change);
     wxToolBar* CreateToolbarRow(wxComboBox*& zoomBox);
+    // Builds the line row, hidden, in its place below the text row; the
+    // row once built.
+    wxToolBar* BuildLineToolbar();
     void FillZoomChoices(wxComboBox* box);
 
     WebDocumentEditor* canvas = nullptr;
@@ -152,6 +160,8 @@ private:
     NonFocusingScrollbar* horizontalBar = nullptr;
     wxPanel* corner = nullptr;
     bool lineToolbarShown = false;
+    // The zoom text both rows show; the line row takes it when it is built.
+    wxString zoomText;
     kel::core::dynarray<SStyleEntry> styleEntries;
     int colorPopupTarget = 0;
     // The formatting toolbars' controls.

@@ -171,7 +171,6 @@ FontFaceList makeFaceList()
 void WebDocumentView::CreateFormatControls()
 {
     CreateTextToolbarControls();
-    CreateLineToolbarControls();
     FillStyleChoices();
 }
 

@@ -2,16 +2,20 @@
 // toolbar rows, the zoom boxes, the scroll handler, when a refresh lays the
 // page out, the style presets and closing it with a colour popup open.
 #include <gtest/gtest.h>
+#include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
 #include "dialogs/FloatColorSelectionTransientWindow.h"
+#include "dialogs/IconComboBox.h"
 #include "document/WebMindMap.h"
 #include "nodes/WebDocumentLineNode.h"
 #include "nodes/WebDocumentMindMapNode.h"
 #include "nodes/WebDocumentMindMapRoot.h"
 #include "nodes/WebDocumentTextNode.h"
 #include "tests/editor/wx/tab_test_support.h"
+
+#include <functional>
 
 namespace {
 
@@ -88,6 +92,91 @@ TEST_F(DocumentViewTest, TheLineToolbarShowsWhileOnlyLinesAreSelected)
     host.selection.AddSelectedNode(line);
     selectionChanged();
     EXPECT_FALSE(lineRow());
+}
+
+// The line row is built the first time it is shown. Whatever reaches the tab
+// before that touches no line control and builds nothing; the row built later
+// shows the current zoom and the line, and stands where it would had it been
+// built with the tab.
+TEST_F(DocumentViewTest, TheLineRowIsBuiltWhenFirstShownWhateverCameBefore)
+{
+    WebDocumentLineNode* line = new WebDocumentLineNode(page, nullptr, ETI_LINE);
+    line->setFrom(20, 40, nullptr, nullptr);
+    line->setTo(300, 120, nullptr, nullptr);
+    line->setArrowHead(2, nullptr);
+    line->drop();
+    WebDocumentTextNode* text = new WebDocumentTextNode(page, nullptr);
+    text->drop();
+    // A command of the line row reaching the tab; the line is selected
+    // without a refresh, so the row stays unbuilt.
+    auto send = [&](wxEventType type, int id) {
+        return [&, type, id] {
+            host.selection.SetSelectedElement(line, true);
+            wxCommandEvent event(type, id);
+            event.SetEventObject(view);
+            event.SetInt(1);
+            view->GetEventHandler()->ProcessEvent(event);
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void()> arrive;
+        const char* zoomShown;
+        bool popup;
+    } cases[] = {
+        {"nothing", [] {}, "100%", false},
+        {"a zoom refresh", [this] { zoomTo(0.5f); view->UpdateZoomAndToolbars(false, true, false); }, "50%", false},
+        {"a text selected", [&] { host.selection.SetSelectedElement(text, true); selectionChanged(); }, "100%", false},
+        {"the line refresh alone", [this] { view->UpdateLineToolbar(); }, "100%", false},
+        {"a zoom typed in the text row", [this] { typeZoom(view->GetTextZoomBox(), "30%"); }, "100%", false},
+        // The popup is a child of the tab created before the row.
+        {"the text colour popup", send(wxEVT_BUTTON, ID_TAB_TEXT_COLOR), "100%", true},
+        {"a dash choice", send(wxEVT_COMBOBOX, ID_TAB_LINE_DASH), "100%", false},
+        {"an end head choice", send(wxEVT_COMBOBOX, ID_TAB_LINE_END_HEAD), "100%", false},
+        {"a start head choice", send(wxEVT_COMBOBOX, ID_TAB_LINE_START_HEAD), "100%", false},
+        {"a head size choice", send(wxEVT_COMBOBOX, ID_TAB_LINE_HEAD_SIZE), "100%", false},
+        {"a line colour click", send(wxEVT_BUTTON, ID_TAB_LINE_COLOR), "100%", false},
+        {"a routing tool", send(wxEVT_MENU, ID_TAB_LINE_STYLE_POLYGONAL), "100%", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openTab();
+        c.arrive();
+        EXPECT_FALSE(view->HasLineToolbar());
+        EXPECT_EQ(view->GetColorPopup() != nullptr, c.popup);
+        if (view->GetColorPopup())
+            view->GetColorPopup()->Dismiss();
+        const int textRowTop = view->GetTextToolbar()->GetPosition().y;
+
+        host.selection.SetSelectedElement(line, true);
+        selectionChanged();
+        ASSERT_TRUE(view->HasLineToolbar());
+        wxToolBar* row = view->GetLineToolbar();
+        EXPECT_TRUE(view->IsLineToolbarShown());
+        EXPECT_TRUE(row->IsShown());
+        EXPECT_FALSE(view->GetTextToolbar()->IsShown());
+        EXPECT_EQ(view->GetLineZoomBox()->GetValue(), c.zoomShown);
+        EXPECT_TRUE(view->GetLineZoomBox()->IsEnabled());
+        EXPECT_EQ(view->GetEndHeadList()->GetSelection(), 2) << "the row shows the line";
+        // Between the text row and the canvas, in the sizer and the tab order.
+        EXPECT_EQ(row->GetPosition().y, textRowTop);
+        EXPECT_LE(row->GetRect().GetBottom(), canvas->GetRect().GetTop());
+        EXPECT_EQ(view->GetSizer()->GetItem(static_cast<size_t>(1))->GetWindow(), row);
+        EXPECT_EQ(view->GetTextToolbar()->GetNextSibling(), row);
+
+        // Built once: the text row comes back, then the same line row.
+        host.selection.SetSelectedElement(text, true);
+        selectionChanged();
+        EXPECT_FALSE(row->IsShown());
+        EXPECT_TRUE(view->GetTextToolbar()->IsShown());
+        host.selection.SetSelectedElement(line, true);
+        selectionChanged();
+        EXPECT_EQ(view->GetLineToolbar(), row);
+        host.selection.Clear();
+    }
+    // A tab whose line row was never built closes cleanly.
+    openTab();
+    closeTab();
 }
 
 TEST_F(DocumentViewTest, TheZoomBoxTakesWholePercentsInBounds)
