@@ -1,8 +1,39 @@
 #include "dialogs/IconComboBox.h"
 
 #include <algorithm>
+#include <wx/combobox.h>
 #include <wx/dc.h>
 #include <wx/settings.h>
+
+namespace {
+
+// The toolkit's default colours and font of a combo box. The toolkit finds
+// them by building and styling a throw-away native combo box each time it is
+// asked, which costs more than the rest of creating one of our controls, so
+// they are asked once per run and again after a theme change. Never
+// destroyed: the copy must not outlive the toolkit.
+wxVisualAttributes*& comboBoxLook()
+{
+    static wxVisualAttributes* look = nullptr;
+    return look;
+}
+
+const wxVisualAttributes& sharedComboBoxLook()
+{
+    wxVisualAttributes*& look = comboBoxLook();
+    if (!look)
+        look = new wxVisualAttributes(wxComboBox::GetClassDefaultAttributes());
+    return *look;
+}
+
+void forgetComboBoxLook()
+{
+    wxVisualAttributes*& look = comboBoxLook();
+    delete look;
+    look = nullptr;
+}
+
+} // namespace
 
 wxIMPLEMENT_DYNAMIC_CLASS(IconComboBox, wxOwnerDrawnComboBox);
 
@@ -145,6 +176,24 @@ bool IconComboBox::SetFont(const wxFont& font)
     const bool changed = wxOwnerDrawnComboBox::SetFont(font);
     itemFontHeight = GetCharHeight();
     return changed;
+}
+
+void IconComboBox::OnThemeChange()
+{
+    // Created already: the theme has changed, so the shared copy is stale.
+    if (IsCreated()) {
+        forgetComboBoxLook();
+        wxOwnerDrawnComboBox::OnThemeChange();
+        return;
+    }
+    // What the base class does at creation, from the shared copy.
+    const wxVisualAttributes& look = sharedComboBoxLook();
+    if (!m_hasTcBgCol)
+        m_tcBgCol = look.colBg;
+    if (!m_hasFgCol)
+        SetOwnForegroundColour(look.colFg);
+    if (!HasTransparentBackground())
+        SetOwnBackgroundColour(GetParent()->GetBackgroundColour());
 }
 
 void IconComboBox::OnButtonClick()

@@ -65,6 +65,9 @@ protected:
     wxCoord OnMeasureItem(size_t item) const override;
     wxCoord OnMeasureItemWidth(size_t item) const override;
     void OnDrawBackground(wxDC& dc, const wxRect& rect, int item, int flags) const override;
+    // Takes the toolkit's combo box colours as the base class does, from one
+    // copy per run while the control is being created.
+    void OnThemeChange() override;
 
     void DoClear() override;
     void DoDeleteOneItem(unsigned int n) override;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -236,6 +237,61 @@ TEST_F(IconComboBoxTest, ASelectedRowHighlightsItsTextOnly)
     EXPECT_FALSE(isHighlight(right + 2, 20));
     EXPECT_FALSE(isHighlight(left - 2, 20)); // the bitmap column keeps the list's background
     EXPECT_FALSE(isHighlight(left, 0));
+}
+
+// The toolkit's combo box look is kept once per run: every control still
+// takes the colours the toolkit's own owner-drawn combo box takes beside it,
+// on a parent of its own colour too, and after a theme change.
+TEST_F(IconComboBoxTest, TakesTheColoursOfTheToolkitsOwnComboBox)
+{
+    wxPanel* tinted = new wxPanel(frame);
+    tinted->SetBackgroundColour(wxColour(10, 120, 30));
+    tinted->SetForegroundColour(wxColour(200, 0, 90));
+    // A colour the panel keeps to itself: the combo box takes it all the same.
+    wxPanel* own = new wxPanel(frame);
+    own->SetOwnBackgroundColour(wxColour(90, 20, 160));
+    const struct {
+        const char* name;
+        wxWindow* parent;
+        long style;
+        bool themeChanged;
+    } cases[] = {
+        {"read-only", frame, wxCB_READONLY, false},
+        {"editable", frame, wxCB_DROPDOWN, false},
+        {"tinted parent", tinted, wxCB_READONLY, false},
+        {"tinted parent, editable", tinted, wxCB_DROPDOWN, false},
+        {"after a theme change", frame, wxCB_DROPDOWN, true},
+        {"tinted parent after a theme change", tinted, wxCB_READONLY, true},
+        {"parent colour not inherited", own, wxCB_READONLY, false},
+        {"parent colour not inherited, editable", own, wxCB_DROPDOWN, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        IconComboBox* combo = new IconComboBox(c.parent, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                               wxDefaultSize, 0, nullptr, c.style);
+        if (c.themeChanged) {
+            wxSysColourChangedEvent changed;
+            changed.SetEventObject(combo);
+            combo->GetEventHandler()->ProcessEvent(changed);
+        }
+        wxOwnerDrawnComboBox* toolkits = new wxOwnerDrawnComboBox(c.parent, wxID_ANY, wxEmptyString,
+                                                                  wxDefaultPosition, wxDefaultSize, 0, nullptr, c.style);
+        EXPECT_EQ(combo->GetForegroundColour(), toolkits->GetForegroundColour());
+        EXPECT_EQ(combo->GetBackgroundColour(), toolkits->GetBackgroundColour());
+        ASSERT_EQ(combo->GetTextCtrl() != nullptr, toolkits->GetTextCtrl() != nullptr);
+        if (toolkits->GetTextCtrl()) {
+            EXPECT_EQ(combo->GetTextCtrl()->GetBackgroundColour(), toolkits->GetTextCtrl()->GetBackgroundColour());
+            EXPECT_EQ(combo->GetTextCtrl()->GetForegroundColour(), toolkits->GetTextCtrl()->GetForegroundColour());
+        }
+        // A control made after the others still matches.
+        IconComboBox* later = new IconComboBox(c.parent, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                               wxDefaultSize, 0, nullptr, c.style);
+        EXPECT_EQ(later->GetForegroundColour(), toolkits->GetForegroundColour());
+        EXPECT_EQ(later->GetBackgroundColour(), toolkits->GetBackgroundColour());
+        for (wxWindow* window : {static_cast<wxWindow*>(combo), static_cast<wxWindow*>(toolkits),
+                                 static_cast<wxWindow*>(later)})
+            window->Destroy();
+    }
 }
 
 TEST_F(IconComboBoxTest, TheDropButtonDoesNothingWhileHidden)
