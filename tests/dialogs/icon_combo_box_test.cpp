@@ -294,6 +294,24 @@ TEST_F(IconComboBoxTest, TakesTheColoursOfTheToolkitsOwnComboBox)
     }
 }
 
+// Rows take the height of the control's font, measured when first needed and
+// again after the font changes.
+TEST_F(IconComboBoxTest, RowsFollowTheControlsFont)
+{
+    TestIconComboBox* combo = make();
+    combo->Append("plain");
+    const int normal = combo->GetCharHeight();
+    EXPECT_EQ(combo->OnMeasureItem(0), normal);
+    wxFont large = combo->GetFont();
+    large.SetPointSize(large.GetPointSize() * 3);
+    combo->SetFont(large);
+    ASSERT_GT(combo->GetCharHeight(), normal);
+    EXPECT_EQ(combo->OnMeasureItem(0), combo->GetCharHeight());
+    // Bitmaps taller than the text still set the height.
+    combo->Append("tall", solidBitmap(*wxRED, 16, 200));
+    EXPECT_EQ(combo->OnMeasureItem(1), 202);
+}
+
 TEST_F(IconComboBoxTest, TheDropButtonDoesNothingWhileHidden)
 {
     TestIconComboBox* combo = make();
