@@ -75,6 +75,7 @@ WebDocumentView::WebDocumentView(wxWindow* parent, WebHierarchicalElement* eleme
     textToolbar = CreateToolbarRow(textZoomBox);
     zoomText = textZoomBox->GetValue();
     CreateFormatControls();
+    textToolbar->Show();
 
     // The line row, once built, goes between the text row and the canvas.
     mainSizer->Add(textToolbar, 0, kToolbarRowFlags, kRowBorder);
@@ -97,8 +98,13 @@ WebDocumentView::~WebDocumentView()
 
 wxToolBar* WebDocumentView::CreateToolbarRow(wxComboBox*& zoomBox)
 {
-    wxToolBar* toolbar = new wxToolBar(this, wxID_ANY, wxPoint(0, 0), wxDefaultSize,
-                                       wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER | wxBORDER_NONE, "toolbar");
+    // Made hidden and filled before it is shown: each tool and control added
+    // to a toolbar on screen is mapped, styled and measured on its own.
+    // Shown by the caller once its controls are in.
+    wxToolBar* toolbar = new wxToolBar;
+    toolbar->Hide();
+    toolbar->Create(this, wxID_ANY, wxPoint(0, 0), wxDefaultSize,
+                    wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER | wxBORDER_NONE, "toolbar");
     zoomBox = new wxComboBox(toolbar, ID_ZOOM_BOX, "100%", wxDefaultPosition, wxSize(FromDIP(70), -1), 0, nullptr,
                              wxCB_DROPDOWN | wxTE_PROCESS_ENTER, wxDefaultValidator, "comboBox");
     FillZoomChoices(zoomBox);
@@ -120,7 +126,6 @@ wxToolBar* WebDocumentView::BuildLineToolbar()
     if (lineToolbar || !textToolbar)
         return lineToolbar;
     lineToolbar = CreateToolbarRow(lineZoomBox);
-    lineToolbar->Hide();
     lineZoomBox->ChangeValue(zoomText);
     CreateLineToolbarControls();
     // Where it would stand had it been built with the tab: right after the

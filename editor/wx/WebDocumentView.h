@@ -143,6 +143,7 @@ private:
     void CreateTextToolbarControls();
     void CreateLineToolbarControls();
     void ApplyTextChange(const STextAttributeChanges& change);
+    // A toolbar row holding its zoom box, still hidden.
     wxToolBar* CreateToolbarRow(wxComboBox*& zoomBox);
     // Builds the line row, hidden, in its place below the text row; the
     // row once built.
