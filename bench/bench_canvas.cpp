@@ -6,7 +6,8 @@
 //   - switching to another tab of a 5,000-node page until it has painted once;
 //   - opening a 5,000-node document until its tab is laid out and painted
 //     once, with the text measurements warm (the document was opened before
-//     in the run), and the first open of a fresh window apart.
+//     in the run), and the first open of a fresh window apart; the reading of
+//     that document alone.
 //
 // Runs in private HOME and XDG folders, so the user's settings and recent
 // files are not touched.
@@ -237,6 +238,30 @@ void BM_SwitchTab(benchmark::State& state)
     closeWindow(frame);
 }
 BENCHMARK(BM_SwitchTab)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Only the reading of the same 5,000-node document, the first phase of the
+// open: a new document reads the file while the window's renderer is current,
+// as the main window reads it; the document is dropped outside the timing.
+void BM_ReadOpenedDocument(benchmark::State& state)
+{
+    benchHome();
+    if (!startBenchToolkit()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    const std::string& path = documentPath(5000, 1);
+    MainFrame* frame = openWindow(path);
+    for (auto _ : state) {
+        WebDocument* document = new WebDocument();
+        if (document->loadFromFile(path.c_str()) != DOCUMENT_LOAD_OK)
+            state.SkipWithError("the document did not load");
+        state.PauseTiming();
+        document->drop();
+        state.ResumeTiming();
+    }
+    closeWindow(frame);
+}
+BENCHMARK(BM_ReadOpenedDocument)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // Load, lay out and paint the tab once; the same window opened the document
 // before, so text measurements are warm.

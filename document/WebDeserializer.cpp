@@ -32,87 +32,186 @@ bool isKnownChunkId(s32 id)
 
 } // namespace
 
-WebDeserializer::WebDeserializer(io::IReadFile* readFile) : file(RefPtr<io::IReadFile>::share(readFile))
+WebDeserializer::WebDeserializer(io::IReadFile* readFile)
+    : file(RefPtr<io::IReadFile>::share(readFile)), block(new u8[kBlockSize])
 {
     if (file) {
         fileSize = std::max<s64>(0, file->getSize());
+        position = file->getPos();
+        filePosition = position;
+        bufferStart = position;
     }
     chunkEnd = fileSize;
+    limit = fileSize;
 }
 
 WebDeserializer::~WebDeserializer() = default;
 
-s64 WebDeserializer::getPos() const
+io::IReadFile* WebDeserializer::getFile()
 {
-    return file ? static_cast<s64>(file->getPos()) : 0;
+    if (file && filePosition != position && file->seek(static_cast<long>(position), false))
+        filePosition = position;
+    // The caller reads it: where it stands afterwards is unknown here.
+    filePosition = -1;
+    return file.get();
 }
 
 bool WebDeserializer::isAtEnd() const
 {
-    return !file || stuck || getPos() >= fileSize;
-}
-
-s64 WebDeserializer::getLimit() const
-{
-    return limits.empty() ? fileSize : limits.back();
+    return !file || stuck || position >= fileSize;
 }
 
 s64 WebDeserializer::bytesLeft() const
 {
-    return std::max<s64>(0, getLimit() - getPos());
+    return std::max<s64>(0, limit - position);
 }
 
 void WebDeserializer::pushLimit(s64 end)
 {
-    limits.push_back(std::max(getPos(), std::min(end, getLimit())));
+    limits.push_back(std::max(position, std::min(end, limit)));
+    limit = limits.back();
 }
 
 void WebDeserializer::popLimit()
 {
     if (!limits.empty())
         limits.pop_back();
+    limit = limits.empty() ? fileSize : limits.back();
 }
 
-void WebDeserializer::seekForward(s64 position)
+void WebDeserializer::seekForward(s64 target)
 {
-    const s64 target = std::min(position, getLimit());
-    if (!file || target <= getPos())
+    target = std::min(target, limit);
+    if (!file || target <= position)
         return;
+    // Inside the block the file need not move.
+    if (target <= bufferStart + bufferLength) {
+        position = target;
+        return;
+    }
     if (!file->seek(static_cast<long>(target), false)) {
         damaged = true;
         stuck = true;
+        return;
     }
+    position = target;
+    filePosition = target;
+    bufferStart = target;
+    bufferLength = 0;
 }
 
 void WebDeserializer::rewind()
 {
     limits.clear();
+    limit = fileSize;
     chunkEnd = fileSize;
     stuck = false;
-    if (file && !file->seek(0, false))
+    if (!file)
+        return;
+    if (!file->seek(0, false)) {
         stuck = true;
+        return;
+    }
+    position = 0;
+    filePosition = 0;
+    bufferStart = 0;
+    bufferLength = 0;
 }
 
-u32 WebDeserializer::readBytes(void* buffer, u32 size)
+bool WebDeserializer::fillBlock()
+{
+    const s64 keep = bufferStart + bufferLength - position;
+    if (keep > 0 && position != bufferStart)
+        std::memmove(block.get(), block.get() + (position - bufferStart), static_cast<std::size_t>(keep));
+    bufferStart = position;
+    bufferLength = keep;
+    const s64 next = position + keep;
+    if (filePosition != next) {
+        if (!file->seek(static_cast<long>(next), false))
+            return false;
+        filePosition = next;
+    }
+    const s32 got = file->read(block.get() + keep, kBlockSize - static_cast<u32>(keep));
+    if (got <= 0) {
+        filePosition = -1;
+        return false;
+    }
+    bufferLength += got;
+    filePosition += got;
+    return true;
+}
+
+u32 WebDeserializer::fetch(u8* out, u32 count)
+{
+    u32 done = 0;
+    while (done < count) {
+        const s64 inBlock = bufferStart + bufferLength - position;
+        if (inBlock > 0) {
+            const u32 take = static_cast<u32>(std::min<s64>(count - done, inBlock));
+            std::memcpy(out + done, block.get() + (position - bufferStart), take);
+            done += take;
+            position += take;
+            continue;
+        }
+        const u32 rest = count - done;
+        if (rest < kBlockSize) {
+            if (!fillBlock())
+                break;
+            continue;
+        }
+        // Large pieces (embedded pictures) go straight to the caller.
+        if (filePosition != position) {
+            if (!file->seek(static_cast<long>(position), false))
+                break;
+            filePosition = position;
+        }
+        const s32 got = file->read(out + done, rest);
+        if (got > 0) {
+            done += static_cast<u32>(got);
+            position += got;
+            filePosition = position;
+        } else {
+            filePosition = -1;
+        }
+        bufferStart = position;
+        bufferLength = 0;
+        break;
+    }
+    return done;
+}
+
+const u8* WebDeserializer::takeFromBlock(u32 count)
+{
+    if (stuck || !file)
+        return nullptr;
+    if (bufferStart + bufferLength - position < count) {
+        fillBlock();
+        if (bufferStart + bufferLength - position < count)
+            return nullptr;
+    }
+    const u8* bytes = block.get() + (position - bufferStart);
+    position += count;
+    return bytes;
+}
+
+u32 WebDeserializer::readBytesChecked(void* buffer, u32 size)
 {
     if (size == 0)
         return 0;
     u8* out = static_cast<u8*>(buffer);
     const s64 left = bytesLeft();
     const u32 wanted = static_cast<u32>(std::min<s64>(size, left));
-    s32 got = 0;
+    u32 got = 0;
     if (wanted > 0 && file && !stuck)
-        got = file->read(out, wanted);
-    if (got < 0)
-        got = 0;
-    if (static_cast<u32>(got) < size) {
+        got = fetch(out, wanted);
+    if (got < size) {
         // Missing bytes read as 0, so a record cut short gives zero values.
-        std::memset(out + got, 0, size - static_cast<u32>(got));
+        std::memset(out + got, 0, size - got);
         damaged = true;
-        if (static_cast<u32>(got) < wanted)
+        if (got < wanted)
             stuck = true;
     }
-    return static_cast<u32>(got);
+    return got;
 }
 
 u32 WebDeserializer::readU32()
@@ -168,51 +267,66 @@ core::vector3d<f32> WebDeserializer::readVector3d()
     return v;
 }
 
-void WebDeserializer::readStringUnits(std::vector<u16>& units)
+const u8* WebDeserializer::readStringBytes(u32& units)
 {
-    units.clear();
+    units = 0;
     const u32 count = readU32();
     const s64 left = bytesLeft();
     const s64 needed = static_cast<s64>(count) * 2;
     if (count > DOCUMENT_MAX_STRING_UNITS) {
         // Refused; its units are passed over so the fields after it stay aligned.
         damaged = true;
-        seekForward(getPos() + std::min(needed, left));
-        return;
+        seekForward(position + std::min(needed, left));
+        return nullptr;
     }
     u32 available = count;
     if (needed > left) {
         damaged = true;
         available = static_cast<u32>(left / 2);
     }
-    if (available == 0) {
-        if (needed > left)
-            seekForward(getLimit());
-        return;
+    const u8* bytes = nullptr;
+    if (available > 0) {
+        const u32 size = available * 2;
+        // Most strings are a few units: read where they lie in the block.
+        bytes = size <= kBlockSize ? takeFromBlock(size) : nullptr;
+        if (!bytes) {
+            scratchRaw.resize(size);
+            readBytes(scratchRaw.data(), size);
+            bytes = scratchRaw.data();
+        }
+        units = available;
     }
-    scratchBytes.resize(static_cast<std::size_t>(available) * 2);
-    readBytes(scratchBytes.data(), static_cast<u32>(scratchBytes.size()));
-    units.resize(available);
-    for (u32 i = 0; i < available; ++i)
-        units[i] = static_cast<u16>(scratchBytes[2 * i] | (scratchBytes[2 * i + 1] << 8));
     if (needed > left)
         seekForward(getLimit());
+    return bytes;
 }
 
-bool WebDeserializer::readStringToScratch()
+namespace {
+
+u16 unitAt(const u8* bytes, u32 i)
 {
-    readStringUnits(scratchUnits);
-    if (scratchUnits.empty())
+    return static_cast<u16>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+}
+
+bool isSurrogate(u16 unit)
+{
+    return unit >= 0xD800 && unit <= 0xDFFF;
+}
+
+} // namespace
+
+bool WebDeserializer::decodeToScratch(const u8* bytes, u32 count)
+{
+    if (count == 0)
         return false;
     // Each UTF-16 unit gives at most one UTF-32 unit.
-    const std::size_t count = scratchUnits.size();
-    scratchWide.resize(count + 1);
+    scratchWide.resize(static_cast<std::size_t>(count) + 1);
     // Names and most texts hold no surrogate pair: their units stand for
     // themselves. A document holds a million of these strings and more.
-    std::size_t i = 0;
+    u32 i = 0;
     for (; i < count; ++i) {
-        const u16 unit = scratchUnits[i];
-        if (unit >= 0xD800 && unit <= 0xDFFF)
+        const u16 unit = unitAt(bytes, i);
+        if (isSurrogate(unit))
             break;
         scratchWide[i] = static_cast<wchar_t>(unit);
     }
@@ -220,6 +334,9 @@ bool WebDeserializer::readStringToScratch()
         scratchWide[count] = 0;
         return true;
     }
+    scratchUnits.resize(count);
+    for (u32 k = 0; k < count; ++k)
+        scratchUnits[k] = unitAt(bytes, k);
     const u16* source = scratchUnits.data();
     wchar_t* target = scratchWide.data();
     core::convertUTF16toUTF32(source, scratchUnits.data() + scratchUnits.size(), target,
@@ -227,6 +344,13 @@ bool WebDeserializer::readStringToScratch()
     const std::size_t produced = static_cast<std::size_t>(target - scratchWide.data());
     scratchWide[produced] = 0;
     return produced > 0;
+}
+
+bool WebDeserializer::readStringToScratch()
+{
+    u32 count = 0;
+    const u8* bytes = readStringBytes(count);
+    return decodeToScratch(bytes, count);
 }
 
 void WebDeserializer::readString(core::string<wchar_t>& out)
@@ -242,11 +366,29 @@ void WebDeserializer::readString(core::string<char>& out)
         out = readNarrowFromScratch(scratchBytes);
 }
 
-const char* WebDeserializer::readNarrowToScratch(std::vector<u8>& bytes)
+const char* WebDeserializer::readNarrowToScratch(std::vector<u8>& out)
 {
-    if (!readStringToScratch())
+    u32 count = 0;
+    const u8* bytes = readStringBytes(count);
+    if (count == 0)
         return "";
-    return readNarrowFromScratch(bytes);
+    // Without a surrogate before its first zero unit, each unit's low byte is
+    // what the way through UTF-32 below gives.
+    out.resize(static_cast<std::size_t>(count) + 1);
+    u32 length = 0;
+    for (; length < count; ++length) {
+        const u16 unit = unitAt(bytes, length);
+        if (unit == 0)
+            break;
+        if (isSurrogate(unit)) {
+            if (!decodeToScratch(bytes, count))
+                return "";
+            return readNarrowFromScratch(out);
+        }
+        out[length] = static_cast<u8>(unit);
+    }
+    out[length] = 0;
+    return reinterpret_cast<const char*>(out.data());
 }
 
 const char* WebDeserializer::readNarrowFromScratch(std::vector<u8>& bytes)
@@ -279,8 +421,7 @@ bool WebDeserializer::readHeader(s32& version)
 
 s32 WebDeserializer::readChunkHeader()
 {
-    const s64 limit = getLimit();
-    if (limit - getPos() < 6) {
+    if (limit - position < 6) {
         // Too few bytes for a header: the rest of the enclosing chunk is lost.
         damaged = true;
         chunkEnd = limit;
@@ -288,7 +429,7 @@ s32 WebDeserializer::readChunkHeader()
     }
     const s32 id = readU16();
     const s32 length = readInt();
-    s64 end = getPos() + static_cast<s64>(length);
+    s64 end = position + static_cast<s64>(length);
     if (length < 0 || end > limit) {
         damaged = true;
         end = limit;

@@ -4,6 +4,16 @@
 // encloses it, positions are computed in 64 bits, counts are checked against
 // the bytes actually left, and element nesting is limited. Whatever had to be
 // skipped or cut short marks the stream damaged; reading goes on where it can.
+//
+// A document is read a few bytes at a time, a million fields and more for a
+// page of 5,000 nodes. The reader therefore keeps a block of the file of its
+// own and its own position: a field that lies inside that block and inside
+// the current limit is copied from it inline, without a call into the file.
+// Everything else (block ends, chunk ends, short files) takes the checked
+// path, which fills the block again.
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 #include "core/IReferenceCounted.h"
@@ -45,7 +55,15 @@ public:
     kel::core::vector3d<kel::f32> readVector3d();
     // Reads up to size bytes (fewer at the end of the enclosing chunk, the
     // rest zero-filled); the number read.
-    kel::u32 readBytes(void* buffer, kel::u32 size);
+    kel::u32 readBytes(void* buffer, kel::u32 size)
+    {
+        if (!stuck && static_cast<kel::s64>(size) <= std::min(limit, bufferStart + bufferLength) - position) {
+            std::memcpy(buffer, block.get() + (position - bufferStart), size);
+            position += size;
+            return size;
+        }
+        return readBytesChecked(buffer, size);
+    }
     // A string refused for its length leaves out as it was and moves past as
     // many of its units as the enclosing chunk holds; one cut short by the
     // chunk's end gives the units that are there.
@@ -60,8 +78,10 @@ public:
     // Moves to the chunk end; never backwards.
     void skipChunk();
     void rewind();
-    kel::io::IReadFile* getFile() const { return file.get(); }
-    kel::s64 getPos() const;
+    // The file, moved to the reader's position (a window over it starts
+    // there). Reading it leaves the reader where it is.
+    kel::io::IReadFile* getFile();
+    kel::s64 getPos() const { return position; }
     kel::s64 getFileSize() const { return fileSize; }
 
     // Reads the chunks up to the current chunk end into parent.
@@ -72,7 +92,7 @@ public:
     // Reads stay below end (never beyond the enclosing limit) until popLimit.
     void pushLimit(kel::s64 end);
     void popLimit();
-    kel::s64 getLimit() const;
+    kel::s64 getLimit() const { return limit; }
     // Bytes from the position to the current limit.
     kel::s64 bytesLeft() const;
     // Moves forward to position (clamped to the limit).
@@ -85,16 +105,36 @@ public:
     bool hasSeenEndChunk() const { return sawEndChunk; }
     void markDamaged() { damaged = true; }
 
+    // Bytes the reader keeps of the file at a time.
+    static constexpr kel::u32 kBlockSize = 64 * 1024;
+
 private:
+    // readBytes where the bytes are not all in the block: fills it, reads
+    // large pieces straight from the file, zero-fills what is missing.
+    kel::u32 readBytesChecked(void* buffer, kel::u32 size);
+    // Copies up to count bytes from the position on, through the block; the number copied.
+    kel::u32 fetch(kel::u8* out, kel::u32 count);
+    // Keeps the unread rest of the block and reads the file after it; false
+    // when the file gave nothing more.
+    bool fillBlock();
+    // The next count bytes (count at most kBlockSize and at most the bytes
+    // left) as a pointer into the block, which the reader moves past; null,
+    // and nothing read, when the file cannot give them there.
+    const kel::u8* takeFromBlock(kel::u32 count);
     // Children read of each type that the parent bounds (getReadChildLimit).
     using ReadChildCounts = std::vector<std::pair<ElementTypeId, kel::u32>>;
     // Counts one more child of type for parent; false once the parent's bound is reached.
     static bool takesAnotherChild(WebHierarchicalElement* parent, ElementTypeId type, ReadChildCounts& counts);
     void readElementChunk(WebHierarchicalElement* parent, ReadChildCounts& counts);
     void readAttributeChunk(WebHierarchicalElement* parent);
-    void readStringUnits(std::vector<kel::u16>& units);
+    // Reads a string's count and its units, within the limit; the units as
+    // little-endian byte pairs (in the block or in scratchBytes, valid until
+    // the next read), or null when there are none.
+    const kel::u8* readStringBytes(kel::u32& units);
     // Converts the next string into scratchWide; false when it gives no unit.
     bool readStringToScratch();
+    // The same from count units as little-endian byte pairs.
+    bool decodeToScratch(const kel::u8* bytes, kel::u32 count);
     // The next string as narrow bytes (each unit's low byte) in bytes, which
     // stays valid until the next call with the same buffer.
     const char* readNarrowToScratch(std::vector<kel::u8>& bytes);
@@ -104,6 +144,17 @@ private:
     kel::RefPtr<kel::io::IReadFile> file;
     kel::s64 chunkEnd = 0;
     kel::s64 fileSize = 0;
+    // The reader's position in the file, and where the file itself stands
+    // (-1 once someone else may have moved it).
+    kel::s64 position = 0;
+    kel::s64 filePosition = 0;
+    // Bytes of the file from bufferStart on; bufferStart <= position <= bufferStart + bufferLength.
+    // Made with the reader, so even the inline path never copies from null.
+    std::unique_ptr<kel::u8[]> block;
+    kel::s64 bufferStart = 0;
+    kel::s64 bufferLength = 0;
+    // The innermost limit (the file size without one).
+    kel::s64 limit = 0;
     std::vector<kel::s64> limits;
     // Nesting of element chunks, and the tree depth of the element whose
     // children are read: each stays within WebHierarchicalElement::MAX_DEPTH.
@@ -118,5 +169,7 @@ private:
     std::vector<kel::u8> scratchBytes;
     std::vector<kel::u8> scratchName;
     std::vector<kel::u16> scratchUnits;
+    // A string's bytes where they do not lie whole in the block.
+    std::vector<kel::u8> scratchRaw;
     std::vector<wchar_t> scratchWide;
 };

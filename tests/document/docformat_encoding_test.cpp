@@ -2,7 +2,12 @@
 // attribute blocks, written and read back.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/CMemoryReadFile.h"
 #include "core/CMemoryWriteFile.h"
@@ -215,6 +220,89 @@ TEST(DocformatEncoding, ReaderStaysInsideChunksAndFile)
         EXPECT_EQ(reader->isDamaged(), c.damaged) << c.what;
         reader->drop();
     }
+}
+
+// The reader serves fields from a block of the file it keeps: every kind of
+// field read across the block's end, a string longer than the block, and
+// streams that end (or whose file shrank) anywhere near the block's end.
+TEST(DocformatEncoding, FieldsAcrossTheReadersBlockEnd)
+{
+    const std::wstring longText(40000, L'x');
+    const std::wstring pairText = L"ab\U0001F600c";
+    const video::SColorf colour(0.25f, 0.5f, 0.75f, 1.0f);
+    // A pad string, then the fields that slide across the block end as the pad grows.
+    auto streamWith = [&](u32 padUnits, bool withBool) {
+        io::IAttributes* a = io::createAttributes();
+        a->addStringW("Pad", std::wstring(padUnits, L'p').c_str());
+        if (withBool)
+            a->addBool("Bool", true);
+        a->addInt("Int", -123456);
+        a->addStringW("Text", pairText.c_str());
+        a->addColorf("Colorf", colour);
+        a->addRect("Rect", core::rect<s32>(1, 2, 30, 40));
+        a->addStringW("Long", longText.c_str());
+        a->addInt("Last", 77);
+        const ByteVector bytes = written([&](WebSerializer* s) { s->writeAttributes(a); });
+        a->drop();
+        return bytes;
+    };
+    // The pad's record: count, type, name "Pad", unit count.
+    const u32 firstPad = (WebDeserializer::kBlockSize - 22) / 2 - 60;
+    for (u32 pad = firstPad; pad < firstPad + 60; ++pad) {
+        for (const bool withBool : {false, true}) {
+            WebDeserializer* reader = readerOver(streamWith(pad, withBool));
+            io::IAttributes* back = reader->readAttributes();
+            ASSERT_NE(back, nullptr);
+            EXPECT_FALSE(reader->isDamaged()) << pad << withBool;
+            EXPECT_TRUE(reader->isAtEnd()) << pad << withBool;
+            EXPECT_EQ(back->getBool("Bool"), withBool) << pad;
+            EXPECT_EQ(back->getInt("Int"), -123456) << pad << withBool;
+            EXPECT_TRUE(back->getStringW("Text") == pairText.c_str()) << pad << withBool;
+            EXPECT_EQ(back->getColorf("Colorf").b, 0.75f) << pad << withBool;
+            EXPECT_EQ(back->getRect("Rect").lowerRightCorner.x, 30) << pad << withBool;
+            EXPECT_TRUE(back->getStringW("Long") == longText.c_str()) << pad << withBool;
+            EXPECT_EQ(back->getInt("Last"), 77) << pad << withBool;
+            back->drop();
+            reader->drop();
+        }
+    }
+
+    // Cut short: in memory (the file is shorter) and on disk (the file shrank
+    // after it was opened, so reads come back short). The fields before the
+    // cut read whole; the long string gives the units that are there.
+    const ByteVector whole = streamWith(firstPad + 30, true);
+    // Where the Int record ends and the long string's units start ("Last" takes 20 bytes).
+    const std::size_t intEnd = 22 + 2 * (firstPad + 30) + 17 + 18;
+    const std::size_t longUnits = whole.size() - 20 - 2 * longText.size();
+    const std::string path = testing::TempDir() + "/skemio-cut-stream.bin";
+    const std::size_t block = WebDeserializer::kBlockSize;
+    for (const std::size_t cut : {block - 51, block - 33, block - 1, block, block + 1, block + 7, longUnits + 4,
+                                  longUnits + 2 * 30000, whole.size() - 1}) {
+        for (const bool onDisk : {false, true}) {
+            WebDeserializer* reader = nullptr;
+            if (onDisk) {
+                writeWholeFile(path, std::string(whole.begin(), whole.end()));
+                io::IReadFile* file = io::createReadFile(path.c_str());
+                ASSERT_NE(file, nullptr);
+                ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(cut)), 0);
+                reader = new WebDeserializer(file);
+                file->drop();
+            } else {
+                reader = readerOver(ByteVector(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)));
+            }
+            io::IAttributes* back = reader->readAttributes();
+            ASSERT_NE(back, nullptr);
+            EXPECT_TRUE(reader->isDamaged()) << cut << onDisk;
+            EXPECT_EQ(back->getInt("Int"), cut >= intEnd ? -123456 : 0) << cut << onDisk;
+            const std::size_t expectedLong = cut > longUnits ? std::min((cut - longUnits) / 2, longText.size()) : 0;
+            EXPECT_EQ(back->getStringW("Long").size(), expectedLong) << cut << onDisk;
+            // Its value 77 needs only its first byte.
+            EXPECT_EQ(back->getInt("Last"), cut >= whole.size() - 3 ? 77 : 0) << cut << onDisk;
+            back->drop();
+            reader->drop();
+        }
+    }
+    std::remove(path.c_str());
 }
 
 TEST(DocformatEncoding, BadChunkLengthsNeverGoBackOrBeyond)
