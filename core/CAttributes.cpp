@@ -1,6 +1,7 @@
 #include "core/CAttributes.h"
 
 #include <cstring>
+#include <typeinfo>
 
 #include "core/CAttributeImpl.h"
 #include "core/CNumbersAttribute.h"
@@ -185,10 +186,10 @@ void CAttributes::rebuildIndex(Values& v)
     u32 slots = 16;
     while (slots < count * 2)
         slots *= 2;
-    v.IndexSlots.clear();
-    v.IndexSlots.reallocate(slots);
+    // A set cleared with its values kept fills the table it had.
+    v.IndexSlots.setUsed(slots);
     for (u32 i = 0; i < slots; ++i)
-        v.IndexSlots.pushBack(-1);
+        v.IndexSlots[i] = -1;
     v.IndexValid = true;
     for (u32 i = 0; i < count; ++i)
         indexInsert(v, i);
@@ -214,16 +215,49 @@ void CAttributes::indexInsert(Values& v, u32 position)
 
 void CAttributes::append(IAttribute* attribute)
 {
-    Values& v = values();
     u32 length = 0;
+    appendTaken(attribute, hashName(attribute->Name.c_str(), length));
+}
+
+void CAttributes::appendTaken(IAttribute* attribute, u32 hash)
+{
+    Values& v = values();
     v.Attributes.pushBack(attribute);
-    v.NameHashes.pushBack(hashName(attribute->Name.c_str(), length));
+    v.NameHashes.pushBack(hash);
     if (v.IndexValid) {
         if (v.Attributes.size() * 2 > v.IndexSlots.size())
             v.IndexValid = false;
         else
             indexInsert(v, v.Attributes.size() - 1);
     }
+}
+
+template <typename T>
+T* CAttributes::takeSpare(const char* name, u32& hash)
+{
+    Values& v = values();
+    const u32 position = v.Attributes.size();
+    if (!name || position >= v.Spares.size())
+        return nullptr;
+    IAttribute* a = v.Spares[position];
+    if (!a || typeid(*a) != typeid(T))
+        return nullptr;
+    u32 length = 0;
+    hash = hashName(name, length);
+    if (v.SpareHashes[position] != hash || !nameEquals(a, name, length))
+        return nullptr;
+    v.Spares[position] = nullptr;
+    return static_cast<T*>(a);
+}
+
+void CAttributes::dropSpares(Values& v)
+{
+    for (u32 i = 0; i < v.Spares.size(); ++i) {
+        if (v.Spares[i])
+            v.Spares[i]->drop();
+    }
+    v.Spares.setUsed(0);
+    v.SpareHashes.setUsed(0);
 }
 
 void CAttributes::removeAt(u32 index)
@@ -288,9 +322,31 @@ void CAttributes::clear()
     Values& v = values();
     for (u32 i = 0; i < v.Attributes.size(); ++i)
         v.Attributes[i]->drop();
+    dropSpares(v);
     v.Attributes.clear();
     v.NameHashes.clear();
     v.IndexSlots.clear();
+    v.Spares.clear();
+    v.SpareHashes.clear();
+    v.IndexValid = false;
+}
+
+void CAttributes::clearKeepingValues()
+{
+    Values& v = values();
+    dropSpares(v);
+    for (u32 i = 0; i < v.Attributes.size(); ++i) {
+        IAttribute* a = v.Attributes[i];
+        // A value someone else holds is theirs to keep as it is.
+        if (a->getReferenceCount() != 1) {
+            a->drop();
+            a = nullptr;
+        }
+        v.Spares.pushBack(a);
+        v.SpareHashes.pushBack(v.NameHashes[i]);
+    }
+    v.Attributes.setUsed(0);
+    v.NameHashes.setUsed(0);
     v.IndexValid = false;
 }
 
@@ -298,6 +354,12 @@ void CAttributes::clear()
 
 void CAttributes::addInt(const char* name, s32 value)
 {
+    u32 hash = 0;
+    if (CIntAttribute* kept = takeSpare<CIntAttribute>(name, hash)) {
+        kept->Value = value;
+        appendTaken(kept, hash);
+        return;
+    }
     append(new CIntAttribute(name, value));
 }
 
@@ -325,6 +387,12 @@ void CAttributes::setIntAt(s32 index, s32 value)
 
 void CAttributes::addFloat(const char* name, f32 value)
 {
+    u32 hash = 0;
+    if (CFloatAttribute* kept = takeSpare<CFloatAttribute>(name, hash)) {
+        kept->Value = value;
+        appendTaken(kept, hash);
+        return;
+    }
     append(new CFloatAttribute(name, value));
 }
 
@@ -390,6 +458,16 @@ void CAttributes::setStringAt(s32 index, const char* value)
 
 void CAttributes::addStringW(const char* name, const wchar_t* value)
 {
+    u32 hash = 0;
+    if (CStringAttribute* kept = takeSpare<CStringAttribute>(name, hash)) {
+        // What setStringW leaves, in the buffers the value had.
+        kept->IsWide = true;
+        kept->Text = static_cast<const char*>(nullptr);
+        kept->WideText = static_cast<const wchar_t*>(nullptr);
+        kept->WideText.append(value);
+        appendTaken(kept, hash);
+        return;
+    }
     append(new CStringAttribute(name, value));
 }
 
@@ -489,6 +567,12 @@ void CAttributes::setStringWArrayAt(s32 index, const stringw_list& value)
 
 void CAttributes::addBool(const char* name, bool value)
 {
+    u32 hash = 0;
+    if (CBoolAttribute* kept = takeSpare<CBoolAttribute>(name, hash)) {
+        kept->Value = value;
+        appendTaken(kept, hash);
+        return;
+    }
     append(new CBoolAttribute(name, value));
 }
 
@@ -597,6 +681,13 @@ void CAttributes::setEnumAt(s32 index, const wchar_t* value, const wchar_t* cons
 
 void CAttributes::addColor(const char* name, video::SColor value)
 {
+    u32 hash = 0;
+    if (CColorAttribute* kept = takeSpare<CColorAttribute>(name, hash)) {
+        // The constructor's own setter: it clears every number first.
+        kept->CNumbersAttribute::setColorf(video::SColorf(value));
+        appendTaken(kept, hash);
+        return;
+    }
     append(new CColorAttribute(name, video::SColorf(value)));
 }
 
@@ -625,6 +716,12 @@ void CAttributes::setColorAt(s32 index, video::SColor value)
 
 void CAttributes::addColorf(const char* name, const video::SColorf& value)
 {
+    u32 hash = 0;
+    if (CColorfAttribute* kept = takeSpare<CColorfAttribute>(name, hash)) {
+        kept->CNumbersAttribute::setColorf(value);
+        appendTaken(kept, hash);
+        return;
+    }
     append(new CColorfAttribute(name, value));
 }
 
@@ -652,6 +749,12 @@ void CAttributes::setColorfAt(s32 index, const video::SColorf& value)
 
 void CAttributes::addVector3d(const char* name, const core::vector3d<f32>& value)
 {
+    u32 hash = 0;
+    if (CVector3DAttribute* kept = takeSpare<CVector3DAttribute>(name, hash)) {
+        kept->CNumbersAttribute::setVector3d(value);
+        appendTaken(kept, hash);
+        return;
+    }
     append(new CVector3DAttribute(name, value));
 }
 
@@ -679,6 +782,12 @@ void CAttributes::setVector3dAt(s32 index, const core::vector3d<f32>& value)
 
 void CAttributes::addPosition(const char* name, const core::position2d<s32>& value)
 {
+    u32 hash = 0;
+    if (CPosition2DAttribute* kept = takeSpare<CPosition2DAttribute>(name, hash)) {
+        kept->CNumbersAttribute::setPosition(value);
+        appendTaken(kept, hash);
+        return;
+    }
     append(new CPosition2DAttribute(name, value));
 }
 
@@ -706,6 +815,12 @@ void CAttributes::setPositionAt(s32 index, const core::position2d<s32>& value)
 
 void CAttributes::addRect(const char* name, const core::rect<s32>& value)
 {
+    u32 hash = 0;
+    if (CRectAttribute* kept = takeSpare<CRectAttribute>(name, hash)) {
+        kept->CNumbersAttribute::setRect(value);
+        appendTaken(kept, hash);
+        return;
+    }
     append(new CRectAttribute(name, value));
 }
 

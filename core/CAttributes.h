@@ -36,6 +36,12 @@ public:
     bool existsAttribute(const char* name) const override;
     s32 findAttribute(const char* name) const override;
     void clear() override;
+    // Empties the set but keeps the value objects only it holds: an add of
+    // the same kind and name at the same position fills a kept object again
+    // instead of making a new one. A reader that fills one set per element,
+    // element after element, then makes and frees almost nothing. The set
+    // reads exactly as after clear().
+    void clearKeepingValues();
 
     void addInt(const char* name, s32 value) override;
     void setInt(const char* name, s32 value) override;
@@ -197,6 +203,10 @@ private:
         // Open-addressing table of positions (-1 empty); valid while IndexValid.
         core::dynarray<s32> IndexSlots;
         bool IndexValid = false;
+        // Values kept by clearKeepingValues at their old positions (null once
+        // taken or when someone else held them), and their name hashes.
+        core::dynarray<IAttribute*> Spares;
+        core::dynarray<u32> SpareHashes;
     };
     // Holds the values so that nothing reaches them but open().
     class Store {
@@ -222,6 +232,13 @@ private:
     s32 lookupIndex(const char* name) const;
     // Takes over the caller's reference.
     void append(IAttribute* attribute);
+    // The kept value for the next position when it is exactly of class T and
+    // has this name, taken out of the spares (hash: its name's); else null.
+    template <typename T>
+    T* takeSpare(const char* name, u32& hash);
+    // Appends a value taken out of the spares.
+    void appendTaken(IAttribute* attribute, u32 hash);
+    static void dropSpares(Values& v);
     void removeAt(u32 index);
 
     // The shared shape of the value groups.

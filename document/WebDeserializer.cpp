@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/AttributeOptions.h"
+#include "core/CAttributes.h"
 #include "core/IAttributes.h"
 #include "core/IReadFile.h"
 #include "core/utfConvert.h"
@@ -536,10 +537,14 @@ void WebDeserializer::readAttributeChunk(WebHierarchicalElement* parent)
 {
     const s64 end = chunkEnd;
     pushLimit(end);
-    const RefPtr<io::IAttributes> attributes = RefPtr<io::IAttributes>::adopt(readAttributes());
-    if (attributes && parent) {
-        AttributeOptions options(ATTRIBUTE_OPTION_PERSISTENT);
-        parent->deserializeAttributes(attributes.get(), &options);
+    const s32 count = readInt();
+    if (count != 0) {
+        io::CAttributes* attributes = keptSetFor(parent ? parent->getType() : ElementTypeId(0));
+        readAttributeValues(attributes, count);
+        if (parent) {
+            AttributeOptions options(ATTRIBUTE_OPTION_PERSISTENT);
+            parent->deserializeAttributes(attributes, &options);
+        }
     }
     if (getPos() != end)
         damaged = true;
@@ -548,15 +553,37 @@ void WebDeserializer::readAttributeChunk(WebHierarchicalElement* parent)
     chunkEnd = end;
 }
 
+io::CAttributes* WebDeserializer::keptSetFor(ElementTypeId type)
+{
+    for (std::pair<ElementTypeId, RefPtr<io::CAttributes>>& kept : keptSets) {
+        if (kept.first != type)
+            continue;
+        // An element that kept the set owns it now.
+        if (kept.second->getReferenceCount() != 1)
+            kept.second = RefPtr<io::CAttributes>::adopt(new io::CAttributes());
+        else
+            kept.second->clearKeepingValues();
+        return kept.second.get();
+    }
+    keptSets.emplace_back(type, RefPtr<io::CAttributes>::adopt(new io::CAttributes()));
+    return keptSets.back().second.get();
+}
+
 io::IAttributes* WebDeserializer::readAttributes()
 {
     const s32 count = readInt();
     if (count == 0)
         return nullptr;
     io::IAttributes* attributes = io::createAttributes();
+    readAttributeValues(attributes, count);
+    return attributes;
+}
+
+void WebDeserializer::readAttributeValues(io::IAttributes* attributes, s32 count)
+{
     if (count < 0) {
         damaged = true;
-        return attributes;
+        return;
     }
     for (s32 i = 0; i < count; ++i) {
         // Every entry takes at least a type and a name count: a count larger
@@ -617,5 +644,4 @@ io::IAttributes* WebDeserializer::readAttributes()
             break;
         }
     }
-    return attributes;
 }

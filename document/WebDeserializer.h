@@ -26,6 +26,7 @@
 
 namespace kel {
 namespace io {
+class CAttributes;
 class IAttributes;
 class IReadFile;
 } // namespace io
@@ -127,6 +128,11 @@ private:
     static bool takesAnotherChild(WebHierarchicalElement* parent, ElementTypeId type, ReadChildCounts& counts);
     void readElementChunk(WebHierarchicalElement* parent, ReadChildCounts& counts);
     void readAttributeChunk(WebHierarchicalElement* parent);
+    // Reads count entries into attributes (a negative count gives none and damage).
+    void readAttributeValues(kel::io::IAttributes* attributes, kel::s32 count);
+    // The reader's set for the attributes of an element of that type, emptied
+    // with its values kept (a new one if the last element kept a reference).
+    kel::io::CAttributes* keptSetFor(ElementTypeId type);
     // Reads a string's count and its units, within the limit; the units as
     // little-endian byte pairs (in the block or in scratchBytes, valid until
     // the next read), or null when there are none.
@@ -172,4 +178,8 @@ private:
     // A string's bytes where they do not lie whole in the block.
     std::vector<kel::u8> scratchRaw;
     std::vector<wchar_t> scratchWide;
+    // One attribute set per element type: elements of one type store the same
+    // attributes in the same order, so each set's values are filled again
+    // instead of being made and freed for every element.
+    std::vector<std::pair<ElementTypeId, kel::RefPtr<kel::io::CAttributes>>> keptSets;
 };

@@ -479,3 +479,97 @@ TEST(AttributeSetLifetime, DestroyingTheSetDropsItsValues)
     // The last drop deletes the set and its values (checked by the leak sanitizer).
     EXPECT_TRUE(set->drop());
 }
+
+namespace {
+
+// Every representation of the value at a position, as one text.
+std::string describeAt(IAttributes* set, s32 i)
+{
+    std::string out = set->getAttributeName(i);
+    out += " type " + std::to_string(set->getAttributeTypeAt(i));
+    out += " wide '" + narrow(core::stringc(set->getStringWAt(i))) + "'";
+    out += " narrow '" + narrow(set->getStringAt(i)) + "'";
+    out += " int " + std::to_string(set->getIntAt(i)) + " float " + std::to_string(set->getFloatAt(i));
+    out += " bool " + std::to_string(set->getBoolAt(i));
+    const video::SColorf c = set->getColorfAt(i);
+    out += " colour " + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
+           std::to_string(c.a);
+    const core::rect<s32> r = set->getRectAt(i);
+    out += " rect " + std::to_string(r.upperLeftCorner.x) + "," + std::to_string(r.lowerRightCorner.y);
+    out += " vector " + std::to_string(set->getVector3dAt(i).z);
+    out += " found at " + std::to_string(set->findAttribute(set->getAttributeName(i)));
+    return out;
+}
+
+// One value of each kind the kept values are filled again for, plus a
+// narrow string and an enum, which are always made new; round gives the values.
+// swapKind puts an int where a text was and a wide text where a narrow one was.
+void addRound(IAttributes* set, int round, const char* renamed = nullptr, bool swapKind = false)
+{
+    const s32 k = round * 10;
+    set->addInt("Int", k + 1);
+    set->addFloat("Float", k + 0.5f);
+    set->addBool("Bool", round % 2 == 0);
+    if (swapKind)
+        set->addInt("Text", k);
+    else
+        set->addStringW("Text", round == 1 ? L"a longer text of the first round" : L"t");
+    set->addColor(renamed ? renamed : "Color", video::SColor(0xFF102030u + static_cast<u32>(k)));
+    set->addColorf("Colorf", video::SColorf(0.25f, 0.5f, static_cast<f32>(round), 1.0f));
+    set->addVector3d("Vector", core::vector3d<f32>(1, 2, static_cast<f32>(k)));
+    set->addPosition("Position", core::position2d<s32>(k, -k));
+    set->addRect("Rect", core::rect<s32>(k, 1, 2, k + 3));
+    if (swapKind)
+        set->addStringW("Narrow", L"w");
+    else
+        set->addString("Narrow", "n");
+    set->addEnum("Enum", "Right", static_cast<const char* const*>(nullptr));
+}
+
+} // namespace
+
+// A set emptied with its values kept reads, value by value, as a new set given
+// the same adds: after the old values were changed through other kinds' setters,
+// where a kind or a name changed at a position, and with fewer values.
+TEST(AttributeSetKeptValues, ReadAsANewSetGivenTheSameAdds)
+{
+    CAttributes* kept = new CAttributes();
+    addRound(kept, 1);
+    for (s32 i = 0; i < static_cast<s32>(kept->getAttributeCount()); ++i) {
+        kept->setStringAt(i, "7");
+        kept->setStringWAt(i, L"8");
+    }
+    struct Case {
+        const char* what;
+        int round;
+        const char* renamed;
+        bool swapKind;
+        bool fewer;
+    } cases[] = {
+        {"same names and kinds", 2, nullptr, false, false},
+        {"a name changed", 3, "Colour", false, false},
+        {"kinds changed", 4, nullptr, true, false},
+        {"fewer values", 5, nullptr, false, true},
+        {"back to all", 6, nullptr, false, false},
+    };
+    for (const Case& c : cases) {
+        kept->clearKeepingValues();
+        EXPECT_EQ(kept->getAttributeCount(), 0u) << c.what;
+        EXPECT_FALSE(kept->existsAttribute("Int")) << c.what;
+        IAttributes* fresh = createAttributes();
+        if (c.fewer) {
+            kept->addInt("Int", 51);
+            fresh->addInt("Int", 51);
+        } else {
+            addRound(kept, c.round, c.renamed, c.swapKind);
+            addRound(fresh, c.round, c.renamed, c.swapKind);
+        }
+        ASSERT_EQ(kept->getAttributeCount(), fresh->getAttributeCount()) << c.what;
+        for (s32 i = 0; i < static_cast<s32>(fresh->getAttributeCount()); ++i)
+            EXPECT_EQ(describeAt(kept, i), describeAt(fresh, i)) << c.what;
+        fresh->drop();
+    }
+    // The values still kept go with the set (checked by the leak sanitizer).
+    kept->clearKeepingValues();
+    kept->drop();
+}
