@@ -338,6 +338,39 @@ TEST_F(DocformatStream, LargeDocumentRoundTripsExactly)
     d->drop();
 }
 
+// The reader fills one attribute set per element type again for the next
+// element; an element that keeps a reference to its set keeps its own values.
+WebHierarchicalElement* createKeepingText(ElementTypeId, WebHierarchicalElement* parent, UndoManager* undo)
+{
+    TestElement* element = new TestElement(ETI_TEXT, parent, undo);
+    element->baseTag = ETI_NODE;
+    element->keepsAttributes = true;
+    return element;
+}
+
+TEST_F(DocformatStream, ElementsKeepingTheirAttributeSetKeepTheirOwnValues)
+{
+    WebDocument* d = new WebDocument();
+    Diagram* page = d->createPage(nullptr);
+    for (int i = 0; i < 3; ++i) {
+        TestElement* node = static_cast<TestElement*>(createElement(ETI_TEXT, page, nullptr));
+        node->writeValues = true;
+        node->value = 10 + i;
+        node->text = std::wstring(1 + i, L'k');
+        node->drop();
+    }
+    const std::vector<unsigned char> bytes = saveToBytes(d, DOCUMENT_WRITE_EMBEDDED_FILES);
+    registerElementType(ETI_TEXT, &createKeepingText);
+    WebDocument* back = loadBytes(bytes);
+    // Each element writes back the set it kept: a set filled again for the
+    // next element would give every element the last one's values.
+    EXPECT_EQ((*back->getChildren().begin())->getChildren().size(), 3u);
+    EXPECT_EQ(saveToBytes(back, DOCUMENT_WRITE_EMBEDDED_FILES), bytes);
+    registerTestNodeTypes();
+    back->drop();
+    d->drop();
+}
+
 } // namespace
 
 TEST_F(DocformatStream, WritesThatWouldPassTheStreamLimitAreRefused)
