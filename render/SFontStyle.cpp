@@ -1,5 +1,7 @@
 #include "render/SFontStyle.h"
 
+#include <string>
+
 #include "core/AttributeOptions.h"
 #include "core/IAttributes.h"
 #include "core/fastAtof.h"
@@ -104,29 +106,30 @@ void SFontStyle::readFromAttributes(const wchar_t* prefix, kel::io::IAttributes*
 {
     if (!attributes)
         return;
-    auto key = [prefix](const char* suffix) { return makeAttributeName(prefix, suffix); };
+    // Every text span of a document reads its font here: the keys share one
+    // buffer, the prefix narrowed once, instead of a new string each.
+    const string<char> narrowPrefix = makeAttributeName(prefix, nullptr);
+    std::string key(narrowPrefix.c_str(), narrowPrefix.size());
+    auto name = [&](const char* suffix) {
+        key.resize(narrowPrefix.size());
+        key += suffix;
+        return key.c_str();
+    };
     flags = 0;
-    string<char> name = key("FontName");
-    if (attributes->existsAttribute(name.c_str()))
-        fontName = attributes->getStringW(name.c_str());
-    name = key("FontBold");
-    if (attributes->existsAttribute(name.c_str()))
-        setBold(attributes->getBool(name.c_str()));
-    name = key("FontItalic");
-    if (attributes->existsAttribute(name.c_str()))
-        setItalic(attributes->getBool(name.c_str()));
-    name = key("FontUnderline");
-    if (attributes->existsAttribute(name.c_str()))
-        setUnderline(attributes->getBool(name.c_str()));
-    name = key("FontSize");
-    if (attributes->existsAttribute(name.c_str()))
-        size = attributes->getInt(name.c_str());
-    name = key("FontColor");
-    if (attributes->existsAttribute(name.c_str()))
-        color = attributes->getColor(name.c_str());
-    name = key("FontFlags");
-    if (attributes->existsAttribute(name.c_str()))
-        flags = static_cast<u32>(attributes->getInt(name.c_str()));
+    if (attributes->existsAttribute(name("FontName")))
+        fontName = attributes->getStringW(key.c_str());
+    if (attributes->existsAttribute(name("FontBold")))
+        setBold(attributes->getBool(key.c_str()));
+    if (attributes->existsAttribute(name("FontItalic")))
+        setItalic(attributes->getBool(key.c_str()));
+    if (attributes->existsAttribute(name("FontUnderline")))
+        setUnderline(attributes->getBool(key.c_str()));
+    if (attributes->existsAttribute(name("FontSize")))
+        size = attributes->getInt(key.c_str());
+    if (attributes->existsAttribute(name("FontColor")))
+        color = attributes->getColor(key.c_str());
+    if (attributes->existsAttribute(name("FontFlags")))
+        flags = static_cast<u32>(attributes->getInt(key.c_str()));
 }
 
 void SFontStyle::parseStyleText(const string<wchar_t>& text)
