@@ -151,9 +151,22 @@ s32 CAttributes::lookupIndex(const char* name) const
     if (!name)
         return -1;
     Values& v = values();
+    const u32 count = v.Attributes.size();
+    // Elements read their values mostly in the order they were written, and
+    // often twice in a row (whether one exists, then its value): the last
+    // match and the value after it are tried before the name is hashed. With
+    // no name held twice, a match there is the only one. Names hold no zero
+    // byte, so comparing up to the terminator compares them whole.
+    if (v.IndexValid && !v.DuplicateNames) {
+        for (u32 p = v.LastFound; p < count && p <= v.LastFound + 1; ++p) {
+            if (std::strcmp(v.Attributes[p]->Name.c_str(), name) == 0) {
+                v.LastFound = p;
+                return static_cast<s32>(p);
+            }
+        }
+    }
     u32 length = 0;
     const u32 h = hashName(name, length);
-    const u32 count = v.Attributes.size();
     if (count < IndexThreshold) {
         for (u32 i = 0; i < count; ++i) {
             if (v.NameHashes[i] == h && nameEquals(v.Attributes[i], name, length))
@@ -169,8 +182,10 @@ s32 CAttributes::lookupIndex(const char* name) const
         if (position < 0)
             return -1;
         const u32 p = static_cast<u32>(position);
-        if (v.NameHashes[p] == h && nameEquals(v.Attributes[p], name, length))
+        if (v.NameHashes[p] == h && nameEquals(v.Attributes[p], name, length)) {
+            v.LastFound = p;
             return position;
+        }
     }
 }
 
@@ -191,6 +206,7 @@ void CAttributes::rebuildIndex(Values& v)
     for (u32 i = 0; i < slots; ++i)
         v.IndexSlots[i] = -1;
     v.IndexValid = true;
+    v.DuplicateNames = false;
     for (u32 i = 0; i < count; ++i)
         indexInsert(v, i);
 }
@@ -208,8 +224,10 @@ void CAttributes::indexInsert(Values& v, u32 position)
             return;
         }
         const u32 p = static_cast<u32>(held);
-        if (v.NameHashes[p] == h && nameEquals(v.Attributes[p], a->Name.c_str(), a->Name.size()))
+        if (v.NameHashes[p] == h && nameEquals(v.Attributes[p], a->Name.c_str(), a->Name.size())) {
+            v.DuplicateNames = true;
             return;
+        }
     }
 }
 

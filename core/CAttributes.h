@@ -203,6 +203,10 @@ private:
         // Open-addressing table of positions (-1 empty); valid while IndexValid.
         core::dynarray<s32> IndexSlots;
         bool IndexValid = false;
+        // Set while the index holds a name more than once (only the first counts).
+        bool DuplicateNames = false;
+        // Where the last lookup through the index found its name (see lookupIndex).
+        u32 LastFound = 0;
         // Values kept by clearKeepingValues at their old positions (null once
         // taken or when someone else held them), and their name hashes.
         core::dynarray<IAttribute*> Spares;

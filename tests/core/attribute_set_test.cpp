@@ -463,6 +463,14 @@ TEST_F(AttributeSet, LookupMatchesAFrontToBackScan)
             ASSERT_EQ(set->existsAttribute(name.c_str()), scan(name) >= 0);
         }
         ASSERT_EQ(set->getAttributeCount(), model.size());
+        // Readers ask in stored order, each name twice: the way a remembered
+        // position is tried first, which must never pass over an earlier
+        // holder of the same name.
+        if (step % 500 == 0) {
+            for (const std::string& stored : model)
+                for (int twice = 0; twice < 2; ++twice)
+                    ASSERT_EQ(set->findAttribute(stored.c_str()), scan(stored)) << "step " << step;
+        }
     }
     for (size_t i = 0; i < model.size(); ++i)
         ASSERT_STREQ(set->getAttributeName(static_cast<s32>(i)), model[i].c_str());
