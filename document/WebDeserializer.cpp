@@ -374,22 +374,28 @@ const char* WebDeserializer::readNarrowToScratch(std::vector<u8>& out)
     if (count == 0)
         return "";
     // Without a surrogate before its first zero unit, each unit's low byte is
-    // what the way through UTF-32 below gives.
-    out.resize(static_cast<std::size_t>(count) + 1);
+    // what the way through UTF-32 below gives. Names come by the hundred
+    // thousand: the scratch only ever grows, and units with a zero high byte
+    // (all of a name's) need no surrogate test.
+    if (out.size() <= count)
+        out.resize(static_cast<std::size_t>(count) + 1);
+    u8* narrow = out.data();
     u32 length = 0;
     for (; length < count; ++length) {
-        const u16 unit = unitAt(bytes, length);
-        if (unit == 0)
-            break;
-        if (isSurrogate(unit)) {
+        const u8 low = bytes[2 * length];
+        const u8 high = bytes[2 * length + 1];
+        if (high == 0) {
+            if (low == 0)
+                break;
+        } else if (isSurrogate(static_cast<u16>(low | (high << 8)))) {
             if (!decodeToScratch(bytes, count))
                 return "";
             return readNarrowFromScratch(out);
         }
-        out[length] = static_cast<u8>(unit);
+        narrow[length] = low;
     }
-    out[length] = 0;
-    return reinterpret_cast<const char*>(out.data());
+    narrow[length] = 0;
+    return reinterpret_cast<const char*>(narrow);
 }
 
 const char* WebDeserializer::readNarrowFromScratch(std::vector<u8>& bytes)
