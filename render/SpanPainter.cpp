@@ -117,9 +117,10 @@ u32 SpanPainter::gradientAt(f64 t) const
     return premultiply(SColor(pixel));
 }
 
-// Paints an opaque colour straight from the sweep, for a shape inside one clip
-// rectangle: no runs gathered, no clipping left to do.
-struct SpanPainter::OpaqueWriter {
+// Paints a solid colour, or an opaque gradient down the rows, straight from the
+// sweep, for a shape inside one clip rectangle: no runs gathered, no clipping
+// left to do. Each pixel is blended as paintRow blends it.
+struct SpanPainter::SolidWriter {
     SpanPainter& painter;
     u32* row = nullptr;
     s32 rowY = -1;
@@ -142,7 +143,10 @@ struct SpanPainter::OpaqueWriter {
         if (y != rowY)
             startRow(y, x);
         lastX = x;
-        row[x] = coverage == 255 ? colour : mixOpaque(row[x] | opaqueBits, colour, coverage);
+        if ((colour >> 24) == 255)
+            row[x] = coverage == 255 ? colour : mixOpaque(row[x] | opaqueBits, colour, coverage);
+        else
+            row[x] = over(scalePixel(colour, coverage), row[x] | opaqueBits);
     }
     void run(s32 x, s32 y, s32 length, u8 coverage)
     {
@@ -156,11 +160,12 @@ struct SpanPainter::OpaqueWriter {
 
 bool SpanPainter::paintShape(CoverageRasterizer& rasterizer, EFillRule rule)
 {
-    const bool opaque = gradient ? (stepX == 0 && fromChannels[0] == 255 && toChannels[0] == 255)
-                                 : (solid >> 24) == 255;
-    if (!pixels || !opaque || clipRects.size() != 1)
+    // A translucent solid colour (a shadow) blends the same way pixel by pixel;
+    // a gradient along the rows or a translucent one changes along a row.
+    const bool direct = gradient ? (stepX == 0 && fromChannels[0] == 255 && toChannels[0] == 255) : true;
+    if (!pixels || !direct || clipRects.size() != 1)
         return rasterizer.sweep(rule, *this);
-    OpaqueWriter writer{*this};
+    SolidWriter writer{*this};
     writer.colour = solid;
     writer.opaqueBits = hasAlpha ? 0u : 0xFF000000u;
     return rasterizer.sweepInto(rule, writer);

@@ -42,7 +42,7 @@ public:
     void paintMask(s32 x, s32 y, const u8* coverage, s32 width, s32 height, s32 stride);
 
 private:
-    struct OpaqueWriter;
+    struct SolidWriter;
     // Asks for the pixels first..last of the row a few below y.
     void prefetchAhead(s32 y, s32 first, s32 last) const;
     void paintSolidRun(u32* p, s32 length, u32 colour, u32 coverage);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 #include "render/CairoImageDrawing.h"
+#include "render/CoverageRasterizer.h"
 #include "render/SpanPainter.h"
 
 using namespace kel;
@@ -341,6 +342,43 @@ TEST(SpanPainter, CompositesGradesAndClips)
     for (s32 y = 0; y < 4; ++y)
         for (s32 x = 0; x < 8; ++x)
             EXPECT_EQ(pixels[y * 8 + x] != 0, (x >= 1 && x < 3) || (y == 3 && x >= 5)) << x << "," << y;
+}
+
+// A shape inside one clip rectangle is painted straight from the sweep; with the
+// clip in pieces its runs go through paintRow. Both must leave the same pixels,
+// for opaque and translucent colours (shadows), with and without alpha.
+TEST(SpanPainter, ShapesInOneClipPaintAsRowByRow)
+{
+    const DevicePoint star[] = {{60.3, 4.2}, {72.6, 40.1}, {112.4, 41.7}, {80.2, 62.3}, {92.5, 87.9},
+                                {60.1, 70.4}, {27.7, 88.2}, {39.4, 61.8}, {7.9, 41.2}, {47.3, 39.6}};
+    const SColor colours[] = {SColor(255, 200, 30, 90), SColor(100, 20, 200, 40), SColor(40, 0, 0, 0)};
+    for (const bool alpha : {false, true})
+        for (const SColor& colour : colours)
+            for (const EFillRule rule : {EFillRule::NonZero, EFillRule::EvenOdd}) {
+                std::vector<u32> direct(120 * 90), byRows(120 * 90);
+                for (size_t i = 0; i < direct.size(); ++i)
+                    direct[i] = byRows[i] = 0x80000000u | static_cast<u32>(i * 2654435761u >> 8 & 0x7F7F7Fu);
+                const core::rect<s32> whole(0, 0, 120, 90);
+                const core::rect<s32> halves[] = {{0, 0, 120, 45}, {0, 45, 120, 90}};
+                for (std::vector<u32>* pixels : {&direct, &byRows}) {
+                    SpanPainter painter;
+                    painter.setTarget(reinterpret_cast<u8*>(pixels->data()), 120, 90, 480, alpha);
+                    if (pixels == &direct)
+                        painter.setClip(&whole, 1);
+                    else
+                        painter.setClip(halves, 2);
+                    painter.setSolid(colour);
+                    CoverageRasterizer rasterizer;
+                    rasterizer.reset(0, 0, 120, 90);
+                    rasterizer.addPolygon(star, 10);
+                    EXPECT_TRUE(painter.paintShape(rasterizer, rule));
+                }
+                int differing = 0;
+                for (size_t i = 0; i < direct.size(); ++i)
+                    differing += direct[i] != byRows[i] ? 1 : 0;
+                EXPECT_EQ(differing, 0) << "alpha " << alpha << " colour alpha " << colour.getAlpha() << " rule "
+                                        << static_cast<int>(rule);
+            }
 }
 
 // Masks (glyphs) composite in one colour as cairo masks a colour with them, inside the clip.
