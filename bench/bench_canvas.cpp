@@ -28,44 +28,14 @@
 #include "document/WebElementFactory.h"
 #include "editor/wx/WebDocumentEditor.h"
 #include "editor/wx/WebDocumentView.h"
-#include "nodes/WebDocumentLineNode.h"
-#include "nodes/WebDocumentShapeNode.h"
-#include "nodes/WebDocumentTextNode.h"
 #include "tests/support/BenchHome.h"
+#include "tests/support/BenchPage.h"
 #include "tests/support/BenchToolkit.h"
 
 namespace {
 
 // The window the canvas is measured in: its canvas is about 1,500 x 900.
 const wxSize kFrameSize(1900, 1150);
-
-// Items in threes: a text of about 20 characters, a shape with a gradient and
-// its short label, and a line from the shape to the text, in a grid of cells
-// 75 x 55 units; columns across.
-void fillPage(Diagram* page, int items, int columns)
-{
-    const kel::video::SColor light(255, 250, 240, 200), dark(255, 200, 120, 40);
-    for (int i = 0; i < items / 3; ++i) {
-        const int x = (i % columns) * 75, y = (i / columns) * 55;
-        WebDocumentTextNode* text = new WebDocumentTextNode(page, nullptr);
-        text->setPosition(x, y);
-        text->setSize(72, 20);
-        text->insertText(L"Text of a few words", 0, nullptr);
-        WebDocumentShapeNode* shape = new WebDocumentShapeNode(page, nullptr, ETI_SHAPE);
-        shape->setPosition(x + 5, y + 24);
-        shape->setSize(60, 26);
-        shape->setBackgroundMode(2);
-        shape->setGradientBeginColor(light);
-        shape->setBackgroundColor(dark);
-        shape->insertText(L"Step", 0, nullptr);
-        WebDocumentLineNode* line = new WebDocumentLineNode(page, nullptr, ETI_LINE);
-        line->setFrom(x + 35, y + 24, shape, nullptr);
-        line->setTo(x + 35, y + 20, text, nullptr);
-        line->drop();
-        text->drop();
-        shape->drop();
-    }
-}
 
 // Columns of the grid: 1,000 items fill a view of about 1,500 x 900 at zoom 1,
 // 5,000 fill it at zoom 0.42.
@@ -84,7 +54,7 @@ const std::string& documentPath(int items, int pageCount)
         registerNodeTypes();
         WebDocument* document = new WebDocument();
         for (int p = 0; p < pageCount; ++p)
-            fillPage(document->createPage(nullptr), items, columns);
+            fillBenchPage(document->createPage(nullptr), items / 3, columns, true);
         document->setActivePageId((*document->getChildren().begin())->getId());
         path = benchHome() + "/canvas-" + std::to_string(items) + "-" + std::to_string(pageCount) + ".skmd";
         if (!document->saveToFile(path.c_str(), DOCUMENT_WRITE_EMBEDDED_FILES))
@@ -100,22 +70,14 @@ WebDocumentEditor* currentCanvas(MainFrame* frame)
     return view ? view->GetEditor() : nullptr;
 }
 
-void settle()
-{
-    for (int i = 0; i < 20; ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(5);
-    }
-}
-
 MainFrame* openWindow(const std::string& document)
 {
     MainFrame* frame = new MainFrame(nullptr, kFrameSize);
     frame->Show();
-    settle();
+    settleBenchEvents();
     if (!frame->LoadDocument(kel::core::stringw(document.c_str()), false, false))
         std::abort();
-    settle();
+    settleBenchEvents();
     return frame;
 }
 
@@ -123,7 +85,7 @@ void closeWindow(MainFrame* frame)
 {
     frame->Destroy();
     wxTheApp->ProcessIdle();
-    settle();
+    settleBenchEvents();
 }
 
 // Runs the event loop until the current tab's canvas has painted once: a tab
@@ -212,9 +174,9 @@ void BM_SwitchTab(benchmark::State& state)
     WebHierarchicalElement* pages[2] = {*page, *(++page)};
     MainView* notebook = frame->GetMainView();
     notebook->FindOrOpenPage(pages[1], true, true);
-    settle();
+    settleBenchEvents();
     notebook->FindOrOpenPage(pages[0], true, true);
-    settle();
+    settleBenchEvents();
     int next = 1;
     int paints = 0;
     for (size_t i = 0; i < 2; ++i)
@@ -282,7 +244,7 @@ void BM_OpenToFirstPaint(benchmark::State& state)
             state.SkipWithError("the tab did not paint");
         state.PauseTiming();
         frame->NewDocument(false);
-        settle();
+        settleBenchEvents();
         state.ResumeTiming();
     }
     closeWindow(frame);
@@ -302,7 +264,7 @@ void BM_FirstOpenToFirstPaint(benchmark::State& state)
         state.PauseTiming();
         MainFrame* frame = new MainFrame(nullptr, kFrameSize);
         frame->Show();
-        settle();
+        settleBenchEvents();
         state.ResumeTiming();
         if (!frame->LoadDocument(wide, false, false))
             state.SkipWithError("the document did not load");

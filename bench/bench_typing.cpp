@@ -29,6 +29,7 @@
 #include "nodes/WebDocumentShapeNode.h"
 #include "nodes/WebDocumentTextNode.h"
 #include "tests/support/BenchHome.h"
+#include "tests/support/BenchPage.h"
 #include "tests/support/BenchToolkit.h"
 
 namespace {
@@ -44,23 +45,7 @@ const std::string& documentPath()
         registerNodeTypes();
         WebDocument* document = new WebDocument();
         Diagram* page = document->createPage(nullptr);
-        const kel::video::SColor light(255, 250, 240, 200), dark(255, 200, 120, 40);
-        for (int i = 0; i < 2500; ++i) {
-            const int x = (i % 45) * 75, y = (i / 45) * 55;
-            WebDocumentTextNode* text = new WebDocumentTextNode(page, nullptr);
-            text->setPosition(x, y);
-            text->setSize(72, 20);
-            text->insertText(L"Text of a few words", 0, nullptr);
-            WebDocumentShapeNode* shape = new WebDocumentShapeNode(page, nullptr, ETI_SHAPE);
-            shape->setPosition(x + 5, y + 24);
-            shape->setSize(60, 26);
-            shape->setBackgroundMode(2);
-            shape->setGradientBeginColor(light);
-            shape->setBackgroundColor(dark);
-            shape->insertText(L"Step", 0, nullptr);
-            text->drop();
-            shape->drop();
-        }
+        fillBenchPage(page, 2500, 45, false);
         document->setActivePageId(page->getId());
         path = benchHome() + "/typing-5000.skmd";
         if (!document->saveToFile(path.c_str(), DOCUMENT_WRITE_EMBEDDED_FILES))
@@ -68,14 +53,6 @@ const std::string& documentPath()
         document->drop();
     }
     return path;
-}
-
-void settle()
-{
-    for (int i = 0; i < 20; ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(5);
-    }
 }
 
 // The main window with the page open at the zoom, and a text node in the
@@ -89,15 +66,15 @@ struct TypingWindow {
     {
         frame = new MainFrame(nullptr, kFrameSize);
         frame->Show();
-        settle();
+        settleBenchEvents();
         if (!frame->LoadDocument(kel::core::stringw(documentPath().c_str()), false, false))
             std::abort();
-        settle();
+        settleBenchEvents();
         WebDocumentView* view = frame->GetMainView()->GetCurrentPageView();
         canvas = view->GetEditor();
         canvas->SetZoom(zoom);
         view->UpdateZoomAndToolbars(false, true, false);
-        settle();
+        settleBenchEvents();
         // A text node about the middle of the grid.
         int index = 0;
         for (WebHierarchicalElement* child : canvas->GetPage()->getChildren()) {
@@ -109,14 +86,14 @@ struct TypingWindow {
         frame->SetSelectedElement(node, true, true);
         canvas->SetEditedTextNode(node);
         node->setCaretPosition(node->getTextLength());
-        settle();
+        settleBenchEvents();
     }
     ~TypingWindow()
     {
         canvas->SetEditedTextNode(nullptr);
         frame->Destroy();
         wxTheApp->ProcessIdle();
-        settle();
+        settleBenchEvents();
     }
 };
 

@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/utils.h>
 
 inline bool startBenchToolkit()
 {
@@ -19,4 +20,14 @@ inline bool startBenchToolkit()
         return true;
     }();
     return started;
+}
+
+// Lets the toolkit handle what is pending (sizes, paints, idle work) for about
+// 100 ms, outside what a benchmark times.
+inline void settleBenchEvents()
+{
+    for (int i = 0; i < 20; ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
 }
