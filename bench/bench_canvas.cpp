@@ -88,9 +88,12 @@ void closeWindow(MainFrame* frame)
     settleBenchEvents();
 }
 
-// Runs the event loop until the current tab's canvas has painted once: a tab
-// opened moments ago is shown, sized and painted by the toolkit's own events,
-// which Update alone does not run. False after two seconds without a paint.
+// Runs the event loop until the current tab's canvas has painted once, as
+// the application does after an open: a tab opened moments ago is shown,
+// sized and painted by the toolkit's own events, all of the window in one
+// frame. Nothing forces a paint first: a synchronous Update painted the side
+// panes and toolbars in a pass of their own, which the application never
+// does, and not the new canvas. False after two seconds without a paint.
 bool waitForFirstPaint(MainFrame* frame)
 {
     WebDocumentEditor* canvas = currentCanvas(frame);
@@ -101,7 +104,6 @@ bool waitForFirstPaint(MainFrame* frame)
         painted = true;
         event.Skip();
     });
-    canvas->Update();
     const wxLongLong giveUp = wxGetLocalTimeMillis() + 2000;
     while (!painted && wxGetLocalTimeMillis() < giveUp)
         wxTheApp->Yield(true);
