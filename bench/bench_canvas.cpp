@@ -15,10 +15,14 @@
 
 #include <stdlib.h>
 
+#include <chrono>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include <dlfcn.h>
 #include <wx/dcmemory.h>
 
 #include "app/wx/MainFrame.h"
@@ -88,26 +92,77 @@ void closeWindow(MainFrame* frame)
     settleBenchEvents();
 }
 
+// What the wait for a first paint sees of the toolkit's frames: the canvas
+// has painted, and the frame that painted it has ended (painted and shown).
+struct SFirstPaint {
+    bool painted = false;
+    bool shown = false;
+    std::chrono::steady_clock::time_point shownAt;
+};
+
+void onFrameEnd(void*, void* data)
+{
+    SFirstPaint* wait = static_cast<SFirstPaint*>(data);
+    if (wait->painted && !wait->shown) {
+        wait->shown = true;
+        wait->shownAt = std::chrono::steady_clock::now();
+    }
+}
+
+// Calls onFrameEnd with wait at the end of each frame of the window's frame
+// clock, until the returned function is called. The toolkit's headers are
+// not installed, so its three functions are looked up in the running
+// program; nothing is connected when one is missing (the paint then ends
+// the wait).
+std::function<void()> watchFrameEnds(wxWindow* window, SFirstPaint* wait)
+{
+    using FrameClockFn = void* (*)(void*);
+    using ConnectFn = unsigned long (*)(void*, const char*, void (*)(void*, void*), void*, void*, int);
+    using DisconnectFn = void (*)(void*, unsigned long);
+    static const auto frameClock = reinterpret_cast<FrameClockFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_frame_clock"));
+    static const auto connect = reinterpret_cast<ConnectFn>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
+    static const auto disconnect = reinterpret_cast<DisconnectFn>(dlsym(RTLD_DEFAULT, "g_signal_handler_disconnect"));
+    void* clock = frameClock && connect && disconnect ? frameClock(window->GetHandle()) : nullptr;
+    if (!clock)
+        return nullptr;
+    const unsigned long handler = connect(clock, "after-paint", onFrameEnd, wait, nullptr, 0);
+    return [clock, handler] { disconnect(clock, handler); };
+}
+
 // Runs the event loop until the current tab's canvas has painted once, as
 // the application does after an open: a tab opened moments ago is shown,
 // sized and painted by the toolkit's own events, all of the window in one
 // frame. Nothing forces a paint first: a synchronous Update painted the side
 // panes and toolbars in a pass of their own, which the application never
-// does, and not the new canvas. False after two seconds without a paint.
-bool waitForFirstPaint(MainFrame* frame)
+// does, and not the new canvas. The tab has painted once when the frame
+// that painted its canvas ends: that moment is returned, so a frame the
+// toolkit runs right after it (restyling a few controls) is not counted.
+// Null after two seconds without a paint.
+std::optional<std::chrono::steady_clock::time_point> waitForFirstPaint(MainFrame* frame)
 {
     WebDocumentEditor* canvas = currentCanvas(frame);
     if (!canvas)
-        return false;
-    bool painted = false;
-    canvas->Bind(wxEVT_PAINT, [&painted](wxPaintEvent& event) {
-        painted = true;
+        return std::nullopt;
+    SFirstPaint wait;
+    canvas->Bind(wxEVT_PAINT, [&wait](wxPaintEvent& event) {
+        wait.painted = true;
         event.Skip();
     });
+    const std::function<void()> unwatch = watchFrameEnds(frame, &wait);
     const wxLongLong giveUp = wxGetLocalTimeMillis() + 2000;
-    while (!painted && wxGetLocalTimeMillis() < giveUp)
+    while (!wait.shown && wxGetLocalTimeMillis() < giveUp) {
         wxTheApp->Yield(true);
-    return painted;
+        // Without a frame clock the paint itself is the end.
+        if (!unwatch && wait.painted && !wait.shown) {
+            wait.shown = true;
+            wait.shownAt = std::chrono::steady_clock::now();
+        }
+    }
+    if (unwatch)
+        unwatch();
+    if (!wait.shown)
+        return std::nullopt;
+    return wait.shownAt;
 }
 
 // One full repaint through PaintTo at the canvas's size; zoom as given.
@@ -227,6 +282,25 @@ void BM_ReadOpenedDocument(benchmark::State& state)
 }
 BENCHMARK(BM_ReadOpenedDocument)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+// Opens the document and sets the iteration's time: from the start of the
+// open until the frame that first painted the new tab has ended. False
+// (with the error set) when it did not open or paint.
+bool timeOpen(benchmark::State& state, MainFrame* frame, const kel::core::stringw& path)
+{
+    const auto start = std::chrono::steady_clock::now();
+    if (!frame->LoadDocument(path, false, false)) {
+        state.SkipWithError("the document did not load");
+        return false;
+    }
+    const auto shown = waitForFirstPaint(frame);
+    if (!shown) {
+        state.SkipWithError("the tab did not paint");
+        return false;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(*shown - start).count());
+    return true;
+}
+
 // Load, lay out and paint the tab once; the same window opened the document
 // before, so text measurements are warm.
 void BM_OpenToFirstPaint(benchmark::State& state)
@@ -240,10 +314,8 @@ void BM_OpenToFirstPaint(benchmark::State& state)
     MainFrame* frame = openWindow(path);
     const kel::core::stringw wide(path.c_str());
     for (auto _ : state) {
-        if (!frame->LoadDocument(wide, false, false))
-            state.SkipWithError("the document did not load");
-        if (!waitForFirstPaint(frame))
-            state.SkipWithError("the tab did not paint");
+        if (!timeOpen(state, frame, wide))
+            break;
         state.PauseTiming();
         frame->NewDocument(false);
         settleBenchEvents();
@@ -251,7 +323,7 @@ void BM_OpenToFirstPaint(benchmark::State& state)
     }
     closeWindow(frame);
 }
-BENCHMARK(BM_OpenToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OpenToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 
 // The first open in a fresh window: every text is measured cold.
 void BM_FirstOpenToFirstPaint(benchmark::State& state)
@@ -268,15 +340,14 @@ void BM_FirstOpenToFirstPaint(benchmark::State& state)
         frame->Show();
         settleBenchEvents();
         state.ResumeTiming();
-        if (!frame->LoadDocument(wide, false, false))
-            state.SkipWithError("the document did not load");
-        if (!waitForFirstPaint(frame))
-            state.SkipWithError("the tab did not paint");
+        const bool opened = timeOpen(state, frame, wide);
         state.PauseTiming();
         closeWindow(frame);
         state.ResumeTiming();
+        if (!opened)
+            break;
     }
 }
-BENCHMARK(BM_FirstOpenToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstOpenToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 } // namespace
