@@ -199,14 +199,58 @@ bool CairoImageDrawing::startShape(const OutlineBox& box, f64 margin)
     auto limit = [](f64 v, s32 low, s32 high) {
         return static_cast<s32>(std::clamp(v, static_cast<f64>(low), static_cast<f64>(high)));
     };
-    const s32 left = limit(std::floor(box.minX - margin), clip.upperLeftCorner.x, clip.lowerRightCorner.x);
-    const s32 right = limit(std::ceil(box.maxX + margin) + 1, clip.upperLeftCorner.x, clip.lowerRightCorner.x);
-    const s32 top = limit(std::floor(box.minY - margin), clip.upperLeftCorner.y, clip.lowerRightCorner.y);
-    const s32 bottom = limit(std::ceil(box.maxY + margin) + 1, clip.upperLeftCorner.y, clip.lowerRightCorner.y);
+    const f64 wholeLeft = std::floor(box.minX - margin), wholeRight = std::ceil(box.maxX + margin) + 1;
+    const f64 wholeTop = std::floor(box.minY - margin), wholeBottom = std::ceil(box.maxY + margin) + 1;
+    const s32 left = limit(wholeLeft, clip.upperLeftCorner.x, clip.lowerRightCorner.x);
+    const s32 right = limit(wholeRight, clip.upperLeftCorner.x, clip.lowerRightCorner.x);
+    const s32 top = limit(wholeTop, clip.upperLeftCorner.y, clip.lowerRightCorner.y);
+    const s32 bottom = limit(wholeBottom, clip.upperLeftCorner.y, clip.lowerRightCorner.y);
     if (left >= right || top >= bottom)
         return false;
     rasterizer.reset(left, top, right, bottom);
+    limitLeft = left;
+    limitTop = top;
+    limitRight = right;
+    limitBottom = bottom;
+    limitsWhole = left == wholeLeft && right == wholeRight && top == wholeTop && bottom == wholeBottom;
     return true;
+}
+
+void CairoImageDrawing::noteSwept(s32 top, s32 bottom)
+{
+    dirtyTop = std::min(dirtyTop, top);
+    dirtyBottom = std::max(dirtyBottom, bottom);
+}
+
+template <class AddEdges>
+void CairoImageDrawing::paintCoverage(const ShapeCoverageCache::Form& form, EFillRule rule, AddEdges addEdges)
+{
+    // Only shapes the clip leaves whole and the painter takes straight from the sweep
+    // are kept: their steps alone say what the pixels get.
+    if (!limitsWhole || !painter.paintsStraight()) {
+        addEdges();
+        if (painter.paintShape(rasterizer, rule))
+            noteSwept(rasterizer.getSweptTop(), rasterizer.getSweptBottom());
+        return;
+    }
+    const u32 count = static_cast<u32>(outline.size());
+    if (const ShapeCoverageCache::Entry* seen = coverageCache.find(form, outline.data(), count, limitLeft, limitTop)) {
+        painter.replay(seen->steps, limitLeft, limitTop);
+        if (seen->painted)
+            noteSwept(seen->sweptTop + limitTop, seen->sweptBottom + limitTop);
+        return;
+    }
+    ShapeCoverageCache::Entry& entry = coverageCache.store(form, outline.data(), count, limitLeft, limitTop);
+    addEdges();
+    entry.painted = painter.paintShape(rasterizer, rule, &entry.steps);
+    for (CoverageStep& step : entry.steps) {
+        step.x -= limitLeft;
+        step.y -= limitTop;
+    }
+    entry.sweptTop = rasterizer.getSweptTop() - limitTop;
+    entry.sweptBottom = rasterizer.getSweptBottom() - limitTop;
+    if (entry.painted)
+        noteSwept(rasterizer.getSweptTop(), rasterizer.getSweptBottom());
 }
 
 void CairoImageDrawing::fillAndStroke(const ShapeFill* fill, const ShapePen* pen, bool closed, bool halfPixel)
@@ -220,14 +264,8 @@ void CairoImageDrawing::fillAndStroke(const ShapeFill* fill, const ShapePen* pen
     cairo_surface_flush(target);
     dirtyTop = bounds.lowerRightCorner.y;
     dirtyBottom = bounds.upperLeftCorner.y;
-    auto sweep = [this](EFillRule rule) {
-        if (painter.paintShape(rasterizer, rule)) {
-            dirtyTop = std::min(dirtyTop, rasterizer.getSweptTop());
-            dirtyBottom = std::max(dirtyBottom, rasterizer.getSweptBottom());
-        }
-    };
+    const u32 count = static_cast<u32>(outline.size());
     if (fill && startShape(box, 0)) {
-        rasterizer.addPolygon(outline.data(), static_cast<u32>(outline.size()));
         if (fill->gradientFrom) {
             const DevicePoint from = toPixels(fill->x1, fill->y1, halfPixel);
             const DevicePoint to = toPixels(fill->x2, fill->y2, halfPixel);
@@ -235,14 +273,24 @@ void CairoImageDrawing::fillAndStroke(const ShapeFill* fill, const ShapePen* pen
         } else {
             painter.setSolid(fill->colour);
         }
-        sweep(EFillRule::EvenOdd);
+        ShapeCoverageCache::Form form;
+        form.rule = static_cast<s32>(EFillRule::EvenOdd);
+        form.width = limitRight - limitLeft;
+        form.height = limitBottom - limitTop;
+        paintCoverage(form, EFillRule::EvenOdd, [&] { rasterizer.addPolygon(outline.data(), count); });
     }
     // attach turned such pens away; a caller that did not ask gets no stroke.
     const f64 penPixels = pen ? (pen->width > 0 ? pen->width * scale : 1.0) : 0.0;
     if (pen && penPixels <= kWidestPen && startShape(box, penPixels / 2 + 1)) {
-        stroker.addStroke(rasterizer, outline.data(), static_cast<u32>(outline.size()), penPixels, closed);
         painter.setSolid(pen->colour);
-        sweep(EFillRule::NonZero);
+        ShapeCoverageCache::Form form;
+        form.rule = static_cast<s32>(EFillRule::NonZero);
+        form.penWidth = penPixels;
+        form.closed = closed;
+        form.width = limitRight - limitLeft;
+        form.height = limitBottom - limitTop;
+        paintCoverage(form, EFillRule::NonZero,
+                      [&] { stroker.addStroke(rasterizer, outline.data(), count, penPixels, closed); });
     }
     finishShape();
 }

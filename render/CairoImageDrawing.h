@@ -14,6 +14,7 @@
 #include "core/SColor.h"
 #include "core/rect.h"
 #include "render/CoverageRasterizer.h"
+#include "render/ShapeCoverageCache.h"
 #include "render/SpanPainter.h"
 #include "render/StrokeOutliner.h"
 #include "render/curveFlattening.h"
@@ -74,6 +75,12 @@ private:
     // so that its buffers stay as small as the shape; false when nothing can show.
     bool startShape(const OutlineBox& box, f64 margin);
     void fillAndStroke(const ShapeFill* fill, const ShapePen* pen, bool closed, bool halfPixel);
+    // Paints the shape of this form started by startShape in the painter's colour:
+    // from the cache when the outline was swept before at the same fraction of a pixel,
+    // else with addEdges' edges swept by rule (and kept for the next time).
+    template <class AddEdges>
+    void paintCoverage(const ShapeCoverageCache::Form& form, EFillRule rule, AddEdges addEdges);
+    void noteSwept(s32 top, s32 bottom);
     void finishShape();
     // A pixel-wide stroke along a row or a column through pixel centres, in pixels:
     // every pixel but the two ends has the same coverage, so its rows are painted
@@ -98,7 +105,13 @@ private:
     // Rows changed by the shape being drawn, to tell cairo afterwards.
     s32 dirtyTop = 0, dirtyBottom = 0;
 
+    // The limits startShape gave the rasterizer, and whether the clip cut them: a shape
+    // cut by it is not the same coverage elsewhere.
+    s32 limitLeft = 0, limitTop = 0, limitRight = 0, limitBottom = 0;
+    bool limitsWhole = false;
+
     CoverageRasterizer rasterizer;
+    ShapeCoverageCache coverageCache;
     SpanPainter painter;
     StrokeOutliner stroker;
     std::vector<DevicePoint> outline; // the shape in pixels

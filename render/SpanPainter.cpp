@@ -158,17 +158,71 @@ struct SpanPainter::SolidWriter {
     void endRow(s32) {}
 };
 
-bool SpanPainter::paintShape(CoverageRasterizer& rasterizer, EFillRule rule)
+// Hands the steps on and keeps them.
+template <class Writer> struct SpanPainter::RecordingWriter {
+    Writer& writer;
+    std::vector<CoverageStep>& steps;
+
+    void pixel(s32 x, s32 y, u8 coverage)
+    {
+        steps.push_back(CoverageStep{x, y, 1, coverage, CoverageStep::Pixel});
+        writer.pixel(x, y, coverage);
+    }
+    void run(s32 x, s32 y, s32 length, u8 coverage)
+    {
+        steps.push_back(CoverageStep{x, y, length, coverage, CoverageStep::Run});
+        writer.run(x, y, length, coverage);
+    }
+    void endRow(s32 y)
+    {
+        steps.push_back(CoverageStep{0, y, 0, 0, CoverageStep::EndRow});
+        writer.endRow(y);
+    }
+};
+
+bool SpanPainter::paintsStraight() const
 {
     // A translucent solid colour (a shadow) blends the same way pixel by pixel;
     // a gradient along the rows or a translucent one changes along a row.
     const bool direct = gradient ? (stepX == 0 && fromChannels[0] == 255 && toChannels[0] == 255) : true;
-    if (!pixels || !direct || clipRects.size() != 1)
-        return rasterizer.sweep(rule, *this);
+    return pixels && direct && clipRects.size() == 1;
+}
+
+SpanPainter::SolidWriter SpanPainter::straightWriter()
+{
     SolidWriter writer{*this};
     writer.colour = solid;
     writer.opaqueBits = hasAlpha ? 0u : 0xFF000000u;
-    return rasterizer.sweepInto(rule, writer);
+    return writer;
+}
+
+bool SpanPainter::paintShape(CoverageRasterizer& rasterizer, EFillRule rule, std::vector<CoverageStep>* record)
+{
+    if (!paintsStraight())
+        return rasterizer.sweep(rule, *this);
+    SolidWriter writer = straightWriter();
+    if (!record)
+        return rasterizer.sweepInto(rule, writer);
+    RecordingWriter<SolidWriter> recording{writer, *record};
+    return rasterizer.sweepInto(rule, recording);
+}
+
+void SpanPainter::replay(const std::vector<CoverageStep>& steps, s32 dx, s32 dy)
+{
+    SolidWriter writer = straightWriter();
+    for (const CoverageStep& step : steps) {
+        switch (step.kind) {
+        case CoverageStep::Pixel:
+            writer.pixel(step.x + dx, step.y + dy, step.coverage);
+            break;
+        case CoverageStep::Run:
+            writer.run(step.x + dx, step.y + dy, step.length, step.coverage);
+            break;
+        case CoverageStep::EndRow:
+            writer.endRow(step.y + dy);
+            break;
+        }
+    }
 }
 
 void SpanPainter::paintRow(s32 y, const CoverageSpan* spans, u32 count)

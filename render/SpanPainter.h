@@ -8,6 +8,7 @@
 #include "core/kelTypes.h"
 #include "core/rect.h"
 #include "render/CoverageRasterizer.h"
+#include "render/ShapeCoverageCache.h"
 
 namespace kel::video {
 
@@ -34,8 +35,15 @@ public:
     void paintColumn(s32 x, s32 top, s32 bottom, u8 coverage);
 
     // Sweeps the rasterizer's shape into the pixels; the rasterizer's limits must lie
-    // inside the clip bounds. False when nothing was painted.
-    bool paintShape(CoverageRasterizer& rasterizer, EFillRule rule);
+    // inside the clip bounds. False when nothing was painted. With record, what the
+    // sweep handed on is appended to it, for replay; only when paintsStraight.
+    bool paintShape(CoverageRasterizer& rasterizer, EFillRule rule, std::vector<CoverageStep>* record = nullptr);
+    // Whether shapes go from the sweep straight into the pixels (a solid colour or a
+    // gradient down the rows, one clip rectangle): the only way recorded steps replay.
+    bool paintsStraight() const;
+    // Paints recorded steps again, moved by (dx, dy) pixels, exactly as their sweep
+    // painted them; only when paintsStraight, and inside the clip as their shape was.
+    void replay(const std::vector<CoverageStep>& steps, s32 dx, s32 dy);
 
     // Paints a block of coverage (width x height bytes, rows stride bytes apart) with its
     // top left on pixel (x, y), in the solid colour, inside the clip: a glyph's mask.
@@ -43,6 +51,8 @@ public:
 
 private:
     struct SolidWriter;
+    template <class Writer> struct RecordingWriter;
+    SolidWriter straightWriter();
     // Asks for the pixels first..last of the row a few below y.
     void prefetchAhead(s32 y, s32 first, s32 last) const;
     void paintSolidRun(u32* p, s32 length, u32 colour, u32 coverage);

@@ -415,3 +415,108 @@ TEST(SpanPainter, PaintsMasksAsCairoMasksAColour)
                     EXPECT_LE(channelDifference(ours.pixel(x, y), theirs.pixel(x, y)), 2) << x << "," << y;
         }
 }
+
+// A shape drawn again elsewhere may be painted from the coverage kept of its first
+// drawing. Whatever is kept, the second shape must leave exactly the pixels its own
+// scan conversion leaves: moved by whole pixels (kept), by a fraction (not the same
+// coverage), cut by the clip, in another colour, with another pen, or left open.
+TEST(CairoImageDrawing, RepeatedShapesPaintAsTheirOwnScanConversion)
+{
+    // A rounded box with corners on eighths of a pixel, so that moved copies are exact.
+    const DevicePoint box[] = {{14.5, 10.125}, {40.25, 10.125}, {46.875, 13.5}, {48.5, 20.25},
+                               {48.5, 28.75},  {44.125, 34.5},  {14.5, 34.5},   {10.375, 30.25},
+                               {10.375, 14.5}};
+    const SColor light(255, 250, 240, 200), dark(255, 200, 120, 40), shadow(20, 0, 0, 0), pen(255, 60, 60, 60);
+    struct Case {
+        const char* name;
+        f64 dx, dy;
+        bool gradient, translucent, stroked, open; // open: the copy is a line, not a figure
+        f64 secondPen; // pen width of the copy
+        SColor secondColour;
+    };
+    const Case cases[] = {
+        {"whole pixels, gradient and border", 51, 40, true, false, true, false, 1, dark},
+        {"whole pixels, shadow", 37, 41, false, true, false, false, 0, shadow},
+        {"whole pixels, another colour", 51, 40, false, false, true, false, 1, SColor(255, 0, 90, 200)},
+        {"a fraction across", 51.25, 40, true, false, true, false, 1, dark},
+        {"a fraction down, shadow", 37, 40.5, false, true, false, false, 0, shadow},
+        {"cut by the clip", 80, 40, true, false, true, false, 1, dark},
+        {"a wider pen, in the same limits", 51, 40, false, false, true, false, 1.2, dark},
+        {"left open", 51, 40, false, false, true, true, 1, dark},
+    };
+    for (const Case& c : cases)
+        for (cairo_format_t format : {CAIRO_FORMAT_RGB24, CAIRO_FORMAT_ARGB32}) {
+            Surface kept(format, 130, 90), fresh(format, 130, 90);
+            for (Surface* s : {&kept, &fresh}) {
+                // Stripes under the shapes, so that every blend shows.
+                for (int x = 0; x < 130; x += 3) {
+                    cairo_rectangle(s->context, x, 0, 1, 90);
+                    cairo_set_source_rgb(s->context, (x % 7) / 7.0, 0.5, (x % 5) / 5.0);
+                    cairo_fill(s->context);
+                }
+                cairo_rectangle(s->context, 0, 0, 115, 90);
+                cairo_clip(s->context);
+            }
+            CairoImageDrawing drawing, first, second;
+            ASSERT_TRUE(drawing.attach(kept.context, 3));
+            ASSERT_TRUE(first.attach(fresh.context, 3));
+            ASSERT_TRUE(second.attach(fresh.context, 3));
+            DevicePoint copy[9];
+            for (int i = 0; i < 9; ++i)
+                copy[i] = DevicePoint{box[i].x + c.dx, box[i].y + c.dy};
+            auto draw = [&](CairoImageDrawing& d, const DevicePoint* points, f64 penWidth, SColor colour, bool open) {
+                ShapeFill fill{colour};
+                if (c.gradient) {
+                    fill.gradientFrom = &light;
+                    fill.x1 = fill.x2 = points[0].x;
+                    fill.y1 = points[0].y;
+                    fill.y2 = points[6].y;
+                }
+                const ShapePen border{pen, penWidth};
+                if (open)
+                    d.drawPolyline(points, 9, border, true);
+                else
+                    d.drawPolygon(points, 9, &fill, c.stroked ? &border : nullptr, !c.translucent);
+            };
+            draw(drawing, box, 1, c.translucent ? shadow : dark, false);
+            draw(drawing, copy, c.secondPen, c.secondColour, c.open);
+            draw(first, box, 1, c.translucent ? shadow : dark, false);
+            draw(second, copy, c.secondPen, c.secondColour, c.open);
+            int differing = 0;
+            for (int y = 0; y < 90; ++y)
+                for (int x = 0; x < 130; ++x)
+                    differing += kept.pixel(x, y) != fresh.pixel(x, y) ? 1 : 0;
+            EXPECT_EQ(differing, 0) << c.name << ", format " << format;
+        }
+}
+
+// A run blends each pixel as a pixel of its own would be blended, however the
+// pixels under it change along the run.
+TEST(SpanPainter, RunsBlendAsSinglePixels)
+{
+    const SColor colours[] = {SColor(255, 200, 30, 90), SColor(20, 0, 0, 0), SColor(130, 10, 200, 60)};
+    for (const bool alpha : {false, true})
+        for (const SColor& colour : colours)
+            for (const u8 coverage : {u8(255), u8(90)}) {
+                // Repeats, single changes and a change at the very end of the run.
+                const u32 under[] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFF102030, 0xFFFFFFFF, 0x80402010,
+                                     0x80402010, 0xFFFFFFFF, 0xFFFFFFFF, 0x00000000};
+                u32 run[10], single[10];
+                std::copy(std::begin(under), std::end(under), run);
+                std::copy(std::begin(under), std::end(under), single);
+                SpanPainter painter;
+                painter.setTarget(reinterpret_cast<u8*>(run), 10, 1, 40, alpha);
+                painter.setSolid(colour);
+                const CoverageSpan whole{0, 10, coverage};
+                painter.paintRow(0, &whole, 1);
+                painter.setTarget(reinterpret_cast<u8*>(single), 10, 1, 40, alpha);
+                for (s32 x = 0; x < 10; ++x) {
+                    const CoverageSpan one{x, 1, coverage};
+                    painter.paintRow(0, &one, 1);
+                }
+                for (int x = 0; x < 10; ++x)
+                    EXPECT_EQ(run[x] | (alpha ? 0u : 0xFF000000u), single[x] | (alpha ? 0u : 0xFF000000u))
+                        << x << ", alpha " << alpha << ", colour alpha " << colour.getAlpha() << ", coverage "
+                        << int(coverage);
+            }
+}
