@@ -142,16 +142,25 @@ struct SpanPainter::SolidWriter {
     {
         if (y != rowY)
             startRow(y, x);
+        blendPixel(x, coverage);
+    }
+    void run(s32 x, s32 y, s32 length, u8 coverage)
+    {
+        if (y != rowY)
+            startRow(y, x);
+        blendRun(x, length, coverage);
+    }
+    // The two above in the current row.
+    void blendPixel(s32 x, u8 coverage)
+    {
         lastX = x;
         if ((colour >> 24) == 255)
             row[x] = coverage == 255 ? colour : mixOpaque(row[x] | opaqueBits, colour, coverage);
         else
             row[x] = over(scalePixel(colour, coverage), row[x] | opaqueBits);
     }
-    void run(s32 x, s32 y, s32 length, u8 coverage)
+    void blendRun(s32 x, s32 length, u8 coverage)
     {
-        if (y != rowY)
-            startRow(y, x);
         lastX = x + length - 1;
         painter.paintSolidRun(row + x, length, colour, coverage);
     }
@@ -209,19 +218,22 @@ bool SpanPainter::paintShape(CoverageRasterizer& rasterizer, EFillRule rule, std
 
 void SpanPainter::replay(const std::vector<CoverageStep>& steps, s32 dx, s32 dy)
 {
+    // A row's steps run up to its EndRow: the row is started once, not checked for at
+    // every pixel as the sweep's writer must.
     SolidWriter writer = straightWriter();
-    for (const CoverageStep& step : steps) {
-        switch (step.kind) {
-        case CoverageStep::Pixel:
-            writer.pixel(step.x + dx, step.y + dy, step.coverage);
-            break;
-        case CoverageStep::Run:
-            writer.run(step.x + dx, step.y + dy, step.length, step.coverage);
-            break;
-        case CoverageStep::EndRow:
-            writer.endRow(step.y + dy);
-            break;
+    const CoverageStep* step = steps.data();
+    const CoverageStep* const end = step + steps.size();
+    while (step != end) {
+        if (step->kind != CoverageStep::EndRow)
+            writer.startRow(step->y + dy, step->x + dx);
+        for (; step != end && step->kind != CoverageStep::EndRow; ++step) {
+            if (step->kind == CoverageStep::Pixel)
+                writer.blendPixel(step->x + dx, step->coverage);
+            else
+                writer.blendRun(step->x + dx, step->length, step->coverage);
         }
+        if (step != end)
+            ++step;
     }
 }
 
@@ -282,9 +294,19 @@ void SpanPainter::paintColumn(s32 x, s32 top, s32 bottom, u8 coverage)
             continue;
         const s32 from = std::max(top, clip.upperLeftCorner.y), to = std::min(bottom, clip.lowerRightCorner.y);
         u8* p = pixels + static_cast<std::ptrdiff_t>(from) * stride + static_cast<std::ptrdiff_t>(x) * 4;
+        // A column mostly crosses one colour (the page under a grid line): while the
+        // pixels repeat, the blend of the one above is used again.
+        u32 seen = 0, blended = 0;
+        bool any = false;
         for (s32 y = from; y < to; ++y, p += stride) {
             u32& pixel = *reinterpret_cast<u32*>(p);
-            pixel = opaque ? mixOpaque(pixel | opaqueBits, solid, coverage) : over(source, pixel | opaqueBits);
+            const u32 under = pixel | opaqueBits;
+            if (!any || under != seen) {
+                seen = under;
+                blended = opaque ? mixOpaque(under, solid, coverage) : over(source, under);
+                any = true;
+            }
+            pixel = blended;
         }
     }
 }

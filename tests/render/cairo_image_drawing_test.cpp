@@ -490,9 +490,9 @@ TEST(CairoImageDrawing, RepeatedShapesPaintAsTheirOwnScanConversion)
         }
 }
 
-// A run blends each pixel as a pixel of its own would be blended, however the
-// pixels under it change along the run.
-TEST(SpanPainter, RunsBlendAsSinglePixels)
+// A run, and a column (grid lines), blend each pixel as a pixel of its own would be
+// blended, however the pixels under them change along the way.
+TEST(SpanPainter, RunsAndColumnsBlendAsSinglePixels)
 {
     const SColor colours[] = {SColor(255, 200, 30, 90), SColor(20, 0, 0, 0), SColor(130, 10, 200, 60)};
     for (const bool alpha : {false, true})
@@ -501,22 +501,30 @@ TEST(SpanPainter, RunsBlendAsSinglePixels)
                 // Repeats, single changes and a change at the very end of the run.
                 const u32 under[] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFF102030, 0xFFFFFFFF, 0x80402010,
                                      0x80402010, 0xFFFFFFFF, 0xFFFFFFFF, 0x00000000};
-                u32 run[10], single[10];
+                u32 run[10], column[10], single[10];
                 std::copy(std::begin(under), std::end(under), run);
+                std::copy(std::begin(under), std::end(under), column);
                 std::copy(std::begin(under), std::end(under), single);
                 SpanPainter painter;
-                painter.setTarget(reinterpret_cast<u8*>(run), 10, 1, 40, alpha);
                 painter.setSolid(colour);
+                painter.setTarget(reinterpret_cast<u8*>(run), 10, 1, 40, alpha);
                 const CoverageSpan whole{0, 10, coverage};
                 painter.paintRow(0, &whole, 1);
+                painter.setTarget(reinterpret_cast<u8*>(column), 1, 10, 4, alpha);
+                painter.paintColumn(0, 0, 10, coverage);
                 painter.setTarget(reinterpret_cast<u8*>(single), 10, 1, 40, alpha);
                 for (s32 x = 0; x < 10; ++x) {
                     const CoverageSpan one{x, 1, coverage};
                     painter.paintRow(0, &one, 1);
                 }
-                for (int x = 0; x < 10; ++x)
-                    EXPECT_EQ(run[x] | (alpha ? 0u : 0xFF000000u), single[x] | (alpha ? 0u : 0xFF000000u))
-                        << x << ", alpha " << alpha << ", colour alpha " << colour.getAlpha() << ", coverage "
-                        << int(coverage);
+                const u32 topByte = alpha ? 0u : 0xFF000000u;
+                for (int x = 0; x < 10; ++x) {
+                    EXPECT_EQ(run[x] | topByte, single[x] | topByte)
+                        << "run " << x << ", alpha " << alpha << ", colour alpha " << colour.getAlpha()
+                        << ", coverage " << int(coverage);
+                    EXPECT_EQ(column[x] | topByte, single[x] | topByte)
+                        << "column " << x << ", alpha " << alpha << ", colour alpha " << colour.getAlpha()
+                        << ", coverage " << int(coverage);
+                }
             }
 }
