@@ -21,6 +21,12 @@ ColorButtonBase::ColorButtonBase(wxWindow* parent, const wxPoint& pos, wxWindowI
     SetInitialSize(wxSize(kWidth, -1));
     // The native window was made focusable before AcceptsFocus was this class's.
     SetCanFocus(false);
+    look.forgetOnThemeChange(this);
+}
+
+wxVisualAttributes ColorButtonBase::GetDefaultAttributes() const
+{
+    return look.get([this] { return wxControl::GetDefaultAttributes(); });
 }
 
 void ColorButtonBase::SetColour(const wxColour& newColour)

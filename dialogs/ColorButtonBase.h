@@ -7,6 +7,7 @@
 // Its colour changes only through SetColour; clicking it opens nothing. It never takes
 // the keyboard focus, so a click leaves the focus where the user was typing.
 #include <wx/control.h>
+#include "dialogs/RememberedLook.h"
 
 class ColorButtonBase : public wxControl {
 public:
@@ -18,6 +19,8 @@ public:
     virtual void Draw(wxDC& dc) = 0;
 
     bool AcceptsFocus() const override { return false; }
+    // Asked once: see RememberedLook.
+    wxVisualAttributes GetDefaultAttributes() const override;
     bool IsHovering() const { return hovering; }
     bool IsPressed() const { return pressed; }
     // How often the button asked to be repainted; lets tests see a repaint left out.
@@ -47,6 +50,7 @@ private:
     bool pressed = false;
     bool hovering = false;
     int repaintCount = 0;
+    RememberedLook look;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -58,6 +58,7 @@ bool IconComboBox::Create(wxWindow* parent, wxWindowID id, const wxString& value
 {
     if (!wxOwnerDrawnComboBox::Create(parent, id, value, pos, size, 0, nullptr, style, validator, name))
         return false;
+    look.forgetOnThemeChange(this);
     itemFontHeight = GetCharHeight();
     // The initial choices go in one by one like any later item, so each gets
     // its bitmap slot. (Handed to the toolkit's own start-up fill instead, they
@@ -176,6 +177,11 @@ bool IconComboBox::SetFont(const wxFont& font)
     const bool changed = wxOwnerDrawnComboBox::SetFont(font);
     itemFontHeight = GetCharHeight();
     return changed;
+}
+
+wxVisualAttributes IconComboBox::GetDefaultAttributes() const
+{
+    return look.get([this] { return wxOwnerDrawnComboBox::GetDefaultAttributes(); });
 }
 
 void IconComboBox::OnThemeChange()

@@ -17,6 +17,7 @@
 #include <vector>
 #include <wx/odcombo.h>
 #include "dialogs/IconComboBoxBase.h"
+#include "dialogs/RememberedLook.h"
 
 class IconComboBox : public wxOwnerDrawnComboBox, public IconComboBoxBase {
 public:
@@ -47,6 +48,8 @@ public:
     using wxOwnerDrawnComboBox::Insert;
 
     void Clear() override;
+    // Asked once: see RememberedLook.
+    wxVisualAttributes GetDefaultAttributes() const override;
     bool SetFont(const wxFont& font) override;
     // Opens or closes the popup only while the control is shown on screen.
     void OnButtonClick() override;
@@ -79,6 +82,7 @@ protected:
     bool DrawPlaceholder(wxDC& dc, const wxRect& rect) const;
 
 private:
+    RememberedLook look;
     // An empty bitmap passes; the first valid one fixes the size; then only that size passes.
     bool CheckBitmap(const wxBitmap& bitmap);
     void UpdateBitmapColumn();

@@ -7,6 +7,12 @@ wxEND_EVENT_TABLE()
 NonFocusingScrollbar::NonFocusingScrollbar(wxWindow* parent, long style)
     : wxScrollBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style, wxDefaultValidator, wxS("scrollBar"))
 {
+    look.forgetOnThemeChange(this);
+}
+
+wxVisualAttributes NonFocusingScrollbar::GetDefaultAttributes() const
+{
+    return look.get([this] { return wxScrollBar::GetDefaultAttributes(); });
 }
 
 void NonFocusingScrollbar::OnSetFocus(wxFocusEvent&)

@@ -98,6 +98,7 @@ MainFrame::MainFrame(wxWindow* parent, const wxSize& size)
     : wxFrame(parent, wxID_ANY, toWxString(stringw(sAppTitle)), wxDefaultPosition, wxDefaultSize,
               wxDEFAULT_FRAME_STYLE, "frame")
 {
+    look.forgetOnThemeChange(this);
     SetSize(FromDIP(size));
     mainFrameInstance = this;
     // Every image format the toolkit knows can be read and written.
@@ -123,6 +124,11 @@ MainFrame::MainFrame(wxWindow* parent, const wxSize& size)
     SetupDockArt();
     UpdateTitle(false);
     Centre(wxBOTH);
+}
+
+wxVisualAttributes MainFrame::GetDefaultAttributes() const
+{
+    return look.get([this] { return wxFrame::GetDefaultAttributes(); });
 }
 
 MainFrame::~MainFrame()

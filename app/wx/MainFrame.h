@@ -23,6 +23,7 @@
 #include "app/ClipboardTransfer.h"
 #include "app/RecentFilesList.h"
 #include "app/UpdateUiRules.h"
+#include "dialogs/RememberedLook.h"
 #include "app/documentCommandRules.h"
 #include "core/kelString.h"
 #include "document/IUndoHost.h"
@@ -52,6 +53,8 @@ public:
     ~MainFrame() override;
     MainFrame(const MainFrame&) = delete;
     MainFrame& operator=(const MainFrame&) = delete;
+    // Asked once: see RememberedLook.
+    wxVisualAttributes GetDefaultAttributes() const override;
 
     // ---- Access
     // Null only while a document is being replaced.
@@ -267,6 +270,7 @@ public:
     void OnClose(wxCloseEvent& event);
 
 private:
+    RememberedLook look;
     // A command of the menu bar passed on to the current tab's canvas as the
     // canvas's own command id; false without a tab or when the canvas took none.
     bool ForwardToCurrentEditor(int editorCommandId);

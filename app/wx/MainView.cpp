@@ -28,12 +28,18 @@ wxEND_EVENT_TABLE()
 MainView::MainView(wxWindow* parent, wxWindowID id)
     : wxAuiNotebook(parent, id, wxDefaultPosition, wxDefaultSize, kNotebookStyle)
 {
+    look.forgetOnThemeChange(this);
     SetArtProvider(new OwnFlatTabArt);
     if (wxAuiTabArt* art = GetArtProvider()) {
         art->SetMeasuringFont(*wxNORMAL_FONT);
         art->SetNormalFont(*wxNORMAL_FONT);
         art->SetSelectedFont(*wxNORMAL_FONT);
     }
+}
+
+wxVisualAttributes MainView::GetDefaultAttributes() const
+{
+    return look.get([this] { return wxAuiNotebook::GetDefaultAttributes(); });
 }
 
 WebDocumentView* MainView::GetPageView(size_t index) const

@@ -10,6 +10,7 @@
 // so nobody keeps a tab pointer across events: ask GetCurrentPageView).
 #include <wx/aui/auibook.h>
 #include <wx/dnd.h>
+#include "dialogs/RememberedLook.h"
 
 class WebDocument;
 class WebDocumentView;
@@ -18,6 +19,9 @@ class WebHierarchicalElement;
 class MainView : public wxAuiNotebook, public wxFileDropTarget {
 public:
     MainView(wxWindow* parent, wxWindowID id);
+
+    // Asked once: see RememberedLook.
+    wxVisualAttributes GetDefaultAttributes() const override;
 
     // The tab showing element (the same pointer); with create a new last tab
     // captioned with its name when there is none; with select that tab
@@ -64,6 +68,7 @@ public:
 
 private:
     SCalls calls;
+    RememberedLook look;
 
     wxDECLARE_CLASS(MainView);
     wxDECLARE_EVENT_TABLE();
