@@ -14,15 +14,13 @@ namespace {
 // Below this many values a scan of the name hashes beats keeping an index.
 const u32 IndexThreshold = 8;
 
-// FNV-1a over the name's bytes; also gives the length.
+// FNV-1a over the name's bytes (as AttributeKey has it); also gives the length.
 u32 hashName(const char* name, u32& length)
 {
-    u32 h = 2166136261u;
+    u32 h = AttributeKey::kHashStart;
     const char* p = name;
-    for (; *p; ++p) {
-        h ^= static_cast<u8>(*p);
-        h *= 16777619u;
-    }
+    for (; *p; ++p)
+        h = AttributeKey::hashStep(h, *p);
     length = static_cast<u32>(p - name);
     return h;
 }
@@ -127,13 +125,10 @@ CAttributes::~CAttributes()
     clear();
 }
 
-CAttributes::Values& CAttributes::Store::open(const CAttributes& owner) const
+void CAttributes::Store::unpack(const CAttributes& owner) const
 {
-    if (pending) {
-        pending = false;
-        const_cast<CAttributes&>(owner).unpackPending();
-    }
-    return held;
+    pending = false;
+    const_cast<CAttributes&>(owner).unpackPending();
 }
 
 // ---- lookup
@@ -152,6 +147,8 @@ s32 CAttributes::lookupIndex(const char* name) const
         return -1;
     Values& v = values();
     const u32 count = v.Attributes.size();
+    if (count >= IndexThreshold)
+        makeIndexValid(v);
     // Elements read their values mostly in the order they were written, and
     // often twice in a row (whether one exists, then its value): the last
     // match and the value after it are tried before the name is hashed. With
@@ -167,6 +164,12 @@ s32 CAttributes::lookupIndex(const char* name) const
     }
     u32 length = 0;
     const u32 h = hashName(name, length);
+    return lookupHashed(v, name, length, h);
+}
+
+s32 CAttributes::lookupHashed(Values& v, const char* name, u32 length, u32 h)
+{
+    const u32 count = v.Attributes.size();
     if (count < IndexThreshold) {
         for (u32 i = 0; i < count; ++i) {
             if (v.NameHashes[i] == h && nameEquals(v.Attributes[i], name, length))
@@ -174,8 +177,6 @@ s32 CAttributes::lookupIndex(const char* name) const
         }
         return -1;
     }
-    if (!v.IndexValid)
-        rebuildIndex(v);
     const u32 mask = v.IndexSlots.size() - 1;
     for (u32 slot = h & mask;; slot = (slot + 1) & mask) {
         const s32 position = v.IndexSlots[slot];
@@ -195,8 +196,20 @@ IAttribute* CAttributes::lookup(const char* name) const
     return i < 0 ? nullptr : values().Attributes[static_cast<u32>(i)];
 }
 
+void CAttributes::makeIndexValid(Values& v)
+{
+    if (v.IndexValid)
+        return;
+    if (v.IndexReusable && v.Attributes.size() == v.ReusableCount) {
+        v.IndexValid = true;
+        return;
+    }
+    rebuildIndex(v);
+}
+
 void CAttributes::rebuildIndex(Values& v)
 {
+    v.IndexReusable = false;
     const u32 count = v.Attributes.size();
     u32 slots = 16;
     while (slots < count * 2)
@@ -233,11 +246,14 @@ void CAttributes::indexInsert(Values& v, u32 position)
 
 void CAttributes::append(IAttribute* attribute)
 {
+    // A value that is not a kept one taken back may change what the index held.
+    values().IndexReusable = false;
     u32 length = 0;
     appendTaken(attribute, hashName(attribute->Name.c_str(), length));
 }
 
-void CAttributes::appendTaken(IAttribute* attribute, u32 hash)
+// Inline: every add of a reader's set ends here.
+inline void CAttributes::appendTaken(IAttribute* attribute, u32 hash)
 {
     Values& v = values();
     v.Attributes.pushBack(attribute);
@@ -260,10 +276,15 @@ T* CAttributes::takeSpare(const char* name, u32& hash)
     IAttribute* a = v.Spares[position];
     if (!a || typeid(*a) != typeid(T))
         return nullptr;
-    u32 length = 0;
-    hash = hashName(name, length);
-    if (v.SpareHashes[position] != hash || !nameEquals(a, name, length))
-        return nullptr;
+    if (name == a->Name.c_str()) {
+        // The caller passed the kept value's own name back (see nextKeptName).
+        hash = v.SpareHashes[position];
+    } else {
+        u32 length = 0;
+        hash = hashName(name, length);
+        if (v.SpareHashes[position] != hash || !nameEquals(a, name, length))
+            return nullptr;
+    }
     v.Spares[position] = nullptr;
     return static_cast<T*>(a);
 }
@@ -285,6 +306,7 @@ void CAttributes::removeAt(u32 index)
     v.Attributes.erase(index);
     v.NameHashes.erase(index);
     v.IndexValid = false;
+    v.IndexReusable = false;
     a->drop();
 }
 
@@ -335,6 +357,36 @@ s32 CAttributes::findAttribute(const char* name) const
     return lookupIndex(name);
 }
 
+const IAttribute* CAttributes::findValue(const char* name) const
+{
+    return lookup(name);
+}
+
+const IAttribute* CAttributes::findValue(const AttributeKey& key) const
+{
+    if (!key.getName())
+        return nullptr;
+    Values& v = values();
+    const u32 count = v.Attributes.size();
+    if (count >= IndexThreshold)
+        makeIndexValid(v);
+    // The same hint as for a plain name (see lookupIndex), tried through the
+    // hashes the set holds: no string is compared unless the hash matches.
+    s32 i = -1;
+    if (v.IndexValid && !v.DuplicateNames) {
+        for (u32 p = v.LastFound; p < count && p <= v.LastFound + 1; ++p) {
+            if (v.NameHashes[p] == key.getHash() && nameEquals(v.Attributes[p], key.getName(), key.getLength())) {
+                v.LastFound = p;
+                i = static_cast<s32>(p);
+                break;
+            }
+        }
+    }
+    if (i < 0)
+        i = lookupHashed(v, key.getName(), key.getLength(), key.getHash());
+    return i < 0 ? nullptr : v.Attributes[static_cast<u32>(i)];
+}
+
 void CAttributes::clear()
 {
     Values& v = values();
@@ -347,26 +399,31 @@ void CAttributes::clear()
     v.Spares.clear();
     v.SpareHashes.clear();
     v.IndexValid = false;
+    v.IndexReusable = false;
 }
 
 void CAttributes::clearKeepingValues()
 {
     Values& v = values();
     dropSpares(v);
-    for (u32 i = 0; i < v.Attributes.size(); ++i) {
-        IAttribute* a = v.Attributes[i];
+    // The values become the spares where they stand: the arrays are swapped,
+    // so the emptied spare arrays take the next values without growing.
+    v.Spares.swap(v.Attributes);
+    v.SpareHashes.swap(v.NameHashes);
+    for (u32 i = 0; i < v.Spares.size(); ++i) {
+        IAttribute*& a = v.Spares[i];
         // A value someone else holds is theirs to keep as it is.
         if (a->getReferenceCount() != 1) {
             a->drop();
             a = nullptr;
         }
-        v.Spares.pushBack(a);
-        v.SpareHashes.pushBack(v.NameHashes[i]);
     }
-    v.Attributes.setUsed(0);
-    v.NameHashes.setUsed(0);
+    // The index stays good for a refill with the same names (see IndexReusable).
+    v.IndexReusable = v.IndexValid || (v.IndexReusable && v.Spares.size() == v.ReusableCount);
+    v.ReusableCount = v.Spares.size();
     v.IndexValid = false;
 }
+
 
 // ---- int
 

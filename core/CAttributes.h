@@ -35,6 +35,8 @@ public:
     const wchar_t* getAttributeTypeStringAt(s32 index) const override;
     bool existsAttribute(const char* name) const override;
     s32 findAttribute(const char* name) const override;
+    const IAttribute* findValue(const char* name) const override;
+    const IAttribute* findValue(const AttributeKey& key) const override;
     void clear() override;
     // Empties the set but keeps the value objects only it holds: an add of
     // the same kind and name at the same position fills a kept object again
@@ -42,6 +44,18 @@ public:
     // element after element, then makes and frees almost nothing. The set
     // reads exactly as after clear().
     void clearKeepingValues();
+    // The name of the kept value that the next add fills again when it has
+    // that name and kind, or null. An add given this very name (the pointer)
+    // need not hash or compare it: a reader that recognises the name it read
+    // passes it back instead of a copy.
+    const core::string<char>* nextKeptName() const
+    {
+        const Values& v = values();
+        const u32 position = v.Attributes.size();
+        if (position >= v.Spares.size() || !v.Spares[position])
+            return nullptr;
+        return &v.Spares[position]->Name;
+    }
 
     void addInt(const char* name, s32 value) override;
     void setInt(const char* name, s32 value) override;
@@ -205,6 +219,13 @@ private:
         bool IndexValid = false;
         // Set while the index holds a name more than once (only the first counts).
         bool DuplicateNames = false;
+        // Set by clearKeepingValues while the index of the values before
+        // still holds: every add so far took back the kept value at its own
+        // position, so names and positions are the ones indexed. Once the set
+        // has as many values as then (ReusableCount), the index is valid
+        // again without a rebuild.
+        bool IndexReusable = false;
+        u32 ReusableCount = 0;
         // Where the last lookup through the index found its name (see lookupIndex).
         u32 LastFound = 0;
         // Values kept by clearKeepingValues at their old positions (null once
@@ -215,11 +236,18 @@ private:
     // Holds the values so that nothing reaches them but open().
     class Store {
     public:
-        // The values, after the owner unpacked whatever was pending.
-        Values& open(const CAttributes& owner) const;
+        // The values, after the owner unpacked whatever was pending. Inline:
+        // every member opens the values, a reader a million times a document.
+        Values& open(const CAttributes& owner) const
+        {
+            if (pending)
+                unpack(owner);
+            return held;
+        }
         mutable bool pending = false;
 
     private:
+        void unpack(const CAttributes& owner) const;
         mutable Values held;
     };
     Values& values() const { return store.open(*this); }
@@ -234,6 +262,8 @@ private:
     // The first attribute of that name, null when missing or for a null name.
     IAttribute* lookup(const char* name) const;
     s32 lookupIndex(const char* name) const;
+    // The first position holding the name of that length and hash, or -1.
+    static s32 lookupHashed(Values& v, const char* name, u32 length, u32 hash);
     // Takes over the caller's reference.
     void append(IAttribute* attribute);
     // The kept value for the next position when it is exactly of class T and
@@ -279,6 +309,8 @@ private:
     }
 
     static void rebuildIndex(Values& v);
+    // The index, valid for the current values (rebuilt or taken back as needed).
+    static void makeIndexValid(Values& v);
     static void indexInsert(Values& v, u32 position);
 
     Store store;

@@ -19,9 +19,12 @@
 #include "core/matrix4.h"
 #include "core/quaternion.h"
 #include "core/EAttributes.h"
+#include "core/AttributeKey.h"
 
 namespace kel {
 namespace io {
+
+class IAttribute;
 
 class IAttributes : public virtual IReferenceCounted {
 public:
@@ -42,6 +45,11 @@ public:
     virtual bool existsAttribute(const char* name) const = 0;
     // Position of the first attribute of that name, -1 when missing.
     virtual s32 findAttribute(const char* name) const = 0;
+    // The first attribute of that name, or null when missing: one lookup
+    // where "exists?" then "get" would take two. Valid until the set changes.
+    virtual const IAttribute* findValue(const char* name) const = 0;
+    // The same for a key made once (see AttributeKey).
+    virtual const IAttribute* findValue(const AttributeKey& key) const = 0;
     virtual void clear() = 0;
 
     // int (default 0)

@@ -3,6 +3,7 @@
 // inserting grows it by exactly one place; both rules are relied upon.
 #include <cstring>
 #include <type_traits>
+#include <utility>
 #include "core/kelAllocator.h"
 #include "core/kelTypes.h"
 
@@ -195,6 +196,17 @@ public:
         if (!(element < data[m]) && !(data[m] < element))
             return m;
         return -1;
+    }
+
+    // Exchanges the contents (storage, sizes and flags) with other; nothing is copied.
+    void swap(dynarray& other) noexcept
+    {
+        std::swap(data, other.data);
+        std::swap(allocated, other.allocated);
+        std::swap(used, other.used);
+        std::swap(freeWhenDestroyed, other.freeWhenDestroyed);
+        std::swap(sorted, other.sorted);
+        std::swap(allocator, other.allocator);
     }
 
 private:

@@ -581,3 +581,132 @@ TEST(AttributeSetKeptValues, ReadAsANewSetGivenTheSameAdds)
     kept->clearKeepingValues();
     kept->drop();
 }
+
+namespace {
+
+// Names for the refill cases: "Dup" is held twice, so the set must answer its first position.
+const char* const kRefillNames[] = {"A", "Bb", "Ccc", "Dup", "Eeeee", "F", "Dup", "Gg", "Hhh", "Ii"};
+
+void addNames(IAttributes* set, int count, s32 base, const char* renamedThird = nullptr)
+{
+    for (int i = 0; i < count; ++i)
+        set->addInt(i == 2 && renamedThird ? renamedThird : kRefillNames[i], base + i);
+}
+
+} // namespace
+
+// A set filled again after clearKeepingValues takes back its name index when
+// every value came back under its own name at its own position; whatever else
+// happened must leave lookups answering exactly what a new set answers.
+TEST(AttributeSetKeptValues, LookupsAfterARefillMatchANewSet)
+{
+    struct Case {
+        const char* what;
+        int count;
+        const char* renamedThird;
+        bool holdAValue;
+        bool lookUpMidway;
+    } cases[] = {
+        {"same names", 10, nullptr, false, false},
+        {"same names again", 10, nullptr, false, false},
+        {"a name changed", 10, "Cxc", false, false},
+        {"same names after the change", 10, nullptr, false, false},
+        {"a value held elsewhere", 10, nullptr, true, false},
+        {"fewer values", 9, nullptr, false, false},
+        {"more values again", 10, nullptr, false, false},
+        {"a lookup before the refill ends", 10, nullptr, false, true},
+        {"below the index size", 5, nullptr, false, false},
+        {"all again", 10, nullptr, false, false},
+    };
+    CAttributes* kept = new CAttributes();
+    addNames(kept, 10, 0);
+    EXPECT_EQ(kept->findAttribute("Dup"), 3);
+    IAttribute* held = nullptr;
+    s32 round = 0;
+    for (const Case& c : cases) {
+        round += 100;
+        if (c.holdAValue) {
+            held = const_cast<IAttribute*>(kept->findValue("Eeeee"));
+            held->grab();
+        }
+        kept->clearKeepingValues();
+        IAttributes* fresh = createAttributes();
+        if (c.lookUpMidway) {
+            addNames(kept, 8, round);
+            EXPECT_EQ(kept->findAttribute("Dup"), 3) << c.what;
+            kept->addInt(kRefillNames[8], round + 8);
+            kept->addInt(kRefillNames[9], round + 9);
+        } else {
+            addNames(kept, c.count, round, c.renamedThird);
+        }
+        addNames(fresh, c.count, round, c.renamedThird);
+        for (const char* name : {"A", "Bb", "Ccc", "Cxc", "Dup", "Eeeee", "F", "Gg", "Hhh", "Ii", "Nope", ""}) {
+            const AttributeKey key(name);
+            EXPECT_EQ(kept->findAttribute(name), fresh->findAttribute(name)) << c.what << ": " << name;
+            const IAttribute* byName = kept->findValue(name);
+            EXPECT_EQ(byName, kept->findValue(key)) << c.what << ": " << name;
+            EXPECT_EQ(byName ? byName->getInt() : -1, fresh->findValue(key) ? fresh->findValue(key)->getInt() : -1)
+                << c.what << ": " << name;
+        }
+        fresh->drop();
+    }
+    // The held value kept what it had when it was taken out of the set's hands.
+    EXPECT_EQ(held->getInt(), 404);
+    held->drop();
+    kept->drop();
+}
+
+// A key made at compile time finds what the plain name finds, in small sets
+// (scanned) and large ones (indexed), for names held twice and missing ones.
+TEST_F(AttributeSet, KeysFindWhatNamesFind)
+{
+    constexpr AttributeKey kAlpha("Alpha");
+    constexpr AttributeKey kMissing("Alphb");
+    constexpr AttributeKey kNone(nullptr);
+    static_assert(kAlpha.getLength() == 5 && kNone.getLength() == 0, "keys are measured at compile time");
+    for (int size : {3, 40}) {
+        set->clear();
+        for (int i = 0; i < size; ++i)
+            set->addInt(("n" + std::to_string(i)).c_str(), i);
+        set->addInt("Alpha", 1);
+        set->addInt("Alpha", 2);
+        ASSERT_NE(set->findValue(kAlpha), nullptr) << size;
+        EXPECT_EQ(set->findValue(kAlpha)->getInt(), 1) << size;
+        EXPECT_EQ(set->findValue(kAlpha), set->findValue("Alpha")) << size;
+        EXPECT_EQ(set->findValue(kMissing), nullptr) << size;
+        EXPECT_EQ(set->findValue(kNone), nullptr) << size;
+        EXPECT_EQ(set->findValue(static_cast<const char*>(nullptr)), nullptr) << size;
+        // A key assembled by the caller, with the length and hash of its text.
+        const char assembled[] = {'A', 'l', 'p', 'h', 'a', 0};
+        const AttributeKey measured(assembled);
+        EXPECT_EQ(set->findValue(AttributeKey(assembled, measured.getLength(), measured.getHash())),
+                  set->findValue(kAlpha))
+            << size;
+    }
+}
+
+// A reader may hand the kept value's own name back to the add of the next
+// position: the set then reads as if the name had been copied, also when the
+// add is of another kind and makes a new value.
+TEST(AttributeSetKeptValues, TheKeptNameHandedBackReadsAsACopy)
+{
+    CAttributes* kept = new CAttributes();
+    kept->addInt("Width", 1);
+    kept->addColor("Color", video::SColor(0xFF000000u));
+    kept->clearKeepingValues();
+    const core::string<char>* first = kept->nextKeptName();
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(first->c_str(), "Width");
+    kept->addInt(first->c_str(), 7);
+    const core::string<char>* second = kept->nextKeptName();
+    ASSERT_NE(second, nullptr);
+    EXPECT_STREQ(second->c_str(), "Color");
+    kept->addStringW(second->c_str(), L"red");
+    EXPECT_EQ(kept->nextKeptName(), nullptr);
+    EXPECT_EQ(kept->getInt("Width"), 7);
+    EXPECT_EQ(kept->getAttributeTypeAt(1), EAT_STRING);
+    EXPECT_EQ(wide(kept->getStringW("Color")), L"red");
+    kept->clearKeepingValues();
+    EXPECT_STREQ(kept->nextKeptName()->c_str(), "Width");
+    kept->drop();
+}
