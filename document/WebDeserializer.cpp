@@ -18,12 +18,6 @@ using namespace kel;
 
 namespace {
 
-u32 loadU32(const u8* in)
-{
-    return static_cast<u32>(in[0]) | (static_cast<u32>(in[1]) << 8) | (static_cast<u32>(in[2]) << 16)
-        | (static_cast<u32>(in[3]) << 24);
-}
-
 // Chunk ids this format knows; others come from a newer writer or from damage.
 bool isKnownChunkId(s32 id)
 {
@@ -215,18 +209,6 @@ u32 WebDeserializer::readBytesChecked(void* buffer, u32 size)
     return got;
 }
 
-u32 WebDeserializer::readU32()
-{
-    u8 bytes[4];
-    readBytes(bytes, 4);
-    return loadU32(bytes);
-}
-
-s32 WebDeserializer::readInt()
-{
-    return static_cast<s32>(readU32());
-}
-
 u16 WebDeserializer::readU16()
 {
     u8 bytes[2];
@@ -268,7 +250,7 @@ core::vector3d<f32> WebDeserializer::readVector3d()
     return v;
 }
 
-const u8* WebDeserializer::readStringBytes(u32& units)
+const u8* WebDeserializer::readStringBytesChecked(u32& units)
 {
     units = 0;
     const u32 count = readU32();
@@ -371,6 +353,11 @@ const char* WebDeserializer::readNarrowToScratch(std::vector<u8>& out)
 {
     u32 count = 0;
     const u8* bytes = readStringBytes(count);
+    return narrowToScratch(bytes, count, out);
+}
+
+const char* WebDeserializer::narrowToScratch(const u8* bytes, u32 count, std::vector<u8>& out)
+{
     if (count == 0)
         return "";
     // Without a surrogate before its first zero unit, each unit's low byte is
@@ -409,6 +396,37 @@ const char* WebDeserializer::readNarrowFromScratch(std::vector<u8>& bytes)
         bytes[i] = static_cast<u8>(static_cast<u32>(scratchWide[i]) & 0xFF);
     bytes[length] = 0;
     return reinterpret_cast<const char*>(bytes.data());
+}
+
+namespace {
+
+// True when count units (little-endian byte pairs) narrow to exactly name:
+// each of its bytes as a unit with a zero high byte, then the end of the
+// string or a zero unit (where narrowing stops). Names hold no zero byte.
+bool unitsSpell(const u8* bytes, u32 count, const core::string<char>& name)
+{
+    const u32 length = name.size();
+    if (count < length || (count > length && (bytes[2 * length] | bytes[2 * length + 1]) != 0))
+        return false;
+    const char* text = name.c_str();
+    for (u32 i = 0; i < length; ++i) {
+        if (bytes[2 * i] != static_cast<u8>(text[i]) || bytes[2 * i + 1] != 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+const char* WebDeserializer::readAttributeName(io::CAttributes* attributes)
+{
+    u32 count = 0;
+    const u8* bytes = readStringBytes(count);
+    if (const core::string<char>* kept = attributes->nextKeptName()) {
+        if (unitsSpell(bytes, count, *kept))
+            return kept->c_str();
+    }
+    return narrowToScratch(bytes, count, scratchName);
 }
 
 bool WebDeserializer::readHeader(s32& version)
@@ -580,12 +598,12 @@ io::IAttributes* WebDeserializer::readAttributes()
     const s32 count = readInt();
     if (count == 0)
         return nullptr;
-    io::IAttributes* attributes = io::createAttributes();
+    io::CAttributes* attributes = new io::CAttributes();
     readAttributeValues(attributes, count);
     return attributes;
 }
 
-void WebDeserializer::readAttributeValues(io::IAttributes* attributes, s32 count)
+void WebDeserializer::readAttributeValues(io::CAttributes* attributes, s32 count)
 {
     if (count < 0) {
         damaged = true;
@@ -601,7 +619,7 @@ void WebDeserializer::readAttributeValues(io::IAttributes* attributes, s32 count
         const s32 type = readInt();
         // Names and text values go from the reader's buffers straight into
         // the set: a document has a dozen or more attributes per element.
-        const char* n = readNarrowToScratch(scratchName);
+        const char* n = readAttributeName(attributes);
         switch (type) {
         case io::EAT_INT:
             attributes->addInt(n, readInt());

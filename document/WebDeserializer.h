@@ -47,8 +47,15 @@ public:
     // Else reads the version (its four bytes as a little-endian s32) and the reserved field.
     bool readHeader(kel::s32& version);
 
-    kel::s32 readInt();
-    kel::u32 readU32();
+    // Inline: a document holds hundreds of thousands of these fields.
+    kel::s32 readInt() { return static_cast<kel::s32>(readU32()); }
+    kel::u32 readU32()
+    {
+        kel::u8 bytes[4];
+        readBytes(bytes, 4);
+        return static_cast<kel::u32>(bytes[0]) | (static_cast<kel::u32>(bytes[1]) << 8)
+            | (static_cast<kel::u32>(bytes[2]) << 16) | (static_cast<kel::u32>(bytes[3]) << 24);
+    }
     kel::u16 readU16();
     kel::f32 readFloat();
     bool readBool();
@@ -129,14 +136,36 @@ private:
     void readElementChunk(WebHierarchicalElement* parent, ReadChildCounts& counts);
     void readAttributeChunk(WebHierarchicalElement* parent);
     // Reads count entries into attributes (a negative count gives none and damage).
-    void readAttributeValues(kel::io::IAttributes* attributes, kel::s32 count);
+    void readAttributeValues(kel::io::CAttributes* attributes, kel::s32 count);
+    // The next attribute name for attributes. Elements of one type write the
+    // same names in the same order, so the name is most often the one the
+    // set kept at the position it fills next: then that name itself, found
+    // by comparing the stored units, without narrowing or hashing them.
+    const char* readAttributeName(kel::io::CAttributes* attributes);
     // The reader's set for the attributes of an element of that type, emptied
     // with its values kept (a new one if the last element kept a reference).
     kel::io::CAttributes* keptSetFor(ElementTypeId type);
     // Reads a string's count and its units, within the limit; the units as
     // little-endian byte pairs (in the block or in scratchBytes, valid until
     // the next read), or null when there are none.
-    const kel::u8* readStringBytes(kel::u32& units);
+    // A string that lies whole in the block (most names and texts) is taken
+    // there inline; the rest goes the checked way.
+    const kel::u8* readStringBytes(kel::u32& units)
+    {
+        const kel::s64 inReach = std::min(limit, bufferStart + bufferLength) - position;
+        if (!stuck && inReach >= 4) {
+            const kel::u8* at = block.get() + (position - bufferStart);
+            const kel::u32 count = static_cast<kel::u32>(at[0]) | (static_cast<kel::u32>(at[1]) << 8)
+                | (static_cast<kel::u32>(at[2]) << 16) | (static_cast<kel::u32>(at[3]) << 24);
+            if (count <= DOCUMENT_MAX_STRING_UNITS && static_cast<kel::s64>(count) * 2 <= inReach - 4) {
+                position += 4 + static_cast<kel::s64>(count) * 2;
+                units = count;
+                return count > 0 ? at + 4 : nullptr;
+            }
+        }
+        return readStringBytesChecked(units);
+    }
+    const kel::u8* readStringBytesChecked(kel::u32& units);
     // Converts the next string into scratchWide; false when it gives no unit.
     bool readStringToScratch();
     // The same from count units as little-endian byte pairs.
@@ -144,6 +173,8 @@ private:
     // The next string as narrow bytes (each unit's low byte) in bytes, which
     // stays valid until the next call with the same buffer.
     const char* readNarrowToScratch(std::vector<kel::u8>& bytes);
+    // The same from count units as little-endian byte pairs.
+    const char* narrowToScratch(const kel::u8* units, kel::u32 count, std::vector<kel::u8>& bytes);
     // The same from what readStringToScratch left in scratchWide.
     const char* readNarrowFromScratch(std::vector<kel::u8>& bytes);
 

@@ -2,6 +2,10 @@
 // reader passes over, and the clipboard forms.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "core/CMemoryWriteFile.h"
 #include "core/IAttributes.h"
 #include "document/Diagram.h"
@@ -368,6 +372,117 @@ TEST_F(DocformatStream, ElementsKeepingTheirAttributeSetKeepTheirOwnValues)
     EXPECT_EQ(saveToBytes(back, DOCUMENT_WRITE_EMBEDDED_FILES), bytes);
     registerTestNodeTypes();
     back->drop();
+    d->drop();
+}
+
+// A text stand-in that notes every attribute it is given, as "name=value".
+class RecordingText : public TestElement {
+public:
+    RecordingText(WebHierarchicalElement* parent, UndoManager* undo) : TestElement(ETI_TEXT, parent, undo)
+    {
+        baseTag = ETI_NODE;
+    }
+    void deserializeAttributes(io::IAttributes* in, const AttributeOptions* options) override
+    {
+        TestElement::deserializeAttributes(in, options);
+        seen.clear();
+        for (s32 i = 0; in && i < static_cast<s32>(in->getAttributeCount()); ++i) {
+            std::string entry = std::string(in->getAttributeName(i)) + "=";
+            if (in->getAttributeTypeAt(i) == io::EAT_INT)
+                entry += std::to_string(in->getIntAt(i));
+            else
+                entry += core::stringc(in->getStringWAt(i)).c_str();
+            seen.push_back(entry);
+        }
+    }
+    std::vector<std::string> seen;
+};
+
+WebHierarchicalElement* createRecordingText(ElementTypeId, WebHierarchicalElement* parent, UndoManager* undo)
+{
+    return new RecordingText(parent, undo);
+}
+
+// Elements of one type share the reader's attribute set, whose names the next
+// element's names are compared with instead of being narrowed again: each
+// element must still get exactly the names its own bytes spell.
+TEST_F(DocformatStream, EveryElementGetsTheNamesItsBytesSpell)
+{
+    struct Entry {
+        std::wstring name;
+        s32 value;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Entry> entries;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"first of its type", {{L"Alpha", 1}, {L"Beta", 2}, {L"Gamma", 3}}, {"Alpha=1", "Beta=2", "Gamma=3"}},
+        {"a name of the same length differs", {{L"Alphb", 4}, {L"Beta", 5}, {L"Gamma", 6}},
+         {"Alphb=4", "Beta=5", "Gamma=6"}},
+        {"back to the first names", {{L"Alpha", 7}, {L"Beta", 8}, {L"Gamma", 9}}, {"Alpha=7", "Beta=8", "Gamma=9"}},
+        {"a name held twice", {{L"Alpha", 1}, {L"Beta", 2}, {L"Beta", 3}}, {"Alpha=1", "Beta=2", "Beta=3"}},
+        {"shorter, longer and zero-ended names",
+         {{std::wstring(L"Alpha\0zz", 8), 1}, {L"Bet", 2}, {L"Gammas", 3}},
+         {"Alpha=1", "Bet=2", "Gammas=3"}},
+        {"a unit above a byte", {{L"\x0141lpha", 1}, {L"Beta", 2}, {L"Gamma", 3}}, {"Alpha=1", "Beta=2", "Gamma=3"}},
+        {"an empty name", {{L"", 1}, {L"Beta", 2}}, {"=1", "Beta=2"}},
+        {"all names again", {{L"Alpha", 1}, {L"Beta", 2}, {L"Gamma", 3}}, {"Alpha=1", "Beta=2", "Gamma=3"}},
+    };
+    Bytes page;
+    page.raw("page", 4).s32(1);
+    for (const Case& c : cases) {
+        Bytes block;
+        block.s32(static_cast<s32>(c.entries.size()));
+        for (const Entry& e : c.entries)
+            block.s32(io::EAT_INT).str(e.name).s32(e.value);
+        page.chunk(2, Bytes().raw("text", 4).s32(0).chunk(4, block));
+    }
+    Bytes stream;
+    stream.header().chunk(2, Bytes().raw("docw", 4).s32(1).chunk(2, page)).chunk(7, Bytes().s32(0));
+    registerElementType(ETI_TEXT, &createRecordingText);
+    s32 result = 0;
+    WebDocument* d = loadBytes(stream.data, &result);
+    registerTestNodeTypes();
+    EXPECT_EQ(result, DOCUMENT_LOAD_OK);
+    EXPECT_FALSE(d->isDamaged());
+    ASSERT_EQ(d->getChildren().size(), 1u);
+    WebHierarchicalElement* loadedPage = *d->getChildren().begin();
+    ASSERT_EQ(loadedPage->getChildren().size(), std::size(cases));
+    size_t i = 0;
+    for (WebHierarchicalElement* child : loadedPage->getChildren()) {
+        EXPECT_EQ(static_cast<RecordingText*>(child)->seen, cases[i].expected) << cases[i].what;
+        ++i;
+    }
+    d->drop();
+}
+
+// A name cut short by the end of its block, where the element before held the
+// whole name: the element gets the part that is there and the file is damaged.
+TEST_F(DocformatStream, ANameCutShortAfterTheWholeNameIsDamage)
+{
+    Bytes whole;
+    whole.s32(1).s32(io::EAT_INT).str(L"Alpha").s32(1);
+    Bytes cut;
+    cut.s32(1).s32(io::EAT_INT).s32(5).u16('A').u16('l').u16('p');
+    Bytes page;
+    page.raw("page", 4).s32(1);
+    page.chunk(2, Bytes().raw("text", 4).s32(0).chunk(4, whole));
+    page.chunk(2, Bytes().raw("text", 4).s32(0).chunk(4, cut));
+    page.chunk(2, Bytes().raw("text", 4).s32(0).chunk(4, whole));
+    Bytes stream;
+    stream.header().chunk(2, Bytes().raw("docw", 4).s32(1).chunk(2, page)).chunk(7, Bytes().s32(0));
+    registerElementType(ETI_TEXT, &createRecordingText);
+    s32 result = 0;
+    WebDocument* d = loadBytes(stream.data, &result);
+    registerTestNodeTypes();
+    EXPECT_EQ(result, DOCUMENT_LOAD_OK);
+    EXPECT_TRUE(d->isDamaged());
+    const std::vector<std::vector<std::string>> expected = {{"Alpha=1"}, {"Alp=0"}, {"Alpha=1"}};
+    std::vector<std::vector<std::string>> seen;
+    for (WebHierarchicalElement* child : (*d->getChildren().begin())->getChildren())
+        seen.push_back(static_cast<RecordingText*>(child)->seen);
+    EXPECT_EQ(seen, expected);
     d->drop();
 }
 
