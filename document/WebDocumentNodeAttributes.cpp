@@ -2,6 +2,7 @@
 // property window, and in-memory (clones and undo snapshots).
 #include "document/WebDocumentNode.h"
 
+#include "core/IAttribute.h"
 #include "core/IAttributes.h"
 #include "document/WebSerializer.h"
 #include "render/WebImage.h"
@@ -12,6 +13,22 @@
 using namespace kel;
 
 namespace {
+
+// Keys read for every element of this kind, hashed at compile time.
+constexpr io::AttributeKey kBackgroundModeKey("BackgroundMode");
+constexpr io::AttributeKey kGradientDirectionKey("GradientDirection");
+constexpr io::AttributeKey kBackgroundRepeatKey("BackgroundRepeat");
+constexpr io::AttributeKey kBackgroundVAlignmentKey("BackgroundVAlignment");
+constexpr io::AttributeKey kBackgroundHAlignmentKey("BackgroundHAlignment");
+constexpr io::AttributeKey kPositionKey("Position");
+constexpr io::AttributeKey kSizeKey("Size");
+constexpr io::AttributeKey kBackgroundImageKey("BackgroundImage");
+constexpr io::AttributeKey kGradientBeginKey("GradientBegin");
+constexpr io::AttributeKey kGradientEndKey("GradientEnd");
+constexpr io::AttributeKey kBackgroundColorKey("BackgroundColor");
+constexpr io::AttributeKey kBorderWidthKey("BorderWidth");
+constexpr io::AttributeKey kBorderColorKey("BorderColor");
+constexpr io::AttributeKey kAcceptsDraggedLayoutChildrenKey("AcceptsDraggedLayoutChildren");
 
 enum EForm { FORM_MEMORY, FORM_PERSISTENT, FORM_WINDOW };
 
@@ -50,16 +67,14 @@ void writeEnum(io::IAttributes* out, EForm form, const char* key, s32 value, con
 }
 
 // A label the list does not know leaves the field as it is.
-void readEnum(io::IAttributes* in, EForm form, const char* key, s32& field, const wchar_t* const* labels)
+void readEnum(io::IAttributes* in, EForm form, const io::AttributeKey& key, s32& field, const wchar_t* const* labels)
 {
-    if (!in->existsAttribute(key))
-        return;
     if (form == FORM_WINDOW) {
-        const s32 index = in->getEnumIndex(key, labels);
+        const s32 index = in->getEnumIndex(key.getName(), labels);
         if (index >= 0)
             field = index;
-    } else {
-        field = in->getInt(key);
+    } else if (const io::IAttribute* a = in->findValue(key)) {
+        field = a->getInt();
     }
 }
 
@@ -113,13 +128,14 @@ void WebDocumentNode::deserializeAttributes(io::IAttributes* in, const Attribute
     const EForm form = formOf(options);
 
     if (supportsBackground()) {
-        readEnum(in, form, "BackgroundMode", BackgroundMode, backgroundModeLabelsWithImage());
+        readEnum(in, form, kBackgroundModeKey, BackgroundMode, backgroundModeLabelsWithImage());
 
-        if (BackgroundMode == 3 && in->existsAttribute("BackgroundImage")) {
+        const io::IAttribute* a = nullptr;
+        if (BackgroundMode == 3 && (a = in->findValue(kBackgroundImageKey))) {
             // The name stays as read: a picture that cannot be loaded now (its file
             // elsewhere, or found under another name) keeps its reference for the
             // next save; drawing falls back to the colour.
-            const core::string<wchar_t> name = in->getStringW("BackgroundImage");
+            const core::string<wchar_t> name = a->getStringW();
             if (name != BackgroundImage) {
                 BackgroundImage = name;
                 WebRenderer* renderer = getCurrentRenderer();
@@ -127,41 +143,44 @@ void WebDocumentNode::deserializeAttributes(io::IAttributes* in, const Attribute
             }
         }
 
-        if (in->existsAttribute("GradientBegin"))
-            GradientBegin = in->getColor("GradientBegin");
-        if (in->existsAttribute("GradientEnd"))
-            BackgroundColor = in->getColor("GradientEnd");
-        readEnum(in, form, "GradientDirection", GradientDirection, getGradientDirectionLabels());
+        if ((a = in->findValue(kGradientBeginKey)))
+            GradientBegin = a->getColor();
+        if ((a = in->findValue(kGradientEndKey)))
+            BackgroundColor = a->getColor();
+        readEnum(in, form, kGradientDirectionKey, GradientDirection, getGradientDirectionLabels());
 
-        if (in->existsAttribute("BackgroundColor")) {
-            const video::SColor color = in->getColor("BackgroundColor");
+        if ((a = in->findValue(kBackgroundColorKey))) {
+            const video::SColor color = a->getColor();
             // Picking a colour in the property window switches an invisible background on.
             if (color != BackgroundColor && form == FORM_WINDOW && BackgroundMode == 0)
                 BackgroundMode = 1;
             BackgroundColor = color;
         }
 
-        if (supportsBorder() && in->existsAttribute("BorderWidth")) {
-            if (in->existsAttribute("BorderColor"))
-                BorderColor = in->getColor("BorderColor");
-            BorderWidth = keepBorderWidthInRange(in->getInt("BorderWidth"));
+        if (supportsBorder() && (a = in->findValue(kBorderWidthKey))) {
+            const s32 width = a->getInt();
+            if ((a = in->findValue(kBorderColorKey)))
+                BorderColor = a->getColor();
+            BorderWidth = keepBorderWidthInRange(width);
         }
 
-        readEnum(in, form, "BackgroundRepeat", BackgroundRepeat, getBackgroundRepeatLabels());
-        readEnum(in, form, "BackgroundVAlignment", BackgroundVAlignment, getVerticalAlignmentLabels());
-        readEnum(in, form, "BackgroundHAlignment", BackgroundHAlignment, getHorizontalAlignmentLabels());
+        readEnum(in, form, kBackgroundRepeatKey, BackgroundRepeat, getBackgroundRepeatLabels());
+        readEnum(in, form, kBackgroundVAlignmentKey, BackgroundVAlignment, getVerticalAlignmentLabels());
+        readEnum(in, form, kBackgroundHAlignmentKey, BackgroundHAlignment, getHorizontalAlignmentLabels());
     }
 
     if (hasPositionAndSize()) {
-        const core::position2d<s32> p = in->getPosition("Position");
-        const core::position2d<s32> s = in->getPosition("Size");
+        const io::IAttribute* found = in->findValue(kPositionKey);
+        const core::position2d<s32> p = found ? found->getPosition() : core::position2d<s32>(0, 0);
+        found = in->findValue(kSizeKey);
+        const core::position2d<s32> s = found ? found->getPosition() : core::position2d<s32>(0, 0);
         Position = core::position2d<s32>(keepInStoredRange(p.x, -kMaxStoredCoordinate),
                                          keepInStoredRange(p.y, -kMaxStoredCoordinate));
         Size = core::dimension2d<s32>(keepInStoredRange(s.x, 0), keepInStoredRange(s.y, 0));
     }
 
-    if (in->existsAttribute("AcceptsDraggedLayoutChildren"))
-        AcceptsDraggedLayoutChildren = in->getBool("AcceptsDraggedLayoutChildren");
+    if (const io::IAttribute* a = in->findValue(kAcceptsDraggedLayoutChildrenKey))
+        AcceptsDraggedLayoutChildren = a->getBool();
 }
 
 // The document writer stores the held background image with the document, under

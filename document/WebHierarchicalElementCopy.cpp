@@ -2,6 +2,7 @@
 #include <string>
 #include <unordered_set>
 #include <vector>
+#include "core/IAttribute.h"
 #include "core/IAttributes.h"
 #include "core/kelRandomizer.h"
 #include "core/kelMap.h"
@@ -13,6 +14,8 @@
 
 namespace {
 const char* const ID_KEY = "Id";
+// Read for every element of a document.
+constexpr kel::io::AttributeKey kIdKey("Id");
 const int ID_TRIES = 10000;
 const kel::s32 LOWEST_ID = 101;
 const int NAME_NUMBER_LIMIT = 20000;
@@ -102,8 +105,10 @@ void WebHierarchicalElement::serializeAttributes(kel::io::IAttributes* out, cons
 
 void WebHierarchicalElement::deserializeAttributes(kel::io::IAttributes* in, const AttributeOptions*)
 {
-    if (in && in->existsAttribute(ID_KEY))
-        changeId(in->getInt(ID_KEY));
+    if (!in)
+        return;
+    if (const kel::io::IAttribute* a = in->findValue(kIdKey))
+        changeId(a->getInt());
 }
 
 void WebHierarchicalElement::copyAttributesTo(WebHierarchicalElement* target)

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "core/IAttribute.h"
 #include "core/IAttributes.h"
 #include "core/kelMath.h"
 #include "core/vector3d.h"
@@ -15,10 +16,30 @@ using namespace kel;
 
 namespace {
 
+// Keys read for every element of this kind, hashed at compile time.
+constexpr io::AttributeKey kAttachementModeFromKey("AttachementModeFrom");
+constexpr io::AttributeKey kAttachementModeToKey("AttachementModeTo");
+constexpr io::AttributeKey kPercentagePositionOnBorderFromKey("PercentagePositionOnBorderFrom");
+constexpr io::AttributeKey kPercentagePositionOnBorderToKey("PercentagePositionOnBorderTo");
+constexpr io::AttributeKey kFromCoordsKey("FromCoords");
+constexpr io::AttributeKey kToCoordsKey("ToCoords");
+constexpr io::AttributeKey kFromIDKey("FromID");
+constexpr io::AttributeKey kToIDKey("ToID");
+constexpr io::AttributeKey kWidthKey("Width");
+constexpr io::AttributeKey kColorKey("Color");
+constexpr io::AttributeKey kLineStyleKey("LineStyle");
+constexpr io::AttributeKey kArrowHeadKey("ArrowHead");
+constexpr io::AttributeKey kStartArrowHeadKey("StartArrowHead");
+constexpr io::AttributeKey kDrawModeKey("DrawMode");
+constexpr io::AttributeKey kArrowHeadSizeKey("ArrowHeadSize");
+constexpr io::AttributeKey kStartArrowHeadSizeKey("StartArrowHeadSize");
+
 // The relative attachment points, as (x, y, 0). Written in every form but the
 // property window's; a file without them keeps the current values.
-const char* const kRelativeFromKey = "RelativePositionFrom";
-const char* const kRelativeToKey = "RelativePositionTo";
+constexpr const char* kRelativeFromKey = "RelativePositionFrom";
+constexpr const char* kRelativeToKey = "RelativePositionTo";
+constexpr io::AttributeKey kRelativeFrom(kRelativeFromKey);
+constexpr io::AttributeKey kRelativeTo(kRelativeToKey);
 
 // A label list index; values the list has no label for show as fallback.
 s32 labelIndex(s32 value, s32 count, s32 fallback) { return (value >= 0 && value < count) ? value : fallback; }
@@ -33,15 +54,17 @@ void writeValue(io::IAttributes* out, bool persistent, const char* key, s32 valu
 }
 
 // Present keys only; an enum label the list does not know leaves the field.
-bool readValue(io::IAttributes* in, bool persistent, const char* key, const wchar_t* const* labels, s32& value)
+bool readValue(io::IAttributes* in, bool persistent, const io::AttributeKey& key, const wchar_t* const* labels,
+               s32& value)
 {
-    if (!in->existsAttribute(key))
+    const io::IAttribute* a = in->findValue(key);
+    if (!a)
         return false;
     if (persistent) {
-        value = in->getInt(key);
+        value = a->getInt();
         return true;
     }
-    const s32 index = in->getEnumIndex(key, labels);
+    const s32 index = in->getEnumIndex(key.getName(), labels);
     if (index < 0)
         return false;
     value = index;
@@ -104,56 +127,58 @@ void WebDocumentLineNode::deserializeAttributes(io::IAttributes* in, const Attri
         return;
     }
     const bool persistent = isPersistentForm(options);
-    if (in->existsAttribute("AttachementModeFrom"))
-        FromAttachMode = in->getInt("AttachementModeFrom");
-    if (in->existsAttribute("AttachementModeTo"))
-        ToAttachMode = in->getInt("AttachementModeTo");
-    if (in->existsAttribute("PercentagePositionOnBorderFrom"))
-        FromBorderFraction = finiteOrZero(in->getFloat("PercentagePositionOnBorderFrom"));
-    if (in->existsAttribute("PercentagePositionOnBorderTo"))
-        ToBorderFraction = finiteOrZero(in->getFloat("PercentagePositionOnBorderTo"));
-    if (in->existsAttribute("FromCoords"))
-        FromCoords = keptInRange(in->getPosition("FromCoords"));
-    if (in->existsAttribute("ToCoords"))
-        ToCoords = keptInRange(in->getPosition("ToCoords"));
-    if (in->existsAttribute("FromID"))
-        FromId = in->getInt("FromID");
-    if (in->existsAttribute("ToID"))
-        ToId = in->getInt("ToID");
-    if (in->existsAttribute(kRelativeFromKey)) {
-        const core::vector3d<f32> v = in->getVector3d(kRelativeFromKey);
+    // One lookup per key (a line has a dozen and more): found values only.
+    const io::IAttribute* a = nullptr;
+    if ((a = in->findValue(kAttachementModeFromKey)))
+        FromAttachMode = a->getInt();
+    if ((a = in->findValue(kAttachementModeToKey)))
+        ToAttachMode = a->getInt();
+    if ((a = in->findValue(kPercentagePositionOnBorderFromKey)))
+        FromBorderFraction = finiteOrZero(a->getFloat());
+    if ((a = in->findValue(kPercentagePositionOnBorderToKey)))
+        ToBorderFraction = finiteOrZero(a->getFloat());
+    if ((a = in->findValue(kFromCoordsKey)))
+        FromCoords = keptInRange(a->getPosition());
+    if ((a = in->findValue(kToCoordsKey)))
+        ToCoords = keptInRange(a->getPosition());
+    if ((a = in->findValue(kFromIDKey)))
+        FromId = a->getInt();
+    if ((a = in->findValue(kToIDKey)))
+        ToId = a->getInt();
+    if ((a = in->findValue(kRelativeFrom))) {
+        const core::vector3d<f32> v = a->getVector3d();
         FromRelativeX = finiteOrZero(v.x);
         FromRelativeY = finiteOrZero(v.y);
     }
-    if (in->existsAttribute(kRelativeToKey)) {
-        const core::vector3d<f32> v = in->getVector3d(kRelativeToKey);
+    if ((a = in->findValue(kRelativeTo))) {
+        const core::vector3d<f32> v = a->getVector3d();
         ToRelativeX = finiteOrZero(v.x);
         ToRelativeY = finiteOrZero(v.y);
     }
 
-    if (in->existsAttribute("Width"))
-        BorderWidth = core::clamp<s32>(in->getInt("Width"), 1, kMaxBorderWidth);
-    if (in->existsAttribute("Color"))
-        BorderColor = in->getColor("Color");
+    if ((a = in->findValue(kWidthKey)))
+        BorderWidth = core::clamp<s32>(a->getInt(), 1, kMaxBorderWidth);
+    if ((a = in->findValue(kColorKey)))
+        BorderColor = a->getColor();
 
     if (persistent) {
-        if (in->existsAttribute("LineStyle"))
-            LineStyle = in->getInt("LineStyle");
+        if ((a = in->findValue(kLineStyleKey)))
+            LineStyle = a->getInt();
     } else {
         s32 style = 0;
-        if (readValue(in, false, "LineStyle", getLineStyleLabels(), style) && style != getEffectiveLineStyle()) {
+        if (readValue(in, false, kLineStyleKey, getLineStyleLabels(), style) && style != getEffectiveLineStyle()) {
             LineStyle = style;
             UndoManager* undo = undoManagerOf(options);
             if (isPropertyWindowForm(options) && style == LINE_DIRECT && !LayoutedWaypoints.empty() && undo)
                 removeAllWaypoints(undo);
         }
     }
-    readValue(in, persistent, "ArrowHead", getArrowHeadLabels(), EndArrowHead);
-    readValue(in, persistent, "StartArrowHead", getArrowHeadLabels(), StartArrowHead);
-    if (in->existsAttribute("ArrowHeadSize"))
-        EndArrowHeadSize = core::clamp<s32>(in->getInt("ArrowHeadSize"), 2, 400);
-    if (in->existsAttribute("StartArrowHeadSize"))
-        StartArrowHeadSize = core::clamp<s32>(in->getInt("StartArrowHeadSize"), 2, 400);
-    readValue(in, persistent, "DrawMode", getBorderStyleLabels(), DrawMode);
+    readValue(in, persistent, kArrowHeadKey, getArrowHeadLabels(), EndArrowHead);
+    readValue(in, persistent, kStartArrowHeadKey, getArrowHeadLabels(), StartArrowHead);
+    if ((a = in->findValue(kArrowHeadSizeKey)))
+        EndArrowHeadSize = core::clamp<s32>(a->getInt(), 2, 400);
+    if ((a = in->findValue(kStartArrowHeadSizeKey)))
+        StartArrowHeadSize = core::clamp<s32>(a->getInt(), 2, 400);
+    readValue(in, persistent, kDrawModeKey, getBorderStyleLabels(), DrawMode);
     WebDocumentNode::deserializeAttributes(in, options);
 }

@@ -3,6 +3,7 @@
 
 #include "core/kelMath.h"
 #include "core/AttributeOptions.h"
+#include "core/IAttribute.h"
 #include "core/IAttributes.h"
 #include "document/UndoManager.h"
 #include "texts/labelLists.h"
@@ -13,6 +14,14 @@ using PointF = core::position2d<f32>;
 const video::SColor WebDocumentShapeNode::kShadowColor(20, 0, 0, 0);
 
 namespace {
+
+// Keys read for every element of this kind, hashed at compile time.
+constexpr io::AttributeKey kShapeTypeKey("ShapeType");
+constexpr io::AttributeKey kEdgeCountKey("EdgeCount");
+constexpr io::AttributeKey kSpikesKey("Spikes");
+constexpr io::AttributeKey kEdgeDepthKey("EdgeDepth");
+constexpr io::AttributeKey kBorderRadiusKey("BorderRadius");
+constexpr io::AttributeKey kUseShadowKey("UseShadow");
 
 struct Preset {
     ElementTypeId tag;
@@ -103,7 +112,9 @@ void WebDocumentShapeNode::deserializeAttributes(io::IAttributes* in, const Attr
 {
     if (!in)
         return;
-    if (!in->existsAttribute("ShapeType")) {
+    // One lookup per key: found values only.
+    const io::IAttribute* a = in->findValue(kShapeTypeKey);
+    if (!a) {
         ShapeType = SHAPE_RECTANGLE;
     } else if (isPropertyWindowForm(options)) {
         // A label the list does not know leaves the type as it is.
@@ -111,28 +122,28 @@ void WebDocumentShapeNode::deserializeAttributes(io::IAttributes* in, const Attr
         if (index >= 0)
             ShapeType = index;
     } else {
-        ShapeType = in->getInt("ShapeType");
+        ShapeType = a->getInt();
     }
     switch (ShapeType) {
     case SHAPE_POLYGON:
-        if (in->existsAttribute("EdgeCount"))
-            EdgeCount = core::clamp<s32>(in->getInt("EdgeCount"), kMinEdgeCount, kMaxEdgeCount);
+        if ((a = in->findValue(kEdgeCountKey)))
+            EdgeCount = core::clamp<s32>(a->getInt(), kMinEdgeCount, kMaxEdgeCount);
         break;
     case SHAPE_STAR:
-        if (in->existsAttribute("Spikes"))
-            Spikes = core::clamp<s32>(in->getInt("Spikes"), kMinSpikes, kMaxSpikes);
-        if (in->existsAttribute("EdgeDepth"))
-            EdgeDepth = core::clamp<s32>(in->getInt("EdgeDepth"), kMinEdgeDepth, kMaxEdgeDepth);
+        if ((a = in->findValue(kSpikesKey)))
+            Spikes = core::clamp<s32>(a->getInt(), kMinSpikes, kMaxSpikes);
+        if ((a = in->findValue(kEdgeDepthKey)))
+            EdgeDepth = core::clamp<s32>(a->getInt(), kMinEdgeDepth, kMaxEdgeDepth);
         break;
     case SHAPE_ROUND_RECTANGLE:
-        if (in->existsAttribute("BorderRadius"))
-            BorderRadius = in->getInt("BorderRadius");
+        if ((a = in->findValue(kBorderRadiusKey)))
+            BorderRadius = a->getInt();
         break;
     default:
         break;
     }
-    if (in->existsAttribute("UseShadow"))
-        UseShadow = in->getBool("UseShadow");
+    if ((a = in->findValue(kUseShadowKey)))
+        UseShadow = a->getBool();
     WebDocumentTextNode::deserializeAttributes(in, options);
 }
 

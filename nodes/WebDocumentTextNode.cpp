@@ -1,6 +1,7 @@
 // The text node's model: construction, attributes, copying and the character index.
 #include "nodes/WebDocumentTextNode.h"
 
+#include "core/IAttribute.h"
 #include "core/IAttributes.h"
 #include "core/kelTimer.h"
 #include "document/WebHyperlinkData.h"
@@ -26,6 +27,13 @@ bool WebDocumentTextNode::isType(ElementTypeId type) const
     return type == ETI_TEXT || WebDocumentNode::isType(type);
 }
 
+namespace {
+
+// Keys read for every element of this kind, hashed at compile time.
+constexpr kel::io::AttributeKey kTextKey("Text");
+
+} // namespace
+
 void WebDocumentTextNode::serializeAttributes(kel::io::IAttributes* out, const AttributeOptions* options)
 {
     if (!out)
@@ -39,8 +47,8 @@ void WebDocumentTextNode::deserializeAttributes(kel::io::IAttributes* in, const 
 {
     if (!in)
         return;
-    if (in->existsAttribute("Text")) {
-        const stringw text = in->getStringW("Text");
+    if (const kel::io::IAttribute* a = in->findValue(kTextKey)) {
+        const stringw text = a->getStringW();
         if (text != getText()) {
             UndoManager* undo = undoManagerOf(options);
             deleteAllText(undo);

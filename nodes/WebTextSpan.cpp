@@ -1,11 +1,15 @@
 #include "nodes/WebTextSpan.h"
 
+#include "core/IAttribute.h"
 #include "core/IAttributes.h"
 #include "document/Diagram.h"
 #include "document/WebHyperlinkData.h"
 #include "document/WebLinkStyle.h"
 
 namespace {
+
+// Keys read for every element of this kind, hashed at compile time.
+constexpr kel::io::AttributeKey kTextKey("text");
 const wchar_t* const kFontPrefix = L"fnt_";
 }
 
@@ -30,8 +34,11 @@ void WebTextSpan::deserializeAttributes(kel::io::IAttributes* in, const Attribut
 {
     if (!in)
         return;
-    font.readFromAttributes(kFontPrefix, in, options);
-    text = in->existsAttribute("text") ? in->getStringW("text") : kel::core::stringw();
+    // Made once: every span of a document reads its font under this prefix.
+    static const SFontStyle::AttributeKeys fontKeys(kFontPrefix);
+    font.readFromAttributes(fontKeys, in, options);
+    const kel::io::IAttribute* a = in->findValue(kTextKey);
+    text = a ? a->getStringW() : kel::core::stringw();
     WebHierarchicalElement::deserializeAttributes(in, options);
 }
 

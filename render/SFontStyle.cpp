@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/AttributeOptions.h"
+#include "core/IAttribute.h"
 #include "core/IAttributes.h"
 #include "core/fastAtof.h"
 
@@ -101,35 +102,51 @@ void SFontStyle::writeToAttributes(const wchar_t* prefix, kel::io::IAttributes* 
     attributes->addColor(key("FontColor").c_str(), color);
 }
 
+SFontStyle::AttributeKeys::AttributeKeys(const wchar_t* prefix)
+{
+    static const char* const suffixes[COUNT] = {"FontName", "FontFlags", "FontBold",  "FontItalic",
+                                                "FontUnderline", "FontSize", "FontColor"};
+    for (int i = 0; i < COUNT; ++i) {
+        names[i] = makeAttributeName(prefix, suffixes[i]);
+        // Measured as a C string: a prefix unit narrowed to zero ends the key.
+        const kel::io::AttributeKey measured(names[i].c_str());
+        lengths[i] = measured.getLength();
+        hashes[i] = measured.getHash();
+    }
+}
+
 void SFontStyle::readFromAttributes(const wchar_t* prefix, kel::io::IAttributes* attributes,
+                                    const AttributeOptions* options)
+{
+    if (attributes)
+        readFromAttributes(AttributeKeys(prefix), attributes, options);
+}
+
+void SFontStyle::readFromAttributes(const AttributeKeys& keys, kel::io::IAttributes* attributes,
                                     const AttributeOptions* /*options*/)
 {
     if (!attributes)
         return;
-    // Every text span of a document reads its font here: the keys share one
-    // buffer, the prefix narrowed once, instead of a new string each.
-    const string<char> narrowPrefix = makeAttributeName(prefix, nullptr);
-    std::string key(narrowPrefix.c_str(), narrowPrefix.size());
-    auto name = [&](const char* suffix) {
-        key.resize(narrowPrefix.size());
-        key += suffix;
-        return key.c_str();
-    };
-    flags = 0;
-    if (attributes->existsAttribute(name("FontName")))
-        fontName = attributes->getStringW(key.c_str());
-    if (attributes->existsAttribute(name("FontBold")))
-        setBold(attributes->getBool(key.c_str()));
-    if (attributes->existsAttribute(name("FontItalic")))
-        setItalic(attributes->getBool(key.c_str()));
-    if (attributes->existsAttribute(name("FontUnderline")))
-        setUnderline(attributes->getBool(key.c_str()));
-    if (attributes->existsAttribute(name("FontSize")))
-        size = attributes->getInt(key.c_str());
-    if (attributes->existsAttribute(name("FontColor")))
-        color = attributes->getColor(key.c_str());
-    if (attributes->existsAttribute(name("FontFlags")))
-        flags = static_cast<u32>(attributes->getInt(key.c_str()));
+    const kel::io::IAttribute* a = nullptr;
+    if ((a = attributes->findValue(keys.key(AttributeKeys::NAME))))
+        fontName = a->getStringW();
+    // Stored flags set every flag at once: the separate switches (the
+    // property window's form) count only without them.
+    if ((a = attributes->findValue(keys.key(AttributeKeys::FLAGS)))) {
+        flags = static_cast<u32>(a->getInt());
+    } else {
+        flags = 0;
+        if ((a = attributes->findValue(keys.key(AttributeKeys::BOLD))))
+            setBold(a->getBool());
+        if ((a = attributes->findValue(keys.key(AttributeKeys::ITALIC))))
+            setItalic(a->getBool());
+        if ((a = attributes->findValue(keys.key(AttributeKeys::UNDERLINE))))
+            setUnderline(a->getBool());
+    }
+    if ((a = attributes->findValue(keys.key(AttributeKeys::SIZE))))
+        size = a->getInt();
+    if ((a = attributes->findValue(keys.key(AttributeKeys::COLOR))))
+        color = a->getColor();
 }
 
 void SFontStyle::parseStyleText(const string<wchar_t>& text)

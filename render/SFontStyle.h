@@ -1,6 +1,7 @@
 #pragma once
 // The one font description of the program: face name (possibly a comma-separated list of
 // faces), a flag word of style and paragraph-alignment bits, size in points and colour.
+#include "core/AttributeKey.h"
 #include "core/SColor.h"
 #include "core/kelString.h"
 #include "core/kelTypes.h"
@@ -70,8 +71,27 @@ public:
     // prefix (narrowed unit by unit) followed by suffix: "fnt_" + "FontSize".
     static kel::core::string<char> makeAttributeName(const wchar_t* prefix, const char* suffix);
 
+    // The keys readFromAttributes asks for under one prefix, made once: every
+    // text span of a document reads its font under the same prefix.
+    class AttributeKeys {
+    public:
+        explicit AttributeKeys(const wchar_t* prefix);
+
+    private:
+        friend class SFontStyle;
+        enum Which { NAME, FLAGS, BOLD, ITALIC, UNDERLINE, SIZE, COLOR, COUNT };
+        kel::io::AttributeKey key(Which which) const
+        {
+            return kel::io::AttributeKey(names[which].c_str(), lengths[which], hashes[which]);
+        }
+        kel::core::string<char> names[COUNT];
+        kel::u32 lengths[COUNT] = {};
+        kel::u32 hashes[COUNT] = {};
+    };
+
     void writeToAttributes(const wchar_t* prefix, kel::io::IAttributes* attributes, const AttributeOptions* options) const;
     void readFromAttributes(const wchar_t* prefix, kel::io::IAttributes* attributes, const AttributeOptions* options);
+    void readFromAttributes(const AttributeKeys& keys, kel::io::IAttributes* attributes, const AttributeOptions* options);
     void writeToAttributes(const kel::core::string<wchar_t>& prefix, kel::io::IAttributes* attributes,
                            const AttributeOptions* options) const
     {
