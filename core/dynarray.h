@@ -77,6 +77,21 @@ public:
         sorted = false;
     }
 
+    // Appends an element made in place from args, growing as pushBack does: an element
+    // whose members own buffers is then not built once more to be copied. The arguments
+    // must not refer into this array, which may move.
+    template <typename... Args>
+    T& emplaceBack(Args&&... args)
+    {
+        if (used + 1 > allocated)
+            reallocate(used * 2 + 1);
+        T* place = &data[used];
+        new (static_cast<void*>(place)) T(static_cast<Args&&>(args)...);
+        ++used;
+        sorted = false;
+        return *place;
+    }
+
     void insert(const T& element, u32 index = 0)
     {
         // The element may live inside this array; both the reallocation and
