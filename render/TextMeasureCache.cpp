@@ -153,6 +153,20 @@ bool TextMeasureCache::findWidths(const SFontStyle& font, const Context& context
     return true;
 }
 
+bool TextMeasureCache::findExtentAndWidths(const SFontStyle& font, const Context& context,
+                                           const kel::core::stringw& text, kel::core::dimension2d<s32>& extent,
+                                           kel::core::dynarray<s32>& widths)
+{
+    Entry* entry = findQuickly(font, context, text);
+    if (!entry || !entry->hasExtent || !entry->hasWidths)
+        return false;
+    extent = entry->extent;
+    widths.setUsed(static_cast<u32>(entry->widths.size()));
+    if (!entry->widths.empty())
+        std::memcpy(&widths[0], entry->widths.data(), entry->widths.size() * sizeof(s32));
+    return true;
+}
+
 const kel::core::dimension2d<s32>& TextMeasureCache::storeExtent(const SFontStyle& font, const Context& context,
                                                                 const kel::core::stringw& text,
                                                                 const kel::core::dimension2d<s32>& extent)
@@ -196,7 +210,12 @@ TextMeasureCache::Context WebRendererWxWidgets::measureContext()
     context.scale = getEffectiveScale();
     context.pdf = pdfMode;
     const wxDC* on = measuringDC();
-    context.deviceKind = typeid(*on).hash_code();
+    const std::type_info& type = typeid(*on);
+    if (&type != measuredDeviceType) {
+        measuredDeviceType = &type;
+        measuredDeviceKind = type.hash_code();
+    }
+    context.deviceKind = measuredDeviceKind;
     return context;
 }
 

@@ -43,6 +43,9 @@ public:
     // Replaces out by the known widths; false when they are not known.
     bool findWidths(const SFontStyle& font, const Context& context, const kel::core::stringw& text,
                     kel::core::dynarray<kel::s32>& out);
+    // Both at once; false, with nothing replaced, unless both are known.
+    bool findExtentAndWidths(const SFontStyle& font, const Context& context, const kel::core::stringw& text,
+                             kel::core::dimension2d<kel::s32>& extent, kel::core::dynarray<kel::s32>& widths);
     const kel::core::dimension2d<kel::s32>& storeExtent(const SFontStyle& font, const Context& context,
                                                        const kel::core::stringw& text,
                                                        const kel::core::dimension2d<kel::s32>& extent);

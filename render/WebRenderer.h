@@ -134,6 +134,15 @@ public:
     virtual kel::core::dimension2d<kel::s32> getTextExtent(const stringw& text, const SFontStyle& style) = 0;
     virtual void getCharacterWidths(const stringw& text, const SFontStyle& style,
                                     kel::core::dynarray<kel::s32>& widths) = 0;
+    // What getTextExtent and then getCharacterWidths answer, asked at once: a renderer
+    // that keeps its measurements finds both in one look.
+    virtual kel::core::dimension2d<kel::s32> measureText(const stringw& text, const SFontStyle& style,
+                                                         kel::core::dynarray<kel::s32>& widths)
+    {
+        const kel::core::dimension2d<kel::s32> extent = getTextExtent(text, style);
+        getCharacterWidths(text, style, widths);
+        return extent;
+    }
     // Splits text after blanks, tabs and line feeds into one block per line, wrapping at
     // maxWidth when wrap is set.
     virtual void breakTextIntoBlocks(const stringw& text, const SFontStyle& style, kel::s32 maxWidth, bool wrap,

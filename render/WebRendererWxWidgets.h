@@ -4,7 +4,9 @@
 // regions and bitmaps. It owns the drawing passes (the editor's window, a bitmap of its
 // own for exports, a caller's device context, the screen), the saving of the rendered
 // bitmap, the built-in placeholder images, fonts and text, and the reading of image files.
+#include <cstddef>
 #include <memory>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 #include <wx/bitmap.h>
@@ -126,6 +128,8 @@ public:
     kel::core::dimension2d<kel::s32> getTextExtent(const stringw& text, const SFontStyle& style) override;
     void getCharacterWidths(const stringw& text, const SFontStyle& style,
                             kel::core::dynarray<kel::s32>& widths) override;
+    kel::core::dimension2d<kel::s32> measureText(const stringw& text, const SFontStyle& style,
+                                                 kel::core::dynarray<kel::s32>& widths) override;
     kel::s32 getLineHeight(const SFontStyle& style) override;
     kel::u64 getMeasureRevision() override;
     void drawText(const kel::core::position2d<kel::s32>& at, const SFontStyle& style, const stringw& text, bool flag,
@@ -245,6 +249,10 @@ protected:
     // Texts measured before, answered again without measuring.
     TextMeasureCache measureCache;
     TextMeasureCache::Context measureContext();
+    // The kind of device context measured in last and its hash: hashing a type's name
+    // for every measured text cost more than finding the measurement.
+    const std::type_info* measuredDeviceType = nullptr;
+    std::size_t measuredDeviceKind = 0;
     // The revisions of the contexts measured in lately (a page laid out outside passes
     // and drawn in them measures in two), the latest first.
     std::vector<std::pair<TextMeasureCache::Context, kel::u64>> measureRevisions;

@@ -191,6 +191,18 @@ void WebRendererWxWidgets::getCharacterWidths(const stringw& text, const SFontSt
     measureCache.storeWidths(style, context, text, widths);
 }
 
+dimension2d<s32> WebRendererWxWidgets::measureText(const stringw& text, const SFontStyle& style, dynarray<s32>& widths)
+{
+    // A text measured before holds both in one entry: the context is taken and the
+    // text hashed once.
+    dimension2d<s32> extent;
+    if (measureCache.findExtentAndWidths(style, measureContext(), text, extent, widths))
+        return extent;
+    extent = getTextExtent(text, style);
+    getCharacterWidths(text, style, widths);
+    return extent;
+}
+
 s32 WebRendererWxWidgets::getLineHeight(const SFontStyle& style)
 {
     // One line of the font is the height of "H"; measured like any text, so it is cached.

@@ -119,4 +119,46 @@ TEST(TextMeasureCache, RendererAnswersFromItExactlyAsItMeasures)
     EXPECT_EQ(warm.getTextMeasureCache().size(), 4u) << "another zoom measures again";
 }
 
+TEST(TextMeasureCache, MeasuringExtentAndWidthsAtOnceAnswersAsAskingForEach)
+{
+    // At the cache: both or nothing, and nothing is replaced when not both are known.
+    TextMeasureCache cache;
+    const TextMeasureCache::Context context;
+    const stringw text(L"Hello");
+    cache.storeExtent(sans(), context, text, kel::core::dimension2di(12, 15));
+    kel::core::dimension2di extent(-1, -1);
+    kel::core::dynarray<s32> widths;
+    widths.pushBack(99);
+    EXPECT_FALSE(cache.findExtentAndWidths(sans(), context, text, extent, widths)) << "the widths are not known";
+    EXPECT_EQ(extent, kel::core::dimension2di(-1, -1));
+    ASSERT_EQ(widths.size(), 1u);
+    EXPECT_EQ(widths[0], 99);
+
+    // At the renderer: a text not measured, one whose extent alone was asked for, and
+    // one measured whole answer what a fresh renderer gives for each question.
+    enum Known { NOTHING, EXTENT, BOTH };
+    WebRendererWxWidgetsGraphicsContext fresh;
+    WebRendererWxWidgetsGraphicsContext used;
+    const struct {
+        const wchar_t* text;
+        Known known;
+    } cases[] = {{L"Wide iii", NOTHING}, {L"ab\ncd", EXTENT}, {L"\u00e9\u0301 x", BOTH}, {L"", BOTH}};
+    for (const auto& c : cases) {
+        const stringw t(c.text);
+        kel::core::dynarray<s32> scratch;
+        if (c.known != NOTHING)
+            used.getTextExtent(t, sans());
+        if (c.known == BOTH)
+            used.getCharacterWidths(t, sans(), scratch);
+        kel::core::dynarray<s32> both, measured;
+        both.pushBack(99);
+        const kel::core::dimension2di atOnce = used.measureText(t, sans(), both);
+        EXPECT_EQ(atOnce, fresh.getTextExtent(t, sans())) << c.known;
+        fresh.getCharacterWidths(t, sans(), measured);
+        ASSERT_EQ(both.size(), measured.size()) << c.known;
+        for (kel::u32 i = 0; i < both.size(); ++i)
+            EXPECT_EQ(both[i], measured[i]) << c.known << " at " << i;
+    }
+}
+
 } // namespace
