@@ -414,6 +414,10 @@ bool buildArrowHead(s32 kind, s32 size, const PointI& tip, const PointI& from, c
     polygon.setUsed(0);
     if (kind < WebDocumentLineNode::ARROW_SIMPLE || kind > WebDocumentLineNode::ARROW_WHITE)
         return false;
+    // Room for the longest head at once: appending point by point grows the list twice.
+    constexpr u32 kMostPoints = 5;
+    if (polygon.allocatedSize() < kMostPoints)
+        polygon.reallocate(kMostPoints);
     const PointF t = toFloat(tip);
     const PointF d = unitOf(t - toFloat(from));
     const PointF base = t - d * static_cast<f32>(size);

@@ -10,6 +10,8 @@
 // The node is also the base of the shape node, the table cell, the mind-map topic
 // and the multi-polygon node, which change its behaviour only through the hooks
 // at the end of the virtual interface.
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 #include "core/dimension2d.h"
@@ -30,6 +32,10 @@ public:
     // One laid-out piece of text, or one inline node. Positions are relative to
     // the node's layout position.
     struct SUnbreakableTextBlock {
+        SUnbreakableTextBlock() = default;
+        // A text block holding count characters of text.
+        SUnbreakableTextBlock(const wchar_t* pieceText, kel::u32 count) : text(pieceText, count) {}
+
         WebDocumentNode* element = nullptr; // the inline node; null for text
         WebTextSpan* span = nullptr;        // the run of a text block; null for an inline block
         kel::core::stringw text;            // a separator that ends the piece belongs to it
@@ -215,6 +221,12 @@ private:
     // A run as the last flow placed it.
     struct SFlowedRun;
     SUnbreakableTextBlock& nextBlock(FlowState& state);
+    // A new block after the last, made with its text.
+    SUnbreakableTextBlock& appendTextBlock(FlowState& state, const wchar_t* text, kel::u32 count);
+    // Room for the blocks the run text may still be cut into (cutCount stretch ends
+    // inside paragraphs): a list grown block by block copies every block before at
+    // each growth, and a node laid out the first time has no list yet.
+    void reserveBlocks(const FlowState& state, const kel::core::stringw& text, kel::u32 cutCount);
     // Whether the block holds that piece of the run already (keptPrefix, keptSuffix).
     bool keepsPiece(const FlowState& state, const SUnbreakableTextBlock& block, const WebTextSpan* span,
                     kel::u32 start, kel::u32 count, kel::u32 widthCount) const;
@@ -222,8 +234,10 @@ private:
     void compareWithLastFlow(FlowState& state, const WebTextSpan* span, const kel::core::stringw& text);
     // Narrows that to where the widths are as in the last flow too.
     void keepOnlySameWidths(FlowState& state, kel::u32 length, const kel::core::dynarray<kel::s32>& widths);
+    // Takes the widths over, leaving the run's last widths in their place for their room.
     void rememberFlowedRun(FlowState& state, WebTextSpan* span, const kel::core::stringw& text,
-                           const kel::core::dynarray<kel::s32>& widths, kel::u64 revision, const SFontStyle& font);
+                           kel::core::dynarray<kel::s32>& widths, kel::u64 revision, const SFontStyle& font,
+                           kel::u32 alignment, bool link);
     // Places characters [start, start + count) of source as one text block.
     SUnbreakableTextBlock& placeTextBlock(FlowState& state, WebTextSpan* span, bool link,
                                           const kel::core::stringw& source, kel::u32 start, kel::u32 count,
@@ -272,16 +286,59 @@ private:
     // paragraph of a million characters took most of the time of every layout.
     // Under a measure revision other than 0 its stretches' widths serve again.
     struct SFlowedRun {
+        SFlowedRun() = default;
+        SFlowedRun(const SFontStyle& runFont, const wchar_t* runText, std::size_t length)
+            : text(runText, length), font(runFont)
+        {
+        }
         const WebTextSpan* span = nullptr;
         std::wstring text;
-        std::vector<kel::s32> widths;
+        kel::core::dynarray<kel::s32> widths;
         kel::u64 revision = 0;
         SFontStyle font;
         kel::u32 alignment = 0;
         bool link = false;
         std::vector<SMeasuredStretch> stretches;
     };
-    std::vector<SFlowedRun> flowedRuns;
+    // The runs in flow order. The first is held in place: most nodes have one run, and
+    // a list of its own would cost every node a buffer more at its first layout.
+    class FlowedRuns {
+    public:
+        std::size_t size() const { return first ? 1 + more.size() : 0; }
+        SFlowedRun& operator[](std::size_t i) { return i == 0 ? *first : more[i - 1]; }
+        const SFlowedRun& operator[](std::size_t i) const { return i == 0 ? *first : more[i - 1]; }
+        // Room for count runs in all.
+        void reserve(std::size_t count)
+        {
+            if (count > 1 && more.capacity() < count - 1)
+                more.reserve(count - 1);
+        }
+        void append(const SFontStyle& font, const wchar_t* text, std::size_t length)
+        {
+            if (!first)
+                first.emplace(font, text, length);
+            else
+                more.emplace_back(font, text, length);
+        }
+        // Keeps the first count runs.
+        void keep(std::size_t count)
+        {
+            if (count == 0)
+                clear();
+            else if (count - 1 < more.size())
+                more.resize(count - 1);
+        }
+        void clear()
+        {
+            first.reset();
+            more.clear();
+        }
+
+    private:
+        std::optional<SFlowedRun> first;
+        std::vector<SFlowedRun> more;
+    };
+    FlowedRuns flowedRuns;
     std::vector<SMeasuredStretch> flowStretches;
     // What else the last flow went by, and the size it left the node with. When all
     // of it and every run hold, the blocks are what flowing again would make: a page

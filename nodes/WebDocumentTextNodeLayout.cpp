@@ -148,6 +148,8 @@ void WebDocumentTextNode::layoutTextFlow(WebRenderer* renderer)
     }
     lastFlow.valid = false;
     const kel::core::dimension2d<s32> sizeBefore = LayoutSize;
+    // Runs moved as the list grows would copy their fonts' names.
+    flowedRuns.reserve(getChildren().size());
     FlowState state;
     state.breaks = allowsLineBreaks();
     state.wraps = wrapsAtNodeWidth();
@@ -162,7 +164,7 @@ void WebDocumentTextNode::layoutTextFlow(WebRenderer* renderer)
     }
     if (state.placed < blocks.size())
         blocks.erase(state.placed, blocks.size() - state.placed);
-    flowedRuns.resize(state.runs);
+    flowedRuns.keep(state.runs);
     onTextLaidOut();
     alignLines();
     lastFlow.valid = true;
@@ -194,7 +196,7 @@ void WebDocumentTextNode::flowInlineNode(FlowState& state, WebDocumentNode* chil
 WebDocumentTextNode::SUnbreakableTextBlock& WebDocumentTextNode::nextBlock(FlowState& state)
 {
     if (state.placed == blocks.size())
-        blocks.pushBack(SUnbreakableTextBlock());
+        blocks.emplaceBack();
     SUnbreakableTextBlock& block = blocks[state.placed++];
     block.element = nullptr;
     block.span = nullptr;
@@ -202,6 +204,32 @@ WebDocumentTextNode::SUnbreakableTextBlock& WebDocumentTextNode::nextBlock(FlowS
     block.wrapped = false;
     block.joined = false;
     return block;
+}
+
+WebDocumentTextNode::SUnbreakableTextBlock& WebDocumentTextNode::appendTextBlock(FlowState& state,
+                                                                                 const wchar_t* text, u32 count)
+{
+    ++state.placed;
+    return blocks.emplaceBack(text, count);
+}
+
+void WebDocumentTextNode::reserveBlocks(const FlowState& state, const stringw& text, u32 cutCount)
+{
+    // Every piece holds a character at least, so a list with room for as many blocks
+    // as characters needs no count.
+    const u32 length = text.size();
+    const u64 room = blocks.allocatedSize();
+    if (room >= static_cast<u64>(state.placed) + length)
+        return;
+    u64 pieces = static_cast<u64>(cutCount) + 1;
+    for (u32 i = 0; i < length; ++i)
+        pieces += isSeparator(text[i]) ? 1 : 0;
+    const u64 needed = static_cast<u64>(state.placed) + pieces;
+    if (needed <= room)
+        return;
+    // Grown at least twofold, as appending would, so runs after runs stay linear.
+    const u64 grown = room * 2 + 1;
+    blocks.reallocate(static_cast<u32>(needed > grown ? needed : grown));
 }
 
 bool WebDocumentTextNode::keepsPiece(const FlowState& state, const SUnbreakableTextBlock& block,
@@ -220,19 +248,24 @@ WebDocumentTextNode::placeTextBlock(FlowState& state, WebTextSpan* span, bool li
                                     u32 count, s32 width, s32 height, const s32* widths, u32 widthCount)
 {
     // A piece where its run did not change is the block's already: nothing of it is read.
-    const bool kept =
-        state.placed < blocks.size() && keepsPiece(state, blocks[state.placed], span, start, count, widthCount);
-    SUnbreakableTextBlock& block = nextBlock(state);
+    // A block made for this piece is made with its text: an empty one to fill would
+    // be a buffer more for every block of a node laid out the first time.
+    const bool fresh = state.placed == blocks.size();
+    const bool kept = !fresh && keepsPiece(state, blocks[state.placed], span, start, count, widthCount);
+    SUnbreakableTextBlock& block = fresh ? appendTextBlock(state, source.c_str() + start, count) : nextBlock(state);
     block.span = span;
     block.hyperlink = link;
     if (!kept) {
         // The same piece as in the last layout keeps its copy.
-        const bool same = block.text.size() == count &&
-                          std::equal(source.c_str() + start, source.c_str() + start + count, block.text.c_str());
-        if (!same)
-            block.text = start == 0 && count == source.size() ? source
-                                                              : source.subString(static_cast<s32>(start),
-                                                                                 static_cast<s32>(count));
+        const bool same = fresh || (block.text.size() == count && std::equal(source.c_str() + start,
+                                                                            source.c_str() + start + count,
+                                                                            block.text.c_str()));
+        // Two assignments, not one of a conditional: that would yield a const copy,
+        // which is copied again where a piece could be moved.
+        if (!same && start == 0 && count == source.size())
+            block.text = source;
+        else if (!same)
+            block.text = source.subString(static_cast<s32>(start), static_cast<s32>(count));
         block.widths.setUsed(widthCount);
         if (widthCount)
             std::memcpy(&block.widths[0], widths, widthCount * sizeof(s32));
@@ -297,7 +330,7 @@ s32 WebDocumentTextNode::measureParagraphs(WebRenderer* renderer, const stringw&
                 const u32 oldFrom = kept->from;
                 to = from + (kept->to - oldFrom);
                 h = kept->height;
-                append(keptFrom->widths.data() + oldFrom, to - from);
+                append(keptFrom->widths.const_pointer() + oldFrom, to - from);
             } else {
                 to = paragraphStretches::nextEnd(t.c_str(), from, e);
                 const stringw piece =
@@ -357,10 +390,9 @@ void WebDocumentTextNode::flowSpan(FlowState& state, WebTextSpan* span, WebRende
         h = measureParagraphs(renderer, t, font, widths, cuts, stretches, state, reusable ? last : nullptr);
         w = sumWidths(widths.size() ? &widths[0] : nullptr, widths.size());
     } else {
-        const kel::core::dimension2d<s32> extent = renderer->getTextExtent(t, font);
+        const kel::core::dimension2d<s32> extent = renderer->measureText(t, font, widths);
         w = extent.width;
         h = extent.height;
-        renderer->getCharacterWidths(t, font, widths);
     }
     const u32 widthCount = widths.size();
     keepOnlySameWidths(state, length, widths);
@@ -399,12 +431,13 @@ void WebDocumentTextNode::flowSpan(FlowState& state, WebTextSpan* span, WebRende
         }
         if (length == 0)
             place(0, 0, w);
-        rememberFlowedRun(state, span, t, widths, revision, font);
+        rememberFlowedRun(state, span, t, widths, revision, font, alignment, link);
         return;
     }
 
     // Cut into pieces after each blank, tab or line break, and where a word too long
     // for one stretch was cut (such pieces stay joined).
+    reserveBlocks(state, t, cuts.size());
     u32 s = 0;
     u32 nextCut = 0;
     bool previousNewline = false;
@@ -413,12 +446,24 @@ void WebDocumentTextNode::flowSpan(FlowState& state, WebTextSpan* span, WebRende
             ++nextCut;
         const u32 cutAt = nextCut < cuts.size() ? cuts[nextCut] : length;
         u32 e = s;
-        while (e < cutAt && !isSeparator(text[e]))
-            ++e;
+        s32 pieceWidth = 0;
+        if (cutAt <= widthCount) {
+            // Every character has its width: the piece is summed as it is found.
+            s64 sum = 0;
+            while (e < cutAt && !isSeparator(text[e]))
+                sum += allWidths[e++];
+            if (e < cutAt)
+                sum += allWidths[e];
+            pieceWidth = saturateLayout(sum);
+        } else {
+            while (e < cutAt && !isSeparator(text[e]))
+                ++e;
+        }
         const bool newline = e < length && text[e] == L'\n';
         const u32 pieceEnd = e < cutAt ? e + 1 : cutAt;
         const bool joined = s > 0 && !isSeparator(text[s - 1]);
-        const s32 pieceWidth = widthOf(s, pieceEnd);
+        if (cutAt > widthCount)
+            pieceWidth = widthOf(s, pieceEnd);
         const bool wrapHere = !joined && state.overflows(pieceWidth) && state.blocksOnLine > 0;
         if (wrapHere || previousNewline)
             state.newLine(h);
@@ -432,7 +477,7 @@ void WebDocumentTextNode::flowSpan(FlowState& state, WebTextSpan* span, WebRende
     }
     if (previousNewline)
         state.newLine(0);
-    rememberFlowedRun(state, span, t, widths, revision, font);
+    rememberFlowedRun(state, span, t, widths, revision, font, alignment, link);
 }
 
 void WebDocumentTextNode::compareWithLastFlow(FlowState& state, const WebTextSpan* span, const stringw& t)
@@ -467,29 +512,37 @@ void WebDocumentTextNode::keepOnlySameWidths(FlowState& state, u32 length, const
         state.keptSpan = nullptr;
         return;
     }
-    const u32 prefix = commonPrefix(widths.const_pointer(), last.widths.data(), state.keptPrefix);
+    const u32 prefix = commonPrefix(widths.const_pointer(), last.widths.const_pointer(), state.keptPrefix);
     u32 suffix = length;
     while (suffix > state.keptSuffix &&
-           widths[suffix - 1] == last.widths[static_cast<size_t>(static_cast<s64>(suffix) - 1 - state.shift)])
+           widths[suffix - 1] == last.widths[static_cast<u32>(static_cast<s64>(suffix) - 1 - state.shift)])
         --suffix;
     state.keptPrefix = prefix;
     state.keptSuffix = suffix;
 }
 
 void WebDocumentTextNode::rememberFlowedRun(FlowState& state, WebTextSpan* span, const stringw& t,
-                                            const kel::core::dynarray<s32>& widths, u64 revision,
-                                            const SFontStyle& font)
+                                            kel::core::dynarray<s32>& widths, u64 revision, const SFontStyle& font,
+                                            u32 alignment, bool link)
 {
-    if (state.runs >= flowedRuns.size())
-        flowedRuns.resize(state.runs + 1);
+    // Runs are remembered in flow order, so a run not met before comes next. It is made
+    // with its text and font: a default font's name would be a buffer made to be replaced.
+    const bool added = state.runs >= flowedRuns.size();
+    if (added)
+        flowedRuns.append(font, t.c_str(), t.size());
     SFlowedRun& run = flowedRuns[state.runs++];
     run.span = span;
-    run.text.assign(t.c_str(), t.size());
-    run.widths.assign(widths.const_pointer(), widths.const_pointer() + widths.size());
+    if (!added)
+        run.text.assign(t.c_str(), t.size());
+    // Exchanged, not copied: the widths are the run's now, and the scratch list
+    // measures the next run into the room of this run's last widths.
+    run.widths.swap(widths);
     run.revision = revision;
-    run.font = font;
-    run.alignment = span->getFont(false).getAlignment();
-    run.link = span->getHyperlink() != nullptr;
+    // Assigning a font copies its name into a new buffer even when it is the same.
+    if (!added && run.font != font)
+        run.font = font;
+    run.alignment = alignment;
+    run.link = link;
     run.stretches.swap(flowStretches);
 }
 
@@ -558,8 +611,10 @@ void WebDocumentTextNode::alignLines()
         i = e;
     }
     const s32 v = getTextVerticalAlignment();
+    if (v == 0)
+        return;
     const s32 th = getTextBlockHeight();
-    if (v == 0 || th == 0)
+    if (th == 0)
         return;
     const s32 H = LayoutSize.height;
     const s64 shift = v == 1 ? (static_cast<s64>(H) - th) / 2 : (v == 2 ? static_cast<s64>(H) - th : 0);

@@ -180,6 +180,90 @@ TEST_F(RealRendererText, ClickAndTypeFollowTheMeasuredWidths)
     plain->drop();
 }
 
+// Everything a layout leaves in a block, the run it came from counted by position.
+void expectSameBlocks(WebDocumentTextNode* a, WebDocumentTextNode* b)
+{
+    auto runIndex = [](WebDocumentTextNode* node, const WebTextSpan* span) {
+        int i = 0;
+        for (WebHierarchicalElement* child : node->getChildren()) {
+            if (child == span)
+                return i;
+            ++i;
+        }
+        return -1;
+    };
+    ASSERT_EQ(a->getBlocks().size(), b->getBlocks().size());
+    for (kel::u32 k = 0; k < a->getBlocks().size(); ++k) {
+        const auto& x = a->getBlocks()[k];
+        const auto& y = b->getBlocks()[k];
+        EXPECT_TRUE(x.text == y.text) << "block " << k;
+        EXPECT_EQ(runIndex(a, x.span), runIndex(b, y.span)) << "block " << k;
+        EXPECT_EQ(x.position, y.position) << "block " << k;
+        EXPECT_EQ(x.size, y.size) << "block " << k;
+        EXPECT_EQ(x.line, y.line) << "block " << k;
+        EXPECT_EQ(x.firstChar, y.firstChar) << "block " << k;
+        EXPECT_EQ(x.wrapped, y.wrapped) << "block " << k;
+        EXPECT_EQ(x.joined, y.joined) << "block " << k;
+        ASSERT_EQ(x.widths.size(), y.widths.size()) << "block " << k;
+        for (kel::u32 i = 0; i < x.widths.size(); ++i)
+            EXPECT_EQ(x.widths[i], y.widths[i]) << "block " << k << " at " << i;
+    }
+    EXPECT_EQ(a->getCaretRect().getWidth(), b->getCaretRect().getWidth());
+    EXPECT_EQ(a->getCaretTop(), b->getCaretTop());
+    EXPECT_EQ(a->getCaretBottom(), b->getCaretBottom());
+}
+
+// A node laid out the first time makes its blocks new; one laid out again reuses its
+// blocks, its runs' widths and their lists in place. After each edit both must agree.
+TEST_F(RealRendererText, LayingOutAgainAfterEditsGivesWhatANewNodeGets)
+{
+    auto twinOf = [this](WebDocumentTextNode* of) {
+        WebDocumentTextNode* twin = new WebDocumentTextNode(page, nullptr);
+        twin->setPosition(10, 10);
+        twin->setSize(300, 150);
+        for (WebHierarchicalElement* child : of->getChildren()) {
+            WebTextSpan* span = static_cast<WebTextSpan*>(child);
+            addRun(twin, span->getText().c_str(), span->getFont(false));
+        }
+        return twin;
+    };
+    auto runAt = [this](int index) {
+        for (WebHierarchicalElement* child : node->getChildren())
+            if (index-- == 0)
+                return static_cast<WebTextSpan*>(child);
+        return static_cast<WebTextSpan*>(nullptr);
+    };
+    page->layoutPage(&renderer);
+    {
+        // Measured cold against measured warm.
+        WebDocumentTextNode* twin = twinOf(node);
+        page->layoutPage(&renderer);
+        expectSameBlocks(node, twin);
+        twin->removeFromParent(nullptr);
+        twin->drop();
+    }
+    const struct {
+        int run;
+        const wchar_t* text;
+    } edits[] = {
+        {2, L"aaa bbb MMM ddd eee fff ggg hhh iii jjj kkk lll mmm nnn ooo\n"}, // same length, wider
+        {0, L"Hi "},                                                         // shorter, fewer pieces
+        {2, L"iii\nW W W W W W W W W W W W W W W W W W W W W W W W W W W\n"},   // more pieces and lines
+        {3, L"x"},
+        {1, L""},
+    };
+    for (const auto& edit : edits) {
+        runAt(edit.run)->setText(edit.text);
+        page->layoutPage(&renderer);
+        WebDocumentTextNode* twin = twinOf(node);
+        page->layoutPage(&renderer);
+        SCOPED_TRACE(testing::Message() << "run " << edit.run);
+        expectSameBlocks(node, twin);
+        twin->removeFromParent(nullptr);
+        twin->drop();
+    }
+}
+
 TEST_F(RealRendererText, StoredFontSizesOutOfRangeDrawWithinTheRenderersLimits)
 {
     begin(400, 220);
