@@ -403,6 +403,18 @@ WebHierarchicalElement* createRecordingText(ElementTypeId, WebHierarchicalElemen
     return new RecordingText(parent, undo);
 }
 
+// Loads a document of one page whose text elements are read by RecordingText;
+// the test node types are registered again afterwards.
+WebDocument* loadRecordedPage(const Bytes& page, s32* result)
+{
+    Bytes stream;
+    stream.header().chunk(2, Bytes().raw("docw", 4).s32(1).chunk(2, page)).chunk(7, Bytes().s32(0));
+    registerElementType(ETI_TEXT, &createRecordingText);
+    WebDocument* d = loadBytes(stream.data, result);
+    registerTestNodeTypes();
+    return d;
+}
+
 // Elements of one type share the reader's attribute set, whose names the next
 // element's names are compared with instead of being narrowed again: each
 // element must still get exactly the names its own bytes spell.
@@ -438,12 +450,8 @@ TEST_F(DocformatStream, EveryElementGetsTheNamesItsBytesSpell)
             block.s32(io::EAT_INT).str(e.name).s32(e.value);
         page.chunk(2, Bytes().raw("text", 4).s32(0).chunk(4, block));
     }
-    Bytes stream;
-    stream.header().chunk(2, Bytes().raw("docw", 4).s32(1).chunk(2, page)).chunk(7, Bytes().s32(0));
-    registerElementType(ETI_TEXT, &createRecordingText);
     s32 result = 0;
-    WebDocument* d = loadBytes(stream.data, &result);
-    registerTestNodeTypes();
+    WebDocument* d = loadRecordedPage(page, &result);
     EXPECT_EQ(result, DOCUMENT_LOAD_OK);
     EXPECT_FALSE(d->isDamaged());
     ASSERT_EQ(d->getChildren().size(), 1u);
@@ -470,12 +478,8 @@ TEST_F(DocformatStream, ANameCutShortAfterTheWholeNameIsDamage)
     page.chunk(2, Bytes().raw("text", 4).s32(0).chunk(4, whole));
     page.chunk(2, Bytes().raw("text", 4).s32(0).chunk(4, cut));
     page.chunk(2, Bytes().raw("text", 4).s32(0).chunk(4, whole));
-    Bytes stream;
-    stream.header().chunk(2, Bytes().raw("docw", 4).s32(1).chunk(2, page)).chunk(7, Bytes().s32(0));
-    registerElementType(ETI_TEXT, &createRecordingText);
     s32 result = 0;
-    WebDocument* d = loadBytes(stream.data, &result);
-    registerTestNodeTypes();
+    WebDocument* d = loadRecordedPage(page, &result);
     EXPECT_EQ(result, DOCUMENT_LOAD_OK);
     EXPECT_TRUE(d->isDamaged());
     const std::vector<std::vector<std::string>> expected = {{"Alpha=1"}, {"Alp=0"}, {"Alpha=1"}};
