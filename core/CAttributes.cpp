@@ -424,7 +424,6 @@ void CAttributes::clearKeepingValues()
     v.IndexValid = false;
 }
 
-
 // ---- int
 
 void CAttributes::addInt(const char* name, s32 value)
