@@ -124,15 +124,62 @@ void WebDocumentEditor::LoadHandles()
 {
     for (s32 i = 0; i < kEditorHandleCount; ++i) {
         handleCursors[i] = wxCursor(kHandleLooks[i].cursor);
+        state.handles[i].visible = false;
+        if (kHandleLooks[i].bitmap)
+            handleBitmaps[i] = loadResourceBitmap(kHandleLooks[i].bitmap, 0);
+    }
+    NoteHandleBitmaps();
+}
+
+void WebDocumentEditor::NoteHandleBitmaps()
+{
+    for (s32 i = 0; i < kEditorHandleCount; ++i) {
         SEditorHandle& h = state.handles[i];
-        h.visible = false;
-        if (!kHandleLooks[i].bitmap)
-            continue;
-        handleBitmaps[i] = loadResourceBitmap(kHandleLooks[i].bitmap, 0);
         h.hasBitmap = handleBitmaps[i].IsOk();
         if (h.hasBitmap)
             h.bitmapSize = dimension2d<s32>(handleBitmaps[i].GetWidth(), handleBitmaps[i].GetHeight());
     }
+}
+
+void WebDocumentEditor::ShowPage(WebHierarchicalElement* next)
+{
+    // The gesture and edit mode of the old page end first, writing nothing
+    // into it: a change typed but not yet written belongs to a document that
+    // is being replaced.
+    ReleaseMouseIfCaptured();
+    if (HasCapture())
+        ReleaseMouse();
+    addTopicTimer.Stop();
+    run.nativeSyncPending = false;
+    RetireNativeControl();
+    editedTextNode = kel::RefPtr<WebDocumentTextNode>();
+    contextMenu.reset();
+    pageElement = kel::RefPtr<WebHierarchicalElement>();
+    page = nullptr;
+
+    // Fresh objects rather than fields set one by one: whatever they gain
+    // later starts over with the page as well.
+    state = CanvasState();
+    NoteHandleBitmaps();
+    viewport = CanvasViewport();
+    wheel = WheelAccumulator();
+    pageSnapshot = CanvasPageSnapshot();
+    // The bars and the corner filler as the toolkit creates them, which is
+    // what the new view transform records. Laid out without a page: the
+    // size changes this brings lay nothing out.
+    CanvasViewport::SUpdate shown;
+    shown.visibilityChanged = true;
+    if (view)
+        ApplyBars(shown);
+
+    pageElement = kel::RefPtr<WebHierarchicalElement>::share(next);
+    page = next && next->isType(ETI_PAGE) ? static_cast<Diagram*>(next) : nullptr;
+    run = SPageRun();
+    // The timers start over as a new canvas starts them.
+    caretTimer.Start(kCaretInterval);
+    autoScrollTimer.Start(kAutoScrollInterval);
+    SetCursor(wxNullCursor);
+    Refresh(false);
 }
 
 bool WebDocumentEditor::IsMindMapPage() const
@@ -166,10 +213,10 @@ void WebDocumentEditor::WindowLengthToDocument(int& length) const
 void WebDocumentEditor::Invalidate(const wxRect* rect, bool erase)
 {
     if (rect) {
-        lastInvalidated = *rect;
+        run.lastInvalidated = *rect;
         RefreshRect(*rect, erase);
     } else {
-        lastInvalidated = wxRect(GetClientSize());
+        run.lastInvalidated = wxRect(GetClientSize());
         Refresh(erase);
     }
 }
@@ -182,7 +229,7 @@ void WebDocumentEditor::Redraw(bool skipLayout)
         if (IsShownOnScreen())
             UpdateLayout();
         else
-            layoutPending = true;
+            run.layoutPending = true;
     }
     Invalidate(nullptr, false);
 }
@@ -202,8 +249,8 @@ void WebDocumentEditor::UpdateLayout()
                              editedTextNode.get(), selected, 0))
         return;
     page->layoutPage(renderer);
-    ++layoutCount;
-    layoutPending = false;
+    ++run.layoutCount;
+    run.layoutPending = false;
     UpdateHandles();
     UpdateScrollbars(false, CanvasViewport::kAutoScrollStep);
     renderer->beginDraw(nullptr, toSize(client), GetZoom(), 1.f, 0, 0, nullptr, nullptr, nullptr, 0);
@@ -286,7 +333,7 @@ void WebDocumentEditor::PaintTo(wxDC& dc, const wxSize& size, const wxRect* area
     WebRenderer* renderer = getCurrentRenderer();
     if (!renderer)
         return;
-    if (layoutPending)
+    if (run.layoutPending)
         UpdateLayout();
     ReadScrollFromBars();
     IEditorHost* host = getEditorHost();
@@ -352,7 +399,7 @@ CanvasPageSnapshot::SView WebDocumentEditor::SnapshotView(const wxSize& size, ke
     view.zoom = GetZoom();
     view.scroll = viewport.getScroll();
     view.renderFlags = renderFlags;
-    view.layoutCount = layoutCount;
+    view.layoutCount = run.layoutCount;
     if (UndoManager* undo = UndoManager::getInstance(false)) {
         view.historySerial = undo->getLastClosedStepSerial();
         view.undoSteps = undo->getUndoStepCount();

@@ -50,6 +50,12 @@ public:
     WebDocumentEditor& operator=(const WebDocumentEditor&) = delete;
 
     // ---- Page and tab
+    // The canvas starts over on another page (or none) as a new canvas
+    // would: the reference on the old page is given back, and every gesture,
+    // edit mode, highlight, menu, pending topic, zoom and scroll position of
+    // it ends without touching it again (its document may be gone already).
+    // Nothing is laid out here; the next paint does.
+    void ShowPage(WebHierarchicalElement* page);
     WebHierarchicalElement* GetPageElement() const { return pageElement.get(); }
     // The page as a page; null when the element is none.
     Diagram* GetPage() const { return page; }
@@ -101,13 +107,13 @@ public:
     // nothing else; tests paint into a memory bitmap through it.
     void PaintTo(wxDC& dc, const wxSize& size, const wxRect* area = nullptr);
     // How many page layouts the canvas ran (the costly part of a refresh).
-    int GetLayoutCount() const { return layoutCount; }
+    int GetLayoutCount() const { return run.layoutCount; }
     // A picture of the page is kept for the repaints of the move or resize
     // that runs (the page does not change during one).
     bool HasPageSnapshot() const { return pageSnapshot.has(); }
     // The window rectangle last marked for repainting (the whole client area
     // for a full repaint).
-    const wxRect& GetLastInvalidated() const { return lastInvalidated; }
+    const wxRect& GetLastInvalidated() const { return run.lastInvalidated; }
 
     // ---- The selection as this canvas sees it
     // The primary selection when it is a node of this page; a page only with
@@ -255,6 +261,8 @@ public:
 
 private:
     void LoadHandles();
+    // The state's handle records take the loaded bitmaps' sizes.
+    void NoteHandleBitmaps();
     DragGesture MakeGesture(IEditorHost& host);
     wxPoint EventToDocument(const wxMouseEvent& event) const;
     void ApplyBars(const CanvasViewport::SUpdate& update);
@@ -283,11 +291,8 @@ private:
     // events only ask for it, so that the deletion and insertion of one key
     // over a selection reach the node as one change.
     void SyncNativeText();
-    bool nativeSyncPending = false;
     InDocumentTextEditorCtrl* nativeControl = nullptr;
     bool updatingNativeControl = false;
-    bool pendingTopicAsChild = true;
-    kel::RefPtr<WebDocumentNode> pendingTopicAnchor;
     CanvasState state;
     CanvasViewport viewport;
     WheelAccumulator wheel;
@@ -299,11 +304,23 @@ private:
     wxCursor textCursor;
     wxCursor moveCursor;
     wxCursor linkCursor;
-    // A new canvas has never laid its page out: its first paint does, unless
-    // a size change or a refresh got there first.
-    bool layoutPending = true;
-    int layoutCount = 0;
-    wxRect lastInvalidated;
+    // What the canvas keeps about the page it shows besides its state, view
+    // transform and edit mode. ShowPage starts it over by assigning a new
+    // one, so whatever is added here starts over with the page too.
+    struct SPageRun {
+        // A new canvas has never laid its page out: its first paint does,
+        // unless a size change or a refresh got there first.
+        bool layoutPending = true;
+        int layoutCount = 0;
+        wxRect lastInvalidated;
+        // The control's change events only ask for the text to be written
+        // (see SyncNativeText).
+        bool nativeSyncPending = false;
+        // What the armed topic timer adds (see HandleTopicKey).
+        bool pendingTopicAsChild = true;
+        kel::RefPtr<WebDocumentNode> pendingTopicAnchor;
+    };
+    SPageRun run;
     // The page as drawn at a move's or resize's first repaint (see PaintTo).
     CanvasPageSnapshot pageSnapshot;
     CanvasPageSnapshot::SView SnapshotView(const wxSize& size, kel::u32 renderFlags,

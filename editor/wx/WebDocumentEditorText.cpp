@@ -290,8 +290,8 @@ bool WebDocumentEditor::HandleTopicKey(int keyCode, bool control, bool shift)
     const bool topic = anchor->isType(ETI_MIND_MAP_NODE);
     if (asChild ? !(topic || anchor->isType(ETI_MIND_MAP_ROOT)) : !topic)
         return false;
-    pendingTopicAsChild = asChild;
-    pendingTopicAnchor = kel::RefPtr<WebDocumentNode>::share(anchor);
+    run.pendingTopicAsChild = asChild;
+    run.pendingTopicAnchor = kel::RefPtr<WebDocumentNode>::share(anchor);
     addTopicTimer.Start(kTopicKeyDelay, wxTIMER_ONE_SHOT);
     return true;
 }
@@ -299,15 +299,15 @@ bool WebDocumentEditor::HandleTopicKey(int keyCode, bool control, bool shift)
 void WebDocumentEditor::OnAddTopicTimer(wxTimerEvent&)
 {
     addTopicTimer.Stop();
-    AddMindMapTopic(pendingTopicAsChild);
+    AddMindMapTopic(run.pendingTopicAsChild);
 }
 
 void WebDocumentEditor::AddMindMapTopic(bool asChild)
 {
     // The anchor of the key, unless it left the page meanwhile; a click after
     // the key must not turn a sibling into a topic beside the page.
-    kel::RefPtr<WebDocumentNode> anchor = std::move(pendingTopicAnchor);
-    pendingTopicAnchor = kel::RefPtr<WebDocumentNode>();
+    kel::RefPtr<WebDocumentNode> anchor = std::move(run.pendingTopicAnchor);
+    run.pendingTopicAnchor = kel::RefPtr<WebDocumentNode>();
     WebDocumentNode* from = anchor.get();
     if (!from || from->getPage(false) != page)
         from = GetSelectedNode(false, true);
@@ -473,19 +473,19 @@ void WebDocumentEditor::PlaceNativeControl()
 void WebDocumentEditor::OnNativeTextChanged(wxCommandEvent& event)
 {
     if (!nativeControl || event.GetEventObject() != nativeControl || updatingNativeControl || !useNativeTextInput ||
-        !editedTextNode || nativeSyncPending)
+        !editedTextNode || run.nativeSyncPending)
         return;
     // GTK replaces a selection by a deletion and an insertion, each with its
     // own event: both are in the control by the time this runs.
-    nativeSyncPending = true;
+    run.nativeSyncPending = true;
     CallAfter([this] { SyncNativeText(); });
 }
 
 void WebDocumentEditor::SyncNativeText()
 {
-    if (!nativeSyncPending)
+    if (!run.nativeSyncPending)
         return;
-    nativeSyncPending = false;
+    run.nativeSyncPending = false;
     if (!nativeControl || !useNativeTextInput || !editedTextNode)
         return;
     // The edited node itself, never whatever is selected now: after an undo

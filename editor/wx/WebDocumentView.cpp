@@ -29,6 +29,14 @@ constexpr int kZoomChoiceStep = 10;
 constexpr int kToolbarRowFlags = wxEXPAND | wxLEFT | wxRIGHT | wxTOP;
 constexpr int kRowBorder = 5;
 
+// The zoom box of a new tab.
+const char* const kInitialZoomText = "100%";
+
+bool isMindMapElement(const WebHierarchicalElement* element)
+{
+    return element && element->isType(ETI_MIND_MAP);
+}
+
 } // namespace
 
 wxIMPLEMENT_CLASS(WebDocumentView, wxPanel);
@@ -105,8 +113,8 @@ wxToolBar* WebDocumentView::CreateToolbarRow(wxComboBox*& zoomBox)
     toolbar->Hide();
     toolbar->Create(this, wxID_ANY, wxPoint(0, 0), wxDefaultSize,
                     wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER | wxBORDER_NONE, "toolbar");
-    zoomBox = new wxComboBox(toolbar, ID_ZOOM_BOX, "100%", wxDefaultPosition, wxSize(FromDIP(70), -1), 0, nullptr,
-                             wxCB_DROPDOWN | wxTE_PROCESS_ENTER, wxDefaultValidator, "comboBox");
+    zoomBox = new wxComboBox(toolbar, ID_ZOOM_BOX, kInitialZoomText, wxDefaultPosition, wxSize(FromDIP(70), -1), 0,
+                             nullptr, wxCB_DROPDOWN | wxTE_PROCESS_ENTER, wxDefaultValidator, "comboBox");
     FillZoomChoices(zoomBox);
     // GTK's button takes much of 70 pixels: the box grows until "200%" shows whole.
     const int width = zoomBox->GetSizeFromText("200%").x;
@@ -119,6 +127,53 @@ wxToolBar* WebDocumentView::CreateToolbarRow(wxComboBox*& zoomBox)
     toolbar->Realize();
     toolbar->SetSize(0, FromDIP(15), FromDIP(240), FromDIP(62), wxSIZE_AUTO);
     return toolbar;
+}
+
+bool WebDocumentView::CanShowAsIs(const WebHierarchicalElement* next) const
+{
+    return isMindMapElement(next) == mindMapControls;
+}
+
+void WebDocumentView::ShowPage(WebHierarchicalElement* next)
+{
+    // The popup colours the old page's selection.
+    if (colorPopup) {
+        FloatColorSelectionTransientWindow* popup = colorPopup;
+        colorPopup = nullptr;
+        popup->Destroy();
+    }
+    colorPopupTarget = 0;
+    element = kel::RefPtr<WebHierarchicalElement>::share(next);
+    if (!canvas)
+        return;
+    DropLineToolbar();
+    ResetTextToolbarControls();
+    zoomText = kInitialZoomText;
+    // No list entry stays chosen, as in a new box.
+    textZoomBox->SetSelection(wxNOT_FOUND);
+    textZoomBox->ChangeValue(zoomText);
+    textZoomBox->Enable();
+    // Last: the canvas lays the tab out again (the rows may have changed)
+    // before it takes the page, so that nothing is laid out here.
+    canvas->ShowPage(next);
+}
+
+void WebDocumentView::DropLineToolbar()
+{
+    if (lineToolbar) {
+        if (wxSizer* sizer = GetSizer())
+            sizer->Detach(lineToolbar);
+        lineToolbar->Destroy();
+        lineToolbar = nullptr;
+        lineZoomBox = nullptr;
+        dashList = nullptr;
+        endHeadList = nullptr;
+        startHeadList = nullptr;
+        headSizeBox = nullptr;
+        lineColorButton = nullptr;
+    }
+    lineToolbarShown = false;
+    textToolbar->Show();
 }
 
 wxToolBar* WebDocumentView::BuildLineToolbar()

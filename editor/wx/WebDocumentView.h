@@ -46,6 +46,17 @@ public:
     WebDocumentView(const WebDocumentView&) = delete;
     WebDocumentView& operator=(const WebDocumentView&) = delete;
 
+    // ---- Showing another page
+    // Whether the tab can show element as it is: its toolbars were built for
+    // the same kind of page (mind map or not).
+    bool CanShowAsIs(const WebHierarchicalElement* element) const;
+    // The tab starts over on element (or none) as a new tab for it would:
+    // the reference on the old page is given back, the canvas starts over,
+    // an open colour popup closes, the line row goes (it is built again when
+    // first shown), and the zoom box and formatting controls show what a new
+    // tab shows. Only for an element CanShowAsIs accepts, or null.
+    void ShowPage(WebHierarchicalElement* element);
+
     // ---- Access (no reference is added for the caller)
     WebHierarchicalElement* GetDocumentElement() const { return element.get(); }
     WebDocumentEditor* GetEditor() const { return canvas; }
@@ -141,6 +152,11 @@ public:
 private:
     void CreateFormatControls();
     void CreateTextToolbarControls();
+    // The text row's controls as CreateTextToolbarControls leaves them (the
+    // refresh after an open sets only part of them from the selection).
+    void ResetTextToolbarControls();
+    // Destroys the line row, if built, and shows the text row.
+    void DropLineToolbar();
     void CreateLineToolbarControls();
     void ApplyTextChange(const STextAttributeChanges& change);
     // A toolbar row holding its zoom box, still hidden.
@@ -161,6 +177,8 @@ private:
     NonFocusingScrollbar* horizontalBar = nullptr;
     wxPanel* corner = nullptr;
     bool lineToolbarShown = false;
+    // The text row holds the mind-map controls.
+    bool mindMapControls = false;
     // The zoom text both rows show; the line row takes it when it is built.
     wxString zoomText;
     kel::core::dynarray<SStyleEntry> styleEntries;

@@ -178,6 +178,7 @@ void WebDocumentView::CreateTextToolbarControls()
 {
     wxToolBar* bar = textToolbar;
     const bool mindMap = canvas && canvas->IsMindMapPage();
+    mindMapControls = mindMap;
     bar->SetToolBitmapSize(wxSize(16, 16));
     if (mindMap) {
         bar->AddTool(ID_TAB_ADD_TOPIC, wxString(), loadResourceBitmap("cmd_add_topic", 0), sMindMapCmdAddTopic);
@@ -235,6 +236,32 @@ void WebDocumentView::CreateTextToolbarControls()
         bar->AddTool(ID_VIEW_PROPERTIES, wxString(), loadResourceBitmap("scene_settings", 0), sMenuViewProperties);
     }
     bar->Realize();
+}
+
+void WebDocumentView::ResetTextToolbarControls()
+{
+    wxToolBar* bar = textToolbar;
+    for (const STextTool& tool : kTextTools) {
+        bar->ToggleTool(tool.id, false);
+        bar->EnableTool(tool.id, true);
+    }
+    if (mindMapControls)
+        bar->EnableTool(ID_TAB_ADD_TOPIC, true);
+    // A new button shows opaque black.
+    for (ColorButtonBase* button :
+         {static_cast<ColorButtonBase*>(textColorButton), static_cast<ColorButtonBase*>(backgroundButton),
+          static_cast<ColorButtonBase*>(topicLineColorButton)}) {
+        if (!button)
+            continue;
+        button->SetColour(wxColour(0, 0, 0, 255));
+        button->Enable();
+    }
+    fontSizeList->SetSelection(kInitialFontSizeEntry);
+    fontSizeList->Enable();
+    fontFaceList->SetSelection(faceList.getDefaultIndex() >= 0 ? faceList.getDefaultIndex() : wxNOT_FOUND);
+    fontFaceList->Enable();
+    styleList->SetSelection(0);
+    styleList->Enable();
 }
 
 void WebDocumentView::CreateLineToolbarControls()

@@ -1,12 +1,16 @@
 // The document tab on the virtual display: its layout, the switch between the
 // toolbar rows, the zoom boxes, the scroll handler, when a refresh lays the
-// page out, the style presets and closing it with a colour popup open.
+// page out, the style presets, closing it with a colour popup open, and a tab
+// starting over on another page.
 #include <gtest/gtest.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include "dialogs/ColorPickerButton.h"
+#include "dialogs/DropDownColorPickerButton.h"
 #include "dialogs/FloatColorSelectionTransientWindow.h"
+#include "dialogs/FontIconComboBox.h"
 #include "dialogs/IconComboBox.h"
 #include "document/WebMindMap.h"
 #include "nodes/WebDocumentLineNode.h"
@@ -14,8 +18,12 @@
 #include "nodes/WebDocumentMindMapRoot.h"
 #include "nodes/WebDocumentTextNode.h"
 #include "tests/editor/wx/tab_test_support.h"
+#include "tests/support/ScopedNativeTextInput.h"
 
 #include <functional>
+#include <map>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -305,6 +313,228 @@ TEST_F(DocumentViewTest, ClosingTheTabWithItsColourPopupOpenDeletesThePopup)
     // closing reaching the dying tab's empty slot.
     closeTab();
     EXPECT_TRUE(secondGone);
+}
+
+// ---- Starting over on another page
+
+// What a user, the main window or a gesture can see of a tab, as text.
+std::map<std::string, std::string> lookOf(WebDocumentView* tab)
+{
+    WebDocumentEditor* editor = tab->GetEditor();
+    const CanvasState& state = editor->GetState();
+    std::map<std::string, std::string> look;
+    auto put = [&look](const char* key, const auto& value) {
+        std::ostringstream text;
+        text << value;
+        look[key] = text.str();
+    };
+    auto bar = [](wxScrollBar* b) {
+        return wxString::Format("%d %d/%d/%d shown %d", b->GetThumbPosition(), b->GetThumbSize(), b->GetRange(),
+                                b->GetPageSize(), b->IsShown() ? 1 : 0);
+    };
+    put("zoom", editor->GetZoom());
+    put("zoom box", tab->GetTextZoomBox()->GetValue());
+    put("scroll", wxString::Format("%d,%d", editor->GetViewport().getScroll().x, editor->GetViewport().getScroll().y));
+    put("horizontal bar", bar(tab->GetHorizontalScrollbar()));
+    put("vertical bar", bar(tab->GetVerticalScrollbar()));
+    put("corner", tab->GetScrollCorner()->IsShown());
+    put("edited node", editor->GetEditedTextNode() != nullptr);
+    put("text control", editor->GetNativeTextControl() != nullptr);
+    put("button down", state.leftButtonDown);
+    put("captured", state.mouseCaptured || editor->HasCapture());
+    put("moving", state.isMovingOrResizing());
+    put("dragging rects", state.draggingRects.size());
+    put("drop target", state.dropTarget != nullptr || state.dropTargetHighlight.getWidth() != 0);
+    int handles = 0;
+    for (const SEditorHandle& h : state.handles)
+        handles += h.visible ? 1 : 0;
+    put("handles shown", handles);
+    put("page snapshot", editor->HasPageSnapshot());
+    put("context menu", editor->GetContextMenu() != nullptr);
+    put("topic timer", editor->GetAddTopicTimer().IsRunning());
+    put("colour popup", tab->GetColorPopup() != nullptr);
+    put("line row built", tab->HasLineToolbar());
+    put("line row shown", tab->IsLineToolbarShown());
+    put("text row shown", tab->GetTextToolbar()->IsShown());
+    put("font size", tab->GetFontSizeList()->GetValue());
+    put("font face", tab->GetFontFaceList()->GetSelection());
+    put("font controls enabled", tab->GetFontSizeList()->IsEnabled() && tab->GetFontFaceList()->IsEnabled());
+    std::string tools;
+    for (int id = ID_TAB_ALIGN_LEFT; id <= ID_TAB_UNDERLINE; ++id)
+        tools += std::string(tab->GetTextToolbar()->GetToolState(id) ? "on" : "off") +
+                 (tab->GetTextToolbar()->GetToolEnabled(id) ? "+ " : "- ");
+    put("format tools", tools);
+    put("text colour", tab->GetTextColorButton()->GetColour().GetAsString(wxC2S_HTML_SYNTAX));
+    put("background colour", tab->GetBackgroundButton()->GetColour().GetAsString(wxC2S_HTML_SYNTAX));
+    put("style", tab->GetStyleList()->GetSelection());
+    put("styles", tab->GetStyleEntries().size());
+    return look;
+}
+
+// A tab that showed one page and was then pointed at another looks and
+// behaves like a tab built for that page, whatever was going on in it.
+TEST_F(DocumentViewTest, ATabStartingOverOnAnotherPageIsLikeANewOne)
+{
+    ScopedNativeTextInput nativeInput(true);
+    // The old page: large enough to scroll, with a styled text, a box and a line.
+    addBox(1500, 1200, 20, 20, SColor(255, 0, 0, 255));
+    WebDocumentShapeNode* box = addBox(40, 300, 160, 60, SColor(255, 0, 200, 0));
+    auto* text = new WebDocumentTextNode(page, nullptr);
+    text->setPosition(100, 80);
+    text->setSize(200, 60);
+    text->insertText(L"styled", 0, nullptr);
+    text->drop();
+    WebDocumentLineNode* line = new WebDocumentLineNode(page, nullptr, ETI_LINE);
+    line->setFrom(20, 500, nullptr, nullptr);
+    line->setTo(300, 520, nullptr, nullptr);
+    line->drop();
+    // The new page, of the same document, also too large for the window.
+    Diagram* next = document->createPage(nullptr);
+    addBox(60, 60, 120, 80, SColor(255, 0, 0, 200), next);
+    addBox(1200, 900, 40, 40, SColor(255, 200, 0, 200), next);
+
+    // A tab built for the new page, shown at the same size, the reference.
+    wxFrame* freshFrame = new wxFrame(nullptr, wxID_ANY, "fresh", wxPoint(40, 40), wxSize(640, 480));
+    WebDocumentView* fresh = new WebDocumentView(freshFrame, next);
+    fresh->GetEditor()->GetCaretTimer().Stop();
+    fresh->GetEditor()->GetAutoScrollTimer().Stop();
+    freshFrame->Show();
+    dialog_test::pumpUntil([&] { return fresh->GetEditor()->IsShownOnScreen(); });
+    dialog_test::pump(20);
+
+    // As the main window shows a page it opens: the page selected, the
+    // selection-only refresh, then a paint.
+    auto openAndPaint = [this, next](WebDocumentView* tab) {
+        host.selection.SetSelectedElement(next, true);
+        tab->UpdateZoomAndToolbars(true, true, false);
+        WebDocumentEditor* editor = tab->GetEditor();
+        const wxSize size = editor->GetClientSize();
+        wxBitmap bitmap(size.x, size.y, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            editor->PaintTo(dc, size);
+        }
+        return bitmap.ConvertToImage();
+    };
+    const wxImage freshPixels = openAndPaint(fresh);
+    const std::map<std::string, std::string> freshLook = lookOf(fresh);
+
+    auto select = [this](WebHierarchicalElement* element) {
+        host.selection.SetSelectedElement(element, true);
+        view->UpdateZoomAndToolbars(true, true, false);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> leave;
+    } cases[] = {
+        {"zoomed", [&] { typeZoom(view->GetTextZoomBox(), "150%"); }},
+        {"scrolled", [&] { scrollBarsTo(300, 200); }},
+        {"editing with the text control",
+         [&] {
+             select(text);
+             canvas->SetEditedTextNode(text);
+             ASSERT_NE(canvas->GetNativeTextControl(), nullptr);
+         }},
+        {"moving the selection",
+         [&] {
+             select(box);
+             CanvasState& state = canvas->GetState();
+             state.pressPoint = state.currentPoint = kel::core::position2d<kel::s32>(50, 310);
+             state.leftButtonDown = true;
+             canvas->CaptureMouseOnce();
+             state.movingSelection = true;
+             SDraggingRect dragged;
+             dragged.node = box;
+             dragged.start = dragged.current = box->getLayoutRect();
+             state.draggingRects.pushBack(dragged);
+             wxBitmap shot(canvas->GetClientSize().x, canvas->GetClientSize().y, 24);
+             wxMemoryDC dc(shot);
+             canvas->PaintTo(dc, canvas->GetClientSize());
+             ASSERT_TRUE(canvas->HasPageSnapshot());
+         }},
+        {"a colour popup open",
+         [&] {
+             select(box);
+             view->ShowColorPopup(view->GetBackgroundButton(), FormatCommands::kTargetBackground, nullptr);
+             ASSERT_NE(view->GetColorPopup(), nullptr);
+         }},
+        {"the line row shown", [&] { select(line); }},
+        {"styled text selected",
+         [&] {
+             select(text);
+             STextAttributeChanges change;
+             change.size = 22;
+             change.bold = true;
+             change.colour = SColor(255, 200, 20, 30);
+             view->MakeFormatCommands().applyTextChange(change, true, false);
+             view->UpdateTextToolbar(false);
+         }},
+        {"a context menu",
+         [&] {
+             select(box);
+             ASSERT_NE(canvas->BuildContextMenu(), nullptr);
+         }},
+        {"a file dragged over a node",
+         [&] {
+             int x = 60, y = 320;
+             canvas->DocumentToWindow(x, y);
+             canvas->UpdateFileDropHighlight(x, y);
+         }},
+        {"a topic key waiting", [&] { canvas->GetAddTopicTimer().StartOnce(60000); }},
+    };
+    const int pageReferences = page->getReferenceCount();
+    const int textReferences = text->getReferenceCount();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        openTab(page);
+        canvas->Redraw(false);
+        c.leave();
+        // The main window clears the selection before it replaces the document.
+        host.selection.Clear();
+        view->ShowPage(next);
+        EXPECT_EQ(view->GetDocumentElement(), next);
+        EXPECT_EQ(canvas->GetPageElement(), next);
+        // The old page and the node edited on it are let go.
+        EXPECT_EQ(page->getReferenceCount(), pageReferences);
+        EXPECT_EQ(text->getReferenceCount(), textReferences);
+        // The timers run as a new canvas's do, the page waits for its layout.
+        EXPECT_TRUE(canvas->GetCaretTimer().IsRunning());
+        EXPECT_TRUE(canvas->GetAutoScrollTimer().IsRunning());
+        canvas->GetCaretTimer().Stop();
+        canvas->GetAutoScrollTimer().Stop();
+        EXPECT_EQ(canvas->GetLayoutCount(), 0);
+        dialog_test::pump(20);
+        const wxImage pixels = openAndPaint(view);
+        EXPECT_EQ(canvas->GetLayoutCount(), fresh->GetEditor()->GetLayoutCount());
+        EXPECT_EQ(lookOf(view), freshLook);
+        ASSERT_EQ(pixels.GetSize(), freshPixels.GetSize());
+        EXPECT_EQ(0, memcmp(pixels.GetData(), freshPixels.GetData(), 3u * pixels.GetWidth() * pixels.GetHeight()));
+        host.selection.Clear();
+    }
+    freshFrame->Destroy();
+    while (wxTopLevelWindows.Find(freshFrame))
+        wxTheApp->ProcessIdle();
+}
+
+TEST_F(DocumentViewTest, OnlyAPageOfTheSameKindIsShownAsItIs)
+{
+    WebMindMap* map = document->createMindMap(nullptr);
+    WebMindMap* otherMap = document->createMindMap(nullptr);
+    Diagram* otherPage = document->createPage(nullptr);
+    openTab(page);
+    EXPECT_TRUE(view->CanShowAsIs(otherPage));
+    EXPECT_TRUE(view->CanShowAsIs(nullptr));
+    EXPECT_FALSE(view->CanShowAsIs(map));
+    openTab(map);
+    EXPECT_TRUE(view->CanShowAsIs(otherMap));
+    EXPECT_FALSE(view->CanShowAsIs(otherPage));
+    EXPECT_FALSE(view->CanShowAsIs(nullptr));
+    // A mind-map tab keeps its topic controls and presets on the next map.
+    view->ShowPage(otherMap);
+    EXPECT_TRUE(canvas->IsMindMapPage());
+    EXPECT_EQ(view->GetStyleEntries().size(), 57u);
+    EXPECT_NE(view->GetTopicLineColorButton(), nullptr);
+    EXPECT_NE(view->GetTextToolbar()->FindById(ID_TAB_ADD_TOPIC), nullptr);
 }
 
 } // namespace
