@@ -144,10 +144,13 @@ std::optional<std::chrono::steady_clock::time_point> waitForFirstPaint(MainFrame
     if (!canvas)
         return std::nullopt;
     SFirstPaint wait;
-    canvas->Bind(wxEVT_PAINT, [&wait](wxPaintEvent& event) {
+    // Unbound below: the canvas may outlive this wait (the next open can
+    // show its page in the same tab).
+    const auto onPaint = [&wait](wxPaintEvent& event) {
         wait.painted = true;
         event.Skip();
-    });
+    };
+    canvas->Bind(wxEVT_PAINT, onPaint);
     const std::function<void()> unwatch = watchFrameEnds(frame, &wait);
     const wxLongLong giveUp = wxGetLocalTimeMillis() + 2000;
     while (!wait.shown && wxGetLocalTimeMillis() < giveUp) {
@@ -160,6 +163,7 @@ std::optional<std::chrono::steady_clock::time_point> waitForFirstPaint(MainFrame
     }
     if (unwatch)
         unwatch();
+    canvas->Unbind(wxEVT_PAINT, onPaint);
     if (!wait.shown)
         return std::nullopt;
     return wait.shownAt;

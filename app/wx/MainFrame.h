@@ -134,7 +134,9 @@ public:
     // emptied. A document just loaded keeps the cache its reader filled: its
     // nodes find their embedded pictures there by the names the file stores,
     // and saving finds there the pictures it could not show.
-    void CloseDocument(bool clearImages = true);
+    // With keepSpareTab the selected tab stays, empty, for the next document's
+    // first page (see MainView::CloseAllPagesKeepingSpare).
+    void CloseDocument(bool clearImages = true, bool keepSpareTab = false);
     // Puts a document just read in place of the open one and opens its
     // stored page.
     void ShowLoadedDocument(WebDocument* loaded, const stringw& path, bool templateCheck);

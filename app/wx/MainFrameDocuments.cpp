@@ -72,7 +72,7 @@ bool MainFrame::IsInTemplatesFolder(const stringw& path) const
     return isInTemplatesFolder(path, templatesFolder);
 }
 
-void MainFrame::CloseDocument(bool clearImages)
+void MainFrame::CloseDocument(bool clearImages, bool keepSpareTab)
 {
     ClosePrintPreview();
     SelectTool(ETI_UNKNOWN);
@@ -84,7 +84,9 @@ void MainFrame::CloseDocument(bool clearImages)
     }
     UndoManager::getInstance(true)->clear();
     savedStepSerial = 0;
-    if (notebook)
+    if (notebook && keepSpareTab)
+        notebook->CloseAllPagesKeepingSpare();
+    else if (notebook)
         notebook->CloseAllPages();
     if (WebRenderer* current = clearImages ? getCurrentRenderer() : nullptr)
         current->clearImageCache();
@@ -92,9 +94,12 @@ void MainFrame::CloseDocument(bool clearImages)
 
 void MainFrame::CreateNewDocument()
 {
-    CloseDocument();
+    // The open tab shows the new page (see MainView::CloseAllPagesKeepingSpare).
+    CloseDocument(true, true);
     document = new WebDocument();
     AddNewPage(nullptr);
+    if (notebook)
+        notebook->CloseSparePage();
     RefreshViews(RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Content);
 }
 
@@ -125,7 +130,7 @@ bool MainFrame::NewDocument(bool ask)
 {
     if (ask && document && !ConfirmReplace(ReplaceQuestion::OwnQuestion, sAreYouSureNewFileChangesLost))
         return false;
-    CloseDocument();
+    CloseDocument(true, true);
     CreateNewDocument();
     UpdateTitle(false);
     return true;
@@ -164,7 +169,9 @@ void MainFrame::ShowLoadedDocument(WebDocument* loaded, const stringw& path, boo
     // last tab closes and when a tab opens) paints all of the window's
     // damage, the closing tabs and the side panes included.
     wxWindowUpdateLocker frozen(this);
-    CloseDocument(false);
+    // The open tab shows the new document's page when it can, rather than
+    // being closed and built again.
+    CloseDocument(false, true);
     document = loaded;
     UpdateTitle(false);
     // A template, or a document that could not be read whole, opens as
@@ -178,6 +185,8 @@ void MainFrame::ShowLoadedDocument(WebDocument* loaded, const stringw& path, boo
         if (page && page->isType(ETI_PAGE))
             openedTab = OpenPage(page, true) != nullptr;
     }
+    if (notebook)
+        notebook->CloseSparePage();
     // Every tab of the old document is closed; a tab just opened on the new
     // one has laid its page out already (or will at its first paint), so the
     // content flag would only lay a large page out a second time.

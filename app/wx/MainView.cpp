@@ -61,6 +61,18 @@ WebDocumentView* MainView::FindOrOpenPage(WebHierarchicalElement* element, bool 
             index = i;
         }
     }
+    const int spare = found || !create || !element ? -1 : FindSparePage();
+    if (spare >= 0) {
+        WebDocumentView* view = GetPageView(static_cast<size_t>(spare));
+        if (view->CanShowAsIs(element)) {
+            view->ShowPage(element);
+            SetPageText(static_cast<size_t>(spare), captionOf(element));
+            found = view;
+            index = static_cast<size_t>(spare);
+        } else {
+            DeletePage(static_cast<size_t>(spare));
+        }
+    }
     if (!found && create && element) {
         found = new WebDocumentView(this, element, wxID_ANY);
         index = GetPageCount();
@@ -95,6 +107,34 @@ void MainView::CloseAllPages()
     const size_t count = GetPageCount();
     for (size_t i = 0; i < count; ++i)
         DeletePage(0);
+}
+
+void MainView::CloseAllPagesKeepingSpare()
+{
+    ++calls.closeAll;
+    const int kept = GetSelection();
+    for (size_t i = GetPageCount(); i > 0; --i)
+        if (static_cast<int>(i - 1) != kept)
+            DeletePage(i - 1);
+    if (WebDocumentView* view = GetPageView(0))
+        view->ShowPage(nullptr);
+}
+
+void MainView::CloseSparePage()
+{
+    const int spare = FindSparePage();
+    if (spare >= 0)
+        DeletePage(static_cast<size_t>(spare));
+}
+
+int MainView::FindSparePage() const
+{
+    for (size_t i = 0; i < GetPageCount(); ++i) {
+        WebDocumentView* view = GetPageView(i);
+        if (view && !view->GetDocumentElement())
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
 void MainView::RefreshPageTitles(WebDocument* document)

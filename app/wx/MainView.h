@@ -37,6 +37,15 @@ public:
     void FocusEditor(WebDocumentView* view);
 
     void CloseAllPages();
+    // Closes every tab but the selected one, which lets its page go and
+    // waits empty as the spare tab: the next FindOrOpenPage that creates a
+    // tab shows its page there instead when the tab can show it as it is
+    // (see WebDocumentView::ShowPage), else closes it first. Building a tab
+    // costs far more than starting one over, and the notebook keeps its tab
+    // strip. For replacing the document; CloseSparePage closes a spare tab
+    // nothing took.
+    void CloseAllPagesKeepingSpare();
+    void CloseSparePage();
     // Captions follow the page names (tabs of elements outside the document
     // keep theirs); tabs of pages no longer in the document close. A null
     // document changes nothing.
@@ -67,6 +76,9 @@ public:
     const SCalls& GetCalls() const { return calls; }
 
 private:
+    // The index of the spare tab (the one without a page), or -1.
+    int FindSparePage() const;
+
     SCalls calls;
     RememberedLook look;
 

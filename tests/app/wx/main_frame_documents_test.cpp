@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <wx/combobox.h>
 #include <wx/menu.h>
+#include <wx/toolbar.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -16,6 +19,9 @@
 #include "document/UndoScope.h"
 #include "document/WebDocument.h"
 #include "document/WebFolder.h"
+#include "document/WebMindMap.h"
+#include "editor/wx/WebDocumentEditor.h"
+#include "editor/wx/WebDocumentView.h"
 #include "editor/CommandIds.h"
 #include "nodes/WebDocumentImageNode.h"
 #include "render/WebImage.h"
@@ -303,6 +309,83 @@ TEST_F(DocumentCommandsTest, TheCurrentTabsPageIsStoredAndOpensOnLoad)
     ASSERT_TRUE(frame->LoadDocument(widePath(folders.document("folder.skmd")), false, false));
     EXPECT_EQ(frame->GetMainView()->GetPageCount(), 0u);
     EXPECT_EQ(frame->GetCurrentPage(), nullptr);
+}
+
+// Replacing the document starts the selected tab over on the new document's
+// page when the tab was built for that kind of page (a mind map or not), and
+// builds a new tab otherwise; every other tab closes and the old pages are let go.
+TEST_F(DocumentCommandsTest, ReplacingTheDocumentReusesTheSelectedTabOfTheSameKind)
+{
+    auto write = [](const std::string& path, bool mindMap, const wchar_t* name) {
+        WebDocument* written = new WebDocument;
+        written->createPage(nullptr)->setName(L"First");
+        Diagram* shown = mindMap ? written->createMindMap(nullptr) : written->createPage(nullptr);
+        shown->setName(name);
+        written->setActivePageId(shown->getId());
+        ASSERT_TRUE(written->saveToFile(widePath(path), DOCUMENT_WRITE_EMBEDDED_FILES)) << path;
+        written->drop();
+    };
+    write(folders.document("plan.skmd"), false, L"Plan");
+    write(folders.document("map.skmd"), true, L"Map");
+    write(folders.document("other map.skmd"), true, L"Other map");
+    MainView* notebook = frame->GetMainView();
+    // A second tab, changes to undo and a zoom on the tab that stays selected.
+    frame->OpenPage(frame->GetDocument()->createPage(nullptr), true);
+    frame->OpenPage(firstChild(frame->GetDocument()), true);
+    edit();
+    WebDocumentView* tab = notebook->GetCurrentPageView();
+    tab->GetEditor()->SetZoom(1.5f);
+    tab->UpdateZoomAndToolbars(false, true, false);
+    ASSERT_EQ(notebook->GetPageCount(), 2u);
+
+    const struct {
+        const char* what;
+        std::function<bool()> replace;
+        bool sameTab;
+        const wchar_t* caption;
+        bool mindMap;
+    } steps[] = {
+        {"open a diagram", [&] { return frame->LoadDocument(widePath(folders.document("plan.skmd")), false, false); },
+         true, L"Plan", false},
+        {"open a mind map", [&] { return frame->LoadDocument(widePath(folders.document("map.skmd")), false, false); },
+         false, L"Map", true},
+        {"open another mind map",
+         [&] { return frame->LoadDocument(widePath(folders.document("other map.skmd")), false, false); }, true,
+         L"Other map", true},
+        {"new after a mind map", [&] { return frame->NewDocument(false); }, false, L"New Diagram", false},
+        {"new after a diagram", [&] { return frame->NewDocument(false); }, true, L"New Diagram", false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        tab = notebook->GetCurrentPageView();
+        ASSERT_NE(tab, nullptr);
+        // Marked: a new tab may come at the old one's address.
+        tab->SetName("the tab before");
+        const kel::RefPtr<WebHierarchicalElement> oldPage =
+            kel::RefPtr<WebHierarchicalElement>::share(tab->GetDocumentElement());
+        ASSERT_TRUE(step.replace());
+        pump();
+        ASSERT_EQ(notebook->GetPageCount(), 1u);
+        WebDocumentView* shown = notebook->GetCurrentPageView();
+        EXPECT_EQ(shown->GetName() == "the tab before", step.sameTab);
+        // Only this test still holds the old page.
+        EXPECT_EQ(oldPage->getReferenceCount(), 1);
+        WebHierarchicalElement* page = shown->GetDocumentElement();
+        ASSERT_TRUE(page && frame->GetDocument()->containsElement(page));
+        EXPECT_EQ(frame->GetSelectedElement(), page);
+        EXPECT_EQ(notebook->GetPageText(0), wxString(step.caption));
+        EXPECT_EQ(shown->GetEditor()->GetZoom(), 1.f);
+        EXPECT_EQ(shown->GetTextZoomBox()->GetValue(), "100%");
+        EXPECT_FALSE(UndoManager::getInstance()->hasHistory());
+        EXPECT_NE(title().back(), L'*');
+        // The page kind's toolbar and presets.
+        EXPECT_EQ(shown->GetEditor()->IsMindMapPage(), step.mindMap);
+        EXPECT_EQ(shown->GetStyleEntries().size(), step.mindMap ? 57u : 53u);
+        EXPECT_EQ(shown->GetTextToolbar()->FindById(ID_TAB_ADD_TOPIC) != nullptr, step.mindMap);
+        EXPECT_EQ(shown->GetTopicLineColorButton() != nullptr, step.mindMap);
+        // The next step replaces a document with history.
+        edit();
+    }
 }
 
 TEST_F(DocumentCommandsTest, FailedSavesKeepTheOldFileAndTheMark)
