@@ -14,7 +14,8 @@ wxBEGIN_EVENT_TABLE(ColorButtonBase, wxControl)
 wxEND_EVENT_TABLE()
 
 ColorButtonBase::ColorButtonBase(wxWindow* parent, const wxPoint& pos, wxWindowID id)
-    : wxControl(parent, id, pos, wxSize(kWidth, -1), wxBORDER_NONE, wxDefaultValidator, wxS("button")),
+    : FollowsToplevelFreeze<wxControl>(parent, id, pos, wxSize(kWidth, -1), wxBORDER_NONE, wxDefaultValidator,
+                                       wxS("button")),
       colour(0, 0, 0, 255)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);

@@ -8,8 +8,11 @@
 // the keyboard focus, so a click leaves the focus where the user was typing.
 #include <wx/control.h>
 #include "dialogs/RememberedLook.h"
+#include "dialogs/ToplevelPaintFreeze.h"
 
-class ColorButtonBase : public wxControl {
+// Its colour changes only through SetColour, which repaints it: a freeze of the
+// main window leaves it unpainted.
+class ColorButtonBase : public FollowsToplevelFreeze<wxControl> {
 public:
     const wxColour& GetColour() const { return colour; }
     // Stores the colour and repaints, unless it is the stored one.

@@ -18,8 +18,11 @@
 #include <wx/odcombo.h>
 #include "dialogs/IconComboBoxBase.h"
 #include "dialogs/RememberedLook.h"
+#include "dialogs/ToplevelPaintFreeze.h"
 
-class IconComboBox : public wxOwnerDrawnComboBox, public IconComboBoxBase {
+// Its selection and items repaint it when they change: a freeze of the main
+// window leaves it unpainted.
+class IconComboBox : public FollowsToplevelFreeze<wxOwnerDrawnComboBox>, public IconComboBoxBase {
 public:
     IconComboBox();
     IconComboBox(wxWindow* parent, wxWindowID id, const wxString& value = wxEmptyString,

@@ -11,6 +11,7 @@
 #include "app/wx/urlOpening.h"
 #include "core/kelWxString.h"
 #include "dialogs/FloatColorSelectionDialog.h"
+#include "dialogs/ToplevelPaintFreeze.h"
 #include "dialogs/UserPrompt.h"
 #include "document/UndoManager.h"
 #include "document/WebDocument.h"
@@ -131,10 +132,30 @@ wxVisualAttributes MainFrame::GetDefaultAttributes() const
     return look.get([this] { return wxFrame::GetDefaultAttributes(); });
 }
 
+void MainFrame::DoFreeze()
+{
+    toolkitFrozen = ToplevelPaintFreeze::begin(this);
+    if (!toolkitFrozen)
+        wxFrame::DoFreeze();
+}
+
+void MainFrame::DoThaw()
+{
+    if (toolkitFrozen)
+        ToplevelPaintFreeze::end(this);
+    else
+        wxFrame::DoThaw();
+    toolkitFrozen = false;
+}
+
 MainFrame::~MainFrame()
 {
     // From here on nothing refreshes: the windows are going.
     destroying = true;
+    // A freeze the window still holds goes with it.
+    if (toolkitFrozen)
+        ToplevelPaintFreeze::end(this);
+    toolkitFrozen = false;
     ClosePrintPreview();
     QuickPrint::setPageSetupDialogRunner(nullptr);
     if (recentFiles.isChanged())

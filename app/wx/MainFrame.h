@@ -271,8 +271,15 @@ public:
     // the close question; else the window goes at once.
     void OnClose(wxCloseEvent& event);
 
+    // Freezing the whole window (a document being replaced) stops its painting
+    // in the toolkit's drawing layer: at the thaw only what changed repaints,
+    // see ToplevelPaintFreeze.
+    void DoFreeze() override;
+    void DoThaw() override;
+
 private:
     RememberedLook look;
+    bool toolkitFrozen = false;
     // A command of the menu bar passed on to the current tab's canvas as the
     // canvas's own command id; false without a tab or when the canvas took none.
     bool ForwardToCurrentEditor(int editorCommandId);

@@ -12,6 +12,7 @@
 #include "app/wx/PropertyWindow.h"
 #include "app/wx/paneWindows.h"
 #include "core/kelWxString.h"
+#include "dialogs/ToplevelPaintFreeze.h"
 #include "document/UndoManager.h"
 #include "editor/CommandIds.h"
 #include "editor/menuLabels.h"
@@ -158,7 +159,10 @@ wxAuiToolBar* createMainToolbar(MainFrame* frame)
         {ID_FILE_PRINT, &sMenuFilePrint, "png_file_print"},
     };
     const int iconSize = 32;
-    wxAuiToolBar* toolbar = new wxAuiToolBar(frame, wxID_ANY, wxPoint(0, 0), wxDefaultSize, wxAUI_TB_TEXT);
+    // Its tools change only through update-UI, which repaints the changed ones:
+    // a freeze of the main window leaves it unpainted.
+    wxAuiToolBar* toolbar =
+        new FollowsToplevelFreeze<wxAuiToolBar>(frame, wxID_ANY, wxPoint(0, 0), wxDefaultSize, wxAUI_TB_TEXT);
     toolbar->SetToolBitmapSize(wxSize(iconSize, iconSize));
     wxFont font = toolbar->GetFont();
     font.SetWeight(wxFONTWEIGHT_NORMAL);

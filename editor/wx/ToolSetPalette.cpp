@@ -65,7 +65,8 @@ wxBEGIN_EVENT_TABLE(ToolSetPalette, wxPanel)
 wxEND_EVENT_TABLE()
 
 ToolSetPalette::ToolSetPalette(wxWindow* parent)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxTAB_TRAVERSAL, "panel")
+    : FollowsToplevelFreeze<wxPanel>(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                     wxBORDER_NONE | wxTAB_TRAVERSAL, "panel")
 {
     // The starting size, not a minimum.
     SetSize(FromDIP(wxSize(190, 410)));

@@ -19,13 +19,16 @@
 
 #include "core/dynarray.h"
 #include "core/kelString.h"
+#include "dialogs/ToplevelPaintFreeze.h"
 #include "document/ElementTypeId.h"
 #include "editor/ToolSetPaletteLayout.h"
 #include "nodes/SPolyData.h"
 
 class wxDC;
 
-class ToolSetPalette : public wxPanel {
+// Its picture changes only with the tools and the current tool, never with the
+// document: a freeze of the main window leaves it unpainted.
+class ToolSetPalette : public FollowsToplevelFreeze<wxPanel> {
 public:
     // One cell's tool and pictures.
     struct SToolSetPaletteItem {

@@ -14,7 +14,8 @@ wxBEGIN_EVENT_TABLE(ToolSetPaletteManagerWindow, wxPanel)
 wxEND_EVENT_TABLE()
 
 ToolSetPaletteManagerWindow::ToolSetPaletteManagerWindow(wxWindow* parent)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_STATIC | wxWANTS_CHARS, "panel")
+    : FollowsToplevelFreeze<wxPanel>(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                     wxBORDER_STATIC | wxWANTS_CHARS, "panel")
 {
     SetSize(FromDIP(wxSize(200, 100)));
     scrollbar = new NonFocusingScrollbar(this, wxSB_VERTICAL);

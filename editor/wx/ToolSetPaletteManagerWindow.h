@@ -8,12 +8,13 @@
 // the page: vertical axis only, small touchpad turns added up to whole notches.
 #include <wx/panel.h>
 
+#include "dialogs/ToplevelPaintFreeze.h"
 #include "editor/CanvasViewport.h"
 
 class NonFocusingScrollbar;
 class ToolSetPalette;
 
-class ToolSetPaletteManagerWindow : public wxPanel {
+class ToolSetPaletteManagerWindow : public FollowsToplevelFreeze<wxPanel> {
 public:
     explicit ToolSetPaletteManagerWindow(wxWindow* parent);
 

@@ -1,0 +1,212 @@
+// What repaints when the main window is frozen and thawed (a document being
+// replaced): the windows whose content changed do, read back from the screen
+// as a full repaint draws them; the panes that did not change do not.
+#include <gtest/gtest.h>
+#include <wx/aui/auibar.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/propgrid/manager.h>
+
+#include <map>
+#include <string>
+
+#include "app/wx/DocGraphExplorer.h"
+#include "app/wx/MainView.h"
+#include "app/wx/PropertyWindow.h"
+#include "core/kelWxString.h"
+#include "document/Diagram.h"
+#include "document/ElementTypeId.h"
+#include "document/WebDocument.h"
+#include "editor/wx/ToolSetPalette.h"
+#include "editor/wx/ToolSetPaletteManagerWindow.h"
+#include "editor/wx/WebDocumentEditor.h"
+#include "editor/wx/WebDocumentView.h"
+#include "tests/app/main_frame_fixture.h"
+
+namespace {
+
+// A document of one page named name, written to path; the page opens with it.
+void writeDocument(const std::string& path, const wchar_t* name)
+{
+    WebDocument* document = new WebDocument;
+    Diagram* page = document->createPage(nullptr);
+    page->setName(name);
+    document->setActivePageId(page->getId());
+    ASSERT_TRUE(document->saveToFile(widePath(path), DOCUMENT_WRITE_EMBEDDED_FILES)) << path;
+    document->drop();
+}
+
+// Counts the paint events of windows, each under a name.
+class PaintCounter {
+public:
+    // Counting starts at zero.
+    void watch(const char* name, wxWindow* window)
+    {
+        counts[name] = 0;
+        window->Bind(wxEVT_PAINT, [this, name](wxPaintEvent& event) {
+            ++counts[name];
+            event.Skip();
+        });
+    }
+    int operator[](const char* name) const { return counts.at(name); }
+    void reset()
+    {
+        for (auto& entry : counts)
+            entry.second = 0;
+    }
+
+private:
+    std::map<std::string, int> counts;
+};
+
+// The pixels of the frame's client area as the screen shows them.
+wxImage screenOf(wxWindow* frame)
+{
+    const wxSize size = frame->GetClientSize();
+    const wxPoint origin = frame->ClientToScreen(wxPoint(0, 0));
+    wxBitmap shot(size.x, size.y, 24);
+    {
+        wxMemoryDC memory(shot);
+        wxScreenDC screen;
+        memory.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y);
+    }
+    return shot.ConvertToImage();
+}
+
+// Pixels that differ between two images of one size, within rect.
+int differingPixels(const wxImage& a, const wxImage& b, const wxRect& rect)
+{
+    int differing = 0;
+    for (int y = rect.y; y < rect.GetBottom(); ++y)
+        for (int x = rect.x; x < rect.GetRight(); ++x)
+            differing += a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y)
+                         || a.GetBlue(x, y) != b.GetBlue(x, y);
+    return differing;
+}
+
+// Dark pixels, as of text, within rect.
+int darkPixels(const wxImage& image, const wxRect& rect)
+{
+    int dark = 0;
+    for (int y = rect.y; y < rect.GetBottom(); ++y)
+        for (int x = rect.x; x < rect.GetRight(); ++x)
+            dark += image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 300;
+    return dark;
+}
+
+// The rectangle of window in its top-level window's client coordinates.
+wxRect rectInFrame(wxWindow* window, wxWindow* frame)
+{
+    return wxRect(frame->ScreenToClient(window->GetScreenPosition()), window->GetSize());
+}
+
+class MainFrameRepaintTest : public MainFrameFixture {
+protected:
+    MainFrameRepaintTest()
+    {
+        counter.watch("palette", frame->GetToolSetPalette());
+        counter.watch("toolbar", frame->GetMainToolbar());
+        counter.watch("properties", frame->GetPropertyWindow()->GetGrid());
+        pump(100);
+        counter.reset();
+    }
+
+    WebDocumentEditor* canvas() const
+    {
+        WebDocumentView* view = frame->GetMainView()->GetCurrentPageView();
+        return view ? view->GetEditor() : nullptr;
+    }
+
+    // Repaints the whole window now and gives the screen what it drew.
+    wxImage fullRepaint()
+    {
+        frame->Refresh();
+        frame->Update();
+        pump(100);
+        return screenOf(frame);
+    }
+
+    PaintCounter counter;
+};
+
+} // namespace
+
+TEST_F(MainFrameRepaintTest, AnOpenRepaintsWhatChangedAndLeavesTheRestAsAFullRepaintDrawsIt)
+{
+    const std::string path = folders.document("other.skmd");
+    writeDocument(path, L"Another page");
+    // The open puts the Select tool back: a palette showing another tool
+    // changes, one showing Select does not.
+    struct Case {
+        const char* what;
+        ElementTypeId tool;
+        bool paletteChanges;
+    };
+    const Case cases[] = {
+        {"the Select tool", ETI_UNKNOWN, false},
+        {"the text tool", ETI_TEXT, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame->NewDocument(false);
+        frame->SelectTool(c.tool);
+        pump(100);
+        counter.reset();
+        const wxString titleBefore = frame->GetTitle();
+
+        ASSERT_TRUE(frame->LoadDocument(widePath(path), false, false));
+        // Nothing has painted yet: the window was frozen while the document was replaced.
+        ASSERT_NE(canvas(), nullptr);
+        counter.watch("canvas", canvas());
+        EXPECT_TRUE(dialog_test::pumpUntil([this] { return counter["canvas"] > 0; }));
+        pump(200);
+
+        EXPECT_NE(frame->GetTitle(), titleBefore) << "the title names the opened file";
+        EXPECT_EQ(frame->GetMainView()->GetPageText(0), "Another page");
+        EXPECT_EQ(frame->GetCurrentToolType(), ETI_UNKNOWN);
+        EXPECT_GT(counter["properties"], 0) << "the properties show the new page";
+        EXPECT_EQ(counter["palette"] > 0, c.paletteChanges);
+        EXPECT_EQ(counter["toolbar"], 0);
+
+        // Nothing on screen is stale: a full repaint draws the same pixels.
+        const wxImage afterOpen = screenOf(frame);
+        const wxImage full = fullRepaint();
+        if (darkPixels(full, wxRect(full.GetSize())) == 0)
+            GTEST_SKIP() << "the screen cannot be read back on this display";
+        for (wxWindow* window : {static_cast<wxWindow*>(frame->GetMainView()),
+                                 static_cast<wxWindow*>(frame->GetToolsetHost()),
+                                 static_cast<wxWindow*>(frame->GetMainToolbar()),
+                                 static_cast<wxWindow*>(frame->GetPropertyWindow()),
+                                 static_cast<wxWindow*>(frame->GetDocumentExplorer())}) {
+            SCOPED_TRACE(window->GetClassInfo()->GetClassName());
+            EXPECT_EQ(differingPixels(afterOpen, full, rectInFrame(window, frame)), 0);
+        }
+    }
+}
+
+TEST_F(MainFrameRepaintTest, AFrozenWindowPaintsItsChangesAtTheThawAndAPaneFrozenAloneRepaints)
+{
+    ToolSetPalette* palette = frame->GetToolSetPalette();
+    // Frozen and thawed with no change: nothing inside repaints.
+    frame->Freeze();
+    frame->Thaw();
+    pump(100);
+    EXPECT_EQ(counter["palette"], 0);
+    EXPECT_EQ(counter["toolbar"], 0);
+
+    // A change while frozen paints nothing, not even on a forced update,
+    // and is painted at the thaw.
+    frame->Freeze();
+    palette->Refresh();
+    frame->Update();
+    pump(100);
+    EXPECT_EQ(counter["palette"], 0);
+    frame->Thaw();
+    EXPECT_TRUE(dialog_test::pumpUntil([this] { return counter["palette"] > 0; }));
+
+    // A pane frozen by itself keeps the toolkit's freeze: its thaw repaints it.
+    counter.reset();
+    palette->Freeze();
+    palette->Thaw();
+    EXPECT_TRUE(dialog_test::pumpUntil([this] { return counter["palette"] > 0; }));
+}
