@@ -3,6 +3,7 @@
 // as a full repaint draws them; the panes that did not change do not.
 #include <gtest/gtest.h>
 #include <wx/aui/auibar.h>
+#include <wx/aui/dockart.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/propgrid/manager.h>
@@ -181,6 +182,31 @@ TEST_F(MainFrameRepaintTest, AnOpenRepaintsWhatChangedAndLeavesTheRestAsAFullRep
             SCOPED_TRACE(window->GetClassInfo()->GetClassName());
             EXPECT_EQ(differingPixels(afterOpen, full, rectInFrame(window, frame)), 0);
         }
+    }
+}
+
+TEST_F(MainFrameRepaintTest, PaneCaptionsAreDrawnAndKeptWhenOnlyAPaneRepaints)
+{
+    const int captionHeight = frame->GetDockingManager().GetArtProvider()->GetMetric(wxAUI_DOCKART_CAPTION_SIZE);
+    const wxImage full = fullRepaint();
+    if (darkPixels(full, wxRect(full.GetSize())) == 0)
+        GTEST_SKIP() << "the screen cannot be read back on this display";
+    for (wxWindow* pane : {static_cast<wxWindow*>(frame->GetPropertyWindow()),
+                           static_cast<wxWindow*>(frame->GetDocumentExplorer()),
+                           static_cast<wxWindow*>(frame->GetToolsetHost())}) {
+        const wxString caption = frame->GetDockingManager().GetPane(pane).caption;
+        SCOPED_TRACE(caption.utf8_string());
+        const wxRect paneRect = rectInFrame(pane, frame);
+        const wxRect captionRect(paneRect.x, paneRect.y - captionHeight, paneRect.width, captionHeight);
+        EXPECT_GT(darkPixels(full, captionRect), 10) << "the caption's text is drawn";
+
+        // The pane alone repaints: the main window paints its area only,
+        // and every caption stays as drawn.
+        pane->Refresh();
+        pane->Update();
+        pump(100);
+        const wxImage after = screenOf(frame);
+        EXPECT_EQ(differingPixels(full, after, wxRect(full.GetSize())), 0);
     }
 }
 
