@@ -1,12 +1,16 @@
 // What repaints when the main window is frozen and thawed (a document being
 // replaced): the windows whose content changed do, read back from the screen
 // as a full repaint draws them; the panes that did not change do not.
+// The window is read back from the screen and its paints are counted, so it
+// needs a display of its own: a window of another test passing over it would
+// repaint it and show in its pixels.
 #include <gtest/gtest.h>
 #include <wx/aui/auibar.h>
 #include <wx/aui/dockart.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/propgrid/manager.h>
+#include <wx/stopwatch.h>
 
 #include <map>
 #include <string>
@@ -50,6 +54,13 @@ public:
         });
     }
     int operator[](const char* name) const { return counts.at(name); }
+    int total() const
+    {
+        int sum = 0;
+        for (const auto& entry : counts)
+            sum += entry.second;
+        return sum;
+    }
     void reset()
     {
         for (auto& entry : counts)
@@ -108,7 +119,18 @@ protected:
         counter.watch("palette", frame->GetToolSetPalette());
         counter.watch("toolbar", frame->GetMainToolbar());
         counter.watch("properties", frame->GetPropertyWindow()->GetGrid());
-        pump(100);
+        settle();
+    }
+
+    // Pumps until the watched windows have stopped painting (what an earlier
+    // step queued is done), then counts from zero.
+    void settle()
+    {
+        wxStopWatch watch;
+        do {
+            counter.reset();
+            pump(150);
+        } while (counter.total() > 0 && watch.Time() < 3000);
         counter.reset();
     }
 
@@ -151,8 +173,7 @@ TEST_F(MainFrameRepaintTest, AnOpenRepaintsWhatChangedAndLeavesTheRestAsAFullRep
         SCOPED_TRACE(c.what);
         frame->NewDocument(false);
         frame->SelectTool(c.tool);
-        pump(100);
-        counter.reset();
+        settle();
         const wxString titleBefore = frame->GetTitle();
 
         ASSERT_TRUE(frame->LoadDocument(widePath(path), false, false));
