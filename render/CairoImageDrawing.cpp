@@ -243,6 +243,7 @@ void CairoImageDrawing::paintCoverage(const ShapeCoverageCache::Form& form, EFil
     ShapeCoverageCache::Entry& entry = coverageCache.store(form, outline.data(), count, limitLeft, limitTop);
     addEdges();
     entry.painted = painter.paintShape(rasterizer, rule, &entry.steps);
+    SpanPainter::compactSteps(entry.steps);
     for (CoverageStep& step : entry.steps) {
         step.x -= limitLeft;
         step.y -= limitTop;

@@ -17,9 +17,10 @@
 
 namespace kel::video {
 
-// One thing the sweep handed a writer: a pixel, a run, or the end of a row.
+// One thing the sweep handed a writer: a pixel, a run, or the end of a row; or, in
+// kept steps only, Pixels: pixels side by side of one coverage, each blended as a Pixel.
 struct CoverageStep {
-    enum Kind : u8 { Pixel, Run, EndRow };
+    enum Kind : u8 { Pixel, Run, EndRow, Pixels };
     s32 x, y, length;
     u8 coverage;
     Kind kind;

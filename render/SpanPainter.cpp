@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kel::video {
 
@@ -35,6 +39,39 @@ inline u32 mixOpaque(u32 destination, u32 colour, u32 coverage)
     const u32 ag = (((colour >> 8) & 0x00FF00FFu) * a + ((destination >> 8) & 0x00FF00FFu) * b) & 0xFF00FF00u;
     return rb | ag;
 }
+
+#if defined(__SSE2__)
+// Four pixels at a time, with the arithmetic of the functions above done in 16-bit lanes,
+// one per channel: every product and sum they form stays below 65536, so the lanes give
+// exactly their results.
+struct FourPixels {
+    const __m128i zero = _mm_setzero_si128();
+
+    __m128i load(const u32* p, u32 opaqueBits) const
+    {
+        return _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi32(opaqueBits));
+    }
+    // scalePixel of each pixel by the same a.
+    __m128i scale(__m128i pixels, __m128i a) const
+    {
+        const __m128i bias = _mm_set1_epi16(128);
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pixels, zero), a), bias);
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pixels, zero), a), bias);
+        lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+        return _mm_packus_epi16(lo, hi);
+    }
+    // mixOpaque of colour (unpacked to lanes) over each pixel, with the weights of the
+    // two pixels of each half in aLo, aHi (colour) and bLo, bHi (pixel).
+    __m128i mix(__m128i pixels, __m128i colour, __m128i aLo, __m128i aHi, __m128i bLo, __m128i bHi) const
+    {
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(colour, aLo), _mm_mullo_epi16(_mm_unpacklo_epi8(pixels, zero), bLo));
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(colour, aHi), _mm_mullo_epi16(_mm_unpackhi_epi8(pixels, zero), bHi));
+        return _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8));
+    }
+    __m128i unpackedColour(u32 colour) const { return _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), zero); }
+};
+#endif
 
 // How far ahead rows are fetched while painting.
 constexpr s32 kPrefetchRows = 4;
@@ -164,6 +201,21 @@ struct SpanPainter::SolidWriter {
         lastX = x + length - 1;
         painter.paintSolidRun(row + x, length, colour, coverage);
     }
+    // Pixels side by side, each as blendPixel blends it: for an opaque colour a run
+    // blends them alike; a translucent run leaves pixels a blend of nothing would not
+    // change, where blendPixel still marks them opaque.
+    void blendPixels(s32 x, s32 length, u8 coverage)
+    {
+        lastX = x + length - 1;
+        u32* p = row + x;
+        if ((colour >> 24) == 255) {
+            painter.paintSolidRun(p, length, colour, coverage);
+            return;
+        }
+        const u32 source = scalePixel(colour, coverage);
+        for (u32* const end = p + length; p != end; ++p)
+            *p = over(source, *p | opaqueBits);
+    }
     void endRow(s32) {}
 };
 
@@ -218,6 +270,13 @@ bool SpanPainter::paintShape(CoverageRasterizer& rasterizer, EFillRule rule, std
 
 void SpanPainter::replay(const std::vector<CoverageStep>& steps, s32 dx, s32 dy)
 {
+    // Kept steps end in an EndRow (compactSteps sees to it), and the colour is opaque or
+    // not for the whole shape (a gradient straight from the sweep is opaque at both
+    // ends): most shapes go through the loop that relies on both.
+    if (!steps.empty() && steps.back().kind == CoverageStep::EndRow && (gradient || (solid >> 24) == 255)) {
+        replayOpaque(steps, dx, dy);
+        return;
+    }
     // A row's steps run up to its EndRow: the row is started once, not checked for at
     // every pixel as the sweep's writer must.
     SolidWriter writer = straightWriter();
@@ -229,12 +288,64 @@ void SpanPainter::replay(const std::vector<CoverageStep>& steps, s32 dx, s32 dy)
         for (; step != end && step->kind != CoverageStep::EndRow; ++step) {
             if (step->kind == CoverageStep::Pixel)
                 writer.blendPixel(step->x + dx, step->coverage);
+            else if (step->kind == CoverageStep::Pixels)
+                writer.blendPixels(step->x + dx, step->length, step->coverage);
             else
                 writer.blendRun(step->x + dx, step->length, step->coverage);
         }
         if (step != end)
             ++step;
     }
+}
+
+void SpanPainter::replayOpaque(const std::vector<CoverageStep>& steps, s32 dx, s32 dy)
+{
+    SolidWriter writer = straightWriter();
+    const CoverageStep* step = steps.data();
+    const CoverageStep* const end = step + steps.size();
+    const u32 opaqueBits = writer.opaqueBits;
+    while (step != end) {
+        if (step->kind == CoverageStep::EndRow) {
+            ++step;
+            continue;
+        }
+        writer.startRow(step->y + dy, step->x + dx);
+        u32* const row = writer.row + dx;
+        const u32 colour = writer.colour;
+        for (; step->kind != CoverageStep::EndRow; ++step) {
+            u32* p = row + step->x;
+            if (step->kind == CoverageStep::Pixel) {
+                *p = step->coverage == 255 ? colour : mixOpaque(*p | opaqueBits, colour, step->coverage);
+            } else if (step->kind == CoverageStep::Pixels) {
+                writer.blendPixels(step->x + dx, step->length, step->coverage);
+            } else {
+                paintSolidRun(p, step->length, colour, step->coverage);
+            }
+        }
+        writer.lastX = step[-1].x + dx + step[-1].length - 1;
+        ++step;
+    }
+}
+
+void SpanPainter::compactSteps(std::vector<CoverageStep>& steps)
+{
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const CoverageStep step = steps[i];
+        if (step.kind == CoverageStep::Pixel && kept > 0) {
+            CoverageStep& before = steps[kept - 1];
+            const bool pixels = before.kind == CoverageStep::Pixel || before.kind == CoverageStep::Pixels;
+            if (pixels && before.y == step.y && before.coverage == step.coverage && before.x + before.length == step.x) {
+                before.kind = CoverageStep::Pixels;
+                ++before.length;
+                continue;
+            }
+        }
+        steps[kept++] = step;
+    }
+    steps.resize(kept);
+    if (!steps.empty() && steps.back().kind != CoverageStep::EndRow)
+        steps.push_back(CoverageStep{0, steps.back().y, 0, 0, CoverageStep::EndRow});
 }
 
 void SpanPainter::paintRow(s32 y, const CoverageSpan* spans, u32 count)
@@ -325,14 +436,42 @@ void SpanPainter::paintMask(s32 x, s32 y, const u8* coverage, s32 maskWidth, s32
         for (s32 row = top; row < bottom; ++row) {
             u32* p = reinterpret_cast<u32*>(pixels + static_cast<std::ptrdiff_t>(row) * stride) + left;
             const u8* c = coverage + static_cast<std::ptrdiff_t>(row - y) * maskStride + (left - x);
-            for (s32 n = right - left; n > 0; --n, ++p, ++c) {
+            const u8* const rowEnd = c + (right - left);
+            if (!opaque) {
+                for (; c != rowEnd; ++p, ++c)
+                    if (*c)
+                        *p = over(scalePixel(solid, *c), *p | opaqueBits);
+                continue;
+            }
+#if defined(__SSE2__)
+            // Four pixels at a time; four without coverage (much of a glyph's box) are
+            // passed over, and those among four without coverage are left as they were.
+            const FourPixels four;
+            const __m128i lanes = four.unpackedColour(solid);
+            for (; rowEnd - c >= 4; p += 4, c += 4) {
+                u32 amounts;
+                std::memcpy(&amounts, c, 4);
+                if (amounts == 0)
+                    continue;
+                const __m128i levels = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(amounts)), four.zero);
+                const __m128i a = _mm_add_epi16(levels, _mm_srli_epi16(levels, 7));
+                const __m128i b = _mm_sub_epi16(_mm_set1_epi16(256), a);
+                const __m128i aPairs = _mm_unpacklo_epi16(a, a), bPairs = _mm_unpacklo_epi16(b, b);
+                const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                const __m128i mixed =
+                    four.mix(_mm_or_si128(under, _mm_set1_epi32(static_cast<int>(opaqueBits))), lanes,
+                             _mm_unpacklo_epi32(aPairs, aPairs), _mm_unpackhi_epi32(aPairs, aPairs),
+                             _mm_unpacklo_epi32(bPairs, bPairs), _mm_unpackhi_epi32(bPairs, bPairs));
+                const __m128i untouched = _mm_cmpeq_epi32(_mm_unpacklo_epi16(levels, four.zero), four.zero);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_or_si128(_mm_and_si128(untouched, under),
+                                                                             _mm_andnot_si128(untouched, mixed)));
+            }
+#endif
+            for (; c != rowEnd; ++p, ++c) {
                 const u32 amount = *c;
                 if (amount == 0)
                     continue;
-                if (opaque)
-                    *p = amount == 255 ? solid : mixOpaque(*p | opaqueBits, solid, amount);
-                else
-                    *p = over(scalePixel(solid, amount), *p | opaqueBits);
+                *p = amount == 255 ? solid : mixOpaque(*p | opaqueBits, solid, amount);
             }
         }
     }
@@ -357,8 +496,17 @@ void SpanPainter::paintSolidRun(u32* p, s32 length, u32 colour, u32 coverage)
         if (coverage == 255) {
             std::fill(p, end, colour);
         } else {
+            const u32 opaqueBits = hasAlpha ? 0u : 0xFF000000u;
+#if defined(__SSE2__)
+            const FourPixels four;
+            const __m128i a = _mm_set1_epi16(static_cast<short>(coverage + (coverage >> 7)));
+            const __m128i b = _mm_sub_epi16(_mm_set1_epi16(256), a);
+            const __m128i lanes = four.unpackedColour(colour);
+            for (; end - p >= 4; p += 4)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p), four.mix(four.load(p, opaqueBits), lanes, a, a, b, b));
+#endif
             for (; p != end; ++p)
-                *p = mixOpaque(*p | (hasAlpha ? 0u : 0xFF000000u), colour, coverage);
+                *p = mixOpaque(*p | opaqueBits, colour, coverage);
         }
         return;
     }
@@ -367,6 +515,15 @@ void SpanPainter::paintSolidRun(u32* p, s32 length, u32 colour, u32 coverage)
         return;
     // Surfaces without alpha leave the top byte undefined: read it as opaque.
     const u32 opaqueBits = hasAlpha ? 0u : 0xFF000000u;
+#if defined(__SSE2__)
+    // A shadow's inside is a long run of one translucent colour.
+    const FourPixels four;
+    const __m128i inverse = _mm_set1_epi16(static_cast<short>(255 - (source >> 24)));
+    const __m128i sources = _mm_set1_epi32(static_cast<int>(source));
+    for (; end - p >= 4; p += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+                         _mm_add_epi32(sources, four.scale(four.load(p, opaqueBits), inverse)));
+#endif
     for (; p != end; ++p)
         *p = over(source, *p | opaqueBits);
 }

@@ -44,6 +44,10 @@ public:
     // Paints recorded steps again, moved by (dx, dy) pixels, exactly as their sweep
     // painted them; only when paintsStraight, and inside the clip as their shape was.
     void replay(const std::vector<CoverageStep>& steps, s32 dx, s32 dy);
+    // Joins recorded pixels side by side of one coverage into Pixels steps, which replay
+    // paints exactly as the pixels one by one: the top and bottom rows of a box are each
+    // one step then.
+    static void compactSteps(std::vector<CoverageStep>& steps);
 
     // Paints a block of coverage (width x height bytes, rows stride bytes apart) with its
     // top left on pixel (x, y), in the solid colour, inside the clip: a glyph's mask.
@@ -53,6 +57,8 @@ private:
     struct SolidWriter;
     template <class Writer> struct RecordingWriter;
     SolidWriter straightWriter();
+    // replay for an opaque colour and steps that end in an EndRow.
+    void replayOpaque(const std::vector<CoverageStep>& steps, s32 dx, s32 dy);
     // Asks for the pixels first..last of the row a few below y.
     void prefetchAhead(s32 y, s32 first, s32 last) const;
     void paintSolidRun(u32* p, s32 length, u32 colour, u32 coverage);
@@ -67,6 +73,7 @@ private:
 
     bool gradient = false;
     u32 solid = 0; // premultiplied 0xAARRGGBB
+
     // t at a pixel centre (x + 0.5, y + 0.5) is originT + x * stepX + y * stepY.
     f64 originT = 0, stepX = 0, stepY = 0;
     f64 fromChannels[4] = {}, toChannels[4] = {}; // a, r, g, b, not premultiplied

@@ -416,6 +416,44 @@ TEST(SpanPainter, PaintsMasksAsCairoMasksAColour)
         }
 }
 
+// A mask blends each of its pixels exactly as a one-pixel span of that coverage would,
+// whatever lies under it and however its levels fall: none in a stretch, full, partial,
+// mixed, and a row whose width is no multiple of the pixels handled at once.
+TEST(SpanPainter, MasksBlendAsSinglePixels)
+{
+    constexpr s32 w = 11, h = 4;
+    const u8 levels[h][w] = {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                             {0, 255, 128, 0, 0, 0, 0, 1, 255, 255, 77},
+                             {255, 255, 255, 255, 3, 90, 200, 254, 0, 12, 0},
+                             {0, 0, 0, 200, 0, 0, 0, 0, 64, 64, 64}};
+    const SColor colours[] = {SColor(255, 20, 30, 40), SColor(255, 250, 128, 3), SColor(120, 10, 200, 60)};
+    for (const bool alpha : {false, true})
+        for (const SColor& colour : colours) {
+            // Under the mask: a repeating colour, changes, half see-through and clear pixels.
+            std::vector<u32> masked(w * h), single(w * h);
+            for (size_t i = 0; i < masked.size(); ++i) {
+                const u32 kinds[] = {0xFFFFFFFF, 0xFF102030, 0x80402010, 0x00000000, 0xFFFFFFFF};
+                masked[i] = single[i] = kinds[(i * 7) % 5];
+            }
+            SpanPainter painter;
+            painter.setSolid(colour);
+            painter.setTarget(reinterpret_cast<u8*>(masked.data()), w, h, w * 4, alpha);
+            painter.paintMask(0, 0, &levels[0][0], w, h, w);
+            painter.setTarget(reinterpret_cast<u8*>(single.data()), w, h, w * 4, alpha);
+            for (s32 y = 0; y < h; ++y)
+                for (s32 x = 0; x < w; ++x)
+                    if (levels[y][x]) {
+                        const CoverageSpan one{x, 1, levels[y][x]};
+                        painter.paintRow(y, &one, 1);
+                    }
+            const u32 topByte = alpha ? 0u : 0xFF000000u;
+            for (s32 i = 0; i < w * h; ++i)
+                EXPECT_EQ(masked[i] | topByte, single[i] | topByte)
+                    << "pixel " << i % w << "," << i / w << ", alpha " << alpha << ", colour alpha "
+                    << colour.getAlpha();
+        }
+}
+
 // A shape drawn again elsewhere may be painted from the coverage kept of its first
 // drawing. Whatever is kept, the second shape must leave exactly the pixels its own
 // scan conversion leaves: moved by whole pixels (kept), by a fraction (not the same
