@@ -176,18 +176,6 @@ PangoTextLayout::IShapingSink* GlyphTextDrawing::sinkFor(const ShapedTextCache::
     return keeper;
 }
 
-kel::RefPtr<ShapedText> GlyphTextDrawing::shapingOf(PangoTextLayout& layout, const Font& font, const wchar_t* stretch,
-                                                    std::size_t length)
-{
-    if (ShapedTextCache::Entry* kept = shapes.find(font.key, stretch, length))
-        return kept->shaped;
-    kel::RefPtr<ShapedText> shaped = layout.shape(stretch, length, font.source->description());
-    ++drawShapings;
-    if (shaped)
-        shapes.store(font.key, shaped);
-    return shaped;
-}
-
 GlyphTextDrawing::Piece* GlyphTextDrawing::pieceFor(PangoTextLayout& layout, const Font& font, const wchar_t* text,
                                                     std::size_t length, std::size_t first, std::size_t count,
                                                     STextPieceMemo& memo)
@@ -205,11 +193,29 @@ GlyphTextDrawing::Piece* GlyphTextDrawing::pieceFor(PangoTextLayout& layout, con
         begin = first;
         end = first + count;
     }
-    kel::RefPtr<ShapedText> shaped = shapingOf(layout, font, text + begin, end - begin);
-    if (!shaped)
-        return nullptr;
-    Piece* piece = new Piece(serial, font.key, std::move(shaped), first, count, first - begin);
+    ShapedTextCache::Entry* entry = shapes.find(font.key, text + begin, end - begin);
+    if (entry) {
+        // Another block drew the same part of the same stretch: its piece, glyphs and
+        // placed masks serve this one as they are.
+        for (const kel::RefPtr<kel::IReferenceCounted>& part : entry->parts) {
+            Piece* shared = Piece::from(part.get());
+            if (shared && shared->fits(serial, font.key, text, first, count)) {
+                memo.kept = part;
+                return shared;
+            }
+        }
+    } else {
+        kel::RefPtr<ShapedText> shaped = layout.shape(text + begin, end - begin, font.source->description());
+        ++drawShapings;
+        if (!shaped)
+            return nullptr;
+        entry = &shapes.store(font.key, std::move(shaped));
+    }
+    Piece* piece = new Piece(serial, font.key, entry->shaped, first, count, first - begin);
     memo.kept = kel::RefPtr<kel::IReferenceCounted>::adopt(piece);
+    if (entry->parts.size() >= kPartsPerStretch)
+        entry->parts.erase(entry->parts.begin());
+    entry->parts.push_back(memo.kept);
     return piece;
 }
 

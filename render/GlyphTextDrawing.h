@@ -65,17 +65,19 @@ public:
     // Longest stretch shaped whole for one of its pieces; a piece of a longer one is
     // shaped on its own.
     static constexpr std::size_t kMaxStretch = 4096;
+    // Pieces of one stretch kept for blocks to share: a paragraph's words, a few lines'
+    // worth; the one kept longest goes first.
+    static constexpr std::size_t kPartsPerStretch = 32;
 
 private:
     class Piece;
     class Keeper;
-    // The piece of the kept memo, or a new one for units [first, first + count).
+    // The piece of the kept memo, one another block drew of the same text, or a new one
+    // for units [first, first + count).
     Piece* pieceFor(PangoTextLayout& layout, const Font& font, const wchar_t* text, std::size_t length,
                     std::size_t first, std::size_t count, STextPieceMemo& memo);
     // The whole stretch's piece, kept beside its shaping.
     Piece* wholeStretch(PangoTextLayout& layout, const Font& font, const wchar_t* stretch, std::size_t length);
-    kel::RefPtr<ShapedText> shapingOf(PangoTextLayout& layout, const Font& font, const wchar_t* stretch,
-                                      std::size_t length);
     // Paints the piece with the top left of its line at (x, y) in user space.
     void paintPiece(cairo_t* cr, kel::video::CairoImageDrawing& direct, Piece& piece, kel::f64 x, kel::f64 y,
                     kel::video::SColor colour, bool underline);

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <string>
 #include <unordered_map>
+#include <vector>
 #include "core/IReferenceCounted.h"
 #include "core/RefPtr.h"
 #include "core/kelTypes.h"
@@ -31,6 +32,9 @@ public:
     struct Entry {
         kel::RefPtr<ShapedText> shaped;
         kel::RefPtr<kel::IReferenceCounted> drawn; // what drawing keeps of the whole stretch
+        // What drawing keeps of parts of the stretch (its words), shared by every block
+        // of text that draws the same part: pages repeat their texts.
+        std::vector<kel::RefPtr<kel::IReferenceCounted>> parts;
     };
 
     // The entry of the stretch in the font, or null. Valid until the next store.

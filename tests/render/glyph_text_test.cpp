@@ -396,6 +396,50 @@ TEST(GlyphText, DrawsWithTheShapingMeasuringKept)
     renderer.endDraw();
 }
 
+// Blocks showing the same words in the same font share what drawing keeps of them, and
+// each still draws where it stands: a shared piece placed at one fraction of a pixel is
+// placed again at another, and back.
+TEST(GlyphText, BlocksWithTheSameTextShareTheirPieceAndDrawWhereTheyStand)
+{
+    const SFontStyle style = styleOf(L"DejaVu Sans", 12);
+    // Three copies of one text, at zoom 1.5: the middle one falls half a pixel across.
+    const stringw texts[] = {stringw(L"Text of a few words"), stringw(L"Text of a few words"),
+                             stringw(L"Text of a few words")};
+    const position2d<s32> places[] = {{10, 10}, {7, 40}, {10, 70}};
+    const int bands[] = {0, 50, 95, 150};
+    auto draw = [&](WebRendererWxWidgetsGraphicsContext& renderer, int only, STextPieceMemo* memos) {
+        EXPECT_TRUE(renderer.beginDrawToBitmap(300, 150, 0, 0, 0));
+        renderer.setZoom(1.5f);
+        renderer.clearToColor(SColor(255, 255, 255, 255), nullptr);
+        for (int i = 0; i < 3; ++i)
+            if (only < 0 || only == i) {
+                position2d<s32> at = places[i];
+                renderer.drawTextPiece(at, style, texts[i], 5, 7, memos[i]); // "of a few"
+            }
+        const wxImage image = renderer.copyRenderBitmap().ConvertToImage();
+        renderer.endDraw();
+        return image;
+    };
+    WebRendererWxWidgetsGraphicsContext shared;
+    STextPieceMemo memos[3];
+    const wxImage together = draw(shared, -1, memos);
+    EXPECT_EQ(memos[0].kept.get(), memos[1].kept.get());
+    EXPECT_EQ(memos[0].kept.get(), memos[2].kept.get());
+    for (int i = 0; i < 3; ++i) {
+        WebRendererWxWidgetsGraphicsContext alone;
+        STextPieceMemo own[3];
+        const wxImage single = draw(alone, i, own);
+        int differing = 0, ink = 0;
+        for (int y = bands[i]; y < bands[i + 1]; ++y)
+            for (int x = 0; x < 300; ++x) {
+                differing += inkOf(together, x, y) != inkOf(single, x, y) ? 1 : 0;
+                ink += inkOf(single, x, y) > 0 ? 1 : 0;
+            }
+        EXPECT_GT(ink, 20) << "copy " << i;
+        EXPECT_EQ(differing, 0) << "copy " << i;
+    }
+}
+
 // Glyph masks share a budget: past it the least recently used go, and a mask in use
 // now stays.
 TEST(GlyphText, GlyphCacheKeepsToItsBudget)
