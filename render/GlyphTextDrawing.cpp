@@ -176,9 +176,19 @@ PangoTextLayout::IShapingSink* GlyphTextDrawing::sinkFor(const ShapedTextCache::
     return keeper;
 }
 
+GlyphTextDrawing::Placement GlyphTextDrawing::placementOf(cairo_t* cr, kel::video::CairoImageDrawing& direct, f64 x,
+                                                           f64 y)
+{
+    Placement at;
+    at.intoPixels = direct.attachForMasks(cr);
+    cairo_get_matrix(cr, &at.matrix);
+    at.origin = at.intoPixels ? direct.userToPixels(x, y) : DevicePoint{x + at.matrix.x0, y + at.matrix.y0};
+    return at;
+}
+
 GlyphTextDrawing::Piece* GlyphTextDrawing::pieceFor(PangoTextLayout& layout, const Font& font, const wchar_t* text,
                                                     std::size_t length, std::size_t first, std::size_t count,
-                                                    STextPieceMemo& memo)
+                                                    STextPieceMemo& memo, const Placement& at)
 {
     if (Piece* kept = Piece::from(memo.kept.get()))
         if (kept->fits(serial, font.key, text, first, count))
@@ -196,10 +206,14 @@ GlyphTextDrawing::Piece* GlyphTextDrawing::pieceFor(PangoTextLayout& layout, con
     ShapedTextCache::Entry* entry = shapes.find(font.key, text + begin, end - begin);
     if (entry) {
         // Another block drew the same part of the same stretch: its piece, glyphs and
-        // placed masks serve this one as they are.
+        // placed masks serve this one as they are. Only where the masks fall on the
+        // same fraction of a pixel: blocks sharing a piece placed differently would
+        // each place it again at every paint.
+        const f64 fx = at.origin.x - std::floor(at.origin.x), fy = at.origin.y - std::floor(at.origin.y);
         for (const kel::RefPtr<kel::IReferenceCounted>& part : entry->parts) {
             Piece* shared = Piece::from(part.get());
-            if (shared && shared->fits(serial, font.key, text, first, count)) {
+            if (shared && shared->placed && shared->placedX == fx && shared->placedY == fy &&
+                shared->fits(serial, font.key, text, first, count)) {
                 memo.kept = part;
                 return shared;
             }
@@ -256,11 +270,12 @@ bool GlyphTextDrawing::draw(cairo_t* cr, kel::video::CairoImageDrawing& direct, 
         oneStretch = !isLineBreak(text[i]);
     // A text Pango did not lay out on one line per stretch is left to Pango whole.
     if (memo && oneStretch && count > 0) {
-        Piece* piece = pieceFor(layout, font, text, length, first, count, *memo);
+        const Placement at = placementOf(cr, direct, x, y);
+        Piece* piece = pieceFor(layout, font, text, length, first, count, *memo, at);
         if (!piece)
             return false;
         const kel::RefPtr<kel::IReferenceCounted> hold = memo->kept;
-        paintPiece(cr, direct, *piece, x, y, colour, underline);
+        paintPiece(cr, direct, *piece, at, x, y, colour, underline);
         return true;
     }
     std::vector<kel::RefPtr<Piece>>& pieces = stretchPieces;
@@ -280,20 +295,19 @@ bool GlyphTextDrawing::draw(cairo_t* cr, kel::video::CairoImageDrawing& direct, 
     // Stretch by stretch, side by side, as measuring puts them.
     f64 offset = 0;
     for (const kel::RefPtr<Piece>& piece : pieces) {
-        paintPiece(cr, direct, *piece, x + offset, y, colour, underline);
+        paintPiece(cr, direct, *piece, placementOf(cr, direct, x + offset, y), x + offset, y, colour, underline);
         offset += piece->shaped->getWidth();
     }
     pieces.clear();
     return true;
 }
 
-void GlyphTextDrawing::paintPiece(cairo_t* cr, kel::video::CairoImageDrawing& direct, Piece& piece, f64 x, f64 y,
-                                  SColor colour, bool underline)
+void GlyphTextDrawing::paintPiece(cairo_t* cr, kel::video::CairoImageDrawing& direct, Piece& piece,
+                                  const Placement& at, f64 x, f64 y, SColor colour, bool underline)
 {
-    const bool intoPixels = direct.attachForMasks(cr);
-    cairo_matrix_t matrix;
-    cairo_get_matrix(cr, &matrix);
-    const DevicePoint origin = intoPixels ? direct.userToPixels(x, y) : DevicePoint{x + matrix.x0, y + matrix.y0};
+    const bool intoPixels = at.intoPixels;
+    const cairo_matrix_t& matrix = at.matrix;
+    const DevicePoint& origin = at.origin;
     if (!(std::fabs(origin.x) < kFarthestPixel) || !(std::fabs(origin.y) < kFarthestPixel))
         return;
     const f64 wholeX = std::floor(origin.x), wholeY = std::floor(origin.y);

@@ -72,15 +72,23 @@ public:
 private:
     class Piece;
     class Keeper;
-    // The piece of the kept memo, one another block drew of the same text, or a new one
-    // for units [first, first + count).
+    // Where a piece whose line starts at (x, y) in user space falls: whether its masks go
+    // straight into the surface's pixels, the pass's transform, and its origin in pixels.
+    struct Placement {
+        bool intoPixels = false;
+        cairo_matrix_t matrix = {};
+        kel::video::DevicePoint origin = {};
+    };
+    Placement placementOf(cairo_t* cr, kel::video::CairoImageDrawing& direct, kel::f64 x, kel::f64 y);
+    // The piece of the kept memo, one another block drew of the same text where its masks
+    // fall on the same fraction of a pixel as at, or a new one for units [first, first + count).
     Piece* pieceFor(PangoTextLayout& layout, const Font& font, const wchar_t* text, std::size_t length,
-                    std::size_t first, std::size_t count, STextPieceMemo& memo);
+                    std::size_t first, std::size_t count, STextPieceMemo& memo, const Placement& at);
     // The whole stretch's piece, kept beside its shaping.
     Piece* wholeStretch(PangoTextLayout& layout, const Font& font, const wchar_t* stretch, std::size_t length);
-    // Paints the piece with the top left of its line at (x, y) in user space.
-    void paintPiece(cairo_t* cr, kel::video::CairoImageDrawing& direct, Piece& piece, kel::f64 x, kel::f64 y,
-                    kel::video::SColor colour, bool underline);
+    // Paints the piece with the top left of its line at (x, y) in user space, placed at.
+    void paintPiece(cairo_t* cr, kel::video::CairoImageDrawing& direct, Piece& piece, const Placement& at, kel::f64 x,
+                    kel::f64 y, kel::video::SColor colour, bool underline);
     // The piece's masks for an origin at (fx, fy) within a pixel; with direct, painted
     // as found (a mask found may push out one found before it).
     void placeMasks(Piece& piece, kel::f64 fx, kel::f64 fy, kel::video::CairoImageDrawing* direct, kel::s32 originX,

@@ -396,9 +396,9 @@ TEST(GlyphText, DrawsWithTheShapingMeasuringKept)
     renderer.endDraw();
 }
 
-// Blocks showing the same words in the same font share what drawing keeps of them, and
-// each still draws where it stands: a shared piece placed at one fraction of a pixel is
-// placed again at another, and back.
+// Blocks showing the same words in the same font share what drawing keeps of them where
+// their masks fall alike, and each draws where it stands: a block half a pixel across
+// from the others keeps a piece of its own.
 TEST(GlyphText, BlocksWithTheSameTextShareTheirPieceAndDrawWhereTheyStand)
 {
     const SFontStyle style = styleOf(L"DejaVu Sans", 12);
@@ -423,8 +423,8 @@ TEST(GlyphText, BlocksWithTheSameTextShareTheirPieceAndDrawWhereTheyStand)
     WebRendererWxWidgetsGraphicsContext shared;
     STextPieceMemo memos[3];
     const wxImage together = draw(shared, -1, memos);
-    EXPECT_EQ(memos[0].kept.get(), memos[1].kept.get());
     EXPECT_EQ(memos[0].kept.get(), memos[2].kept.get());
+    EXPECT_NE(memos[0].kept.get(), memos[1].kept.get());
     for (int i = 0; i < 3; ++i) {
         WebRendererWxWidgetsGraphicsContext alone;
         STextPieceMemo own[3];
