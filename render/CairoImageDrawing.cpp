@@ -137,9 +137,43 @@ bool CairoImageDrawing::attachTarget(cairo_t* context)
     shiftY = m.y0 + offsetY;
     std::memcpy(clipExtents, extents, sizeof extents);
     painter.setTarget(pixels, width, height, stride, hasAlpha);
-    readClip(context);
+    if (clipIsReset && unclippedKnown && unclippedTarget == targetState()) {
+        clipRects = unclippedRects;
+        clipUsable = unclippedUsable;
+        painter.setClip(clipRects.data(), static_cast<u32>(clipRects.size()));
+    } else {
+        readClip(context);
+        if (clipIsReset) {
+            unclippedKnown = true;
+            unclippedTarget = targetState();
+            unclippedUsable = clipUsable;
+            unclippedRects = clipRects;
+        }
+    }
     clipKnown = true;
     return clipUsable;
+}
+
+bool CairoImageDrawing::TargetState::operator==(const TargetState& o) const
+{
+    return surface == o.surface && pixels == o.pixels && width == o.width && height == o.height &&
+           stride == o.stride && offsetX == o.offsetX && offsetY == o.offsetY &&
+           std::memcmp(&matrix, &o.matrix, sizeof matrix) == 0 && std::memcmp(extents, o.extents, sizeof extents) == 0;
+}
+
+CairoImageDrawing::TargetState CairoImageDrawing::targetState() const
+{
+    TargetState state;
+    state.surface = target;
+    state.pixels = pixels;
+    state.width = width;
+    state.height = height;
+    state.stride = stride;
+    state.offsetX = deviceOffsetX;
+    state.offsetY = deviceOffsetY;
+    state.matrix = matrix;
+    std::memcpy(state.extents, clipExtents, sizeof clipExtents);
+    return state;
 }
 
 void CairoImageDrawing::readClip(cairo_t* context)

@@ -41,7 +41,18 @@ public:
     // take thousands of segments each.
     bool attach(cairo_t* context, f64 penWidth = 0);
     // The clip was changed: read it again on the next attach.
-    void forgetClip() { clipKnown = false; }
+    void forgetClip()
+    {
+        clipKnown = false;
+        clipIsReset = false;
+    }
+    // The clip was reset to none: what was read of no clip on the same target, through
+    // the same transform, serves again (every text node clips and resets).
+    void clipWasReset()
+    {
+        clipKnown = false;
+        clipIsReset = true;
+    }
 
     // A closed figure: filled by the even-odd rule, then its border stroked.
     void drawPolygon(const DevicePoint* points, u32 count, const ShapeFill* fill, const ShapePen* pen,
@@ -101,6 +112,23 @@ private:
     bool clipUsable = false;
     f64 clipExtents[4] = {};
     std::vector<core::rect<s32>> clipRects;
+
+    // What was read of no clip, and of which target and transform.
+    bool clipIsReset = false;
+    struct TargetState {
+        cairo_surface_t* surface = nullptr;
+        u8* pixels = nullptr;
+        s32 width = 0, height = 0, stride = 0;
+        f64 offsetX = 0, offsetY = 0;
+        cairo_matrix_t matrix = {};
+        f64 extents[4] = {};
+        bool operator==(const TargetState& o) const;
+    };
+    TargetState targetState() const;
+    bool unclippedKnown = false;
+    TargetState unclippedTarget;
+    bool unclippedUsable = false;
+    std::vector<core::rect<s32>> unclippedRects;
 
     // Rows changed by the shape being drawn, to tell cairo afterwards.
     s32 dirtyTop = 0, dirtyBottom = 0;

@@ -498,6 +498,7 @@ void WebRendererWxWidgetsGraphicsContext::resetClip()
     if (cairo_t* cairo = sharedCairo())
         if (!deviceClipSet) {
             cairo_reset_clip(cairo);
+            direct.clipWasReset();
             return;
         }
 #endif

@@ -46,6 +46,29 @@ TEST_F(GcClip, RectangleClipHoldsForBothContextsUntilReset)
     EXPECT_TRUE(isNear(image, 95, 55, {0, 0, 255}, 0));
 }
 
+// Every text node clips and resets: after each reset, in pass after pass of another size,
+// a shape reaches the whole view again, the far corner included.
+TEST_F(GcClip, AfterAResetShapesReachTheWholeViewAgain)
+{
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{100, 60}, Size{200, 120}, Size{100, 60}}) {
+        begin(size.width, size.height);
+        for (int node = 0; node < 3; ++node) {
+            rect<kel::s32> clip(10 + node, 10, 40, 30);
+            renderer.setClipRect(clip);
+            renderer.drawPolygon(kWholeView, true, kBlue, 0, kBlack, false, false, 0, 0, nullptr, false, nullptr);
+            renderer.resetClip();
+            renderer.drawPolygon(points({{-10.f, -10.f}, {250.f, -10.f}, {250.f, 150.f}, {-10.f, 150.f}}), true,
+                                 node == 2 ? kRed : kBlue, 0, kBlack, false, false, 0, 0, nullptr, false, nullptr);
+        }
+        const wxImage image = finish();
+        EXPECT_TRUE(isNear(image, size.width - 1, size.height - 1, {255, 0, 0}, 0)) << size.width;
+        EXPECT_TRUE(isNear(image, 20, 20, {255, 0, 0}, 0)) << size.width;
+    }
+}
+
 TEST_F(GcClip, ClipRectangleIsTransformedLikeTheDrawing)
 {
     begin(100, 60, 2.f, 10, 5);
