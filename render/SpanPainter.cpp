@@ -273,8 +273,11 @@ void SpanPainter::replay(const std::vector<CoverageStep>& steps, s32 dx, s32 dy)
     // Kept steps end in an EndRow (compactSteps sees to it), and the colour is opaque or
     // not for the whole shape (a gradient straight from the sweep is opaque at both
     // ends): most shapes go through the loop that relies on both.
-    if (!steps.empty() && steps.back().kind == CoverageStep::EndRow && (gradient || (solid >> 24) == 255)) {
-        replayOpaque(steps, dx, dy);
+    if (!steps.empty() && steps.back().kind == CoverageStep::EndRow) {
+        if (gradient || (solid >> 24) == 255)
+            replayOpaque(steps, dx, dy);
+        else
+            replayTranslucent(steps, dx, dy);
         return;
     }
     // A row's steps run up to its EndRow: the row is started once, not checked for at
@@ -295,6 +298,43 @@ void SpanPainter::replay(const std::vector<CoverageStep>& steps, s32 dx, s32 dy)
         }
         if (step != end)
             ++step;
+    }
+}
+
+void SpanPainter::replayTranslucent(const std::vector<CoverageStep>& steps, s32 dx, s32 dy)
+{
+    // A shadow: one translucent colour, blended over every pixel as blendPixel and
+    // blendRun blend it.
+    SolidWriter writer = straightWriter();
+    const CoverageStep* step = steps.data();
+    const CoverageStep* const end = step + steps.size();
+    const u32 opaqueBits = writer.opaqueBits;
+    const u32 colour = solid;
+    // The colour at every level, worked out once for the page's shadows, all alike.
+    if (!shadowLevelsKnown || shadowColour != colour) {
+        for (u32 level = 0; level < 256; ++level)
+            shadowLevels[level] = scalePixel(colour, level);
+        shadowColour = colour;
+        shadowLevelsKnown = true;
+    }
+    while (step != end) {
+        if (step->kind == CoverageStep::EndRow) {
+            ++step;
+            continue;
+        }
+        writer.startRow(step->y + dy, step->x + dx);
+        u32* const row = writer.row + dx;
+        for (; step->kind != CoverageStep::EndRow; ++step) {
+            u32* p = row + step->x;
+            if (step->kind == CoverageStep::Pixel)
+                *p = over(shadowLevels[step->coverage], *p | opaqueBits);
+            else if (step->kind == CoverageStep::Pixels)
+                writer.blendPixels(step->x + dx, step->length, step->coverage);
+            else
+                paintSolidRun(p, step->length, colour, step->coverage);
+        }
+        writer.lastX = step[-1].x + dx + step[-1].length - 1;
+        ++step;
     }
 }
 

@@ -59,6 +59,8 @@ private:
     SolidWriter straightWriter();
     // replay for an opaque colour and steps that end in an EndRow.
     void replayOpaque(const std::vector<CoverageStep>& steps, s32 dx, s32 dy);
+    // replay for a translucent solid colour and steps that end in an EndRow.
+    void replayTranslucent(const std::vector<CoverageStep>& steps, s32 dx, s32 dy);
     // Asks for the pixels first..last of the row a few below y.
     void prefetchAhead(s32 y, s32 first, s32 last) const;
     void paintSolidRun(u32* p, s32 length, u32 colour, u32 coverage);
@@ -73,6 +75,11 @@ private:
 
     bool gradient = false;
     u32 solid = 0; // premultiplied 0xAARRGGBB
+
+    // A translucent colour scaled by each coverage level, for replayTranslucent.
+    bool shadowLevelsKnown = false;
+    u32 shadowColour = 0;
+    u32 shadowLevels[256] = {};
 
     // t at a pixel centre (x + 0.5, y + 0.5) is originT + x * stepX + y * stepY.
     f64 originT = 0, stepX = 0, stepY = 0;
