@@ -29,24 +29,40 @@ class WebHyperlinkData;
 
 class WebDocumentTextNode : public WebDocumentNode, public WebTextAttributesChangeAccess {
 public:
-    // One laid-out piece of text, or one inline node. Positions are relative to
-    // the node's layout position.
-    struct SUnbreakableTextBlock {
-        SUnbreakableTextBlock() = default;
-        // A text block holding count characters of text.
-        SUnbreakableTextBlock(const wchar_t* pieceText, kel::u32 count) : text(pieceText, count) {}
+    // Values a block reads from its run as the last flow left it (see SFlowedRun). Blocks
+    // hold no copies: a page laid out the first time would make two buffers per block,
+    // which took a quarter of its layout.
+    template <typename T>
+    class SPiece {
+    public:
+        SPiece() = default;
+        SPiece(const T* first, kel::u32 count) : values(first), count(count) {}
+        kel::u32 size() const { return count; }
+        bool empty() const { return count == 0; }
+        const T& operator[](kel::u32 i) const { return values[i]; }
+        const T* begin() const { return values; }
+        const T* end() const { return values + count; }
 
+    private:
+        const T* values = nullptr;
+        kel::u32 count = 0;
+    };
+
+    // One laid-out piece of text, or one inline node. Positions are relative to
+    // the node's layout position. Valid until the node flows its text again.
+    struct SUnbreakableTextBlock {
         WebDocumentNode* element = nullptr; // the inline node; null for text
         WebTextSpan* span = nullptr;        // the run of a text block; null for an inline block
-        kel::core::stringw text;            // a separator that ends the piece belongs to it
+        SPiece<wchar_t> text;               // a separator that ends the piece belongs to it
         kel::core::position2d<kel::s32> position{0, 0};
         kel::core::dimension2d<kel::s32> size{0, 0};
-        kel::core::dynarray<kel::s32> widths; // per character; may be empty
+        SPiece<kel::s32> widths; // per character; may be empty
         kel::s32 firstChar = -1;
         kel::s32 line = 0;
         bool hyperlink = false; // drawn with the run's link look
         bool wrapped = false;   // starts a line broken because the text did not fit
         kel::u32 sourceStart = 0; // where the piece starts in its run's text
+        kel::u32 run = 0;         // its run's place in flow order
         // What the renderer keeps of the drawn piece (its glyphs as measuring shaped them).
         mutable STextPieceMemo memo;
         // Continues the block before it: a word (or a run that stays on one line) too
@@ -221,27 +237,23 @@ private:
     // A run as the last flow placed it.
     struct SFlowedRun;
     SUnbreakableTextBlock& nextBlock(FlowState& state);
-    // A new block after the last, made with its text.
-    SUnbreakableTextBlock& appendTextBlock(FlowState& state, const wchar_t* text, kel::u32 count);
     // Room for the blocks the run text may still be cut into (cutCount stretch ends
     // inside paragraphs): a list grown block by block copies every block before at
     // each growth, and a node laid out the first time has no list yet.
     void reserveBlocks(const FlowState& state, const kel::core::stringw& text, kel::u32 cutCount);
-    // Whether the block holds that piece of the run already (keptPrefix, keptSuffix).
-    bool keepsPiece(const FlowState& state, const SUnbreakableTextBlock& block, const WebTextSpan* span,
-                    kel::u32 start, kel::u32 count, kel::u32 widthCount) const;
     // Where the run's text is as in its last flow (keptPrefix, keptSuffix, shift).
     void compareWithLastFlow(FlowState& state, const WebTextSpan* span, const kel::core::stringw& text);
-    // Narrows that to where the widths are as in the last flow too.
-    void keepOnlySameWidths(FlowState& state, kel::u32 length, const kel::core::dynarray<kel::s32>& widths);
     // Takes the widths over, leaving the run's last widths in their place for their room.
     void rememberFlowedRun(FlowState& state, WebTextSpan* span, const kel::core::stringw& text,
                            kel::core::dynarray<kel::s32>& widths, kel::u64 revision, const SFontStyle& font,
                            kel::u32 alignment, bool link);
-    // Places characters [start, start + count) of source as one text block.
-    SUnbreakableTextBlock& placeTextBlock(FlowState& state, WebTextSpan* span, bool link,
-                                          const kel::core::stringw& source, kel::u32 start, kel::u32 count,
-                                          kel::s32 width, kel::s32 height, const kel::s32* widths, kel::u32 widthCount);
+    // Places characters [start, start + count) of the run being flowed as one text block,
+    // with widthCount of their widths.
+    SUnbreakableTextBlock& placeTextBlock(FlowState& state, WebTextSpan* span, bool link, kel::u32 start,
+                                          kel::u32 count, kel::s32 width, kel::s32 height, kel::u32 widthCount);
+    // Points the text blocks at their runs' text and widths, once the flow has remembered
+    // every run: the runs do not move after that.
+    void pointBlocksAtRuns();
     void flowSpan(FlowState& state, WebTextSpan* span, WebRenderer* renderer);
     void flowInlineNode(FlowState& state, WebDocumentNode* child);
     // One stretch of a run as measured: characters [from, to) and its height.
@@ -280,10 +292,9 @@ private:
     // Widths and stretch ends of the run being flowed; kept for their room.
     kel::core::dynarray<kel::s32> flowWidths;
     kel::core::dynarray<kel::u32> flowCuts;
-    // Each run's text and widths as the last flow placed them, in flow order. A block
-    // whose piece lies where its run has not changed since keeps its own copies
-    // untouched: flowing a long text again then visits no block's text, which for a
-    // paragraph of a million characters took most of the time of every layout.
+    // Each run's text and widths as the last flow placed them, in flow order: the
+    // blocks read their pieces from here, so flowing a long text again copies no piece
+    // (for a paragraph of a million characters that took most of every layout).
     // Under a measure revision other than 0 its stretches' widths serve again.
     struct SFlowedRun {
         SFlowedRun() = default;

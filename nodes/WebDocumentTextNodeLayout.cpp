@@ -73,8 +73,8 @@ struct WebDocumentTextNode::FlowState {
     u32 placed = 0;
     // Runs flowed so far.
     u32 runs = 0;
-    // Of the run being flowed: text and widths are as in the last flow before
-    // keptPrefix and, moved by shift, from keptSuffix on.
+    // Of the run being flowed: its text is as in the last flow before keptPrefix
+    // and, moved by shift, from keptSuffix on.
     const WebTextSpan* keptSpan = nullptr;
     u32 keptPrefix = 0;
     u32 keptSuffix = 0;
@@ -165,6 +165,7 @@ void WebDocumentTextNode::layoutTextFlow(WebRenderer* renderer)
     if (state.placed < blocks.size())
         blocks.erase(state.placed, blocks.size() - state.placed);
     flowedRuns.keep(state.runs);
+    pointBlocksAtRuns();
     onTextLaidOut();
     alignLines();
     lastFlow.valid = true;
@@ -182,9 +183,8 @@ void WebDocumentTextNode::flowInlineNode(FlowState& state, WebDocumentNode* chil
         state.newLine(size.height);
     SUnbreakableTextBlock& block = nextBlock(state);
     block.element = child;
-    if (!block.text.empty())
-        block.text = stringw();
-    block.widths.setUsed(0);
+    block.text = SPiece<wchar_t>();
+    block.widths = SPiece<s32>();
     block.position = position2d<s32>(state.x, state.y);
     block.size = size;
     block.firstChar = state.charIndex;
@@ -206,13 +206,6 @@ WebDocumentTextNode::SUnbreakableTextBlock& WebDocumentTextNode::nextBlock(FlowS
     return block;
 }
 
-WebDocumentTextNode::SUnbreakableTextBlock& WebDocumentTextNode::appendTextBlock(FlowState& state,
-                                                                                 const wchar_t* text, u32 count)
-{
-    ++state.placed;
-    return blocks.emplaceBack(text, count);
-}
-
 void WebDocumentTextNode::reserveBlocks(const FlowState& state, const stringw& text, u32 cutCount)
 {
     // Every piece holds a character at least, so a list with room for as many blocks
@@ -232,44 +225,17 @@ void WebDocumentTextNode::reserveBlocks(const FlowState& state, const stringw& t
     blocks.reallocate(static_cast<u32>(needed > grown ? needed : grown));
 }
 
-bool WebDocumentTextNode::keepsPiece(const FlowState& state, const SUnbreakableTextBlock& block,
-                                     const WebTextSpan* span, u32 start, u32 count, u32 widthCount) const
+WebDocumentTextNode::SUnbreakableTextBlock& WebDocumentTextNode::placeTextBlock(FlowState& state, WebTextSpan* span,
+                                                                                bool link, u32 start, u32 count,
+                                                                                s32 width, s32 height, u32 widthCount)
 {
-    if (block.span != span || span != state.keptSpan || block.text.size() != count || block.widths.size() != widthCount)
-        return false;
-    const s64 offset = block.sourceStart;
-    if (start + count <= state.keptPrefix)
-        return offset == start;
-    return start >= state.keptSuffix && offset == static_cast<s64>(start) - state.shift;
-}
-
-WebDocumentTextNode::SUnbreakableTextBlock&
-WebDocumentTextNode::placeTextBlock(FlowState& state, WebTextSpan* span, bool link, const stringw& source, u32 start,
-                                    u32 count, s32 width, s32 height, const s32* widths, u32 widthCount)
-{
-    // A piece where its run did not change is the block's already: nothing of it is read.
-    // A block made for this piece is made with its text: an empty one to fill would
-    // be a buffer more for every block of a node laid out the first time.
-    const bool fresh = state.placed == blocks.size();
-    const bool kept = !fresh && keepsPiece(state, blocks[state.placed], span, start, count, widthCount);
-    SUnbreakableTextBlock& block = fresh ? appendTextBlock(state, source.c_str() + start, count) : nextBlock(state);
+    SUnbreakableTextBlock& block = nextBlock(state);
     block.span = span;
     block.hyperlink = link;
-    if (!kept) {
-        // The same piece as in the last layout keeps its copy.
-        const bool same = fresh || (block.text.size() == count && std::equal(source.c_str() + start,
-                                                                            source.c_str() + start + count,
-                                                                            block.text.c_str()));
-        // Two assignments, not one of a conditional: that would yield a const copy,
-        // which is copied again where a piece could be moved.
-        if (!same && start == 0 && count == source.size())
-            block.text = source;
-        else if (!same)
-            block.text = source.subString(static_cast<s32>(start), static_cast<s32>(count));
-        block.widths.setUsed(widthCount);
-        if (widthCount)
-            std::memcpy(&block.widths[0], widths, widthCount * sizeof(s32));
-    }
+    // Counts only: the run's text and widths are its own once the flow has remembered it.
+    block.text = SPiece<wchar_t>(nullptr, count);
+    block.widths = SPiece<s32>(nullptr, widthCount);
+    block.run = state.runs;
     block.sourceStart = start;
     block.position = position2d<s32>(state.x, state.y);
     block.size = kel::core::dimension2d<s32>(width, height);
@@ -277,6 +243,19 @@ WebDocumentTextNode::placeTextBlock(FlowState& state, WebTextSpan* span, bool li
     block.line = state.line;
     state.advance(width, height, static_cast<s32>(count));
     return block;
+}
+
+void WebDocumentTextNode::pointBlocksAtRuns()
+{
+    for (u32 k = 0; k < blocks.size(); ++k) {
+        SUnbreakableTextBlock& block = blocks[k];
+        if (!block.span)
+            continue;
+        const SFlowedRun& run = flowedRuns[block.run];
+        block.text = SPiece<wchar_t>(run.text.data() + block.sourceStart, block.text.size());
+        const u32 widthCount = block.widths.size();
+        block.widths = SPiece<s32>(widthCount ? run.widths.const_pointer() + block.sourceStart : nullptr, widthCount);
+    }
 }
 
 // The widths of a text holding line breaks, paragraph by paragraph, a line break
@@ -395,14 +374,12 @@ void WebDocumentTextNode::flowSpan(FlowState& state, WebTextSpan* span, WebRende
         h = extent.height;
     }
     const u32 widthCount = widths.size();
-    keepOnlySameWidths(state, length, widths);
     const wchar_t* text = t.c_str();
     const s32* allWidths = widthCount ? widths.const_pointer() : nullptr;
     // Characters [from, to) as one block, pieceWidth wide.
     auto place = [&](u32 from, u32 to, s32 pieceWidth) {
         const u32 pieceWidths = from < widthCount ? (to < widthCount ? to : widthCount) - from : 0;
-        placeTextBlock(state, span, link, t, from, to - from, pieceWidth, h, pieceWidths ? allWidths + from : nullptr,
-                       pieceWidths);
+        placeTextBlock(state, span, link, from, to - from, pieceWidth, h, pieceWidths);
     };
     auto widthOf = [&](u32 from, u32 to) {
         const u32 pieceWidths = from < widthCount ? (to < widthCount ? to : widthCount) - from : 0;
@@ -500,25 +477,6 @@ void WebDocumentTextNode::compareWithLastFlow(FlowState& state, const WebTextSpa
     state.keptPrefix = prefix;
     state.keptSuffix = length - suffix;
     state.shift = static_cast<s32>(length) - static_cast<s32>(lastLength);
-}
-
-void WebDocumentTextNode::keepOnlySameWidths(FlowState& state, u32 length, const kel::core::dynarray<s32>& widths)
-{
-    if (!state.keptSpan)
-        return;
-    const SFlowedRun& last = flowedRuns[state.runs];
-    // Without a width for every character nothing is known to be the same.
-    if (widths.size() != length || last.widths.size() != last.text.size()) {
-        state.keptSpan = nullptr;
-        return;
-    }
-    const u32 prefix = commonPrefix(widths.const_pointer(), last.widths.const_pointer(), state.keptPrefix);
-    u32 suffix = length;
-    while (suffix > state.keptSuffix &&
-           widths[suffix - 1] == last.widths[static_cast<u32>(static_cast<s64>(suffix) - 1 - state.shift)])
-        --suffix;
-    state.keptPrefix = prefix;
-    state.keptSuffix = suffix;
 }
 
 void WebDocumentTextNode::rememberFlowedRun(FlowState& state, WebTextSpan* span, const stringw& t,

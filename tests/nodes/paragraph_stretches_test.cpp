@@ -138,7 +138,7 @@ protected:
     {
         std::wstring all;
         for (u32 i = 0; i < node->getBlocks().size(); ++i)
-            all += node->getBlocks()[i].text.c_str();
+            all.append(node->getBlocks()[i].text.begin(), node->getBlocks()[i].text.end());
         return all;
     }
     LengthRenderer lengths;
@@ -214,7 +214,7 @@ std::vector<std::wstring> layoutOf(const WebDocumentTextNode* node)
     std::vector<std::wstring> out;
     for (u32 i = 0; i < node->getBlocks().size(); ++i) {
         const auto& b = node->getBlocks()[i];
-        std::wstring line = std::wstring(b.text.c_str()) + L"|" + std::to_wstring(b.firstChar) + L"," +
+        std::wstring line = std::wstring(b.text.begin(), b.text.end()) + L"|" + std::to_wstring(b.firstChar) + L"," +
                             std::to_wstring(b.position.x) + L"," + std::to_wstring(b.position.y) + L"," +
                             std::to_wstring(b.size.width) + L"," + std::to_wstring(b.size.height) + L"," +
                             std::to_wstring(b.line) + (b.joined ? L"j" : L"") + (b.wrapped ? L"w" : L"") + L":";

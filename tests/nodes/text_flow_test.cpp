@@ -30,7 +30,8 @@ std::vector<BlockView> blocksOf(const WebDocumentTextNode* node)
     std::vector<BlockView> out;
     for (kel::u32 i = 0; i < node->getBlocks().size(); ++i) {
         const auto& b = node->getBlocks()[i];
-        out.push_back({b.span ? b.text.c_str() : L"[node]", b.position.x, b.position.y, b.size.width, b.line});
+        out.push_back({b.span ? std::wstring(b.text.begin(), b.text.end()) : L"[node]", b.position.x, b.position.y,
+                       b.size.width, b.line});
     }
     return out;
 }

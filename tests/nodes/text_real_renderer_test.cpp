@@ -85,7 +85,7 @@ TEST_F(RealRendererText, LaysOutAndDrawsTwoFontsCentredAndJustified)
     const auto& world = block(1);
     EXPECT_EQ(hello.line, 0);
     EXPECT_EQ(world.line, 0);
-    EXPECT_TRUE(world.text == L"World\n");
+    EXPECT_EQ(std::wstring(world.text.begin(), world.text.end()), L"World\n");
     EXPECT_GT(world.size.height, hello.size.height) << "the serif run is larger";
     EXPECT_EQ(hello.position.y + hello.size.height, world.position.y + world.size.height);
     const s32 lineWidth = hello.size.width + world.size.width;
@@ -196,7 +196,8 @@ void expectSameBlocks(WebDocumentTextNode* a, WebDocumentTextNode* b)
     for (kel::u32 k = 0; k < a->getBlocks().size(); ++k) {
         const auto& x = a->getBlocks()[k];
         const auto& y = b->getBlocks()[k];
-        EXPECT_TRUE(x.text == y.text) << "block " << k;
+        EXPECT_EQ(std::wstring(x.text.begin(), x.text.end()), std::wstring(y.text.begin(), y.text.end()))
+            << "block " << k;
         EXPECT_EQ(runIndex(a, x.span), runIndex(b, y.span)) << "block " << k;
         EXPECT_EQ(x.position, y.position) << "block " << k;
         EXPECT_EQ(x.size, y.size) << "block " << k;
@@ -252,15 +253,24 @@ TEST_F(RealRendererText, LayingOutAgainAfterEditsGivesWhatANewNodeGets)
         {3, L"x"},
         {1, L""},
     };
-    for (const auto& edit : edits) {
-        runAt(edit.run)->setText(edit.text);
+    auto expectAsNew = [&]() {
         page->layoutPage(&renderer);
         WebDocumentTextNode* twin = twinOf(node);
         page->layoutPage(&renderer);
-        SCOPED_TRACE(testing::Message() << "run " << edit.run);
         expectSameBlocks(node, twin);
         twin->removeFromParent(nullptr);
         twin->drop();
+    };
+    for (const auto& edit : edits) {
+        runAt(edit.run)->setText(edit.text);
+        SCOPED_TRACE(testing::Message() << "run " << edit.run);
+        expectAsNew();
+    }
+    // Runs added move the runs remembered so far (which the blocks read) to a larger list.
+    for (const wchar_t* more : {L"one more run", L"and\nanother", L"and a third one"}) {
+        addRun(node, more, runAt(0)->getFont(false));
+        SCOPED_TRACE(testing::Message() << "added " << more);
+        expectAsNew();
     }
 }
 
