@@ -97,22 +97,26 @@ void WebDocumentShapeNode::buildRoundRectangle(f32 x, f32 y, s32 w, s32 h)
     for (s32 k = 1; k <= arc; ++k)
         sinCos(static_cast<f32>(k) / static_cast<f32>(steps) * kPi / 2.f, sines[k - 1], cosines[k - 1]);
 
-    Outline.pushBack(PointF(x + rx, y));
-    Outline.pushBack(PointF(x + fw - rx, y));
+    // Written in place: every shape of a page makes its figure at its first layout,
+    // and appending point by point tested the room at each of them.
+    Outline.setUsed(static_cast<u32>(4 * (arc + 2)));
+    PointF* out = &Outline[0];
+    *out++ = PointF(x + rx, y);
+    *out++ = PointF(x + fw - rx, y);
     for (s32 k = 0; k < arc; ++k)
-        Outline.pushBack(PointF(x + fw - rx + sines[k] * rx, y + ry - cosines[k] * ry));
-    Outline.pushBack(PointF(x + fw, y + ry));
-    Outline.pushBack(PointF(x + fw, y + fh - ry));
+        *out++ = PointF(x + fw - rx + sines[k] * rx, y + ry - cosines[k] * ry);
+    *out++ = PointF(x + fw, y + ry);
+    *out++ = PointF(x + fw, y + fh - ry);
     for (s32 k = 0; k < arc; ++k)
-        Outline.pushBack(PointF(x + fw - rx + cosines[k] * rx, y + fh - ry + sines[k] * ry));
-    Outline.pushBack(PointF(x + fw - rx, y + fh));
-    Outline.pushBack(PointF(x + rx, y + fh));
+        *out++ = PointF(x + fw - rx + cosines[k] * rx, y + fh - ry + sines[k] * ry);
+    *out++ = PointF(x + fw - rx, y + fh);
+    *out++ = PointF(x + rx, y + fh);
     for (s32 k = 0; k < arc; ++k)
-        Outline.pushBack(PointF(x + rx - sines[k] * rx, y + fh - ry + cosines[k] * ry));
-    Outline.pushBack(PointF(x, y + fh - ry));
-    Outline.pushBack(PointF(x, y + ry));
+        *out++ = PointF(x + rx - sines[k] * rx, y + fh - ry + cosines[k] * ry);
+    *out++ = PointF(x, y + fh - ry);
+    *out++ = PointF(x, y + ry);
     for (s32 k = 0; k < arc; ++k)
-        Outline.pushBack(PointF(x + rx - cosines[k] * rx, y + ry - sines[k] * ry));
+        *out++ = PointF(x + rx - cosines[k] * rx, y + ry - sines[k] * ry);
 }
 
 void WebDocumentShapeNode::buildEllipse(f32 x, f32 y, s32 w, s32 h)
