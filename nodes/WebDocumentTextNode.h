@@ -297,19 +297,28 @@ private:
     // (for a paragraph of a million characters that took most of every layout).
     // Under a measure revision other than 0 its stretches' widths serve again.
     struct SFlowedRun {
-        SFlowedRun() = default;
-        SFlowedRun(const SFontStyle& runFont, const wchar_t* runText, std::size_t length)
-            : text(runText, length), font(runFont)
-        {
-        }
+        // Keeps the text and what of the font decides its measures.
+        void remember(const SFontStyle& runFont, const wchar_t* runText, std::size_t length);
+        const wchar_t* textData() const { return chars.data(); }
+        kel::u32 textSize() const { return textLength; }
+        bool sameText(const kel::core::stringw& now) const;
+        // As the font compares with ==: size, style bits and name.
+        bool sameFont(const SFontStyle& now) const;
+
         const WebTextSpan* span = nullptr;
-        std::wstring text;
         kel::core::dynarray<kel::s32> widths;
         kel::u64 revision = 0;
-        SFontStyle font;
         kel::u32 alignment = 0;
         bool link = false;
         std::vector<SMeasuredStretch> stretches;
+
+    private:
+        // The text, and after it the font's name: one buffer for both, as every
+        // node's first layout makes one run.
+        std::wstring chars;
+        kel::u32 textLength = 0;
+        kel::s32 fontSize = 0;
+        kel::u32 fontStyle = 0;
     };
     // The runs in flow order. The first is held in place: most nodes have one run, and
     // a list of its own would cost every node a buffer more at its first layout.
@@ -324,12 +333,12 @@ private:
             if (count > 1 && more.capacity() < count - 1)
                 more.reserve(count - 1);
         }
-        void append(const SFontStyle& font, const wchar_t* text, std::size_t length)
+        void append()
         {
             if (!first)
-                first.emplace(font, text, length);
+                first.emplace();
             else
-                more.emplace_back(font, text, length);
+                more.emplace_back();
         }
         // Keeps the first count runs.
         void keep(std::size_t count)

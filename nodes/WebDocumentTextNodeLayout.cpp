@@ -131,10 +131,9 @@ bool WebDocumentTextNode::lastFlowStillHolds(WebRenderer* renderer)
         WebTextSpan* span = static_cast<WebTextSpan*>(child);
         const SFlowedRun& last = flowedRuns[run++];
         const stringw& text = span->getText();
-        if (last.span != span || last.revision != revision || last.text.size() != text.size() ||
+        if (last.span != span || last.revision != revision || last.textSize() != text.size() ||
             last.link != (span->getHyperlink() != nullptr) || last.alignment != span->getFont(false).getAlignment() ||
-            !(last.font == span->getFont(true)) ||
-            std::wmemcmp(last.text.data(), text.c_str(), text.size()) != 0)
+            !last.sameFont(span->getFont(true)) || !last.sameText(text))
             return false;
     }
     return run == flowedRuns.size();
@@ -195,8 +194,11 @@ void WebDocumentTextNode::flowInlineNode(FlowState& state, WebDocumentNode* chil
 
 WebDocumentTextNode::SUnbreakableTextBlock& WebDocumentTextNode::nextBlock(FlowState& state)
 {
-    if (state.placed == blocks.size())
-        blocks.emplaceBack();
+    // A block made past those of the last layout starts out reset.
+    if (state.placed == blocks.size()) {
+        ++state.placed;
+        return blocks.emplaceBack();
+    }
     SUnbreakableTextBlock& block = blocks[state.placed++];
     block.element = nullptr;
     block.span = nullptr;
@@ -252,7 +254,7 @@ void WebDocumentTextNode::pointBlocksAtRuns()
         if (!block.span)
             continue;
         const SFlowedRun& run = flowedRuns[block.run];
-        block.text = SPiece<wchar_t>(run.text.data() + block.sourceStart, block.text.size());
+        block.text = SPiece<wchar_t>(run.textData() + block.sourceStart, block.text.size());
         const u32 widthCount = block.widths.size();
         block.widths = SPiece<s32>(widthCount ? run.widths.const_pointer() + block.sourceStart : nullptr, widthCount);
     }
@@ -365,7 +367,7 @@ void WebDocumentTextNode::flowSpan(FlowState& state, WebTextSpan* span, WebRende
         // in stretches: an edit measures one stretch again, and where nothing changed,
         // the stretches of the last flow serve.
         const SFlowedRun* last = state.keptSpan ? &flowedRuns[state.runs] : nullptr;
-        const bool reusable = last && revision != 0 && last->revision == revision && last->font == font;
+        const bool reusable = last && revision != 0 && last->revision == revision && last->sameFont(font);
         h = measureParagraphs(renderer, t, font, widths, cuts, stretches, state, reusable ? last : nullptr);
         w = sumWidths(widths.size() ? &widths[0] : nullptr, widths.size());
     } else {
@@ -464,12 +466,13 @@ void WebDocumentTextNode::compareWithLastFlow(FlowState& state, const WebTextSpa
     state.shift = 0;
     if (state.runs >= flowedRuns.size() || flowedRuns[state.runs].span != span)
         return;
-    const std::wstring& last = flowedRuns[state.runs].text;
+    const SFlowedRun& run = flowedRuns[state.runs];
+    const wchar_t* last = run.textData();
     const u32 length = t.size();
-    const u32 lastLength = static_cast<u32>(last.size());
+    const u32 lastLength = run.textSize();
     const wchar_t* now = t.c_str();
     const u32 shorter = length < lastLength ? length : lastLength;
-    const u32 prefix = commonPrefix(now, last.data(), shorter);
+    const u32 prefix = commonPrefix(now, last, shorter);
     u32 suffix = 0;
     while (suffix < shorter - prefix && now[length - 1 - suffix] == last[lastLength - 1 - suffix])
         ++suffix;
@@ -479,26 +482,47 @@ void WebDocumentTextNode::compareWithLastFlow(FlowState& state, const WebTextSpa
     state.shift = static_cast<s32>(length) - static_cast<s32>(lastLength);
 }
 
+void WebDocumentTextNode::SFlowedRun::remember(const SFontStyle& runFont, const wchar_t* runText, std::size_t length)
+{
+    const stringw& name = runFont.fontName;
+    const std::size_t needed = length + name.size();
+    // Grown only: asking for less room may give the buffer back.
+    if (chars.capacity() < needed)
+        chars.reserve(needed);
+    chars.assign(runText, length);
+    chars.append(name.c_str(), name.size());
+    textLength = static_cast<u32>(length);
+    fontSize = runFont.size;
+    fontStyle = runFont.flags & (SFontStyle::FLAG_ITALIC | SFontStyle::FLAG_BOLD | SFontStyle::FLAG_UNDERLINE);
+}
+
+bool WebDocumentTextNode::SFlowedRun::sameText(const stringw& now) const
+{
+    return now.size() == textLength && std::wmemcmp(chars.data(), now.c_str(), textLength) == 0;
+}
+
+bool WebDocumentTextNode::SFlowedRun::sameFont(const SFontStyle& now) const
+{
+    constexpr u32 styleBits = SFontStyle::FLAG_ITALIC | SFontStyle::FLAG_BOLD | SFontStyle::FLAG_UNDERLINE;
+    const stringw& name = now.fontName;
+    return now.size == fontSize && (now.flags & styleBits) == fontStyle && chars.size() - textLength == name.size() &&
+           std::wmemcmp(chars.data() + textLength, name.c_str(), name.size()) == 0;
+}
+
 void WebDocumentTextNode::rememberFlowedRun(FlowState& state, WebTextSpan* span, const stringw& t,
                                             kel::core::dynarray<s32>& widths, u64 revision, const SFontStyle& font,
                                             u32 alignment, bool link)
 {
-    // Runs are remembered in flow order, so a run not met before comes next. It is made
-    // with its text and font: a default font's name would be a buffer made to be replaced.
-    const bool added = state.runs >= flowedRuns.size();
-    if (added)
-        flowedRuns.append(font, t.c_str(), t.size());
+    // Runs are remembered in flow order, so a run not met before comes next.
+    if (state.runs >= flowedRuns.size())
+        flowedRuns.append();
     SFlowedRun& run = flowedRuns[state.runs++];
     run.span = span;
-    if (!added)
-        run.text.assign(t.c_str(), t.size());
+    run.remember(font, t.c_str(), t.size());
     // Exchanged, not copied: the widths are the run's now, and the scratch list
     // measures the next run into the room of this run's last widths.
     run.widths.swap(widths);
     run.revision = revision;
-    // Assigning a font copies its name into a new buffer even when it is the same.
-    if (!added && run.font != font)
-        run.font = font;
     run.alignment = alignment;
     run.link = link;
     run.stretches.swap(flowStretches);

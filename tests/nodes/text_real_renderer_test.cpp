@@ -266,6 +266,17 @@ TEST_F(RealRendererText, LayingOutAgainAfterEditsGivesWhatANewNodeGets)
         SCOPED_TRACE(testing::Message() << "run " << edit.run);
         expectAsNew();
     }
+    // A run's font changed in place: its name, size or a style bit changes its measures.
+    const struct {
+        const wchar_t* name;
+        kel::s32 size;
+        bool bold;
+    } fonts[] = {{L"DejaVu Serif", 10, false}, {L"DejaVu Serif", 13, false}, {L"DejaVu Serif", 13, true}};
+    for (const auto& f : fonts) {
+        runAt(2)->setFont(font(f.name, f.size, SFontStyle::ALIGN_JUSTIFY, f.bold), nullptr);
+        SCOPED_TRACE(testing::Message() << "font " << f.size << (f.bold ? " bold" : ""));
+        expectAsNew();
+    }
     // Runs added move the runs remembered so far (which the blocks read) to a larger list.
     for (const wchar_t* more : {L"one more run", L"and\nanother", L"and a third one"}) {
         addRun(node, more, runAt(0)->getFont(false));
