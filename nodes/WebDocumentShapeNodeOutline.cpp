@@ -4,6 +4,7 @@
 #include "nodes/WebDocumentShapeNode.h"
 
 #include <cmath>
+#include <vector>
 #include "core/kelMath.h"
 
 using namespace kel;
@@ -21,6 +22,26 @@ constexpr s32 kMaxArcSteps = 41;
 
 // One call for both: the outline is rebuilt for every shape in every layout.
 inline void sinCos(f32 a, f32& s, f32& c) { ::sincosf(a, &s, &c); }
+
+// The sines and cosines a rounded corner of that many steps samples its arc at
+// (k = 1 .. steps - 2), for every number of steps a corner can have, taken once:
+// every shape of a page builds its outline at its first layout.
+struct ArcAngles {
+    f32 sines[kMaxArcSteps], cosines[kMaxArcSteps];
+};
+
+const ArcAngles& arcAnglesFor(s32 steps)
+{
+    static const std::vector<ArcAngles> all = [] {
+        std::vector<ArcAngles> made(kMaxArcSteps + 1);
+        for (s32 n = 1; n <= kMaxArcSteps; ++n)
+            for (s32 k = 1; k <= n - 2; ++k)
+                sinCos(static_cast<f32>(k) / static_cast<f32>(n) * kPi / 2.f, made[n].sines[k - 1],
+                       made[n].cosines[k - 1]);
+        return made;
+    }();
+    return all[static_cast<std::size_t>(steps)];
+}
 
 } // namespace
 
@@ -91,11 +112,11 @@ void WebDocumentShapeNode::buildRoundRectangle(f32 x, f32 y, s32 w, s32 h)
         Outline.reallocate(static_cast<u32>(4 * steps + 1));
 
     // The arcs sample k = 1 .. steps - 2, as the figure always has; the four
-    // corners share the angles, so each sine and cosine is taken once.
-    f32 sines[kMaxArcSteps], cosines[kMaxArcSteps];
+    // corners share the angles.
+    const ArcAngles& angles = arcAnglesFor(steps);
+    const f32* sines = angles.sines;
+    const f32* cosines = angles.cosines;
     const s32 arc = steps - 2;
-    for (s32 k = 1; k <= arc; ++k)
-        sinCos(static_cast<f32>(k) / static_cast<f32>(steps) * kPi / 2.f, sines[k - 1], cosines[k - 1]);
 
     // Written in place: every shape of a page makes its figure at its first layout,
     // and appending point by point tested the room at each of them.

@@ -237,6 +237,8 @@ private:
     // A run as the last flow placed it.
     struct SFlowedRun;
     SUnbreakableTextBlock& nextBlock(FlowState& state);
+    // A new block after the last; placed counts it.
+    SUnbreakableTextBlock& appendBlock(kel::u32& placed);
     // Room for the blocks the run text may still be cut into (cutCount stretch ends
     // inside paragraphs): a list grown block by block copies every block before at
     // each growth, and a node laid out the first time has no list yet.
@@ -299,7 +301,7 @@ private:
     struct SFlowedRun {
         // Keeps the text and what of the font decides its measures.
         void remember(const SFontStyle& runFont, const wchar_t* runText, std::size_t length);
-        const wchar_t* textData() const { return chars.data(); }
+        const wchar_t* textData() const { return chars.const_pointer(); }
         kel::u32 textSize() const { return textLength; }
         bool sameText(const kel::core::stringw& now) const;
         // As the font compares with ==: size, style bits and name.
@@ -315,7 +317,7 @@ private:
     private:
         // The text, and after it the font's name: one buffer for both, as every
         // node's first layout makes one run.
-        std::wstring chars;
+        kel::core::dynarray<wchar_t> chars;
         kel::u32 textLength = 0;
         kel::s32 fontSize = 0;
         kel::u32 fontStyle = 0;

@@ -194,11 +194,8 @@ void WebDocumentTextNode::flowInlineNode(FlowState& state, WebDocumentNode* chil
 
 WebDocumentTextNode::SUnbreakableTextBlock& WebDocumentTextNode::nextBlock(FlowState& state)
 {
-    // A block made past those of the last layout starts out reset.
-    if (state.placed == blocks.size()) {
-        ++state.placed;
-        return blocks.emplaceBack();
-    }
+    if (state.placed == blocks.size())
+        return appendBlock(state.placed);
     SUnbreakableTextBlock& block = blocks[state.placed++];
     block.element = nullptr;
     block.span = nullptr;
@@ -485,12 +482,17 @@ void WebDocumentTextNode::compareWithLastFlow(FlowState& state, const WebTextSpa
 void WebDocumentTextNode::SFlowedRun::remember(const SFontStyle& runFont, const wchar_t* runText, std::size_t length)
 {
     const stringw& name = runFont.fontName;
-    const std::size_t needed = length + name.size();
-    // Grown only: asking for less room may give the buffer back.
-    if (chars.capacity() < needed)
-        chars.reserve(needed);
-    chars.assign(runText, length);
-    chars.append(name.c_str(), name.size());
+    const u32 needed = static_cast<u32>(length) + name.size();
+    // Grown only, and without keeping what was there: all of it is written again.
+    if (chars.allocatedSize() < needed) {
+        chars.setUsed(0);
+        chars.reallocate(needed);
+    }
+    chars.setUsed(needed);
+    if (length)
+        std::wmemcpy(chars.pointer(), runText, length);
+    if (name.size())
+        std::wmemcpy(chars.pointer() + length, name.c_str(), name.size());
     textLength = static_cast<u32>(length);
     fontSize = runFont.size;
     fontStyle = runFont.flags & (SFontStyle::FLAG_ITALIC | SFontStyle::FLAG_BOLD | SFontStyle::FLAG_UNDERLINE);
@@ -498,7 +500,7 @@ void WebDocumentTextNode::SFlowedRun::remember(const SFontStyle& runFont, const 
 
 bool WebDocumentTextNode::SFlowedRun::sameText(const stringw& now) const
 {
-    return now.size() == textLength && std::wmemcmp(chars.data(), now.c_str(), textLength) == 0;
+    return now.size() == textLength && (textLength == 0 || std::wmemcmp(textData(), now.c_str(), textLength) == 0);
 }
 
 bool WebDocumentTextNode::SFlowedRun::sameFont(const SFontStyle& now) const
@@ -506,7 +508,7 @@ bool WebDocumentTextNode::SFlowedRun::sameFont(const SFontStyle& now) const
     constexpr u32 styleBits = SFontStyle::FLAG_ITALIC | SFontStyle::FLAG_BOLD | SFontStyle::FLAG_UNDERLINE;
     const stringw& name = now.fontName;
     return now.size == fontSize && (now.flags & styleBits) == fontStyle && chars.size() - textLength == name.size() &&
-           std::wmemcmp(chars.data() + textLength, name.c_str(), name.size()) == 0;
+           (name.size() == 0 || std::wmemcmp(textData() + textLength, name.c_str(), name.size()) == 0);
 }
 
 void WebDocumentTextNode::rememberFlowedRun(FlowState& state, WebTextSpan* span, const stringw& t,
