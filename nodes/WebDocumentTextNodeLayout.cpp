@@ -192,7 +192,9 @@ void WebDocumentTextNode::flowInlineNode(FlowState& state, WebDocumentNode* chil
     child->setLayoutPosition(saturatingOffset(LayoutPosition, block.position.x, block.position.y));
 }
 
-WebDocumentTextNode::SUnbreakableTextBlock& WebDocumentTextNode::nextBlock(FlowState& state)
+// These two run for every block of every flow: inline, a page's first layout
+// spends less on calling them than on what they do.
+inline WebDocumentTextNode::SUnbreakableTextBlock& WebDocumentTextNode::nextBlock(FlowState& state)
 {
     if (state.placed == blocks.size())
         return appendBlock(state.placed);
@@ -224,9 +226,10 @@ void WebDocumentTextNode::reserveBlocks(const FlowState& state, const stringw& t
     blocks.reallocate(static_cast<u32>(needed > grown ? needed : grown));
 }
 
-WebDocumentTextNode::SUnbreakableTextBlock& WebDocumentTextNode::placeTextBlock(FlowState& state, WebTextSpan* span,
-                                                                                bool link, u32 start, u32 count,
-                                                                                s32 width, s32 height, u32 widthCount)
+inline WebDocumentTextNode::SUnbreakableTextBlock& WebDocumentTextNode::placeTextBlock(FlowState& state,
+                                                                                       WebTextSpan* span, bool link,
+                                                                                       u32 start, u32 count, s32 width,
+                                                                                       s32 height, u32 widthCount)
 {
     SUnbreakableTextBlock& block = nextBlock(state);
     block.span = span;
