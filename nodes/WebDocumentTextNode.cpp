@@ -252,12 +252,3 @@ void WebDocumentTextNode::findChildAtCharIndex(s32 index, WebTextSpan** span, We
     if (offset)
         *offset = foundOffset;
 }
-
-// Kept out of the layout's own file, so that nextBlock stays small enough to be
-// inlined where every block is placed. A block made past those of the last layout
-// starts out reset.
-WebDocumentTextNode::SUnbreakableTextBlock& WebDocumentTextNode::appendBlock(kel::u32& placed)
-{
-    ++placed;
-    return blocks.emplaceBack();
-}

@@ -239,6 +239,8 @@ private:
     SUnbreakableTextBlock& nextBlock(FlowState& state);
     // A new block after the last; placed counts it.
     SUnbreakableTextBlock& appendBlock(kel::u32& placed);
+    // Room for more blocks, grown twofold as appending would.
+    void growBlocks();
     // Room for the blocks the run text may still be cut into (cutCount stretch ends
     // inside paragraphs): a list grown block by block copies every block before at
     // each growth, and a node laid out the first time has no list yet.

@@ -192,8 +192,24 @@ void WebDocumentTextNode::flowInlineNode(FlowState& state, WebDocumentNode* chil
     child->setLayoutPosition(saturatingOffset(LayoutPosition, block.position.x, block.position.y));
 }
 
-// These two run for every block of every flow: inline, a page's first layout
-// spends less on calling them than on what they do.
+// Room is made apart, so that making a block where there is room stays small enough
+// to be inlined where every block is placed.
+void WebDocumentTextNode::growBlocks()
+{
+    blocks.reallocate(blocks.size() * 2 + 1);
+}
+
+// These run for every block of every flow: inline, a page's first layout spends
+// less on calling them than on what they do. A block made past those of the last
+// layout starts out reset.
+inline WebDocumentTextNode::SUnbreakableTextBlock& WebDocumentTextNode::appendBlock(u32& placed)
+{
+    if (blocks.size() == blocks.allocatedSize())
+        growBlocks();
+    ++placed;
+    return blocks.emplaceBack();
+}
+
 inline WebDocumentTextNode::SUnbreakableTextBlock& WebDocumentTextNode::nextBlock(FlowState& state)
 {
     if (state.placed == blocks.size())
@@ -215,9 +231,14 @@ void WebDocumentTextNode::reserveBlocks(const FlowState& state, const stringw& t
     const u64 room = blocks.allocatedSize();
     if (room >= static_cast<u64>(state.placed) + length)
         return;
-    u64 pieces = static_cast<u64>(cutCount) + 1;
-    for (u32 i = 0; i < length; ++i)
-        pieces += isSeparator(text[i]) ? 1 : 0;
+    // Counted without a branch, so that the compiler counts several units at a time.
+    u32 separators = 0;
+    const wchar_t* units = text.c_str();
+    for (u32 i = 0; i < length; ++i) {
+        const wchar_t c = units[i];
+        separators += static_cast<u32>((c == L' ') | (c == L'\t') | (c == L'\n'));
+    }
+    const u64 pieces = static_cast<u64>(cutCount) + 1 + separators;
     const u64 needed = static_cast<u64>(state.placed) + pieces;
     if (needed <= room)
         return;
@@ -544,6 +565,9 @@ void WebDocumentTextNode::alignLines()
 {
     const s32 W = LayoutSize.width;
     const u32 count = blocks.size();
+    // The lines of one run share its alignment: asked once per run, not per line.
+    const WebTextSpan* alignedSpan = nullptr;
+    u32 alignment = SFontStyle::ALIGN_LEFT;
     u32 i = 0;
     while (i < count) {
         u32 e = i + 1;
@@ -554,7 +578,11 @@ void WebDocumentTextNode::alignLines()
         const s64 left = blocks[i].position.x;
         const s64 right = static_cast<s64>(last.position.x) + last.size.width;
         const s32 free = saturateLayout(W - (right - left));
-        switch (getBlockAlignment(blocks[i])) {
+        if (blocks[i].span != alignedSpan) {
+            alignedSpan = blocks[i].span;
+            alignment = getBlockAlignment(blocks[i]);
+        }
+        switch (alignment) {
         case SFontStyle::ALIGN_RIGHT:
             for (u32 k = i; k < e; ++k)
                 blocks[k].position.x = saturatingSum(blocks[k].position.x, free);
@@ -631,12 +659,14 @@ void WebDocumentTextNode::updateCaretGeometry()
     caretTop = position2d<s32>(1, 0);
     caretBottom = position2d<s32>(1, 14);
     caretLine = 0;
-    s32 j = 0;
-    bool placed = false;
+    // Each block knows the index of its first character (the flow counts them as it
+    // places them): the text's length and the caret's block are read without
+    // counting through the blocks after the caret's.
+    textLength = blocks.empty() ? 0 : blocks.getLast().firstChar + blocks.getLast().getCharCount();
     for (u32 k = 0; k < blocks.size(); ++k) {
         const SUnbreakableTextBlock& block = blocks[k];
-        const s32 count = block.getCharCount();
-        if (!placed && caret >= j && caret < j + count) {
+        const s32 j = block.firstChar;
+        if (caret >= j && caret < j + block.getCharCount()) {
             position2d<s32> p = block.position;
             const u32 before = static_cast<u32>(caret - j);
             const u32 bounded = before < block.widths.size() ? before : block.widths.size();
@@ -644,13 +674,11 @@ void WebDocumentTextNode::updateCaretGeometry()
             caretTop = p;
             caretBottom = position2d<s32>(p.x, saturatingSum(p.y, block.size.height));
             caretLine = block.line;
-            placed = true;
+            return;
         }
-        j += count;
     }
-    if (!placed && caret == j)
+    if (caret == textLength)
         placeCaretAtEnd();
-    textLength = j;
 }
 
 void WebDocumentTextNode::placeCaretAtEnd() { getEndCaretPosition(caretTop, caretBottom, caretLine); }
