@@ -230,7 +230,10 @@ kel::u64 WebRendererWxWidgets::getMeasureRevision()
 {
     constexpr std::size_t kKept = 4;
     const TextMeasureCache::Context now = measureContext();
-    for (std::size_t i = 0; i < measureRevisions.size(); ++i) {
+    // Layout asks for every run it flows, nearly always in the context it asked in last.
+    if (!measureRevisions.empty() && measureRevisions[0].first == now)
+        return measureRevisions[0].second;
+    for (std::size_t i = 1; i < measureRevisions.size(); ++i) {
         if (measureRevisions[i].first == now) {
             std::rotate(measureRevisions.begin(), measureRevisions.begin() + static_cast<long>(i),
                         measureRevisions.begin() + static_cast<long>(i) + 1);
