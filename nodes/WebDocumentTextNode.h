@@ -31,7 +31,7 @@ class WebDocumentTextNode : public WebDocumentNode, public WebTextAttributesChan
 public:
     // Values a block reads from its run as the last flow left it (see SFlowedRun). Blocks
     // hold no copies: a page laid out the first time would make two buffers per block,
-    // which took a quarter of its layout.
+    // a fifth of its layout.
     template <typename T>
     class SPiece {
     public:
@@ -236,9 +236,10 @@ private:
     struct FlowState;
     // A run as the last flow placed it.
     struct SFlowedRun;
-    SUnbreakableTextBlock& nextBlock(FlowState& state);
+    // Inline (defined with the flow): these run for every block of every flow.
+    inline SUnbreakableTextBlock& nextBlock(FlowState& state);
     // A new block after the last; placed counts it.
-    SUnbreakableTextBlock& appendBlock(kel::u32& placed);
+    inline SUnbreakableTextBlock& appendBlock(kel::u32& placed);
     // Room for more blocks, grown twofold as appending would.
     void growBlocks();
     // Room for the blocks the run text may still be cut into (cutCount stretch ends
@@ -253,8 +254,8 @@ private:
                            kel::u32 alignment, bool link);
     // Places characters [start, start + count) of the run being flowed as one text block,
     // with widthCount of their widths.
-    SUnbreakableTextBlock& placeTextBlock(FlowState& state, WebTextSpan* span, bool link, kel::u32 start,
-                                          kel::u32 count, kel::s32 width, kel::s32 height, kel::u32 widthCount);
+    inline SUnbreakableTextBlock& placeTextBlock(FlowState& state, WebTextSpan* span, bool link, kel::u32 start,
+                                                 kel::u32 count, kel::s32 width, kel::s32 height, kel::u32 widthCount);
     // Points the text blocks at their runs' text and widths, once the flow has remembered
     // every run: the runs do not move after that.
     void pointBlocksAtRuns();
