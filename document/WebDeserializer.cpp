@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/AttributeOptions.h"
 #include "core/CAttributes.h"
@@ -400,6 +403,17 @@ const char* WebDeserializer::readNarrowFromScratch(std::vector<u8>& bytes)
 
 namespace {
 
+#if defined(__SSE2__)
+// True when the 8 units at units are text's 8 bytes, each with a zero high byte.
+bool eightUnitsSpell(const u8* units, const char* text)
+{
+    const __m128i narrow = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text));
+    const __m128i wide = _mm_unpacklo_epi8(narrow, _mm_setzero_si128());
+    const __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(wide, stored)) == 0xFFFF;
+}
+#endif
+
 // True when count units (little-endian byte pairs) narrow to exactly name:
 // each of its bytes as a unit with a zero high byte, then the end of the
 // string or a zero unit (where narrowing stops). Names hold no zero byte.
@@ -409,7 +423,20 @@ bool unitsSpell(const u8* bytes, u32 count, const core::string<char>& name)
     if (count < length || (count > length && (bytes[2 * length] | bytes[2 * length + 1]) != 0))
         return false;
     const char* text = name.c_str();
-    for (u32 i = 0; i < length; ++i) {
+    u32 i = 0;
+#if defined(__SSE2__)
+    // A document's names, a hundred thousand and more, are compared eight
+    // units at a time; a last group overlapping the one before covers the
+    // rest. Every load lies inside the name and inside its units.
+    if (length >= 8) {
+        for (; i + 8 <= length; i += 8) {
+            if (!eightUnitsSpell(bytes + 2 * i, text + i))
+                return false;
+        }
+        return i == length || eightUnitsSpell(bytes + 2 * (length - 8), text + length - 8);
+    }
+#endif
+    for (; i < length; ++i) {
         if (bytes[2 * i] != static_cast<u8>(text[i]) || bytes[2 * i + 1] != 0)
             return false;
     }
