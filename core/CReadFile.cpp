@@ -72,7 +72,7 @@ s32 CReadFile::read(void* target, u32 count)
             continue;
         }
         const u32 rest = count - done;
-        if (rest >= kBufferSize) {
+        if (rest >= kBufferSize / 2) {
             const long got = readAt(out + done, rest, position);
             done += static_cast<u32>(got);
             position += got;

@@ -3,8 +3,10 @@
 // document reader above all) ask for a few bytes at a time and for the
 // position at every chunk and value: small reads are served from a buffer
 // filled by positioned reads, and the position is kept here, so neither costs
-// a system call or a stream lock. Reads as large as the buffer go straight to
-// the caller.
+// a system call or a stream lock. Reads of half the buffer and more go
+// straight to the caller: a reader with a block of its own (the document
+// reader asks for a little less than a buffer at a time) would otherwise have
+// every byte copied twice.
 #include <memory>
 #include "core/IReadFile.h"
 

@@ -125,6 +125,8 @@ TEST(FileDisk, ReadsAndSeeksAgreeWithTheBytesAcrossTheBuffer)
     const Step steps[] = {
         {0, 3}, {-1, 5}, {buffer - 2, 7},           // across the first buffer's end
         {10, static_cast<u32>(buffer + 100)},      // larger than the buffer
+        {buffer - 9, static_cast<u32>(buffer * 3 / 4)}, // half a buffer and more, partly buffered
+        {-1, 6},
         {-1, 1}, {buffer * 2 + 5, 9}, {40, 2},     // back into an earlier buffer
         {static_cast<long>(bytes.size()) - 4, 10}, // over the end: the rest only
         {static_cast<long>(bytes.size()) + 50, 4}, // beyond the end: nothing
