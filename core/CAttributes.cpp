@@ -1,5 +1,6 @@
 #include "core/CAttributes.h"
 
+#include <cstdint>
 #include <cstring>
 #include <typeinfo>
 
@@ -12,7 +13,11 @@ namespace io {
 namespace {
 
 // Below this many values a scan of the name hashes beats keeping an index.
-const u32 IndexThreshold = 8;
+// Kept low: an index also tells keyed lookups that no name is held twice, so
+// they may trust where their rank found its name the last time, and a reader
+// refilling the set keeps its index over the refill (a text span's half dozen
+// attributes come this way, thousands of times an open).
+const u32 IndexThreshold = 4;
 
 // FNV-1a over the name's bytes (as AttributeKey has it); also gives the length.
 u32 hashName(const char* name, u32& length)
@@ -25,10 +30,43 @@ u32 hashName(const char* name, u32& length)
     return h;
 }
 
+// Names are a few dozen bytes at most, compared a hundred thousand times and
+// more an open of a large document: eight bytes at a time, with a last group
+// overlapping the one before, inline, without a call.
 bool nameEquals(const IAttribute* a, const char* name, u32 length)
 {
-    return a->Name.size() == length && std::memcmp(a->Name.c_str(), name, length) == 0;
+    if (a->Name.size() != length)
+        return false;
+    const char* held = a->Name.c_str();
+    if (length < 8) {
+        for (u32 i = 0; i < length; ++i) {
+            if (held[i] != name[i])
+                return false;
+        }
+        return true;
+    }
+    u64 x = 0;
+    u64 y = 0;
+    for (u32 i = 0; i + 8 <= length; i += 8) {
+        std::memcpy(&x, held + i, 8);
+        std::memcpy(&y, name + i, 8);
+        if (x != y)
+            return false;
+    }
+    std::memcpy(&x, held + length - 8, 8);
+    std::memcpy(&y, name + length - 8, 8);
+    return x == y;
 }
+
+// The bit a name of that hash sets in NameBits (the hash's top six bits).
+u64 nameBit(u32 hash)
+{
+    return u64(1) << (hash >> 26);
+}
+
+// Keyed lookups whose place is remembered (see KeyGuesses): an element's
+// reader asks for a few dozen keys; a set asked more often stays small.
+const u32 MaxKeyGuesses = 64;
 
 // Missing-name defaults that are not a plain constructor call.
 core::matrix4 identityMatrix()
@@ -169,6 +207,8 @@ s32 CAttributes::lookupIndex(const char* name) const
 
 s32 CAttributes::lookupHashed(Values& v, const char* name, u32 length, u32 h)
 {
+    if (!(v.NameBits & nameBit(h)))
+        return -1;
     const u32 count = v.Attributes.size();
     if (count < IndexThreshold) {
         for (u32 i = 0; i < count; ++i) {
@@ -258,6 +298,7 @@ inline void CAttributes::appendTaken(IAttribute* attribute, u32 hash)
     Values& v = values();
     v.Attributes.pushBack(attribute);
     v.NameHashes.pushBack(hash);
+    v.NameBits |= nameBit(hash);
     if (v.IndexValid) {
         if (v.Attributes.size() * 2 > v.IndexSlots.size())
             v.IndexValid = false;
@@ -367,16 +408,36 @@ const IAttribute* CAttributes::findValue(const AttributeKey& key) const
     if (!key.getName())
         return nullptr;
     Values& v = values();
+    const u32 rank = v.KeyLookups++;
+    if (!(v.NameBits & nameBit(key.getHash())))
+        return nullptr;
     const u32 count = v.Attributes.size();
-    if (count >= IndexThreshold)
+    if (!v.IndexValid && count >= IndexThreshold)
         makeIndexValid(v);
-    // The same hint as for a plain name (see lookupIndex), tried through the
-    // hashes the set holds: no string is compared unless the hash matches.
+    // This rank's guess, tried through the hashes the set holds: no string
+    // is compared unless the hash matches. With no name held twice (which
+    // the index knows), a match is the only one. Kept short and inline: an
+    // open of a large document asks a hundred thousand keys, most of them
+    // found right here.
+    if (rank < v.KeyGuesses.size() && v.IndexValid && !v.DuplicateNames) {
+        const u32 guess = v.KeyGuesses[rank];
+        if (guess < count && v.NameHashes[guess] == key.getHash()
+            && nameEquals(v.Attributes[guess], key.getName(), key.getLength())) {
+            v.LastFound = guess;
+            return v.Attributes[guess];
+        }
+    }
+    return findKeyedAfterGuess(v, key, rank);
+}
+
+const IAttribute* CAttributes::findKeyedAfterGuess(Values& v, const AttributeKey& key, u32 rank)
+{
+    const u32 count = v.Attributes.size();
+    // The hint as for a plain name (see lookupIndex).
     s32 i = -1;
     if (v.IndexValid && !v.DuplicateNames) {
         for (u32 p = v.LastFound; p < count && p <= v.LastFound + 1; ++p) {
             if (v.NameHashes[p] == key.getHash() && nameEquals(v.Attributes[p], key.getName(), key.getLength())) {
-                v.LastFound = p;
                 i = static_cast<s32>(p);
                 break;
             }
@@ -384,7 +445,17 @@ const IAttribute* CAttributes::findValue(const AttributeKey& key) const
     }
     if (i < 0)
         i = lookupHashed(v, key.getName(), key.getLength(), key.getHash());
-    return i < 0 ? nullptr : v.Attributes[static_cast<u32>(i)];
+    if (i < 0)
+        return nullptr;
+    v.LastFound = static_cast<u32>(i);
+    if (rank < v.KeyGuesses.size()) {
+        v.KeyGuesses[rank] = static_cast<u32>(i);
+    } else if (rank < MaxKeyGuesses) {
+        while (v.KeyGuesses.size() < rank)
+            v.KeyGuesses.pushBack(UINT32_MAX);
+        v.KeyGuesses.pushBack(static_cast<u32>(i));
+    }
+    return v.Attributes[static_cast<u32>(i)];
 }
 
 void CAttributes::clear()
@@ -400,6 +471,8 @@ void CAttributes::clear()
     v.SpareHashes.clear();
     v.IndexValid = false;
     v.IndexReusable = false;
+    v.NameBits = 0;
+    v.KeyLookups = 0;
 }
 
 void CAttributes::clearKeepingValues()
@@ -422,6 +495,8 @@ void CAttributes::clearKeepingValues()
     v.IndexReusable = v.IndexValid || (v.IndexReusable && v.Spares.size() == v.ReusableCount);
     v.ReusableCount = v.Spares.size();
     v.IndexValid = false;
+    v.NameBits = 0;
+    v.KeyLookups = 0;
 }
 
 // ---- int

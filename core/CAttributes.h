@@ -228,6 +228,17 @@ private:
         u32 ReusableCount = 0;
         // Where the last lookup through the index found its name (see lookupIndex).
         u32 LastFound = 0;
+        // One bit per name held (see nameBit), never cleared by a removal: a
+        // key whose bit is not set is missing without a probe. Readers ask
+        // for many keys an element did not store.
+        u64 NameBits = 0;
+        // Keyed lookups since the set was last emptied, and where the lookup
+        // of that rank found its name the last time (UINT32_MAX: nowhere
+        // yet). A reader fills one set per kind of element and asks for the
+        // same keys in the same order each time, not always in the stored
+        // order: each rank's guess is tried before the name is hashed.
+        u32 KeyLookups = 0;
+        core::dynarray<u32> KeyGuesses;
         // Values kept by clearKeepingValues at their old positions (null once
         // taken or when someone else held them), and their name hashes.
         core::dynarray<IAttribute*> Spares;
@@ -264,6 +275,9 @@ private:
     s32 lookupIndex(const char* name) const;
     // The first position holding the name of that length and hash, or -1.
     static s32 lookupHashed(Values& v, const char* name, u32 length, u32 hash);
+    // findValue(key) where the guess of its rank did not hold: the other
+    // hints, then the index; remembers where the name was found.
+    static const IAttribute* findKeyedAfterGuess(Values& v, const AttributeKey& key, u32 rank);
     // Takes over the caller's reference.
     void append(IAttribute* attribute);
     // The kept value for the next position when it is exactly of class T and

@@ -429,7 +429,8 @@ TEST_F(AttributeSet, ClearAndReuse)
 }
 
 // The name index must answer exactly what a front-to-back scan answers,
-// through appends, duplicates, removals and clears.
+// through appends, duplicates, removals and clears (also those keeping the
+// values), and keyed lookups with it.
 TEST_F(AttributeSet, LookupMatchesAFrontToBackScan)
 {
     std::mt19937 random(12345);
@@ -458,9 +459,13 @@ TEST_F(AttributeSet, LookupMatchesAFrontToBackScan)
         } else if (op < 71) {
             set->clear();
             model.clear();
+        } else if (op < 72) {
+            static_cast<CAttributes*>(set)->clearKeepingValues();
+            model.clear();
         } else {
             ASSERT_EQ(set->findAttribute(name.c_str()), scan(name)) << "step " << step;
             ASSERT_EQ(set->existsAttribute(name.c_str()), scan(name) >= 0);
+            ASSERT_EQ(set->findValue(AttributeKey(name.c_str())), set->findValue(name.c_str())) << "step " << step;
         }
         ASSERT_EQ(set->getAttributeCount(), model.size());
         // Readers ask in stored order, each name twice: the way a remembered
@@ -587,17 +592,26 @@ namespace {
 // Names for the refill cases: "Dup" is held twice, so the set must answer its first position.
 const char* const kRefillNames[] = {"A", "Bb", "Ccc", "Dup", "Eeeee", "F", "Dup", "Gg", "Hhh", "Ii"};
 
-void addNames(IAttributes* set, int count, s32 base, const char* renamedThird = nullptr)
+// renamedThird replaces the third name; renameFirstDup names the first "Dup" "Dxp".
+void addNames(IAttributes* set, int count, s32 base, const char* renamedThird = nullptr, bool renameFirstDup = false)
 {
-    for (int i = 0; i < count; ++i)
-        set->addInt(i == 2 && renamedThird ? renamedThird : kRefillNames[i], base + i);
+    for (int i = 0; i < count; ++i) {
+        const char* name = kRefillNames[i];
+        if (i == 2 && renamedThird)
+            name = renamedThird;
+        else if (i == 3 && renameFirstDup)
+            name = "Dxp";
+        set->addInt(name, base + i);
+    }
 }
 
 } // namespace
 
 // A set filled again after clearKeepingValues takes back its name index when
-// every value came back under its own name at its own position; whatever else
-// happened must leave lookups answering exactly what a new set answers.
+// every value came back under its own name at its own position, and keyed
+// lookups try first where the lookup of the same rank found its name in the
+// fill before; whatever else happened must leave lookups answering exactly
+// what a new set answers (the first of a name held twice among them).
 TEST(AttributeSetKeptValues, LookupsAfterARefillMatchANewSet)
 {
     struct Case {
@@ -606,17 +620,20 @@ TEST(AttributeSetKeptValues, LookupsAfterARefillMatchANewSet)
         const char* renamedThird;
         bool holdAValue;
         bool lookUpMidway;
+        bool renameFirstDup;
     } cases[] = {
-        {"same names", 10, nullptr, false, false},
-        {"same names again", 10, nullptr, false, false},
-        {"a name changed", 10, "Cxc", false, false},
-        {"same names after the change", 10, nullptr, false, false},
-        {"a value held elsewhere", 10, nullptr, true, false},
-        {"fewer values", 9, nullptr, false, false},
-        {"more values again", 10, nullptr, false, false},
-        {"a lookup before the refill ends", 10, nullptr, false, true},
-        {"below the index size", 5, nullptr, false, false},
-        {"all again", 10, nullptr, false, false},
+        {"same names", 10, nullptr, false, false, false},
+        {"same names again", 10, nullptr, false, false, false},
+        {"a name changed", 10, "Cxc", false, false, false},
+        {"same names after the change", 10, nullptr, false, false, false},
+        {"a value held elsewhere", 10, nullptr, true, false, false},
+        {"fewer values", 9, nullptr, false, false, false},
+        {"more values again", 10, nullptr, false, false, false},
+        {"a lookup before the refill ends", 10, nullptr, false, true, false},
+        {"only the second of the name held twice", 10, nullptr, false, false, true},
+        {"the name held twice again", 10, nullptr, false, false, false},
+        {"below the index size", 3, nullptr, false, false, false},
+        {"all again", 10, nullptr, false, false, false},
     };
     CAttributes* kept = new CAttributes();
     addNames(kept, 10, 0);
@@ -637,10 +654,10 @@ TEST(AttributeSetKeptValues, LookupsAfterARefillMatchANewSet)
             kept->addInt(kRefillNames[8], round + 8);
             kept->addInt(kRefillNames[9], round + 9);
         } else {
-            addNames(kept, c.count, round, c.renamedThird);
+            addNames(kept, c.count, round, c.renamedThird, c.renameFirstDup);
         }
-        addNames(fresh, c.count, round, c.renamedThird);
-        for (const char* name : {"A", "Bb", "Ccc", "Cxc", "Dup", "Eeeee", "F", "Gg", "Hhh", "Ii", "Nope", ""}) {
+        addNames(fresh, c.count, round, c.renamedThird, c.renameFirstDup);
+        for (const char* name : {"A", "Bb", "Ccc", "Cxc", "Dup", "Dxp", "Eeeee", "F", "Gg", "Hhh", "Ii", "Nope", ""}) {
             const AttributeKey key(name);
             EXPECT_EQ(kept->findAttribute(name), fresh->findAttribute(name)) << c.what << ": " << name;
             const IAttribute* byName = kept->findValue(name);
