@@ -327,16 +327,98 @@ T* CAttributes::takeSpare(const char* name, u32& hash)
             return nullptr;
     }
     v.Spares[position] = nullptr;
+    --v.SparesHeld;
     return static_cast<T*>(a);
+}
+
+template <typename T>
+T* CAttributes::takeNextKept()
+{
+    Values& v = values();
+    const u32 position = v.Attributes.size();
+    if (position >= v.Spares.size())
+        return nullptr;
+    IAttribute* a = v.Spares[position];
+    if (!a || typeid(*a) != typeid(T))
+        return nullptr;
+    v.Spares[position] = nullptr;
+    --v.SparesHeld;
+    appendTaken(a, v.SpareHashes[position]);
+    return static_cast<T*>(a);
+}
+
+// Each refill leaves the value as its add's kept path does (see addInt and the others).
+bool CAttributes::refillInt(s32 value)
+{
+    CIntAttribute* kept = takeNextKept<CIntAttribute>();
+    if (kept)
+        kept->Value = value;
+    return kept != nullptr;
+}
+
+bool CAttributes::refillFloat(f32 value)
+{
+    CFloatAttribute* kept = takeNextKept<CFloatAttribute>();
+    if (kept)
+        kept->Value = value;
+    return kept != nullptr;
+}
+
+bool CAttributes::refillBool(bool value)
+{
+    CBoolAttribute* kept = takeNextKept<CBoolAttribute>();
+    if (kept)
+        kept->Value = value;
+    return kept != nullptr;
+}
+
+bool CAttributes::refillColor(video::SColor value)
+{
+    CColorAttribute* kept = takeNextKept<CColorAttribute>();
+    if (kept)
+        kept->CNumbersAttribute::setColorf(video::SColorf(value));
+    return kept != nullptr;
+}
+
+bool CAttributes::refillPosition(const core::position2d<s32>& value)
+{
+    CPosition2DAttribute* kept = takeNextKept<CPosition2DAttribute>();
+    if (kept)
+        kept->CNumbersAttribute::setPosition(value);
+    return kept != nullptr;
+}
+
+bool CAttributes::refillVector3d(const core::vector3d<f32>& value)
+{
+    CVector3DAttribute* kept = takeNextKept<CVector3DAttribute>();
+    if (kept)
+        kept->CNumbersAttribute::setVector3d(value);
+    return kept != nullptr;
+}
+
+bool CAttributes::refillStringW(const wchar_t* value)
+{
+    CStringAttribute* kept = takeNextKept<CStringAttribute>();
+    if (kept) {
+        kept->IsWide = true;
+        kept->Text = static_cast<const char*>(nullptr);
+        kept->WideText = static_cast<const wchar_t*>(nullptr);
+        kept->WideText.append(value);
+    }
+    return kept != nullptr;
 }
 
 void CAttributes::dropSpares(Values& v)
 {
-    for (u32 i = 0; i < v.Spares.size(); ++i) {
-        if (v.Spares[i])
+    // A set filled again with the same values took every spare back.
+    for (u32 i = 0; v.SparesHeld > 0 && i < v.Spares.size(); ++i) {
+        if (v.Spares[i]) {
             v.Spares[i]->drop();
+            --v.SparesHeld;
+        }
     }
     v.Spares.setUsed(0);
+    v.SparesHeld = 0;
     v.SpareHashes.setUsed(0);
 }
 
@@ -489,6 +571,8 @@ void CAttributes::clearKeepingValues()
         if (a->getReferenceCount() != 1) {
             a->drop();
             a = nullptr;
+        } else {
+            ++v.SparesHeld;
         }
     }
     // The index stays good for a refill with the same names (see IndexReusable).

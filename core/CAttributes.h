@@ -57,6 +57,21 @@ public:
         return &v.Spares[position]->Name;
     }
 
+    // Adds for a reader that refills the set: it read a value under the very
+    // name of the kept value at the next position (see nextKeptName) and
+    // compared the names itself. When that kept value is of the class the
+    // matching add makes, it takes the new value and is appended, as the add
+    // with that name would do, without the name being looked at again; else
+    // false, nothing added, and the reader adds the usual way. A derived set
+    // sees no add: these are for the reader's own plain sets.
+    bool refillInt(s32 value);
+    bool refillFloat(f32 value);
+    bool refillBool(bool value);
+    bool refillColor(video::SColor value);
+    bool refillPosition(const core::position2d<s32>& value);
+    bool refillVector3d(const core::vector3d<f32>& value);
+    bool refillStringW(const wchar_t* value);
+
     void addInt(const char* name, s32 value) override;
     void setInt(const char* name, s32 value) override;
     s32 getInt(const char* name) const override;
@@ -243,6 +258,8 @@ private:
         // taken or when someone else held them), and their name hashes.
         core::dynarray<IAttribute*> Spares;
         core::dynarray<u32> SpareHashes;
+        // How many of the spares are not null.
+        u32 SparesHeld = 0;
     };
     // Holds the values so that nothing reaches them but open().
     class Store {
@@ -284,6 +301,10 @@ private:
     // has this name, taken out of the spares (hash: its name's); else null.
     template <typename T>
     T* takeSpare(const char* name, u32& hash);
+    // The kept value for the next position when it is exactly of class T,
+    // taken out of the spares and appended under its own name; else null.
+    template <typename T>
+    T* takeNextKept();
     // Appends a value taken out of the spares.
     void appendTaken(IAttribute* attribute, u32 hash);
     static void dropSpares(Values& v);

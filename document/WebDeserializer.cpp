@@ -445,17 +445,6 @@ bool unitsSpell(const u8* bytes, u32 count, const core::string<char>& name)
 
 } // namespace
 
-const char* WebDeserializer::readAttributeName(io::CAttributes* attributes)
-{
-    u32 count = 0;
-    const u8* bytes = readStringBytes(count);
-    if (const core::string<char>* kept = attributes->nextKeptName()) {
-        if (unitsSpell(bytes, count, *kept))
-            return kept->c_str();
-    }
-    return narrowToScratch(bytes, count, scratchName);
-}
-
 bool WebDeserializer::readHeader(s32& version)
 {
     char magic[4] = {0, 0, 0, 0};
@@ -644,38 +633,66 @@ void WebDeserializer::readAttributeValues(io::CAttributes* attributes, s32 count
             break;
         }
         const s32 type = readInt();
-        // Names and text values go from the reader's buffers straight into
-        // the set: a document has a dozen or more attributes per element.
-        const char* n = readAttributeName(attributes);
+        // Elements of one type write the same names in the same order, so
+        // the name is most often the one the set kept at the position it
+        // fills next: then that name itself, found by comparing the stored
+        // units, without narrowing or hashing them, and the kept value takes
+        // the new one (refill). Other names and text values go from the
+        // reader's buffers straight into the set.
+        u32 units = 0;
+        const u8* bytes = readStringBytes(units);
+        const core::string<char>* keptName = attributes->nextKeptName();
+        const bool refills = keptName && unitsSpell(bytes, units, *keptName);
+        const char* n = refills ? keptName->c_str() : narrowToScratch(bytes, units, scratchName);
         switch (type) {
-        case io::EAT_INT:
-            attributes->addInt(n, readInt());
+        case io::EAT_INT: {
+            const s32 value = readInt();
+            if (!refills || !attributes->refillInt(value))
+                attributes->addInt(n, value);
             break;
-        case io::EAT_FLOAT:
-            attributes->addFloat(n, readFloat());
+        }
+        case io::EAT_FLOAT: {
+            const f32 value = readFloat();
+            if (!refills || !attributes->refillFloat(value))
+                attributes->addFloat(n, value);
             break;
-        case io::EAT_STRING:
-            attributes->addStringW(n, readStringToScratch() ? scratchWide.data() : L"");
+        }
+        case io::EAT_STRING: {
+            const wchar_t* value = readStringToScratch() ? scratchWide.data() : L"";
+            if (!refills || !attributes->refillStringW(value))
+                attributes->addStringW(n, value);
             break;
-        case io::EAT_BOOL:
-            attributes->addBool(n, readBool());
+        }
+        case io::EAT_BOOL: {
+            const bool value = readBool();
+            if (!refills || !attributes->refillBool(value))
+                attributes->addBool(n, value);
             break;
+        }
         case io::EAT_ENUM:
             attributes->addEnum(n, readNarrowToScratch(scratchBytes), static_cast<const char* const*>(nullptr));
             break;
-        case io::EAT_COLOR:
-            attributes->addColor(n, video::SColor(readU32()));
+        case io::EAT_COLOR: {
+            const video::SColor value(readU32());
+            if (!refills || !attributes->refillColor(value))
+                attributes->addColor(n, value);
             break;
+        }
         case io::EAT_COLORF:
             attributes->addColorf(n, readColorf());
             break;
-        case io::EAT_VECTOR3D:
-            attributes->addVector3d(n, readVector3d());
+        case io::EAT_VECTOR3D: {
+            const core::vector3d<f32> value = readVector3d();
+            if (!refills || !attributes->refillVector3d(value))
+                attributes->addVector3d(n, value);
             break;
+        }
         case io::EAT_POSITION2D: {
             const s32 x = readInt();
             const s32 y = readInt();
-            attributes->addPosition(n, core::position2d<s32>(x, y));
+            const core::position2d<s32> value(x, y);
+            if (!refills || !attributes->refillPosition(value))
+                attributes->addPosition(n, value);
             break;
         }
         case io::EAT_RECT: {

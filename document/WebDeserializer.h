@@ -137,11 +137,6 @@ private:
     void readAttributeChunk(WebHierarchicalElement* parent);
     // Reads count entries into attributes (a negative count gives none and damage).
     void readAttributeValues(kel::io::CAttributes* attributes, kel::s32 count);
-    // The next attribute name for attributes. Elements of one type write the
-    // same names in the same order, so the name is most often the one the
-    // set kept at the position it fills next: then that name itself, found
-    // by comparing the stored units, without narrowing or hashing them.
-    const char* readAttributeName(kel::io::CAttributes* attributes);
     // The reader's set for the attributes of an element of that type, emptied
     // with its values kept (a new one if the last element kept a reference).
     kel::io::CAttributes* keptSetFor(ElementTypeId type);

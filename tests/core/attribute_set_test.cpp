@@ -727,3 +727,38 @@ TEST(AttributeSetKeptValues, TheKeptNameHandedBackReadsAsACopy)
     EXPECT_STREQ(kept->nextKeptName()->c_str(), "Width");
     kept->drop();
 }
+
+// A reader that compared the names itself refills the kept values: the set
+// then reads exactly as one made by the adds. Where the kept value is of
+// another kind, or none is left, nothing is added and the add takes over.
+TEST(AttributeSetKeptValues, RefillsReadAsTheAddsTheyStandFor)
+{
+    CAttributes* kept = new CAttributes();
+    addRound(kept, 1, nullptr, true);
+    kept->clearKeepingValues();
+    IAttributes* fresh = createAttributes();
+    addRound(fresh, 2);
+
+    const s32 k = 20;
+    EXPECT_TRUE(kept->refillInt(k + 1));
+    EXPECT_TRUE(kept->refillFloat(k + 0.5f));
+    EXPECT_TRUE(kept->refillBool(true));
+    // The round before held an int under "Text".
+    EXPECT_FALSE(kept->refillStringW(L"t"));
+    EXPECT_EQ(kept->getAttributeCount(), 3u);
+    kept->addStringW(kept->nextKeptName()->c_str(), L"t");
+    EXPECT_TRUE(kept->refillColor(video::SColor(0xFF102030u + static_cast<u32>(k))));
+    kept->addColorf("Colorf", video::SColorf(0.25f, 0.5f, 2.0f, 1.0f));
+    EXPECT_TRUE(kept->refillVector3d(core::vector3d<f32>(1, 2, static_cast<f32>(k))));
+    EXPECT_TRUE(kept->refillPosition(core::position2d<s32>(k, -k)));
+    kept->addRect("Rect", core::rect<s32>(k, 1, 2, k + 3));
+    kept->addString("Narrow", "n");
+    kept->addEnum("Enum", "Right", static_cast<const char* const*>(nullptr));
+    EXPECT_FALSE(kept->refillInt(5));
+
+    ASSERT_EQ(kept->getAttributeCount(), fresh->getAttributeCount());
+    for (s32 i = 0; i < static_cast<s32>(fresh->getAttributeCount()); ++i)
+        EXPECT_EQ(describeAt(kept, i), describeAt(fresh, i));
+    fresh->drop();
+    kept->drop();
+}

@@ -420,9 +420,11 @@ WebDocument* loadRecordedPage(const Bytes& page, s32* result)
 // element must still get exactly the names its own bytes spell.
 TEST_F(DocformatStream, EveryElementGetsTheNamesItsBytesSpell)
 {
+    // An int, or a text where text is set.
     struct Entry {
         std::wstring name;
         s32 value;
+        const wchar_t* text = nullptr;
     };
     struct Case {
         const char* what;
@@ -440,14 +442,40 @@ TEST_F(DocformatStream, EveryElementGetsTheNamesItsBytesSpell)
         {"a unit above a byte", {{L"\x0141lpha", 1}, {L"Beta", 2}, {L"Gamma", 3}}, {"Alpha=1", "Beta=2", "Gamma=3"}},
         {"an empty name", {{L"", 1}, {L"Beta", 2}}, {"=1", "Beta=2"}},
         {"all names again", {{L"Alpha", 1}, {L"Beta", 2}, {L"Gamma", 3}}, {"Alpha=1", "Beta=2", "Gamma=3"}},
+        // Names of eight units and more are compared eight at a time, the
+        // last eight overlapping the group before.
+        {"long names", {{L"AlphaBetaGamma", 1}, {L"Delta", 2}, {L"EpsilonZetaEtaTheta", 3}},
+         {"AlphaBetaGamma=1", "Delta=2", "EpsilonZetaEtaTheta=3"}},
+        {"long names differing in the first eight", {{L"AlphbBetaGamma", 4}, {L"Delta", 5}, {L"EpsilonZetbEtaTheta", 6}},
+         {"AlphbBetaGamma=4", "Delta=5", "EpsilonZetbEtaTheta=6"}},
+        {"long names again", {{L"AlphaBetaGamma", 7}, {L"Delta", 8}, {L"EpsilonZetaEtaTheta", 9}},
+         {"AlphaBetaGamma=7", "Delta=8", "EpsilonZetaEtaTheta=9"}},
+        {"long names differing in the last units", {{L"AlphaBetaGammb", 1}, {L"Delta", 2}, {L"EpsilonZetaEtaThetb", 3}},
+         {"AlphaBetaGammb=1", "Delta=2", "EpsilonZetaEtaThetb=3"}},
+        {"long names once more", {{L"AlphaBetaGamma", 4}, {L"Delta", 5}, {L"EpsilonZetaEtaTheta", 6}},
+         {"AlphaBetaGamma=4", "Delta=5", "EpsilonZetaEtaTheta=6"}},
+        {"a unit above a byte in the second eight", {{L"AlphaBeta\x0147" L"amma", 7}, {L"Delta", 8}},
+         {"AlphaBetaGamma=7", "Delta=8"}},
+        {"names of eight and of sixteen units", {{L"Abcdefgh", 1}, {L"Delta", 2}, {L"Abcdefghijklmnop", 3}},
+         {"Abcdefgh=1", "Delta=2", "Abcdefghijklmnop=3"}},
+        {"the same names", {{L"Abcdefgh", 4}, {L"Delta", 5}, {L"Abcdefghijklmnop", 6}},
+         {"Abcdefgh=4", "Delta=5", "Abcdefghijklmnop=6"}},
+        {"a name now holding a text", {{L"Abcdefgh", 0, L"x"}, {L"Delta", 7}, {L"Abcdefghijklmnop", 8}},
+         {"Abcdefgh=x", "Delta=7", "Abcdefghijklmnop=8"}},
+        {"the name holding an int again", {{L"Abcdefgh", 9}, {L"Delta", 1}, {L"Abcdefghijklmnop", 0, L"y"}},
+         {"Abcdefgh=9", "Delta=1", "Abcdefghijklmnop=y"}},
     };
     Bytes page;
     page.raw("page", 4).s32(1);
     for (const Case& c : cases) {
         Bytes block;
         block.s32(static_cast<s32>(c.entries.size()));
-        for (const Entry& e : c.entries)
-            block.s32(io::EAT_INT).str(e.name).s32(e.value);
+        for (const Entry& e : c.entries) {
+            if (e.text)
+                block.s32(io::EAT_STRING).str(e.name).str(e.text);
+            else
+                block.s32(io::EAT_INT).str(e.name).s32(e.value);
+        }
         page.chunk(2, Bytes().raw("text", 4).s32(0).chunk(4, block));
     }
     s32 result = 0;
