@@ -41,6 +41,7 @@ WebDeserializer::WebDeserializer(io::IReadFile* readFile)
     }
     chunkEnd = fileSize;
     limit = fileSize;
+    keepInlineEnd();
 }
 
 WebDeserializer::~WebDeserializer() = default;
@@ -68,6 +69,7 @@ void WebDeserializer::pushLimit(s64 end)
 {
     limits.push_back(std::max(position, std::min(end, limit)));
     limit = limits.back();
+    keepInlineEnd();
 }
 
 void WebDeserializer::popLimit()
@@ -75,6 +77,7 @@ void WebDeserializer::popLimit()
     if (!limits.empty())
         limits.pop_back();
     limit = limits.empty() ? fileSize : limits.back();
+    keepInlineEnd();
 }
 
 void WebDeserializer::seekForward(s64 target)
@@ -90,12 +93,14 @@ void WebDeserializer::seekForward(s64 target)
     if (!file->seek(static_cast<long>(target), false)) {
         damaged = true;
         stuck = true;
+        keepInlineEnd();
         return;
     }
     position = target;
     filePosition = target;
     bufferStart = target;
     bufferLength = 0;
+    keepInlineEnd();
 }
 
 void WebDeserializer::rewind()
@@ -104,16 +109,19 @@ void WebDeserializer::rewind()
     limit = fileSize;
     chunkEnd = fileSize;
     stuck = false;
+    keepInlineEnd();
     if (!file)
         return;
     if (!file->seek(0, false)) {
         stuck = true;
+        keepInlineEnd();
         return;
     }
     position = 0;
     filePosition = 0;
     bufferStart = 0;
     bufferLength = 0;
+    keepInlineEnd();
 }
 
 bool WebDeserializer::fillBlock()
@@ -123,6 +131,7 @@ bool WebDeserializer::fillBlock()
         std::memmove(block.get(), block.get() + (position - bufferStart), static_cast<std::size_t>(keep));
     bufferStart = position;
     bufferLength = keep;
+    keepInlineEnd();
     const s64 next = position + keep;
     if (filePosition != next) {
         if (!file->seek(static_cast<long>(next), false))
@@ -135,6 +144,7 @@ bool WebDeserializer::fillBlock()
         return false;
     }
     bufferLength += got;
+    keepInlineEnd();
     filePosition += got;
     return true;
 }
@@ -173,6 +183,7 @@ u32 WebDeserializer::fetch(u8* out, u32 count)
         }
         bufferStart = position;
         bufferLength = 0;
+        keepInlineEnd();
         break;
     }
     return done;
@@ -206,8 +217,10 @@ u32 WebDeserializer::readBytesChecked(void* buffer, u32 size)
         // Missing bytes read as 0, so a record cut short gives zero values.
         std::memset(out + got, 0, size - got);
         damaged = true;
-        if (got < wanted)
+        if (got < wanted) {
             stuck = true;
+            keepInlineEnd();
+        }
     }
     return got;
 }

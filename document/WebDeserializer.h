@@ -65,7 +65,7 @@ public:
     // rest zero-filled); the number read.
     kel::u32 readBytes(void* buffer, kel::u32 size)
     {
-        if (!stuck && static_cast<kel::s64>(size) <= std::min(limit, bufferStart + bufferLength) - position) {
+        if (static_cast<kel::s64>(size) <= inlineEnd - position) {
             std::memcpy(buffer, block.get() + (position - bufferStart), size);
             position += size;
             return size;
@@ -147,8 +147,8 @@ private:
     // there inline; the rest goes the checked way.
     const kel::u8* readStringBytes(kel::u32& units)
     {
-        const kel::s64 inReach = std::min(limit, bufferStart + bufferLength) - position;
-        if (!stuck && inReach >= 4) {
+        const kel::s64 inReach = inlineEnd - position;
+        if (inReach >= 4) {
             const kel::u8* at = block.get() + (position - bufferStart);
             const kel::u32 count = static_cast<kel::u32>(at[0]) | (static_cast<kel::u32>(at[1]) << 8)
                 | (static_cast<kel::u32>(at[2]) << 16) | (static_cast<kel::u32>(at[3]) << 24);
@@ -188,6 +188,12 @@ private:
     // The innermost limit (the file size without one).
     kel::s64 limit = 0;
     std::vector<kel::s64> limits;
+    // Where the inline reads stop: the nearer of the limit and the block's
+    // end, or -1 once stuck (every read then takes the checked path). Kept up
+    // to date by whatever moves either (keepInlineEnd), so that each of the
+    // million small reads of a document makes one comparison.
+    kel::s64 inlineEnd = 0;
+    void keepInlineEnd() { inlineEnd = stuck ? -1 : std::min(limit, bufferStart + bufferLength); }
     // Nesting of element chunks, and the tree depth of the element whose
     // children are read: each stays within WebHierarchicalElement::MAX_DEPTH.
     kel::s32 depth = 0;
