@@ -13,6 +13,11 @@ constexpr int kBitmapGap = 3;
 
 } // namespace
 
+OwnFlatTabArt::OwnFlatTabArt()
+{
+    SetMeasuringFont(*wxNORMAL_FONT);
+}
+
 wxAuiTabArt* OwnFlatTabArt::Clone()
 {
     return new OwnFlatTabArt;

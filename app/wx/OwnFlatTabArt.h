@@ -8,6 +8,10 @@
 
 class OwnFlatTabArt : public wxAuiGenericTabArt {
 public:
+    // Tabs are measured in the normal system font from the start, as they
+    // are drawn: the generic art measures in the bold one, and the first
+    // paint of a tab row drew the active tab twice, once wider.
+    OwnFlatTabArt();
     // A fresh art with the generic defaults: the notebook clones one for each
     // of its tab rows.
     wxAuiTabArt* Clone() override;

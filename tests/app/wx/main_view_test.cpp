@@ -3,6 +3,7 @@
 // hold, undo showing the step's page, tabs behind others laid out when shown,
 // and the flat tab art drawn into a bitmap.
 #include <gtest/gtest.h>
+#include <memory>
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
 
@@ -224,6 +225,26 @@ TEST_F(MainViewTest, TabsAreDrawnFlatInTheSystemsButtonColours)
                 inked += pixelAt(image, x, y) == text ? 1 : 0;
         EXPECT_GT(inked, 5);
     }
+}
+
+// A tab row draws its active tab twice in its first paint: once measured before any tab
+// was drawn, then again on top. Both must be as wide, or a wider ghost of the tab shows
+// beside it until the row repaints.
+TEST_F(MainViewTest, AFreshArtDrawsATabAsWideTheFirstTimeAsAfter)
+{
+    std::unique_ptr<wxAuiTabArt> art(OwnFlatTabArt().Clone());
+    art->SetSizingInfo(wxSize(600, 30), 1, notebook);
+    wxAuiNotebookPage page;
+    page.caption = "A page with a longer caption";
+    page.active = true;
+    wxBitmap bitmap(400, 40, 24);
+    wxMemoryDC dc(bitmap);
+    int widths[2] = {};
+    for (int& width : widths) {
+        wxRect tab, button;
+        art->DrawTab(dc, notebook, page, wxRect(0, 0, 400, 30), wxAUI_BUTTON_STATE_NORMAL, &tab, &button, &width);
+    }
+    EXPECT_EQ(widths[0], widths[1]);
 }
 
 TEST_F(MainViewTest, LongCaptionsAreCutWithAnEllipsis)
