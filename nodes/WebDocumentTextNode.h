@@ -302,6 +302,10 @@ private:
     // (for a paragraph of a million characters that took most of every layout).
     // Under a measure revision other than 0 its stretches' widths serve again.
     struct SFlowedRun {
+        // Written out, not defaulted: clang does not count a nested struct with member
+        // defaults as default-constructible inside the enclosing class, which the
+        // optional below needs.
+        SFlowedRun() {}
         // Keeps the text and what of the font decides its measures.
         void remember(const SFontStyle& runFont, const wchar_t* runText, std::size_t length);
         const wchar_t* textData() const { return chars.const_pointer(); }
