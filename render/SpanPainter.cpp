@@ -301,49 +301,12 @@ void SpanPainter::replay(const std::vector<CoverageStep>& steps, s32 dx, s32 dy)
     }
 }
 
-void SpanPainter::replayTranslucent(const std::vector<CoverageStep>& steps, s32 dx, s32 dy)
-{
-    // A shadow: one translucent colour, blended over every pixel as blendPixel and
-    // blendRun blend it.
-    SolidWriter writer = straightWriter();
-    const CoverageStep* step = steps.data();
-    const CoverageStep* const end = step + steps.size();
-    const u32 opaqueBits = writer.opaqueBits;
-    const u32 colour = solid;
-    // The colour at every level, worked out once for the page's shadows, all alike.
-    if (!shadowLevelsKnown || shadowColour != colour) {
-        for (u32 level = 0; level < 256; ++level)
-            shadowLevels[level] = scalePixel(colour, level);
-        shadowColour = colour;
-        shadowLevelsKnown = true;
-    }
-    while (step != end) {
-        if (step->kind == CoverageStep::EndRow) {
-            ++step;
-            continue;
-        }
-        writer.startRow(step->y + dy, step->x + dx);
-        u32* const row = writer.row + dx;
-        for (; step->kind != CoverageStep::EndRow; ++step) {
-            u32* p = row + step->x;
-            if (step->kind == CoverageStep::Pixel)
-                *p = over(shadowLevels[step->coverage], *p | opaqueBits);
-            else if (step->kind == CoverageStep::Pixels)
-                writer.blendPixels(step->x + dx, step->length, step->coverage);
-            else
-                paintSolidRun(p, step->length, colour, step->coverage);
-        }
-        writer.lastX = step[-1].x + dx + step[-1].length - 1;
-        ++step;
-    }
-}
-
-void SpanPainter::replayOpaque(const std::vector<CoverageStep>& steps, s32 dx, s32 dy)
+template <class BlendPixel>
+void SpanPainter::replayEndedRows(const std::vector<CoverageStep>& steps, s32 dx, s32 dy, BlendPixel blendPixel)
 {
     SolidWriter writer = straightWriter();
     const CoverageStep* step = steps.data();
     const CoverageStep* const end = step + steps.size();
-    const u32 opaqueBits = writer.opaqueBits;
     while (step != end) {
         if (step->kind == CoverageStep::EndRow) {
             ++step;
@@ -354,17 +317,39 @@ void SpanPainter::replayOpaque(const std::vector<CoverageStep>& steps, s32 dx, s
         const u32 colour = writer.colour;
         for (; step->kind != CoverageStep::EndRow; ++step) {
             u32* p = row + step->x;
-            if (step->kind == CoverageStep::Pixel) {
-                *p = step->coverage == 255 ? colour : mixOpaque(*p | opaqueBits, colour, step->coverage);
-            } else if (step->kind == CoverageStep::Pixels) {
+            if (step->kind == CoverageStep::Pixel)
+                *p = blendPixel(*p | writer.opaqueBits, colour, step->coverage);
+            else if (step->kind == CoverageStep::Pixels)
                 writer.blendPixels(step->x + dx, step->length, step->coverage);
-            } else {
+            else
                 paintSolidRun(p, step->length, colour, step->coverage);
-            }
         }
         writer.lastX = step[-1].x + dx + step[-1].length - 1;
         ++step;
     }
+}
+
+void SpanPainter::replayTranslucent(const std::vector<CoverageStep>& steps, s32 dx, s32 dy)
+{
+    // A shadow: one translucent colour, blended over every pixel as blendPixel and
+    // blendRun blend it. The colour at every level is worked out once for the page's
+    // shadows, all alike.
+    if (!shadowLevelsKnown || shadowColour != solid) {
+        for (u32 level = 0; level < 256; ++level)
+            shadowLevels[level] = scalePixel(solid, level);
+        shadowColour = solid;
+        shadowLevelsKnown = true;
+    }
+    const u32* const levels = shadowLevels;
+    replayEndedRows(steps, dx, dy,
+                    [levels](u32 under, u32, u32 coverage) { return over(levels[coverage], under); });
+}
+
+void SpanPainter::replayOpaque(const std::vector<CoverageStep>& steps, s32 dx, s32 dy)
+{
+    replayEndedRows(steps, dx, dy, [](u32 under, u32 colour, u32 coverage) {
+        return coverage == 255 ? colour : mixOpaque(under, colour, coverage);
+    });
 }
 
 void SpanPainter::compactSteps(std::vector<CoverageStep>& steps)

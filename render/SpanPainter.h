@@ -61,6 +61,10 @@ private:
     void replayOpaque(const std::vector<CoverageStep>& steps, s32 dx, s32 dy);
     // replay for a translucent solid colour and steps that end in an EndRow.
     void replayTranslucent(const std::vector<CoverageStep>& steps, s32 dx, s32 dy);
+    // The loop of both: rows that end in an EndRow, a lone pixel blended by blendPixel
+    // (under, colour, coverage) -> pixel.
+    template <class BlendPixel>
+    void replayEndedRows(const std::vector<CoverageStep>& steps, s32 dx, s32 dy, BlendPixel blendPixel);
     // Asks for the pixels first..last of the row a few below y.
     void prefetchAhead(s32 y, s32 first, s32 last) const;
     void paintSolidRun(u32* p, s32 length, u32 colour, u32 coverage);
