@@ -348,64 +348,56 @@ T* CAttributes::takeNextKept()
 }
 
 // Each refill leaves the value as its add's kept path does (see addInt and the others).
+template <typename T, typename Set>
+bool CAttributes::refillWith(Set set)
+{
+    T* kept = takeNextKept<T>();
+    if (kept)
+        set(*kept);
+    return kept != nullptr;
+}
+
 bool CAttributes::refillInt(s32 value)
 {
-    CIntAttribute* kept = takeNextKept<CIntAttribute>();
-    if (kept)
-        kept->Value = value;
-    return kept != nullptr;
+    return refillWith<CIntAttribute>([value](CIntAttribute& kept) { kept.Value = value; });
 }
 
 bool CAttributes::refillFloat(f32 value)
 {
-    CFloatAttribute* kept = takeNextKept<CFloatAttribute>();
-    if (kept)
-        kept->Value = value;
-    return kept != nullptr;
+    return refillWith<CFloatAttribute>([value](CFloatAttribute& kept) { kept.Value = value; });
 }
 
 bool CAttributes::refillBool(bool value)
 {
-    CBoolAttribute* kept = takeNextKept<CBoolAttribute>();
-    if (kept)
-        kept->Value = value;
-    return kept != nullptr;
+    return refillWith<CBoolAttribute>([value](CBoolAttribute& kept) { kept.Value = value; });
 }
 
 bool CAttributes::refillColor(video::SColor value)
 {
-    CColorAttribute* kept = takeNextKept<CColorAttribute>();
-    if (kept)
-        kept->CNumbersAttribute::setColorf(video::SColorf(value));
-    return kept != nullptr;
+    return refillWith<CColorAttribute>(
+        [value](CColorAttribute& kept) { kept.CNumbersAttribute::setColorf(video::SColorf(value)); });
 }
 
 bool CAttributes::refillPosition(const core::position2d<s32>& value)
 {
-    CPosition2DAttribute* kept = takeNextKept<CPosition2DAttribute>();
-    if (kept)
-        kept->CNumbersAttribute::setPosition(value);
-    return kept != nullptr;
+    return refillWith<CPosition2DAttribute>(
+        [&value](CPosition2DAttribute& kept) { kept.CNumbersAttribute::setPosition(value); });
 }
 
 bool CAttributes::refillVector3d(const core::vector3d<f32>& value)
 {
-    CVector3DAttribute* kept = takeNextKept<CVector3DAttribute>();
-    if (kept)
-        kept->CNumbersAttribute::setVector3d(value);
-    return kept != nullptr;
+    return refillWith<CVector3DAttribute>(
+        [&value](CVector3DAttribute& kept) { kept.CNumbersAttribute::setVector3d(value); });
 }
 
 bool CAttributes::refillStringW(const wchar_t* value)
 {
-    CStringAttribute* kept = takeNextKept<CStringAttribute>();
-    if (kept) {
-        kept->IsWide = true;
-        kept->Text = static_cast<const char*>(nullptr);
-        kept->WideText = static_cast<const wchar_t*>(nullptr);
-        kept->WideText.append(value);
-    }
-    return kept != nullptr;
+    return refillWith<CStringAttribute>([value](CStringAttribute& kept) {
+        kept.IsWide = true;
+        kept.Text = static_cast<const char*>(nullptr);
+        kept.WideText = static_cast<const wchar_t*>(nullptr);
+        kept.WideText.append(value);
+    });
 }
 
 void CAttributes::dropSpares(Values& v)

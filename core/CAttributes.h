@@ -305,6 +305,9 @@ private:
     // taken out of the spares and appended under its own name; else null.
     template <typename T>
     T* takeNextKept();
+    // takeNextKept<T>, then set(kept) on the value taken; false when none was.
+    template <typename T, typename Set>
+    bool refillWith(Set set);
     // Appends a value taken out of the spares.
     void appendTaken(IAttribute* attribute, u32 hash);
     static void dropSpares(Values& v);
