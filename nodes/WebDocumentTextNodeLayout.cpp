@@ -519,7 +519,7 @@ void WebDocumentTextNode::SFlowedRun::remember(const SFontStyle& runFont, const 
         std::wmemcpy(chars.pointer() + length, name.c_str(), name.size());
     textLength = static_cast<u32>(length);
     fontSize = runFont.size;
-    fontStyle = runFont.flags & (SFontStyle::FLAG_ITALIC | SFontStyle::FLAG_BOLD | SFontStyle::FLAG_UNDERLINE);
+    fontStyle = runFont.flags & SFontStyle::kFontStyleBits;
 }
 
 bool WebDocumentTextNode::SFlowedRun::sameText(const stringw& now) const
@@ -529,9 +529,9 @@ bool WebDocumentTextNode::SFlowedRun::sameText(const stringw& now) const
 
 bool WebDocumentTextNode::SFlowedRun::sameFont(const SFontStyle& now) const
 {
-    constexpr u32 styleBits = SFontStyle::FLAG_ITALIC | SFontStyle::FLAG_BOLD | SFontStyle::FLAG_UNDERLINE;
     const stringw& name = now.fontName;
-    return now.size == fontSize && (now.flags & styleBits) == fontStyle && chars.size() - textLength == name.size() &&
+    return now.size == fontSize && (now.flags & SFontStyle::kFontStyleBits) == fontStyle &&
+           chars.size() - textLength == name.size() &&
            (name.size() == 0 || std::wmemcmp(textData() + textLength, name.c_str(), name.size()) == 0);
 }
 

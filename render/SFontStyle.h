@@ -55,12 +55,13 @@ public:
     // Right wins over centre, centre over justify; no bit at all reads as left.
     kel::u32 getAlignment() const;
 
+    // The flags that choose the toolkit font (see operator==).
+    static constexpr kel::u32 kFontStyleBits = FLAG_ITALIC | FLAG_BOLD | FLAG_UNDERLINE;
     // Same toolkit font: size, name and the three style bits agree. Colour and alignment
     // do not count, so this is deliberately not the negation of operator!=.
     bool operator==(const SFontStyle& other) const
     {
-        constexpr kel::u32 styleBits = FLAG_ITALIC | FLAG_BOLD | FLAG_UNDERLINE;
-        return size == other.size && ((flags ^ other.flags) & styleBits) == 0 && fontName == other.fontName;
+        return size == other.size && ((flags ^ other.flags) & kFontStyleBits) == 0 && fontName == other.fontName;
     }
     // Any difference at all: flag word, size, colour or name.
     bool operator!=(const SFontStyle& other) const

@@ -11,8 +11,6 @@ using kel::u32;
 
 namespace {
 
-constexpr u32 kStyleBits = SFontStyle::FLAG_ITALIC | SFontStyle::FLAG_BOLD | SFontStyle::FLAG_UNDERLINE;
-
 // FNV-1a over whole code units instead of bytes: texts are hashed at every lookup.
 std::size_t mixUnits(std::size_t hash, const wchar_t* units, std::size_t count)
 {
@@ -45,7 +43,7 @@ std::size_t TextMeasureCache::hashOf(const SFontStyle& font, const Context& cont
     hash = mixUnits(hash, text.c_str(), text.size());
     hash = mixUnits(hash, font.fontName.c_str(), font.fontName.size());
     hash = mixValue(hash, font.size);
-    hash = mixValue(hash, font.flags & kStyleBits);
+    hash = mixValue(hash, font.flags & SFontStyle::kFontStyleBits);
     hash = mixValue(hash, context.zoom);
     hash = mixValue(hash, context.scale);
     hash = mixValue(hash, context.pdf);
@@ -55,7 +53,7 @@ std::size_t TextMeasureCache::hashOf(const SFontStyle& font, const Context& cont
 bool TextMeasureCache::matches(const Entry& entry, const SFontStyle& font, const Context& context,
                                const kel::core::stringw& text)
 {
-    return entry.size == font.size && entry.style == (font.flags & kStyleBits) &&
+    return entry.size == font.size && entry.style == (font.flags & SFontStyle::kFontStyleBits) &&
            sameBits(entry.context.zoom, context.zoom) && sameBits(entry.context.scale, context.scale) &&
            entry.context.pdf == context.pdf && entry.context.deviceKind == context.deviceKind &&
            entry.text.size() == text.size() &&
@@ -117,7 +115,7 @@ TextMeasureCache::Entry& TextMeasureCache::slot(const SFontStyle& font, const Co
     entry = Entry();
     entry.fontName.assign(font.fontName.c_str(), font.fontName.size());
     entry.size = font.size;
-    entry.style = font.flags & kStyleBits;
+    entry.style = font.flags & SFontStyle::kFontStyleBits;
     entry.context = context;
     entry.text.assign(text.c_str(), text.size());
     currentCharacters += text.size();
