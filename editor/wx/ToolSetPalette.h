@@ -65,6 +65,8 @@ public:
     // A measuring pass at the current size and scroll position.
     void UpdateLayout();
     int GetScrollRange() const { return layout.getScrollRange(); }
+    // The window's own, per scroll bar, stays callable beside it.
+    using wxPanel::GetScrollRange;
     int GetVisibleHeight() const { return layout.getClientHeight(); }
     int GetContentHeight() const { return layout.getContentHeight(); }
     int GetPageSize() const { return 0; }
