@@ -2,6 +2,7 @@
 // Small numeric helpers used throughout: min/max, clamping, rounding and
 // tolerant comparison.
 #include <cmath>
+#include <limits>
 #include "core/kelTypes.h"
 
 namespace kel {
@@ -67,17 +68,28 @@ inline bool isZero(f32 a, f32 tolerance = ROUNDING_ERROR_f32)
     return std::fabs(a) <= tolerance;
 }
 
-// Float to int without undefined behaviour: NaN gives 0, values beyond the
-// int range saturate, everything else truncates toward zero.
-inline s32 saturatingToS32(f64 x)
+// Float to an integer type without undefined behaviour: NaN gives 0, values
+// beyond the type's range saturate to its ends, everything else truncates
+// toward zero. Every conversion of a value that outside input can reach goes
+// through here: a plain cast of an out-of-range float is undefined.
+template <class Int>
+inline Int saturatingCast(f64 x)
 {
+    static_assert(std::numeric_limits<Int>::is_integer, "saturatingCast converts to integers");
+    // 2^digits, the first value past the top, is exact in a double for every width.
+    constexpr f64 past = 2.0 * static_cast<f64>(static_cast<Int>(Int(1) << (std::numeric_limits<Int>::digits - 1)));
     if (x != x)
         return 0;
-    if (x >= 2147483647.0)
-        return 2147483647;
-    if (x <= -2147483648.0)
-        return -2147483647 - 1;
-    return static_cast<s32>(x);
+    if (x >= past)
+        return std::numeric_limits<Int>::max();
+    if (std::numeric_limits<Int>::is_signed ? x <= -past : x <= -1.0)
+        return std::numeric_limits<Int>::min();
+    return static_cast<Int>(x);
+}
+
+inline s32 saturatingToS32(f64 x)
+{
+    return saturatingCast<s32>(x);
 }
 
 inline s32 roundToInt(f32 x)

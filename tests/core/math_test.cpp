@@ -49,6 +49,44 @@ TEST(KelMath, FloatToIntNeverOverflows)
     EXPECT_EQ(roundToInt(2147483520.0f), 2147483520); // largest float below 2^31
 }
 
+TEST(KelMath, SaturatingCastHoldsEveryIntegerType)
+{
+    const f64 nan = std::numeric_limits<f64>::quiet_NaN();
+    const f64 inf = std::numeric_limits<f64>::infinity();
+    struct Case {
+        f64 in;
+        s32 s32Value;
+        u32 u32Value;
+        s64 s64Value;
+        u8 u8Value;
+    };
+    const s64 s64Max = std::numeric_limits<s64>::max(), s64Min = std::numeric_limits<s64>::min();
+    const Case cases[] = {
+        {nan, 0, 0, 0, 0},
+        {inf, 2147483647, 4294967295u, s64Max, 255},
+        {-inf, -2147483647 - 1, 0, s64Min, 0},
+        {2147483647.0, 2147483647, 2147483647u, 2147483647, 255},
+        {2147483648.0, 2147483647, 2147483648u, 2147483648LL, 255},  // just past s32
+        {-2147483649.0, -2147483647 - 1, 0, -2147483649LL, 0},       // just below s32
+        {4294967296.0, 2147483647, 4294967295u, 4294967296LL, 255},  // just past u32
+        {9223372036854775808.0, 2147483647, 4294967295u, s64Max, 255}, // 2^63, past s64
+        {-9223372036854775808.0, -2147483647 - 1, 0, s64Min, 0},    // -2^63 is s64's own end
+        {255.9, 255, 255, 255, 255},
+        {256.0, 256, 256, 256, 255},
+        {-0.9, 0, 0, 0, 0},  // truncates to zero, also for unsigned types
+        {-1.0, -1, 0, -1, 0},
+        {-7.6, -7, 0, -7, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(saturatingCast<s32>(c.in), c.s32Value) << c.in;
+        EXPECT_EQ(saturatingCast<u32>(c.in), c.u32Value) << c.in;
+        EXPECT_EQ(saturatingCast<s64>(c.in), c.s64Value) << c.in;
+        EXPECT_EQ(saturatingCast<u8>(c.in), c.u8Value) << c.in;
+    }
+    // The largest double below 2^63 still converts exactly.
+    EXPECT_EQ(saturatingCast<s64>(std::nextafter(9223372036854775808.0, 0.0)), 9223372036854774784LL);
+}
+
 TEST(KelMath, EqualsIsInclusiveTolerance)
 {
     EXPECT_TRUE(equals(1.0f, 1.0f + 0.5e-6f));
