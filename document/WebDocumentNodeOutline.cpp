@@ -97,8 +97,8 @@ bool findClosestOutlineIntersection(const PointF* points, u32 count, const core:
     }
     if (!found)
         return false;
-    out = core::position2d<s32>(static_cast<s32>(std::floor(hit.x + 0.5f)),
-                                static_cast<s32>(std::floor(hit.y + 0.5f)));
+    // Near-parallel edges far out can meet well beyond the int range.
+    out = core::position2d<s32>(core::roundToInt(hit.x), core::roundToInt(hit.y));
     return true;
 }
 

@@ -81,6 +81,23 @@ TEST_F(NodeGeometryTest, IntersectionNearestToTheStartIsRounded)
     EXPECT_FALSE(findClosestOutlineIntersection(n, empty, position2di(0, 0), position2di(9, 9), out));
 }
 
+TEST_F(NodeGeometryTest, IntersectionFarBeyondTheIntRangeSaturates)
+{
+    // An edge lying on the segment meets it at the middle of the four ends; an edge
+    // reaching far out (hostile shape attributes) puts that middle past the int range.
+    struct Case {
+        float farEnd;
+        position2di expected;
+    };
+    const Case cases[] = {{3e10f, position2di(2147483647, 0)}, {-3e10f, position2di(-2147483647 - 1, 0)}};
+    for (const Case& c : cases) {
+        const position2df edge[] = {position2df(c.farEnd, 0), position2df(5, 0)};
+        position2di out;
+        ASSERT_TRUE(findClosestOutlineIntersection(edge, 2, position2di(0, 0), position2di(10, 0), out)) << c.farEnd;
+        EXPECT_EQ(out, c.expected) << c.farEnd;
+    }
+}
+
 TEST_F(NodeGeometryTest, PointAtFractionWalksThePerimeter)
 {
     WebDocumentNode* n = add(page, 0, 0, 100, 50);
