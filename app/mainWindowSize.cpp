@@ -12,7 +12,7 @@ kel::core::dimension2d<kel::s32> chooseMainWindowSize(kel::s32 screenWidth, kel:
     // A screen that reports no width keeps the height's cap alone.
     const kel::f32 aspect =
         screenWidth > 0 ? static_cast<kel::f32>(screenHeight) / static_cast<kel::f32>(screenWidth) : 1.0f;
-    kel::s32 height = static_cast<kel::s32>(static_cast<kel::f32>(width) * aspect);
+    kel::s32 height = kel::core::saturatingToS32(static_cast<kel::f32>(width) * aspect);
     if (height > screenHeight - 40)
         height = screenHeight - 40;
     return kel::core::dimension2d<kel::s32>(width, height);

@@ -28,8 +28,8 @@ kel::core::dimension2d<s32> markerSize(const SEditorHandle& h, kel::f32 zoom)
 {
     if (!(zoom > 0.f))
         return h.bitmapSize;
-    return kel::core::dimension2d<s32>(static_cast<s32>(static_cast<kel::f32>(h.bitmapSize.width) / zoom),
-                                       static_cast<s32>(static_cast<kel::f32>(h.bitmapSize.height) / zoom));
+    return kel::core::dimension2d<s32>(kel::core::saturatingToS32(static_cast<kel::f32>(h.bitmapSize.width) / zoom),
+                                       kel::core::saturatingToS32(static_cast<kel::f32>(h.bitmapSize.height) / zoom));
 }
 
 void show(CanvasState& state, EditorHandle which, const area& a, const Diagram* page)

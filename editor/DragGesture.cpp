@@ -252,9 +252,9 @@ void DragGesture::resizeRect(SDraggingRect& d, s32 mode, bool aspect)
             x2 = x1 + kMinSize;
         const double grown = ratio * static_cast<double>(x2 - x1);
         if (mode <= 1)
-            y1 = static_cast<s64>(static_cast<double>(y2) - grown);
+            y1 = kel::core::saturatingCast<s64>(static_cast<double>(y2) - grown);
         else
-            y2 = static_cast<s64>(static_cast<double>(y1) + grown);
+            y2 = kel::core::saturatingCast<s64>(static_cast<double>(y1) + grown);
     } else {
         const bool left = mode == 0 || mode == 2 || mode == 6;
         const bool right = mode == 1 || mode == 3 || mode == 7;

@@ -22,7 +22,7 @@ pointf toFloat(const LineCreation::point& p)
 
 LineCreation::point truncated(const pointf& p)
 {
-    return LineCreation::point(static_cast<s32>(p.x), static_cast<s32>(p.y));
+    return LineCreation::point(kel::core::saturatingToS32(p.x), kel::core::saturatingToS32(p.y));
 }
 
 f32 lengthOf(const pointf& v)

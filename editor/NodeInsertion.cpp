@@ -88,9 +88,9 @@ NodeInsertion::size NodeInsertion::fittedImageSize(const size& image, const size
         return image;
     if (area.width < image.width)
         return size(area.width,
-                    static_cast<s32>(area.width * (static_cast<double>(image.height) / image.width)));
+                    kel::core::saturatingToS32(area.width * (static_cast<double>(image.height) / image.width)));
     if (area.height < image.height)
-        return size(static_cast<s32>(area.height * (static_cast<double>(image.width) / image.height)),
+        return size(kel::core::saturatingToS32(area.height * (static_cast<double>(image.width) / image.height)),
                     area.height);
     return image;
 }
@@ -101,8 +101,8 @@ NodeInsertion::size NodeInsertion::paletteShapeSize(f32 width, f32 height)
         width *= kMaxPaletteShapeHeight / height;
         height = kMaxPaletteShapeHeight;
     }
-    return size(heldTo(static_cast<s64>(width), 0, WebDocumentNode::kMaxStoredCoordinate),
-                heldTo(static_cast<s64>(height), 0, WebDocumentNode::kMaxStoredCoordinate));
+    return size(heldTo(kel::core::saturatingCast<s64>(width), 0, WebDocumentNode::kMaxStoredCoordinate),
+                heldTo(kel::core::saturatingCast<s64>(height), 0, WebDocumentNode::kMaxStoredCoordinate));
 }
 
 void NodeInsertion::fitImageNode(WebDocumentImageNode* node) const

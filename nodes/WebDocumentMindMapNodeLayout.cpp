@@ -409,7 +409,7 @@ void WebDocumentMindMapNode::computeImageBox()
         w = iw;
     if (w <= 0)
         w = 1;
-    const s32 h = static_cast<s32>(static_cast<f32>(w) * (static_cast<f32>(ih) / static_cast<f32>(iw)));
+    const s32 h = core::saturatingToS32(static_cast<f32>(w) * (static_cast<f32>(ih) / static_cast<f32>(iw)));
     const s32 x = saturateLayout(static_cast<s64>(LayoutPosition.x) + (LayoutSize.width - w) / 2);
     const s32 top = saturatingSum(LayoutPosition.y, 1 + BorderWidth);
     imageBox = rect<s32>(x, top, saturatingSum(x, w), saturatingSum(top, h));

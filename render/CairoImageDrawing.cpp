@@ -230,9 +230,7 @@ bool CairoImageDrawing::startShape(const OutlineBox& box, f64 margin)
     if (!std::isfinite(margin))
         return false;
     const core::rect<s32>& clip = painter.getClipBounds();
-    auto limit = [](f64 v, s32 low, s32 high) {
-        return static_cast<s32>(std::clamp(v, static_cast<f64>(low), static_cast<f64>(high)));
-    };
+    auto limit = [](f64 v, s32 low, s32 high) { return std::clamp(core::saturatingToS32(v), low, high); };
     const f64 wholeLeft = std::floor(box.minX - margin), wholeRight = std::ceil(box.maxX + margin) + 1;
     const f64 wholeTop = std::floor(box.minY - margin), wholeBottom = std::ceil(box.maxY + margin) + 1;
     const s32 left = limit(wholeLeft, clip.upperLeftCorner.x, clip.lowerRightCorner.x);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/kelMath.h"
+
 using kel::f32;
 using kel::s32;
 using kel::u32;
@@ -197,8 +199,8 @@ bool GlyphCache::rasterize(cairo_scaled_font_t* font, u32 glyph, u32 phaseX, u32
     }
     if (lastRow < 0)
         return true;
-    entry.mask.left = static_cast<s32>(left) + firstColumn;
-    entry.mask.top = static_cast<s32>(top) + firstRow;
+    entry.mask.left = kel::core::saturatingToS32(left + firstColumn);
+    entry.mask.top = kel::core::saturatingToS32(top + firstRow);
     entry.mask.width = lastColumn - firstColumn + 1;
     entry.mask.height = lastRow - firstRow + 1;
     entry.pixels.reset(

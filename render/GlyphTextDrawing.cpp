@@ -38,7 +38,7 @@ bool isLineBreak(wchar_t unit)
 // The quarter pixel nearest to v, as a whole pixel and the quarters right of it.
 void toQuarters(f64 v, s32& pixel, u32& phase)
 {
-    const s64 quarters = static_cast<s64>(std::floor(v * GlyphCache::kPhases + 0.5));
+    const s64 quarters = kel::core::saturatingCast<s64>(std::floor(v * GlyphCache::kPhases + 0.5));
     const s64 whole =
         quarters >= 0 ? quarters / GlyphCache::kPhases : -((-quarters + GlyphCache::kPhases - 1) / GlyphCache::kPhases);
     pixel = static_cast<s32>(whole);

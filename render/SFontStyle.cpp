@@ -6,24 +6,13 @@
 #include "core/IAttribute.h"
 #include "core/IAttributes.h"
 #include "core/fastAtof.h"
+#include "core/kelMath.h"
 
 using kel::s32;
 using kel::u32;
 using kel::core::string;
 
 namespace {
-
-// Toward zero, held inside the range of the result so that absurd text stays harmless.
-kel::s64 truncateSaturating(double value)
-{
-    if (!(value == value))
-        return 0;
-    if (value >= 9.0e18)
-        return static_cast<kel::s64>(9.0e18);
-    if (value <= -9.0e18)
-        return static_cast<kel::s64>(-9.0e18);
-    return static_cast<kel::s64>(value);
-}
 
 // The text after the first occurrence of key up to the next ";" (or the end); false
 // when key does not occur.
@@ -158,13 +147,13 @@ void SFontStyle::parseStyleText(const string<wchar_t>& text)
 
     string<wchar_t> value;
     if (styleValue(text, "font-size:", value)) {
-        const kel::s64 points = truncateSaturating(styleNumber(value));
+        const kel::s64 points = kel::core::saturatingCast<kel::s64>(styleNumber(value));
         size = points < 1 ? 10 : static_cast<s32>(points > 0x7fffffff ? 0x7fffffff : points);
     }
     if (styleValue(text, "font-family:", value))
         fontName = value;
     if (styleValue(text, "color:", value)) {
-        const u32 packed = static_cast<u32>(static_cast<kel::u64>(truncateSaturating(styleNumber(value))));
+        const u32 packed = static_cast<u32>(static_cast<kel::u64>(kel::core::saturatingCast<kel::s64>(styleNumber(value))));
         color = kel::video::SColor(packed | 0xff000000u);
     }
     if (text.find("font-style:italic;", 0) >= 0)

@@ -11,14 +11,10 @@ using kel::core::dimension2d;
 
 namespace {
 
+// The adapter refuses drawings above a million pixels, so this only guards the cast.
 s32 truncatedSize(kel::f32 value)
 {
-    // The adapter refuses drawings above a million pixels, so this only guards the cast.
-    if (!(value > 0.f))
-        return 0;
-    if (value >= 2147483520.f)
-        return 2147483520;
-    return static_cast<s32>(value);
+    return value > 0.f ? kel::core::saturatingToS32(value) : 0;
 }
 
 bool hasSvgExtension(const kel::core::string<wchar_t>& fileName)

@@ -156,7 +156,7 @@ s32 WebRendererWxWidgets::pangoToPageUnits(long long units, f32 scale)
     double device = static_cast<double>(units) / PANGO_SCALE;
     if (!kel::core::equals(scale, 1.f))
         device /= static_cast<double>(scale);
-    return static_cast<s32>(std::floor(device + 0.5));
+    return kel::core::saturatingToS32(std::floor(device + 0.5));
 }
 
 dimension2d<s32> WebRendererWxWidgets::getTextExtent(const stringw& text, const SFontStyle& style)

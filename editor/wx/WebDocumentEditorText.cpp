@@ -460,8 +460,8 @@ void WebDocumentEditor::PlaceNativeControl()
     DocumentToWindow(x, y);
     const float zoom = GetZoom();
     const wxRect wanted(x - kControlMarginX, y - kControlMarginY + 1,
-                        static_cast<int>(static_cast<float>(bounds.getWidth()) * zoom + 2 * kControlMarginX),
-                        static_cast<int>(static_cast<float>(bounds.getHeight()) * zoom + 2 * kControlMarginY));
+                        kel::core::saturatingToS32(static_cast<float>(bounds.getWidth()) * zoom + 2 * kControlMarginX),
+                        kel::core::saturatingToS32(static_cast<float>(bounds.getHeight()) * zoom + 2 * kControlMarginY));
     if (nativeControl->GetRect() != wanted)
         nativeControl->SetSize(wanted.x, wanted.y, wanted.width, wanted.height, wxSIZE_AUTO);
     const wxColour background = toWxColour(nativeBackground(node));
