@@ -2,7 +2,10 @@
 # Installs what is missing, builds, and runs every test under a virtual display.
 #   ./test.sh               RelWithDebInfo build in build/, all tests
 #   ./test.sh --sanitize    AddressSanitizer + UBSan build in build-asan/, all tests
-#   ./test.sh --fuzz SECS   clang + libFuzzer build in build-fuzz/, each fuzz target for SECS seconds
+#   ./test.sh --fuzz SECS   clang + libFuzzer build in build-fuzz/, each fuzz target explores for SECS
+#                           seconds from a random seed (a finding goes into the corpus with its fix)
+#   ./test.sh --fuzz-check  the same build; each fuzz target runs its committed corpus and a fixed
+#                           set of variants of it: the same commit gives the same answer (CI runs this)
 #   -j N, --jobs N          build and test with N jobs (default: SKEMIO_JOBS, else every core)
 # Each test stage's log is kept in <build folder>/test-logs/ (see the end of the run).
 set -euo pipefail
@@ -17,18 +20,25 @@ positive() { [[ "$1" =~ ^0*[1-9][0-9]{0,8}$ ]]; }
 
 mode=plain
 fuzz_seconds=0
+# Variants per target in --fuzz-check, and the seed that makes them: a few minutes in all
+# on two cores.
+check_variants=5000
+check_seed=1
 jobs="${SKEMIO_JOBS:-}"
 jobs_from="SKEMIO_JOBS"
 while [ $# -gt 0 ]; do
   case "$1" in
     --sanitize)
-      [ "$mode" != fuzz ] || fail "--sanitize and --fuzz are separate runs (fuzzing is sanitized anyway): choose one"
+      [ "$mode" = plain ] || fail "--sanitize, --fuzz and --fuzz-check are separate runs (fuzzing is sanitized anyway): choose one"
       mode=sanitize ;;
     --fuzz)
-      [ "$mode" != sanitize ] || fail "--sanitize and --fuzz are separate runs (fuzzing is sanitized anyway): choose one"
+      [ "$mode" = plain ] || fail "--sanitize, --fuzz and --fuzz-check are separate runs (fuzzing is sanitized anyway): choose one"
       [ $# -ge 2 ] || fail "--fuzz needs a number of seconds"
       positive "$2" || fail "--fuzz needs a whole number of seconds from 1 to 999999999, not '$2'"
       mode=fuzz; fuzz_seconds=$((10#$2)); shift ;;
+    --fuzz-check)
+      [ "$mode" = plain ] || fail "--sanitize, --fuzz and --fuzz-check are separate runs (fuzzing is sanitized anyway): choose one"
+      mode=fuzz-check ;;
     -j|--jobs)
       [ $# -ge 2 ] || fail "$1 needs a number of jobs"
       jobs="$2"; jobs_from="$1"; shift ;;
@@ -61,13 +71,14 @@ case "$mode" in
     export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     dir=build-asan ;;
-  fuzz)
+  fuzz|fuzz-check)
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKEMIO_FUZZ=ON >/dev/null
     cmake --build build-fuzz -j "$jobs"
     export ASAN_OPTIONS="detect_leaks=1"
     export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
-    # Each target fuzzes a copy of its corpus, so the corpus in the source tree stays as
-    # committed; the copy goes however the run ends.
+    # Each target works in a temporary folder (a copy of its corpus, or the variants it
+    # runs), so the corpus in the source tree stays as committed; the folder goes however
+    # the run ends.
     work=""
     trap '[ -z "$work" ] || rm -rf "$work"' EXIT
     trap 'exit 130' INT
@@ -80,11 +91,32 @@ case "$mode" in
       name=$(basename "$target")
       corpus="tests/fuzz/corpus/${name#fuzz_}"
       work=$(mktemp -d -t "skemio-$name.XXXXXX")
-      [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/ 2>/dev/null || true
-      echo "== $name for ${fuzz_seconds}s"
-      if ! "$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
-           -artifact_prefix="build-fuzz/$name-" "$work" 2>"build-fuzz/$name.log"; then
-        echo "FAILED: $name (see build-fuzz/$name.log)"; tail -40 "build-fuzz/$name.log"; status=1
+      log="build-fuzz/$name.log"
+      common=(-rss_limit_mb=2048 -print_final_stats=0 -artifact_prefix="build-fuzz/$name-")
+      if [ "$mode" = fuzz ]; then
+        [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/ 2>/dev/null || true
+        echo "== $name for ${fuzz_seconds}s"
+        run=("$target" -max_total_time="$fuzz_seconds" -timeout=10 "${common[@]}" "$work")
+      else
+        # The corpus and its variants, in name order, each run once. libFuzzer's own
+        # mutations follow coverage, which differs from run to run with the addresses
+        # the program gets, so they would not give the same answer twice. The time limit
+        # leaves room for a slow machine: the answer must not depend on its speed.
+        mkdir "$work/variants" "$work/again" "$work/none"
+        build-fuzz/tests/fuzz/corpus_variants "$corpus" "$work/variants" "$check_variants" "$check_seed"
+        build-fuzz/tests/fuzz/corpus_variants "$corpus" "$work/again" "$check_variants" "$check_seed"
+        if ! diff -rq "$work/variants" "$work/again" >/dev/null; then
+          echo "FAILED: $name: two makings of its variants differ, so this stage would not repeat"
+          status=1; failed=$((failed + 1)); count=$((count + 1)); rm -rf "$work"; work=""; continue
+        fi
+        { find "$corpus" -maxdepth 1 -type f 2>/dev/null | LC_ALL=C sort
+          find "$work/variants" -maxdepth 1 -type f | LC_ALL=C sort; } | paste -sd, - > "$work/inputs"
+        echo "== $name: corpus and $check_variants variants (seed $check_seed)"
+        run=("$target" -runs=0 -seed="$check_seed" -shuffle=0 -timeout=60 -seed_inputs=@"$work/inputs" "${common[@]}"
+             "$work/none")
+      fi
+      if ! "${run[@]}" 2>"$log"; then
+        echo "FAILED: $name (see $log)"; tail -40 "$log"; status=1
         failed=$((failed + 1))
       fi
       rm -rf "$work"
