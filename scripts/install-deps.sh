@@ -9,6 +9,9 @@ packages=(
   # The tests' https server (its own certificates) uses the TLS library libcurl uses.
   libssl-dev
   xvfb xauth fonts-dejavu-core fonts-liberation2
+  # The installed program's test: the desktop's tools for entries, file types and opening
+  # files, and window lookup on the display.
+  desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin x11-utils
   # Small fonts for the scripts the text tests measure (Devanagari, CJK, emoji).
   fonts-lohit-deva fonts-wqy-microhei fonts-noto-color-emoji
   clang libclang-rt-14-dev

@@ -1,11 +1,18 @@
 #include "app/wx/KelEditApp.h"
 
+#include <dlfcn.h>
 #include <wx/clipbrd.h>
+#include <wx/dialog.h>
 #include <wx/log.h>
 #include <wx/settings.h>
 
+#include <algorithm>
+#include <iterator>
+
+#include "app/InstanceChannel.h"
 #include "app/mainWindowSize.h"
 #include "core/filePathText.h"
+#include "app/wx/HandoverReceiver.h"
 #include "app/wx/MainFrame.h"
 #include "core/kelWxString.h"
 #include "dialogs/AboutDialog.h"
@@ -20,7 +27,35 @@ std::vector<std::pair<bool, std::wstring>>& keptCommandLine()
     static std::vector<std::pair<bool, std::wstring>> kept;
     return kept;
 }
+
+std::unique_ptr<InstanceChannel>& keptInstanceChannel()
+{
+    static std::unique_ptr<InstanceChannel> kept;
+    return kept;
+}
+
+// Hands the desktop's start-up id of a later start to the window, so that the
+// window may take the focus the desktop meant for that start and the desktop
+// ends that start's busy feedback. The toolkit has no call for it; the GTK
+// function is looked up in the library already loaded, which spares the
+// build GTK's own development files.
+void passStartupId(wxWindow* window, const std::string& startupId)
+{
+    using SetStartupId = void (*)(void* gtkWindow, const char* startupId);
+    static const SetStartupId setStartupId =
+        reinterpret_cast<SetStartupId>(dlsym(RTLD_DEFAULT, "gtk_window_set_startup_id"));
+    if (setStartupId && window->GetHandle() && !startupId.empty())
+        setStartupId(window->GetHandle(), startupId.c_str());
+}
 } // namespace
+
+KelEditApp::KelEditApp() = default;
+KelEditApp::~KelEditApp() = default;
+
+void KelEditApp::KeepInstanceChannel(std::unique_ptr<InstanceChannel> channel)
+{
+    keptInstanceChannel() = std::move(channel);
+}
 
 void KelEditApp::KeepCommandLine(int argc, char** argv)
 {
@@ -53,6 +88,9 @@ bool KelEditApp::OnInit()
 
     splash->Update();
     splash->DestroySplash();
+    // Before the first document: its load error would hold later starts
+    // waiting for the answer while the message is up.
+    ServeInstanceChannel();
 
     const std::vector<std::pair<bool, std::wstring>>& kept = keptCommandLine();
     for (int i = 0; i < argc; ++i) {
@@ -68,8 +106,82 @@ bool KelEditApp::OnInit()
     return true;
 }
 
+void KelEditApp::ServeInstanceChannel()
+{
+    std::unique_ptr<InstanceChannel> channel = std::move(keptInstanceChannel());
+    if (!channel)
+        return;
+    modalWatch.Register();
+    handoverReceiver.reset(new HandoverReceiver(
+        std::move(channel), [this](const handoverMessage::SHandover& request) { OnHandover(request); }));
+    // With the window gone a document has nowhere to go: the channel closes,
+    // and the next start is the session's program.
+    mainFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == mainFrame) {
+            handoverReceiver.reset();
+            handedOverPaths.clear();
+            mainFrame = nullptr;
+        }
+        event.Skip();
+    });
+}
+
+void KelEditApp::OnHandover(const handoverMessage::SHandover& request)
+{
+    if (!mainFrame || mainFrame->IsBeingDeleted())
+        return;
+    BringMainFrameToFront(request.startupId);
+    handedOverPaths.insert(handedOverPaths.end(), request.paths.begin(), request.paths.end());
+    OpenHandedOverDocuments();
+}
+
+void KelEditApp::OpenHandedOverDocuments()
+{
+    // A document's question runs a modal loop, in which more requests may
+    // come: they join the queue this loop empties.
+    if (openingHandedOver)
+        return;
+    openingHandedOver = true;
+    while (!handedOverPaths.empty() && modalWatch.open.empty() && mainFrame && !mainFrame->IsBeingDeleted()) {
+        const std::string path = handedOverPaths.front();
+        handedOverPaths.pop_front();
+        kel::core::stringw wide;
+        if (kel::io::utf8PathToWide(path.c_str(), wide))
+            MacOpenFile(toWxString(wide));
+    }
+    openingHandedOver = false;
+}
+
+void KelEditApp::BringMainFrameToFront(const std::string& startupId)
+{
+    if (mainFrame->IsIconized())
+        mainFrame->Iconize(false);
+    passStartupId(mainFrame, startupId);
+    mainFrame->Raise();
+    // The question the window waits for stays in front of it (a window
+    // manager keeps it there anyway; without one nothing else would).
+    if (!modalWatch.open.empty())
+        modalWatch.open.back()->Raise();
+}
+
+int KelEditApp::ModalWatch::Enter(wxDialog* dialog)
+{
+    open.push_back(dialog);
+    return wxID_NONE;
+}
+
+void KelEditApp::ModalWatch::Exit(wxDialog* dialog)
+{
+    const auto found = std::find(open.rbegin(), open.rend(), dialog);
+    if (found != open.rend())
+        open.erase(std::next(found).base());
+    if (open.empty() && !app.handedOverPaths.empty())
+        app.CallAfter(&KelEditApp::OpenHandedOverDocuments);
+}
+
 int KelEditApp::OnExit()
 {
+    handoverReceiver.reset();
     // On X11 the clipboard's content lives in this process: the desktop's
     // clipboard keeper, where one runs, takes a copy so it outlives us.
     if (wxTheClipboard->Open()) {

@@ -3,13 +3,27 @@
 // document) and documents handed over while the program runs. After OnInit
 // the toolkit's event loop runs the program until the main window closes.
 //
+// One program per user session: main hands a later start's documents to the
+// program already running (InstanceChannel) or gives this program the
+// channel, which it serves once its main window exists. A handed-over
+// request brings the window to the front at once; its documents open as
+// MacOpenFile opens them, one after the other, but never while a modal
+// dialog is open (they wait for it to close).
+//
 // The program ignores the toolkit's assertion reports and writes no log;
 // the tests start the toolkit with an application of their own and keep
 // both.
+#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 #include <wx/app.h>
+#include <wx/modalhook.h>
 
+#include "app/handoverMessage.h"
+
+class HandoverReceiver;
+class InstanceChannel;
 class MainFrame;
 
 class KelEditApp : public wxApp {
@@ -37,10 +51,41 @@ public:
     // non-ASCII file name in the C locale). Called by main.
     static void KeepCommandLine(int argc, char** argv);
 
+    // The channel this program serves (none: it runs alone). Called by main.
+    static void KeepInstanceChannel(std::unique_ptr<InstanceChannel> channel);
+
+    KelEditApp();
+    ~KelEditApp() override;
+
 private:
+    // Keeps the modal dialogs open, innermost last, and calls for the waiting
+    // documents when the last one closes.
+    class ModalWatch : public wxModalDialogHook {
+    public:
+        explicit ModalWatch(KelEditApp& app) : app(app) {}
+        std::vector<wxDialog*> open;
+
+    protected:
+        int Enter(wxDialog*) override;
+        void Exit(wxDialog*) override;
+
+    private:
+        KelEditApp& app;
+    };
+
+    void ServeInstanceChannel();
+    void OnHandover(const handoverMessage::SHandover& request);
+    void OpenHandedOverDocuments();
+    void BringMainFrameToFront(const std::string& startupId);
+
     // Not owned: the toolkit destroys the window when it closes.
     MainFrame* mainFrame = nullptr;
     // The wide command line, kept for the run.
     std::vector<std::wstring> arguments;
     std::vector<const wchar_t*> argumentPointers;
+
+    std::unique_ptr<HandoverReceiver> handoverReceiver;
+    std::deque<std::string> handedOverPaths;
+    ModalWatch modalWatch{*this};
+    bool openingHandedOver = false;
 };

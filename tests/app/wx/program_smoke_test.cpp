@@ -1,14 +1,17 @@
 // The built program itself: started with a document on the test display, it
-// shows its main window titled after the document and keeps running.
+// shows its main window titled after the document and keeps running; a later
+// start in the same session hands its documents to it and ends.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "document/WebDocument.h"
 #include "tests/app/main_frame_fixture.h"
@@ -40,23 +43,37 @@ std::string titleOf(Display* display, Window window)
     return title;
 }
 
-// True when some window below root carries the title.
-bool findWindowNamed(Display* display, Window window, const std::string& name)
+// The children of window, bottom of the stack first.
+std::vector<Window> childrenOf(Display* display, Window window)
 {
-    if (titleOf(display, window) == name)
-        return true;
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
+    std::vector<Window> result;
     if (!XQueryTree(display, window, &root, &parent, &children, &count))
-        return false;
-    bool found = false;
-    for (unsigned int i = 0; i < count && !found; ++i)
-        found = findWindowNamed(display, children[i], name);
+        return result;
+    result.assign(children, children + count);
     if (children)
         XFree(children);
-    return found;
+    return result;
+}
+
+// The first window at or below window carrying the title, or 0.
+Window windowNamed(Display* display, Window window, const std::string& name)
+{
+    if (titleOf(display, window) == name)
+        return window;
+    for (Window child : childrenOf(display, window)) {
+        if (Window found = windowNamed(display, child, name))
+            return found;
+    }
+    return 0;
+}
+
+bool findWindowNamed(Display* display, Window window, const std::string& name)
+{
+    return windowNamed(display, window, name) != 0;
 }
 
 bool waitFor(const std::function<bool()>& done, int timeoutMs)
@@ -68,6 +85,44 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return true;
+}
+
+// Starts the program in folder with the arguments; its process id.
+pid_t startProgram(const std::string& folder, const std::vector<std::string>& arguments)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(folder.c_str()) != 0)
+            _exit(126);
+        std::vector<char*> argv{const_cast<char*>(SKEMIO_PROGRAM)};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(SKEMIO_PROGRAM, argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// The exit status of a program that ended within timeoutMs; -1 when it did
+// not (it is ended then).
+int exitStatusWithin(pid_t pid, int timeoutMs)
+{
+    int status = 0;
+    if (!waitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, timeoutMs)) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void saveEmptyDocument(const std::string& path)
+{
+    WebDocument* document = new WebDocument;
+    document->createPage(nullptr);
+    ASSERT_TRUE(document->saveToFile(path.c_str(), DOCUMENT_WRITE_EMBEDDED_FILES));
+    document->drop();
 }
 
 } // namespace
@@ -102,4 +157,56 @@ TEST(ProgramSmoke, StartsWithTheDocumentNamedOnTheCommandLine)
     EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended, status " << status;
     kill(pid, SIGTERM);
     waitpid(pid, &status, 0);
+}
+
+TEST(ProgramSmoke, ALaterStartHandsItsDocumentsToTheRunningProgramAndEnds)
+{
+    // The private runtime folder makes this test a session of its own.
+    PrivateUserFolders folders;
+    ScopedEnv noSplash("SKEMIO_NO_SPLASH", "1");
+    saveEmptyDocument(folders.document("a.skmd"));
+    saveEmptyDocument(folders.document("b.skmd"));
+
+    const pid_t first = startProgram(folders.documentsFolder(), {folders.document("a.skmd")});
+    ASSERT_GE(first, 0);
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Window root = DefaultRootWindow(display);
+    auto shows = [&](const char* title) { return findWindowNamed(display, root, title); };
+    ASSERT_TRUE(waitFor([&] { return shows("Skemio - a.skmd"); }, 30000));
+
+    // A relative name, as a shell in the documents folder passes it.
+    EXPECT_EQ(exitStatusWithin(startProgram(folders.documentsFolder(), {"b.skmd"}), 10000), 0);
+    EXPECT_TRUE(waitFor([&] { return shows("Skemio - b.skmd"); }, 10000)) << "the running program did not open b.skmd";
+    EXPECT_FALSE(shows("Skemio - a.skmd")) << "a second window";
+
+    // Without documents the running window comes to the front, over a
+    // window that covers it, and keeps its document.
+    const Window frame = windowNamed(display, root, "Skemio - b.skmd");
+    ASSERT_NE(frame, 0u);
+    const Window cover = XCreateSimpleWindow(display, root, 0, 0, 1920, 1080, 0, 0, 0);
+    XMapRaised(display, cover);
+    XSync(display, False);
+    auto frameOnTop = [&] {
+        const std::vector<Window> stack = childrenOf(display, root);
+        const auto frameAt = std::find(stack.begin(), stack.end(), frame);
+        return frameAt != stack.end() && std::find(frameAt, stack.end(), cover) == stack.end();
+    };
+    ASSERT_FALSE(frameOnTop());
+    EXPECT_EQ(exitStatusWithin(startProgram("/", {}), 10000), 0);
+    EXPECT_TRUE(waitFor(frameOnTop, 10000)) << "the running window stayed behind";
+    EXPECT_TRUE(shows("Skemio - b.skmd"));
+    XDestroyWindow(display, cover);
+    XSync(display, False);
+
+    // A document that cannot be read is reported by the running program,
+    // which keeps running.
+    EXPECT_EQ(exitStatusWithin(startProgram("/", {folders.document("missing.skmd")}), 10000), 0);
+    EXPECT_TRUE(waitFor([&] { return shows("Loading Failed"); }, 10000)) << "no load error shown";
+    int status = 0;
+    EXPECT_EQ(waitpid(first, &status, WNOHANG), 0) << "the running program ended, status " << status;
+
+    XCloseDisplay(display);
+    kill(first, SIGTERM);
+    waitpid(first, &status, 0);
 }

@@ -1,0 +1,364 @@
+// One program per session: where the channel lives, who becomes the
+// session's program, how a later start hands its request over, and that a
+// crashed program, a silent one or another user's caller blocks nothing.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/HandoverConnection.h"
+#include "app/InstanceChannel.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/UnprivilegedChild.h"
+
+using handoverMessage::SHandover;
+
+namespace {
+
+// A private runtime folder (mkdtemp makes it 0700) on display ":7".
+class InstanceChannelTest : public ::testing::Test {
+protected:
+    InstanceChannelTest() : runtimeEnv("XDG_RUNTIME_DIR", runtime.path().c_str()), displayEnv("DISPLAY", ":7.0") {}
+
+    std::string folder() const { return runtime.file("skemio"); }
+
+    TempFolder runtime;
+    ScopedEnv runtimeEnv;
+    ScopedEnv displayEnv;
+};
+
+bool readable(int descriptor, int timeoutMs)
+{
+    pollfd watched = {descriptor, POLLIN, 0};
+    return poll(&watched, 1, timeoutMs) == 1;
+}
+
+// What the running program does for one caller, without the event loop:
+// takes it, reads its message to the end and answers.
+bool serveOneCaller(InstanceChannel& channel, SHandover& request)
+{
+    if (!readable(channel.listeningDescriptor(), 5000))
+        return false;
+    const int caller = channel.acceptCaller();
+    if (caller < 0)
+        return false;
+    HandoverConnection connection(caller);
+    while (connection.readWaiting() == HandoverConnection::State::READING) {
+        if (!readable(caller, 5000))
+            return false;
+    }
+    return connection.answer(request);
+}
+
+const SInstanceTimes kShortTimes{300, 300};
+
+} // namespace
+
+TEST_F(InstanceChannelTest, LivesInAPrivateFolderOfTheRuntimeFolderOnePerDisplay)
+{
+    const SInstancePlace place = InstanceChannel::placeFromEnvironment();
+    EXPECT_EQ(place.lockPath, folder() + "/instance-_7.lock");
+    EXPECT_EQ(place.socketPath, folder() + "/instance-_7.socket");
+    struct stat info;
+    ASSERT_EQ(stat(folder().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    struct Key {
+        const char* display;
+        const char* key;
+    };
+    const Key keys[] = {{":0", "_0"},
+                        {":0.1", "_0"},
+                        {"unix:0", "_0"},
+                        {"localhost:10.0", "localhost_10"},
+                        {"wayland-0", "wayland-0"},
+                        {"", "none"},
+                        {"../x/y", ".._x_y"}};
+    for (const Key& k : keys)
+        EXPECT_EQ(InstanceChannel::displayKey(k.display), k.key) << k.display;
+    EXPECT_EQ(InstanceChannel::displayKey(std::string(300, 'd')).size(), 64u);
+}
+
+TEST_F(InstanceChannelTest, NoPlaceWithoutAPrivateRuntimeFolderAndTheStartRunsAlone)
+{
+    {
+        ScopedEnv unset("XDG_RUNTIME_DIR", nullptr);
+        EXPECT_TRUE(InstanceChannel::placeFromEnvironment().empty()) << "unset";
+    }
+    {
+        ScopedEnv relative("XDG_RUNTIME_DIR", "run");
+        EXPECT_TRUE(InstanceChannel::placeFromEnvironment().empty()) << "relative";
+    }
+    {
+        TempFolder open;
+        chmod(open.path().c_str(), 0755);
+        ScopedEnv env("XDG_RUNTIME_DIR", open.path().c_str());
+        EXPECT_TRUE(InstanceChannel::placeFromEnvironment().empty()) << "others may enter the runtime folder";
+    }
+    {
+        TempFolder elsewhere;
+        ASSERT_EQ(symlink(elsewhere.path().c_str(), folder().c_str()), 0);
+        EXPECT_TRUE(InstanceChannel::placeFromEnvironment().empty()) << "our folder is a link";
+        std::filesystem::remove(folder());
+    }
+    if (geteuid() == 0) {
+        ASSERT_EQ(mkdir(folder().c_str(), 0700), 0);
+        ASSERT_EQ(chown(folder().c_str(), kUnprivilegedUser, kUnprivilegedUser), 0);
+        EXPECT_TRUE(InstanceChannel::placeFromEnvironment().empty()) << "our folder belongs to another user";
+        std::filesystem::remove(folder());
+    }
+    {
+        // A socket's name holds at most 107 bytes.
+        const std::string deep = runtime.file(std::string(90, 'r'));
+        ASSERT_EQ(mkdir(deep.c_str(), 0700), 0);
+        ScopedEnv env("XDG_RUNTIME_DIR", deep.c_str());
+        EXPECT_TRUE(InstanceChannel::placeFromEnvironment().empty()) << "too long for a socket";
+    }
+
+    std::unique_ptr<InstanceChannel> channel;
+    std::string reason;
+    EXPECT_EQ(InstanceChannel::claimOrHandOver(SInstancePlace(), SHandover(), channel, reason), InstanceStart::ALONE);
+    EXPECT_FALSE(channel);
+    EXPECT_FALSE(reason.empty());
+}
+
+TEST_F(InstanceChannelTest, ASecondStartHandsItsRequestToTheFirstAndEnds)
+{
+    const SInstancePlace place = InstanceChannel::placeFromEnvironment();
+    std::unique_ptr<InstanceChannel> first;
+    std::string reason;
+    ASSERT_EQ(InstanceChannel::claimOrHandOver(place, SHandover(), first, reason), InstanceStart::SERVING) << reason;
+    ASSERT_TRUE(first);
+    struct stat info;
+    ASSERT_EQ(stat(place.socketPath.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    SHandover received;
+    bool served = false;
+    std::thread running([&] { served = serveOneCaller(*first, received); });
+    const SHandover request{"id_TIME1", {"/docs/b.skmd", "/docs/c.skmt"}};
+    std::unique_ptr<InstanceChannel> second;
+    EXPECT_EQ(InstanceChannel::claimOrHandOver(place, request, second, reason), InstanceStart::HANDED_OVER) << reason;
+    running.join();
+    EXPECT_FALSE(second);
+    EXPECT_TRUE(served);
+    EXPECT_TRUE(received == request);
+
+    // The first program ends: its socket goes, and the next start is the
+    // session's program.
+    first.reset();
+    EXPECT_NE(stat(place.socketPath.c_str(), &info), 0);
+    std::unique_ptr<InstanceChannel> third;
+    EXPECT_EQ(InstanceChannel::claimOrHandOver(place, request, third, reason), InstanceStart::SERVING) << reason;
+}
+
+TEST_F(InstanceChannelTest, TheChannelOfACrashedProgramDoesNotBlockTheNextStart)
+{
+    const SInstancePlace place = InstanceChannel::placeFromEnvironment();
+    const pid_t crashed = fork();
+    ASSERT_GE(crashed, 0);
+    if (crashed == 0) {
+        std::unique_ptr<InstanceChannel> channel;
+        std::string reason;
+        const bool serving =
+            InstanceChannel::claimOrHandOver(place, SHandover(), channel, reason) == InstanceStart::SERVING;
+        _exit(serving ? 0 : 1); // no destructor: the socket stays, as after a crash
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(crashed, &status, 0), crashed);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    struct stat info;
+    ASSERT_EQ(stat(place.socketPath.c_str(), &info), 0) << "the crashed program's socket is left behind";
+
+    const auto started = std::chrono::steady_clock::now();
+    std::unique_ptr<InstanceChannel> next;
+    std::string reason;
+    EXPECT_EQ(InstanceChannel::claimOrHandOver(place, SHandover{"", {"/a.skmd"}}, next, reason), InstanceStart::SERVING)
+        << reason;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << "no waiting for a dead program";
+
+    // And it serves: a later start reaches it.
+    SHandover received;
+    std::thread running([&] { serveOneCaller(*next, received); });
+    std::unique_ptr<InstanceChannel> later;
+    EXPECT_EQ(InstanceChannel::claimOrHandOver(place, SHandover{"", {"/b.skmd"}}, later, reason),
+              InstanceStart::HANDED_OVER)
+        << reason;
+    running.join();
+    EXPECT_EQ(received.paths, std::vector<std::string>{"/b.skmd"});
+}
+
+TEST_F(InstanceChannelTest, ASilentRefusingOrUnlistenedProgramLetsTheStartRunAlone)
+{
+    const SInstancePlace place = InstanceChannel::placeFromEnvironment();
+    std::string reason;
+    {
+        // Holds the channel but never answers.
+        std::unique_ptr<InstanceChannel> silent;
+        ASSERT_EQ(InstanceChannel::claimOrHandOver(place, SHandover(), silent, reason), InstanceStart::SERVING);
+        std::unique_ptr<InstanceChannel> start;
+        EXPECT_EQ(InstanceChannel::claimOrHandOver(place, SHandover(), start, reason, kShortTimes),
+                  InstanceStart::ALONE);
+        EXPECT_NE(reason.find("did not answer"), std::string::npos) << reason;
+        EXPECT_FALSE(start);
+    }
+    {
+        // Answers no.
+        std::unique_ptr<InstanceChannel> refusing;
+        ASSERT_EQ(InstanceChannel::claimOrHandOver(place, SHandover(), refusing, reason), InstanceStart::SERVING);
+        std::thread running([&] {
+            if (!readable(refusing->listeningDescriptor(), 5000))
+                return;
+            const int caller = refusing->acceptCaller();
+            const char no = handoverMessage::kRefused;
+            EXPECT_EQ(send(caller, &no, 1, MSG_NOSIGNAL), 1);
+            close(caller);
+        });
+        std::unique_ptr<InstanceChannel> start;
+        EXPECT_EQ(InstanceChannel::claimOrHandOver(place, SHandover(), start, reason, kShortTimes),
+                  InstanceStart::ALONE);
+        running.join();
+        EXPECT_NE(reason.find("refused"), std::string::npos) << reason;
+    }
+
+    // The lock is held by a program that does not listen (yet): the start
+    // tries for the claim's time, then runs alone...
+    const int holder = open(place.lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+    std::unique_ptr<InstanceChannel> start;
+    EXPECT_EQ(InstanceChannel::claimOrHandOver(place, SHandover(), start, reason, kShortTimes), InstanceStart::ALONE);
+    EXPECT_NE(reason.find("does not listen"), std::string::npos) << reason;
+    // ...unless the holder ends meanwhile: then it is the session's program.
+    std::thread ending([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        close(holder);
+    });
+    EXPECT_EQ(InstanceChannel::claimOrHandOver(place, SHandover(), start, reason, SInstanceTimes{3000, 300}),
+              InstanceStart::SERVING)
+        << reason;
+    ending.join();
+}
+
+TEST_F(InstanceChannelTest, CallersOfAnotherUserAreTurnedAway)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    const SInstancePlace place = InstanceChannel::placeFromEnvironment();
+    std::unique_ptr<InstanceChannel> channel;
+    std::string reason;
+    ASSERT_EQ(InstanceChannel::claimOrHandOver(place, SHandover(), channel, reason), InstanceStart::SERVING);
+    // Open the way to the socket, as a careless or hostile setup might: the
+    // listener's own check still turns the caller away.
+    chmod(runtime.path().c_str(), 0711);
+    chmod(folder().c_str(), 0711);
+    chmod(place.socketPath.c_str(), 0666);
+    std::string message;
+    ASSERT_TRUE(handoverMessage::encode(SHandover{"", {"/etc/a.skmd"}}, message));
+    const int sent = runUnprivileged([&] {
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, place.socketPath.c_str());
+        const int caller = socket(AF_UNIX, SOCK_STREAM, 0);
+        if (connect(caller, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0)
+            return 2;
+        return send(caller, message.data(), message.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(message.size()) ? 0
+                                                                                                                  : 3;
+    });
+    ASSERT_EQ(sent, 0) << "the other user's caller did not get through to the socket";
+    ASSERT_TRUE(readable(channel->listeningDescriptor(), 1000));
+    EXPECT_EQ(channel->acceptCaller(), -1);
+    EXPECT_FALSE(readable(channel->listeningDescriptor(), 0)) << "the caller is still waiting";
+}
+
+TEST(HandoverConnection, ReadsUntilTheCallerEndsThenAnswers)
+{
+    std::string message;
+    ASSERT_TRUE(handoverMessage::encode(SHandover{"", {"/docs/a.skmd"}}, message));
+    struct Case {
+        const char* why;
+        std::string sent;
+        bool accepted;
+    };
+    const Case cases[] = {{"valid", message, true}, {"malformed", message.substr(0, message.size() - 1), false}};
+    for (const Case& c : cases) {
+        int ends[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, ends), 0);
+        HandoverConnection connection(ends[0]);
+        EXPECT_EQ(connection.readWaiting(), HandoverConnection::State::READING) << c.why;
+        // In two pieces: the first is no message yet.
+        const size_t half = c.sent.size() / 2;
+        ASSERT_EQ(write(ends[1], c.sent.data(), half), static_cast<ssize_t>(half));
+        EXPECT_EQ(connection.readWaiting(), HandoverConnection::State::READING) << c.why;
+        ASSERT_EQ(write(ends[1], c.sent.data() + half, c.sent.size() - half),
+                  static_cast<ssize_t>(c.sent.size() - half));
+        shutdown(ends[1], SHUT_WR);
+        EXPECT_EQ(connection.readWaiting(), HandoverConnection::State::COMPLETE) << c.why;
+        SHandover request;
+        EXPECT_EQ(connection.answer(request), c.accepted) << c.why;
+        EXPECT_EQ(request.paths.size(), c.accepted ? 1u : 0u) << c.why;
+        char answer = 0;
+        EXPECT_EQ(read(ends[1], &answer, 1), 1) << c.why;
+        EXPECT_EQ(answer, c.accepted ? handoverMessage::kAccepted : handoverMessage::kRefused) << c.why;
+        EXPECT_EQ(read(ends[1], &answer, 1), 0) << c.why << ": the connection is closed after the answer";
+        close(ends[1]);
+    }
+}
+
+TEST(HandoverConnection, CutsOffTooMuchTooLateAndSurvivesACallerThatLeft)
+{
+    {
+        int ends[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, ends), 0);
+        HandoverConnection connection(ends[0]);
+        const std::string chunk(64 * 1024, 'x');
+        size_t sent = 0;
+        while (connection.readWaiting() == HandoverConnection::State::READING &&
+               sent < 4 * handoverMessage::kMaxMessageBytes) {
+            const ssize_t written = write(ends[1], chunk.data(), chunk.size());
+            if (written > 0)
+                sent += static_cast<size_t>(written);
+        }
+        EXPECT_EQ(connection.state(), HandoverConnection::State::FAILED);
+        EXPECT_LE(sent, handoverMessage::kMaxMessageBytes + 2 * chunk.size()) << "read far beyond the limit";
+        SHandover request;
+        EXPECT_FALSE(connection.answer(request));
+        close(ends[1]);
+    }
+    {
+        int ends[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, ends), 0);
+        HandoverConnection connection(ends[0]);
+        const auto now = std::chrono::steady_clock::now();
+        EXPECT_EQ(connection.checkTime(now + std::chrono::seconds(1)), HandoverConnection::State::READING);
+        EXPECT_EQ(connection.checkTime(now + std::chrono::milliseconds(HandoverConnection::kMaxReadMs)),
+                  HandoverConnection::State::FAILED);
+        close(ends[1]);
+    }
+    {
+        // The caller gives up before the answer: no SIGPIPE ends the program.
+        int ends[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, ends), 0);
+        HandoverConnection connection(ends[0]);
+        std::string message;
+        ASSERT_TRUE(handoverMessage::encode(SHandover(), message));
+        ASSERT_EQ(write(ends[1], message.data(), message.size()), static_cast<ssize_t>(message.size()));
+        close(ends[1]);
+        EXPECT_EQ(connection.readWaiting(), HandoverConnection::State::COMPLETE);
+        SHandover request;
+        EXPECT_TRUE(connection.answer(request));
+    }
+}
