@@ -39,9 +39,9 @@ bool hasOwnPlace(const WebDocumentNode* node)
     return node->hasPositionAndSize();
 }
 
-SEditorCommandResult relaidOut()
+SEditOutcome relaidOut()
 {
-    SEditorCommandResult result;
+    SEditOutcome result;
     result.relayout = true;
     return result;
 }
@@ -102,7 +102,7 @@ bool EditorCommands::servesCommand(int id)
            id == ID_IMAGE_ORIGINAL_SIZE || id == ID_IMAGE_RELOAD;
 }
 
-SEditorCommandResult EditorCommands::run(int id)
+SEditOutcome EditorCommands::run(int id)
 {
     switch (id) {
     case ID_EDITOR_MOVE_TO_FRONT:
@@ -136,37 +136,37 @@ SEditorCommandResult EditorCommands::run(int id)
     }
     if (id >= ID_TABLE_FIRST && id <= ID_TABLE_LAST)
         return editTable(id);
-    return SEditorCommandResult();
+    return SEditOutcome();
 }
 
 // ---- Stacking order
 
-SEditorCommandResult EditorCommands::moveToFront()
+SEditOutcome EditorCommands::moveToFront()
 {
     return moveInStack(StackMove::ToFront);
 }
 
-SEditorCommandResult EditorCommands::moveToBack()
+SEditOutcome EditorCommands::moveToBack()
 {
     return moveInStack(StackMove::ToBack);
 }
 
-SEditorCommandResult EditorCommands::moveForward()
+SEditOutcome EditorCommands::moveForward()
 {
     return moveInStack(StackMove::Forward);
 }
 
-SEditorCommandResult EditorCommands::moveBackward()
+SEditOutcome EditorCommands::moveBackward()
 {
     return moveInStack(StackMove::Backward);
 }
 
-SEditorCommandResult EditorCommands::moveInStack(StackMove move)
+SEditOutcome EditorCommands::moveInStack(StackMove move)
 {
     WebDocumentNode* subject = getSelectedNode(true, true);
     WebHierarchicalElement* parent = subject ? subject->getParent() : nullptr;
     if (!parent || parent->getChildren().size() < 2)
-        return SEditorCommandResult();
+        return SEditOutcome();
     const kel::s32 index = parent->getChildIndex(subject);
     const kel::s32 last = static_cast<kel::s32>(parent->getChildren().size()) - 1;
     const bool atFront = index == last;
@@ -177,25 +177,25 @@ SEditorCommandResult EditorCommands::moveInStack(StackMove move)
     switch (move) {
     case StackMove::ToFront:
         if (atFront)
-            return SEditorCommandResult();
+            return SEditOutcome();
         target = -1;
         break;
     case StackMove::ToBack:
         if (atBack)
-            return SEditorCommandResult();
+            return SEditOutcome();
         target = 0;
         break;
     case StackMove::Forward:
         if (atFront)
-            return SEditorCommandResult();
+            return SEditOutcome();
         target = countFreeNodesBefore(parent, subject) + 1;
         break;
     case StackMove::Backward: {
         if (atBack)
-            return SEditorCommandResult();
+            return SEditOutcome();
         const kel::s32 before = countFreeNodesBefore(parent, subject);
         if (before == 0)
-            return SEditorCommandResult();
+            return SEditOutcome();
         target = before - 1;
         break;
     }
@@ -218,12 +218,12 @@ SEditorCommandResult EditorCommands::moveInStack(StackMove move)
 
 // ---- Alignment and same size
 
-SEditorCommandResult EditorCommands::align(AlignEdge edge)
+SEditOutcome EditorCommands::align(AlignEdge edge)
 {
     WebDocumentNode* reference = getSelectedNode(false, true);
     const SelectionModel::NodeList& nodes = selection.GetSelectedNodes();
     if (!reference || nodes.size() == 0)
-        return SEditorCommandResult();
+        return SEditOutcome();
     const kel::core::position2d<kel::s32> refAt = reference->getLayoutPosition();
     const kel::core::dimension2d<kel::s32> refSize = reference->getLayoutSize();
     {
@@ -257,12 +257,12 @@ SEditorCommandResult EditorCommands::align(AlignEdge edge)
     return relaidOut();
 }
 
-SEditorCommandResult EditorCommands::makeSameSize()
+SEditOutcome EditorCommands::makeSameSize()
 {
     WebDocumentNode* reference = getSelectedNode(false, true);
     const SelectionModel::NodeList& nodes = selection.GetSelectedNodes();
     if (!reference || nodes.size() == 0)
-        return SEditorCommandResult();
+        return SEditOutcome();
     const kel::core::dimension2d<kel::s32> size = reference->getLayoutSize();
     {
         UndoScope scope;
@@ -287,12 +287,12 @@ WebImage* imageOf(WebDocumentNode* node)
 
 } // namespace
 
-SEditorCommandResult EditorCommands::restoreOriginalImageSize()
+SEditOutcome EditorCommands::restoreOriginalImageSize()
 {
     WebDocumentNode* node = getSelectedNode(true, true);
     WebImage* image = imageOf(node);
     if (!image)
-        return SEditorCommandResult();
+        return SEditOutcome();
     {
         UndoScope scope;
         node->setSize(image->getWidth(), image->getHeight(), scope.getUndoManager());
@@ -300,12 +300,12 @@ SEditorCommandResult EditorCommands::restoreOriginalImageSize()
     return relaidOut();
 }
 
-SEditorCommandResult EditorCommands::reloadImageFromDisk()
+SEditOutcome EditorCommands::reloadImageFromDisk()
 {
     WebImage* image = imageOf(getSelectedNode(true, true));
     WebRenderer* renderer = getCurrentRenderer();
     if (!image || !renderer)
-        return SEditorCommandResult();
+        return SEditOutcome();
     renderer->reloadImage(image);
     return relaidOut();
 }
@@ -338,9 +338,9 @@ std::vector<WebDocumentNodeTableCell*> EditorCommands::cellsToMerge(WebDocumentN
     return cells;
 }
 
-SEditorCommandResult EditorCommands::editTable(int id)
+SEditOutcome EditorCommands::editTable(int id)
 {
-    SEditorCommandResult result;
+    SEditOutcome result;
     WebDocumentNode* target = getSelectedNode(true, false);
     if (!target || id < ID_TABLE_FIRST || id > ID_TABLE_LAST)
         return result;
@@ -420,7 +420,7 @@ bool EditorCommands::isInPageTree(WebHierarchicalElement* element) const
     return element && page && element->getRoot() == page->getRoot();
 }
 
-void EditorCommands::releaseRemovedElements(WebDocumentNodeTable* table, SEditorCommandResult& result)
+void EditorCommands::releaseRemovedElements(WebDocumentNodeTable* table, SEditOutcome& result)
 {
     const bool editedRemoved = editedTextNode && !isInPageTree(editedTextNode);
     WebHierarchicalElement* primary = selection.GetSelectedElement();

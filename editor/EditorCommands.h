@@ -11,31 +11,19 @@
 // changes no stored value. A command whose subject is missing or of the
 // wrong kind changes nothing and records nothing. What the caller does after
 // a command (lay out, end text editing, refresh the other views) comes back
-// in SEditorCommandResult.
+// in an SEditOutcome.
 //
 // The predicates answer from the selection and the subject's parent alone,
 // never walking the page: the main window asks them at every idle time.
 #include <vector>
 
-#include "editor/EditorHost.h"
+#include "editor/EditOutcome.h"
 
 class SelectionModel;
 class WebDocumentNode;
 class WebDocumentNodeTable;
 class WebDocumentNodeTableCell;
 class WebHierarchicalElement;
-
-// What the caller does after a command, in this order.
-struct SEditorCommandResult {
-    // End in-place text editing (the edited node left the page, or cells merged).
-    bool endEditing = false;
-    // Lay the page out again and redraw it.
-    bool relayout = false;
-    // Redraw without a new layout.
-    bool redraw = false;
-    // For the host's RefreshViews: the selection changed, or elements left the page.
-    RefreshFlags refresh = RefreshFlags::Nothing;
-};
 
 enum class AlignEdge { Top, Bottom, Left, Right };
 
@@ -74,52 +62,52 @@ public:
     // Whether run() serves the id.
     static bool servesCommand(int commandId);
     // The command of the id; an id it does not serve changes nothing.
-    SEditorCommandResult run(int commandId);
+    SEditOutcome run(int commandId);
 
     // ---- Stacking order of the subject (pages allowed, cells as their table)
     // among its siblings; the last child is drawn in front.
-    SEditorCommandResult moveToFront();
-    SEditorCommandResult moveToBack();
+    SEditOutcome moveToFront();
+    SEditOutcome moveToBack();
     // One place forward or back, counting only the free visual siblings
     // before the subject while placing it by its index among all children:
     // siblings of other kinds before it (text spans, nodes in the text flow,
     // folders) shift it further back.
-    SEditorCommandResult moveForward();
-    SEditorCommandResult moveBackward();
+    SEditOutcome moveForward();
+    SEditOutcome moveBackward();
 
     // ---- Every node of the multi-selection, other pages included, lines up
     // with the primary node (cells as their table) by their laid-out edges:
     // the stored position moves by the difference, so nodes in different
     // containers meet on the page. The primary node stays. Lines and table
     // cells have no position of their own and are left as they are.
-    SEditorCommandResult align(AlignEdge edge);
+    SEditOutcome align(AlignEdge edge);
     // Every node of the multi-selection gets the primary node's laid-out size
     // as its stored size.
-    SEditorCommandResult makeSameSize();
+    SEditOutcome makeSameSize();
 
     // ---- The subject is an image node with an image.
     // Its stored size becomes the picture's size in pixels.
-    SEditorCommandResult restoreOriginalImageSize();
+    SEditOutcome restoreOriginalImageSize();
     // The current renderer reads the file again; a file gone or unreadable
     // keeps the picture shown. No undo step.
-    SEditorCommandResult reloadImageFromDisk();
+    SEditOutcome reloadImageFromDisk();
 
     // ---- Table commands (ID_TABLE_FIRST ... ID_TABLE_LAST) on the selected
     // cell's table, or on a selected table with no cell. A table left without
     // rows, or deleted whole, leaves the page in the same step. A selection or
     // an edited cell the command removed gives way to the table (or to
     // nothing when the table went), so no keystroke goes into a removed cell.
-    SEditorCommandResult editTable(int commandId);
+    SEditOutcome editTable(int commandId);
 
 private:
     enum class StackMove { ToFront, ToBack, Forward, Backward };
-    SEditorCommandResult moveInStack(StackMove move);
+    SEditOutcome moveInStack(StackMove move);
     // The selected cells of the table, the multi-selection's first, each once.
     std::vector<WebDocumentNodeTableCell*> cellsToMerge(WebDocumentNodeTable* table,
                                                         WebDocumentNodeTableCell* primaryCell) const;
     // After a table command: selection and editing no longer point at
     // removed elements.
-    void releaseRemovedElements(WebDocumentNodeTable* table, SEditorCommandResult& result);
+    void releaseRemovedElements(WebDocumentNodeTable* table, SEditOutcome& result);
     // element lies in the page's tree (the page's document, or the page when it has none).
     bool isInPageTree(WebHierarchicalElement* element) const;
 

@@ -211,6 +211,10 @@ public:
     // then lays out, ends editing and refreshes the other views as the command
     // asks. An id the commands do not serve changes nothing.
     void RunCommand(int id);
+    // Brings the canvas and, through the host's refresh entry point, every
+    // other view up to date after a gesture or command: the one place where
+    // an outcome takes effect on the canvas.
+    void ApplyOutcome(const SEditOutcome& outcome);
     // The canvas's own command ids (RunCommand); a menu bar or context menu id
     // it does not serve goes on up to the main window.
     void OnEditorCommand(wxCommandEvent& event);

@@ -47,14 +47,18 @@ bool WebDocumentEditor::IsTableCellSelected() const
 
 void WebDocumentEditor::RunCommand(int id)
 {
-    const SEditorCommandResult result = GetCommands().run(id);
-    if (result.endEditing)
+    ApplyOutcome(GetCommands().run(id));
+}
+
+void WebDocumentEditor::ApplyOutcome(const SEditOutcome& outcome)
+{
+    if (outcome.endEditing)
         SetEditedTextNode(nullptr);
-    if (result.relayout || result.redraw)
-        Redraw(!result.relayout);
-    if (result.refresh != RefreshFlags::Nothing)
+    if (outcome.relayout || outcome.redraw)
+        Redraw(!outcome.relayout);
+    if (outcome.refresh != RefreshFlags::Nothing)
         if (IEditorHost* host = getEditorHost())
-            host->RefreshViews(result.refresh);
+            host->RefreshViews(outcome.refresh);
 }
 
 void WebDocumentEditor::OnEditorCommand(wxCommandEvent& event)

@@ -165,11 +165,11 @@ TEST_F(EditorCommandsTest, StackingOrderMovesOnePlaceAmongFreeNodes)
 
     // The command answers what the canvas does next.
     select(a);
-    const SEditorCommandResult moved = commands().moveForward();
+    const SEditOutcome moved = commands().moveForward();
     EXPECT_TRUE(moved.relayout);
     EXPECT_FALSE(moved.endEditing);
     commands().moveToBack();
-    const SEditorCommandResult unmoved = commands().moveToBack();
+    const SEditOutcome unmoved = commands().moveToBack();
     EXPECT_FALSE(unmoved.relayout);
 }
 
@@ -334,7 +334,7 @@ TEST_F(EditorCommandsTest, TableCommandsActOnTheSelectedCellsTable)
     // Any other node only asks for a redraw.
     WebDocumentNode* node = addNode(page, 500, 0);
     select(node);
-    const SEditorCommandResult other = commands().run(ID_TABLE_DELETE_ROW);
+    const SEditOutcome other = commands().run(ID_TABLE_DELETE_ROW);
     EXPECT_TRUE(other.redraw);
     EXPECT_FALSE(other.relayout);
 }
@@ -345,7 +345,7 @@ TEST_F(EditorCommandsTest, DeletingTheLastRowRemovesTheTableInTheSameStep)
     layoutPage();
     WebDocumentNodeTableCell* cell = cellAt(table, 0, 0);
     select(cell);
-    SEditorCommandResult result;
+    SEditOutcome result;
     EXPECT_TRUE(keepsUndoContract(undo, [&] { return stateOf(table, page); },
                                   [&](UndoManager*) { result = commands(cell).run(ID_TABLE_DELETE_ROW); }));
     EXPECT_EQ(table->getParent(), nullptr);
@@ -363,7 +363,7 @@ TEST_F(EditorCommandsTest, DeletingTheRowOfTheEditedCellEndsEditingAndSelectsThe
     WebDocumentNodeTableCell* edited = cellAt(table, 1, 0);
     WebDocumentNodeTableCell* kept = cellAt(table, 0, 1);
     select(edited, {cellAt(table, 1, 1), kept});
-    const SEditorCommandResult result = commands(edited).run(ID_TABLE_DELETE_ROW);
+    const SEditOutcome result = commands(edited).run(ID_TABLE_DELETE_ROW);
     EXPECT_EQ(table->getRowCount(), 2);
     EXPECT_EQ(edited->getParent(), nullptr);
     EXPECT_TRUE(result.endEditing);
@@ -375,7 +375,7 @@ TEST_F(EditorCommandsTest, DeletingTheRowOfTheEditedCellEndsEditingAndSelectsThe
     // Editing a cell of a row that stays goes on.
     WebDocumentNodeTableCell* stays = cellAt(table, 0, 0);
     select(stays);
-    const SEditorCommandResult other = commands(stays).run(ID_TABLE_INSERT_ROW_BELOW);
+    const SEditOutcome other = commands(stays).run(ID_TABLE_INSERT_ROW_BELOW);
     EXPECT_FALSE(other.endEditing);
     EXPECT_EQ(selection.GetSelectedElement(), stays);
 }
@@ -387,7 +387,7 @@ TEST_F(EditorCommandsTest, MergingSelectsTheMergedCell)
     WebDocumentNodeTableCell* first = cellAt(table, 0, 0);
     WebDocumentNodeTableCell* second = cellAt(table, 0, 1);
     select(second, {first});
-    SEditorCommandResult result;
+    SEditOutcome result;
     EXPECT_TRUE(keepsUndoContract(undo, [&] { return stateOf(table, page); },
                                   [&](UndoManager*) { result = commands(second).run(ID_TABLE_MERGE_CELLS); }));
     EXPECT_TRUE(result.endEditing);
@@ -407,7 +407,7 @@ TEST_F(EditorCommandsTest, RefusedTableCommandsRecordNothingAndKeepTheSelection)
     WebDocumentNodeTableCell* b = cellAt(two, 0, 1);
     select(a, {b});
     auto both = [&] { return std::make_tuple(stateOf(one, page), stateOf(two, page)); };
-    SEditorCommandResult result;
+    SEditOutcome result;
     EXPECT_TRUE(keepsUndoContract(undo, both, [&](UndoManager*) { result = commands(a).run(ID_TABLE_MERGE_CELLS); },
                                   UndoStep::None));
     EXPECT_FALSE(result.endEditing);
@@ -439,7 +439,7 @@ TEST_F(EditorCommandsTest, EveryServedIdRunsAndOthersDoNothing)
     WebDocumentNode* a = addNode(page, 0, 0);
     addNode(page, 10, 0);
     select(a);
-    const SEditorCommandResult none = commands().run(ID_FILE_NEW);
+    const SEditOutcome none = commands().run(ID_FILE_NEW);
     EXPECT_FALSE(none.relayout || none.redraw || none.endEditing);
     EXPECT_EQ(page->getChildIndex(a), 0);
 }

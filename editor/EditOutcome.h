@@ -1,0 +1,31 @@
+#pragma once
+// What one gesture or command changed, so that whoever ran it brings every
+// view up to date in one place: the canvas applies the canvas's part (end
+// in-place editing, lay out, redraw) and hands the rest to the main window's
+// refresh entry point, which updates the trees, tabs, property window and
+// toolbars. Every gesture, command, clipboard action, property edit, undo and
+// redo returns one; outcomes of steps run together combine with |=.
+#include "editor/EditorHost.h"
+
+struct SEditOutcome {
+    // End in-place text editing (the edited node left the page, or cells merged).
+    bool endEditing = false;
+    // Lay the page out again and redraw it.
+    bool relayout = false;
+    // Redraw without a new layout.
+    bool redraw = false;
+    // For the host's RefreshViews: the selection changed, or elements left the page.
+    RefreshFlags refresh = RefreshFlags::Nothing;
+
+    // True when there is anything to apply.
+    bool any() const { return endEditing || relayout || redraw || refresh != RefreshFlags::Nothing; }
+
+    SEditOutcome& operator|=(const SEditOutcome& other)
+    {
+        endEditing = endEditing || other.endEditing;
+        relayout = relayout || other.relayout;
+        redraw = redraw || other.redraw;
+        refresh = refresh | other.refresh;
+        return *this;
+    }
+};
