@@ -81,12 +81,13 @@ void WebRendererWxWidgetsGraphicsContext::releaseGraphicsContext()
 
 bool WebRendererWxWidgetsGraphicsContext::usesDcFallback() const
 {
-    return isExternalDCPass() || !graphicsContext || isPdfPass();
+    return !graphicsContext || isPdfPass();
 }
 
 bool WebRendererWxWidgetsGraphicsContext::supportsTransparency() const
 {
-    return !(isExternalDCPass() || isPdfPass());
+    // A caller's device context blends only through a graphics context.
+    return !isPdfPass() && (graphicsContext || !isExternalDCPass());
 }
 
 bool WebRendererWxWidgetsGraphicsContext::supportsGradientFill() const
@@ -115,6 +116,22 @@ bool WebRendererWxWidgetsGraphicsContext::beginDraw(wxDC* dc, const dimension2d<
         graphicsContext = wxGraphicsContext::Create(*memory);
     else if (wxWindowDC* window = dynamic_cast<wxWindowDC*>(dc))
         graphicsContext = wxGraphicsContext::Create(*window);
+    return true;
+}
+
+bool WebRendererWxWidgetsGraphicsContext::beginDrawToDC(wxDC* dc, f32 zoom, s32 width, s32 height, bool pdf,
+                                                        s32 renderFlags, s32 originX, s32 originY)
+{
+    if (!WebRendererWxWidgets::beginDrawToDC(dc, zoom, width, height, pdf, renderFlags, originX, originY))
+        return false;
+    // A caller's graphics device context (a PDF page) is none of the kinds beginDraw
+    // knows, but draws through a graphics context of its own: one made on the same
+    // native context draws what the canvas draws, in fractions of a unit, with pictures,
+    // gradients and translucency, and stays vector on a vector surface.
+    if (!graphicsContext && dc && dc->IsOk())
+        if (wxGraphicsContext* own = dc->GetGraphicsContext())
+            if (void* native = own->GetNativeContext())
+                graphicsContext = own->GetRenderer()->CreateContextFromNativeContext(native);
     return true;
 }
 
@@ -451,6 +468,15 @@ void WebRendererWxWidgetsGraphicsContext::drawImageScaled(const rect<s32>& r, We
         graphicsContext->DrawBitmap(*bitmap, device.upperLeftCorner.x, device.upperLeftCorner.y, device.getWidth(),
                                     device.getHeight());
     }
+}
+
+void WebRendererWxWidgetsGraphicsContext::drawImage(const position2d<s32>& at, WebImage* image)
+{
+    if (!image || image->isVector() || !isExternalDCPass() || usesDcFallback()) {
+        WebRendererWxWidgets::drawImage(at, image);
+        return;
+    }
+    drawImageScaled(rect<s32>(at, dimension2d<s32>(image->getWidth(), image->getHeight())), image, nullptr, false);
 }
 
 cairo_t* WebRendererWxWidgetsGraphicsContext::sharedCairo() const

@@ -2,9 +2,10 @@
 // The renderer the program draws with: everything of the device-context renderer, but
 // lines, curves, polygons, ellipses and scaled raster images go through a graphics
 // context made on the pass's device context, so edges are anti-aliased, colours blend
-// by their alpha and gradients are native. Rectangles stay on the device context. On a
-// caller's device context, in PDF mode or without a graphics context the geometry falls
-// back to the device-context drawing.
+// by their alpha and gradients are native. Rectangles stay on the device context. A
+// caller's device context (a PDF page) is drawn on through a graphics context made on
+// its own native context, as the canvas is; in PDF mode or without a graphics context
+// the geometry falls back to the device-context drawing.
 //
 // Text is smooth: glyphs anti-aliased in grey at the places measuring gave them, drawn
 // from glyph masks of the renderer's own (GlyphTextDrawing) with the shaping measuring
@@ -49,6 +50,10 @@ public:
                             const kel::core::position2d<kel::f32>& control, kel::video::SColor color, kel::s32 width,
                             bool dotted, bool dashed) override;
     void drawImageScaled(const kel::core::rect<kel::s32>& r, WebImage* image, WebImage* target, bool smooth) override;
+    // On a caller's device context a raster image goes through the graphics context
+    // too: one picture drawn many times (a tiled background) is then one picture in a
+    // PDF file, not a copy per tile.
+    void drawImage(const kel::core::position2d<kel::s32>& at, WebImage* image) override;
     void drawPolygon(const kel::core::dynarray<kel::core::position2d<kel::f32>>& points, bool filled,
                      kel::video::SColor fill, kel::s32 borderWidth, kel::video::SColor border, bool dotted, bool dashed,
                      kel::s32 offsetX, kel::s32 offsetY, const kel::video::SColor* gradientColor, bool vertical,
@@ -68,10 +73,14 @@ public:
     bool beginDraw(wxDC* dc, const kel::core::dimension2d<kel::s32>& viewSize, kel::f32 zoom, kel::f32 extraScale,
                    kel::s32 scrollX, kel::s32 scrollY, Diagram* page, WebHierarchicalElement* editedTextNode,
                    WebHierarchicalElement* selectedElement, kel::s32 renderFlags) override;
+    // On a caller's device context that has no graphics context of a kind beginDraw
+    // makes, one is made on the native context the device context draws through.
+    bool beginDrawToDC(wxDC* dc, kel::f32 zoom, kel::s32 width, kel::s32 height, bool pdf, kel::s32 renderFlags,
+                       kel::s32 originX = 0, kel::s32 originY = 0) override;
     // Releases the graphics context before the pass's device context goes away.
     void endDraw() override;
 
-    // True on a caller's device context, in PDF mode, or without a graphics context.
+    // True in PDF mode, or without a graphics context.
     bool usesDcFallback() const;
     wxGraphicsContext* getGraphicsContext() const { return graphicsContext; }
     // The glyph masks and the kept shaping text is drawn from.

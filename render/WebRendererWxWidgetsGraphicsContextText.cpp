@@ -69,7 +69,8 @@ PangoTextLayout::IShapingSink* WebRendererWxWidgetsGraphicsContext::shapingSinkF
 bool WebRendererWxWidgetsGraphicsContext::drawGlyphText(const position2d<s32>& at, const SFontStyle& style,
                                                         const stringw& text, u32 first, u32 count, STextPieceMemo* memo)
 {
-    if (!dc || usesDcFallback())
+    // A caller's device context may be a vector surface: its text stays text.
+    if (!dc || usesDcFallback() || isExternalDCPass())
         return false;
     cairo_t* cairo = cairoOf(graphicsContext);
     if (!cairo)

@@ -1,7 +1,10 @@
 // Lines, polylines and curves through the graphics context: anti-aliased, pen widths
 // scaled with the drawing, dotted winning over dashed, and the fallback.
+#include <cairo.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 #include "tests/support/GcPass.h"
+#include <wx/dcgraph.h>
 
 using namespace gcfixture;
 using kel::core::position2d;
@@ -165,33 +168,72 @@ TEST_F(GcStrokes, ScrollAndZoomPlaceStrokesAtFractionalPositions)
     EXPECT_TRUE(isWhite(image, 70, 20));
 }
 
-TEST(GcFallback, ExternalDeviceContextDrawsThroughTheDeviceContext)
+// A caller's device context of a kind the renderer does not make its own graphics
+// context for (a PDF page's: a graphics device context on a cairo context) is drawn on
+// through a graphics context on the same cairo context, as the canvas is: curves and
+// lines keep their fractions instead of being rounded to whole units leg by leg.
+TEST(GcCallersContext, GeometryGoesThroughAGraphicsContextOnItsCairoContext)
+{
+    WebRendererWxWidgetsGraphicsContext renderer;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 100, 60);
+    cairo_t* cairo = cairo_create(surface);
+    cairo_set_source_rgb(cairo, 1, 1, 1);
+    cairo_paint(cairo);
+    {
+        wxGCDC dc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cairo));
+        ASSERT_TRUE(renderer.beginDrawToDC(&dc, 1.f, 100, 60, false, 0));
+        EXPECT_NE(renderer.getGraphicsContext(), nullptr);
+        EXPECT_FALSE(renderer.usesDcFallback());
+        EXPECT_TRUE(renderer.supportsGradientFill());
+        EXPECT_TRUE(renderer.supportsTransparency());
+
+        position2d<kel::f32> start(10.f, 50.f);
+        position2d<kel::f32> end(90.f, 50.f);
+        position2d<kel::f32> control(50.f, 10.f);
+        renderer.drawQuadraticCurve(start, end, control, kBlack, 2, false, false);
+        position2d<kel::f32> from(10.f, 20.25f);
+        position2d<kel::f32> to(80.f, 20.25f);
+        renderer.drawLineF(from, to, kBlack, 1, false, false);
+        renderer.endDraw();
+    }
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    auto red = [&](int x, int y) { return static_cast<int>(data[y * stride + x * 4 + 2]); };
+    // The curve's apex lies at (50, 30), midway between the ends and the control point.
+    EXPECT_LT(red(50, 30) + red(50, 29) + red(50, 31), 400) << "the curve";
+    EXPECT_EQ(red(50, 45), 255) << "not a straight line";
+    // A one-unit pen at y 20.25 moved half a unit, as odd pens are: rows 20 and 21 share
+    // its ink, where a line rounded to whole units would fill one row.
+    for (int row : {20, 21}) {
+        EXPECT_GT(red(40, row), 20) << row;
+        EXPECT_LT(red(40, row), 235) << row;
+    }
+    cairo_destroy(cairo);
+    cairo_surface_destroy(surface);
+}
+
+// In PDF mode (fonts without the screen's size factor) the geometry still goes through
+// the device context, rounded to whole units.
+TEST(GcFallback, PdfModeDrawsThroughTheDeviceContext)
 {
     WebRendererWxWidgetsGraphicsContext renderer;
     wxBitmap bitmap(100, 60, 24);
     wxMemoryDC dc(bitmap);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
-    renderer.beginDrawToDC(&dc, 1.f, 100, 60, false, 0);
+    renderer.beginDrawToDC(&dc, 1.f, 100, 60, true, 0);
     EXPECT_TRUE(renderer.usesDcFallback());
     EXPECT_FALSE(renderer.supportsGradientFill());
     EXPECT_FALSE(renderer.supportsTransparency());
-
-    position2d<kel::f32> start(10.f, 50.f);
-    position2d<kel::f32> end(90.f, 50.f);
-    position2d<kel::f32> control(50.f, 10.f);
-    renderer.drawQuadraticCurve(start, end, control, kBlack, 2, false, false);
-    // Lines still draw, rounded to whole pixels.
     position2d<kel::f32> from(10.4f, 20.4f);
     position2d<kel::f32> to(80.4f, 20.4f);
     renderer.drawLineF(from, to, kBlack, 1, false, false);
     renderer.endDraw();
     dc.SelectObject(wxNullBitmap);
     const wxImage image = bitmap.ConvertToImage();
-    // The curve's apex lies at (50, 30), midway between the ends and the control point.
-    EXPECT_LT(at(image, 50, 30).r + at(image, 50, 29).r + at(image, 50, 31).r, 400) << "curves draw on a caller's context";
-    EXPECT_TRUE(isWhite(image, 50, 45)) << "not a straight line";
     EXPECT_LT(at(image, 40, 20).r, 100);
+    EXPECT_TRUE(isWhite(image, 40, 21));
 }
 
 TEST(GcFallback, PassWithoutDeviceContextHasNoGraphicsContext)
