@@ -3,6 +3,7 @@
 #include "nodes/WebDocumentLineNode.h"
 
 #include <cmath>
+#include <vector>
 
 #include "core/kelMath.h"
 #include "render/WebRenderer.h"
@@ -53,14 +54,17 @@ void strokeInPieces(WebRenderer* renderer, const PointF* points, u32 count, vide
     }
 }
 
-// One straight leg, skipped when the view does not show it.
-void strokeLeg(WebRenderer* renderer, const PointI& from, const PointI& to, video::SColor color, s32 width,
-               bool dotted, bool dashed)
+// The route of the line being drawn, kept between draws so that drawing allocates
+// nothing once it has room (drawing happens on the one user-interface thread).
+std::vector<PointF>& routeScratch()
 {
-    const PointF ends[2] = {PointF(static_cast<f32>(from.x), static_cast<f32>(from.y)),
-                            PointF(static_cast<f32>(to.x), static_cast<f32>(to.y))};
-    if (meetsView(renderer, ends, 2, width))
-        renderer->drawLine(from, to, color, width, dotted, dashed);
+    static std::vector<PointF> route;
+    return route;
+}
+
+PointF toF(const PointI& p)
+{
+    return PointF(static_cast<f32>(p.x), static_cast<f32>(p.y));
 }
 
 } // namespace
@@ -86,31 +90,27 @@ void WebDocumentLineNode::drawPath(WebRenderer* renderer, bool dotted, bool dash
         renderer->drawLine(a, b, color, width, dotted, dashed);
         return;
     }
+    // The whole route is one stroke: its bends are joined rather than capped leg by
+    // leg, its dashes run on round the bends, and a PDF page holds one path for it.
+    std::vector<PointF>& route = routeScratch();
+    route.clear();
+    route.push_back(toF(a));
     const u32 curveCount = CurvePoints.size();
-    if (curveCount > 0) {
-        PointF from(static_cast<f32>(a.x), static_cast<f32>(a.y));
-        PointF first = CurvePoints[0];
-        renderer->drawLineF(from, first, color, width, dotted, dashed);
-        if (curveCount > 2) {
-            strokeInPieces(renderer, CurvePoints.const_pointer(), curveCount - 1, color, width, dotted, dashed);
-            PointF beforeLast = CurvePoints[curveCount - 2];
-            PointF to(static_cast<f32>(b.x), static_cast<f32>(b.y));
-            renderer->drawLineF(beforeLast, to, color, width, dotted, dashed);
-        } else {
-            for (u32 i = 1; i < curveCount; ++i) {
-                PointF p = CurvePoints[i - 1], q = CurvePoints[i];
-                renderer->drawLineF(p, q, color, width, false, false);
-            }
-        }
-        return;
+    if (curveCount > 2) {
+        // The last curve point is the laid-out end; the route ends where the line is
+        // drawn to, short of an arrow head.
+        for (u32 i = 0; i + 1 < curveCount; ++i)
+            route.push_back(CurvePoints[i]);
+        route.push_back(toF(b));
+    } else if (curveCount > 0) {
+        for (u32 i = 0; i < curveCount; ++i)
+            route.push_back(CurvePoints[i]);
+    } else {
+        for (u32 i = 0; i < LayoutedWaypoints.size(); ++i)
+            route.push_back(toF(LayoutedWaypoints[i].pos));
+        route.push_back(toF(b));
     }
-    PointI previous = a;
-    for (u32 i = 0; i < LayoutedWaypoints.size(); ++i) {
-        const PointI corner = LayoutedWaypoints[i].pos;
-        strokeLeg(renderer, previous, corner, color, width, dotted, dashed);
-        previous = corner;
-    }
-    strokeLeg(renderer, previous, b, color, width, dotted, dashed);
+    strokeInPieces(renderer, route.data(), static_cast<u32>(route.size()), color, width, dotted, dashed);
 }
 
 // Rectangular styles show handles only at the user's own waypoints; the

@@ -178,7 +178,8 @@ TEST_F(LineDraw, ALongCurveIsStrokedInPiecesAndPiecesOutOfViewAreSkipped)
         }
         covered += static_cast<kel::u32>(all.pieces[i].size()) - 1;
     }
-    EXPECT_EQ(covered, curve - 1) << "every point but the last (joined to the end) is stroked";
+    // One route: the start, every curve point but the last (the laid-out end), the end.
+    EXPECT_EQ(covered, curve + 1);
 
     // A view showing the top of the line only gets the pieces that reach into it.
     PieceRenderer top;
