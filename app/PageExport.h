@@ -29,18 +29,34 @@ constexpr kel::s32 kMinPdfContentSide = 300;
 constexpr kel::s32 kFallbackPaperWidth = 210;
 constexpr kel::s32 kFallbackPaperHeight = 297;
 
-// The picture of a page: the part of the page it shows and its pixel size.
+// A lowered scale is a whole number of these steps per page unit, so that every
+// kScaleStep page units are a whole number of pixels and bands of them start on a pixel.
+constexpr kel::s32 kScaleStep = 64;
+
+// The picture of a page: the part of the page it shows, at which scale, and its pixels.
 struct SImageExportSize {
     kel::core::rect<kel::s32> area; // page units
-    kel::s32 factor = 1;            // pixels per page unit
-    kel::s32 pixelWidth() const { return area.getWidth() * factor; }
-    kel::s32 pixelHeight() const { return area.getHeight() * factor; }
+    kel::s32 resolution = 1;        // the export resolution asked for: pixels per unit
+    // The scale drawn at is pixelsPerBlock pixels per unitsPerBlock page units: the
+    // resolution per unit, or fewer pixels per kScaleStep units for a large page.
+    kel::s32 pixelsPerBlock = 1;
+    kel::s32 unitsPerBlock = 1;
+    kel::f32 scale() const { return static_cast<kel::f32>(pixelsPerBlock) / static_cast<kel::f32>(unitsPerBlock); }
+    // Whether the page was too large for the resolution asked for.
+    bool lowered() const { return unitsPerBlock > 1; }
+    kel::s32 pixelWidth() const;
+    kel::s32 pixelHeight() const;
 };
 
-// The picture of nodes whose bounds, margin included, are bounds: each side clamped to
-// kMinImageSide..kMaxImageSide from the same upper-left corner (a larger page is cut at
-// its right and bottom), at the export resolution clamped to 1..4.
+// The picture of nodes whose bounds, margin included, are bounds, at the export
+// resolution clamped to 1..4: the whole page, each side at least kMinImageSide units.
+// No side may pass kMaxImageSide x resolution pixels: for a larger page the scale is
+// lowered (to whole kScaleStep-ths of a pixel per unit) until its longer side fits.
 SImageExportSize imageExportSize(const kel::core::rect<kel::s32>& bounds, kel::s32 exportResolution);
+
+// The success message of an image export: "Saved diagram as", the path, and for a page
+// drawn at a lowered scale which share of the resolution and which pixel size it got.
+kel::core::stringw imageExportMessage(const kel::core::stringw& path, const SImageExportSize& size);
 
 // The name a picture is written to: the name as chosen, with ".png" appended unless it
 // ends (in any letter case) with ".jpg", ".jpeg", ".png" or ".bmp". *appended tells
@@ -94,12 +110,14 @@ void ensurePageLaidOut(WebRenderer& renderer, Diagram& page);
 // Rows of a PNG picture drawn in one bitmap pass; the picture is drawn band by band.
 constexpr kel::s32 kPngBandRows = 240;
 
-// The picture of the page at the export resolution, written to path by its extension,
-// or put on the clipboard for an empty path. The page is laid out for the picture. A
-// PNG file is drawn in bands of about pngBandRows rows (whole page units), each band
-// written before the next is drawn, with the pixels of one pass over the whole picture.
+// The picture of the page at the export resolution (imageExportSize), written to path by
+// its extension, or put on the clipboard for an empty path; *used tells the size it had.
+// The page is laid out for the picture. A PNG file is drawn in bands of about
+// pngBandRows rows (whole blocks of page units), each band written before the next is
+// drawn, with the pixels of one pass over the whole picture.
 EExportResult exportPageImage(WebRenderer* renderer, Diagram& page, kel::s32 exportResolution,
-                              const kel::core::stringw& path, kel::s32 pngBandRows = kPngBandRows);
+                              const kel::core::stringw& path, kel::s32 pngBandRows = kPngBandRows,
+                              SImageExportSize* used = nullptr);
 
 // Draws the page, as last laid out, onto dc: content's upper-left corner at the
 // context's (0, 0), one page unit one unit of the context (which the caller scales), no

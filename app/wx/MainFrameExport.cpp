@@ -107,7 +107,9 @@ void MainFrame::ExportImage(Diagram* page, bool toClipboard)
         if (!ConfirmReplaceOfExtendedName(path, appended))
             return;
     }
-    const EExportResult result = exportPageImage(getCurrentRenderer(), *page, exportResolution, path);
+    SImageExportSize used;
+    const EExportResult result =
+        exportPageImage(getCurrentRenderer(), *page, exportResolution, path, kPngBandRows, &used);
     if (result == EExportResult::NoRenderer)
         return;
     RefreshViews(kAllViews);
@@ -118,10 +120,7 @@ void MainFrame::ExportImage(Diagram* page, bool toClipboard)
         tellWriteFailure();
         return;
     }
-    stringw message(sSavedDiagramAs);
-    message += L"\n";
-    message += path;
-    getUserPrompt().tell(message, sAppTitleShort, PromptMessageKind::Information);
+    getUserPrompt().tell(imageExportMessage(path, used), sAppTitleShort, PromptMessageKind::Information);
 }
 
 void MainFrame::OnExportPdf(wxCommandEvent&)
