@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
+#include "app/documentCommandRules.h"
 #include "core/kelMath.h"
 #include "document/Diagram.h"
 #include "render/WebRenderer.h"
@@ -141,6 +142,25 @@ SPdfPagePlan planPdfPage(const SPageSetupFigures& setup, const rect<s32>& conten
     if (v * plan.scale > height)
         plan.scale = height / v;
     return plan;
+}
+
+rect<s32> printPreviewFrameArea(const rect<s32>& mainWindow)
+{
+    const s32 width = truncated(mainWindow.getWidth() * kPrintPreviewShare);
+    const s32 height = truncated(mainWindow.getHeight() * kPrintPreviewShare);
+    const s32 left = mainWindow.upperLeftCorner.x + (mainWindow.getWidth() - width) / 2;
+    const s32 top = mainWindow.upperLeftCorner.y + (mainWindow.getHeight() - height) / 2;
+    return rect<s32>(left, top, left + width, top + height);
+}
+
+stringw printPreviewTitle(const stringw& documentPath, const stringw& pageName)
+{
+    stringw title = makeWindowTitle(documentPath, false);
+    if (!pageName.empty()) {
+        title += L" - ";
+        title += pageName;
+    }
+    return title;
 }
 
 void ensurePageLaidOut(WebRenderer& renderer, Diagram& page)

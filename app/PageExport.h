@@ -97,6 +97,14 @@ struct SPdfPagePlan {
 // Diagram::getNodesBounds(300, 300, 20) reports.
 SPdfPagePlan planPdfPage(const SPageSetupFigures& setup, const kel::core::rect<kel::s32>& contentBounds);
 
+// Each side of the print preview's frame as a share of the main window's.
+constexpr double kPrintPreviewShare = 0.85;
+
+// The print preview's frame: most of the main window's area, centred on it.
+kel::core::rect<kel::s32> printPreviewFrameArea(const kel::core::rect<kel::s32>& mainWindow);
+// Its title: the document as the main window's title names it, and the page shown.
+kel::core::stringw printPreviewTitle(const kel::core::stringw& documentPath, const kel::core::stringw& pageName);
+
 enum class EExportResult {
     Done,
     NoRenderer,  // no renderer to draw with: nothing happened

@@ -64,6 +64,14 @@ TEST(ImageExportSize, TheSuccessMessageSaysWhenTheScaleWasLowered)
               L"whole at 71 % of that resolution: 4341 \u00d7 100 pixels.");
 }
 
+TEST(PrintPreviewFrame, MostOfTheMainWindowCentredAndNamedAfterTheDocument)
+{
+    EXPECT_EQ(printPreviewFrameArea({100, 50, 1700, 1050}), rect<s32>(220, 125, 1580, 975));
+    EXPECT_EQ(std::wstring(printPreviewTitle(L"/home/u/Plans/garden.skmd", L"Beds").c_str()),
+              L"Skemio - garden.skmd - Beds");
+    EXPECT_EQ(std::wstring(printPreviewTitle(L"", L"New Diagram").c_str()), L"Skemio - Unsaved Document - New Diagram");
+}
+
 TEST(ExportNames, ExtensionsAreKeptInAnyCaseOrAppended)
 {
     struct Case {
