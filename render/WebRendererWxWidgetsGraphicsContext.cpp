@@ -107,6 +107,7 @@ bool WebRendererWxWidgetsGraphicsContext::beginDraw(wxDC* dc, const dimension2d<
     releaseGraphicsContext();
     direct.forgetClip();
     deviceClipSet = false;
+    clipSaves = 0;
     if (!dc || !dc->IsOk())
         return true;
     // Other kinds of device context (the screen) draw through the device context alone.
@@ -137,6 +138,8 @@ bool WebRendererWxWidgetsGraphicsContext::beginDrawToDC(wxDC* dc, f32 zoom, s32 
 
 void WebRendererWxWidgetsGraphicsContext::endDraw()
 {
+    // The caller's context goes back as it came.
+    restoreCallersClip();
     releaseGraphicsContext();
     WebRendererWxWidgets::endDraw();
 }
@@ -479,6 +482,25 @@ void WebRendererWxWidgetsGraphicsContext::drawImage(const position2d<s32>& at, W
     drawImageScaled(rect<s32>(at, dimension2d<s32>(image->getWidth(), image->getHeight())), image, nullptr, false);
 }
 
+cairo_t* WebRendererWxWidgetsGraphicsContext::callersCairo() const
+{
+#ifdef __WXGTK3__
+    if (graphicsContext && isExternalDCPass())
+        return static_cast<cairo_t*>(graphicsContext->GetNativeContext());
+#endif
+    return nullptr;
+}
+
+void WebRendererWxWidgetsGraphicsContext::restoreCallersClip()
+{
+#ifdef __WXGTK3__
+    if (cairo_t* cairo = callersCairo())
+        for (; clipSaves > 0; --clipSaves)
+            cairo_restore(cairo);
+#endif
+    clipSaves = 0;
+}
+
 cairo_t* WebRendererWxWidgetsGraphicsContext::sharedCairo() const
 {
 #ifdef __WXGTK3__
@@ -499,6 +521,16 @@ void WebRendererWxWidgetsGraphicsContext::setClipRect(const rect<s32>& r)
     const int width = std::max(0, device.getWidth());
     const int height = std::max(0, device.getHeight());
 #ifdef __WXGTK3__
+    // A caller's context (a PDF page) has a clip of its own, the printable area, which a
+    // reset must keep: a node's clip goes into a saved state that the reset restores.
+    if (cairo_t* cairo = callersCairo()) {
+        cairo_save(cairo);
+        ++clipSaves;
+        cairo_new_path(cairo);
+        cairo_rectangle(cairo, x, y, width, height);
+        cairo_clip(cairo);
+        return;
+    }
     // Every text node clips: on the cairo context both draw through, one rectangle clips
     // the device context's drawing as well, without the toolkit's bookkeeping around it
     // (a clip region for each context, new pens and brushes on each reset).
@@ -520,6 +552,7 @@ void WebRendererWxWidgetsGraphicsContext::setClipRect(const rect<s32>& r)
 void WebRendererWxWidgetsGraphicsContext::resetClip()
 {
     direct.forgetClip();
+    restoreCallersClip();
 #ifdef __WXGTK3__
     if (cairo_t* cairo = sharedCairo())
         if (!deviceClipSet) {

@@ -9,8 +9,9 @@
 //
 // Text is smooth: glyphs anti-aliased in grey at the places measuring gave them, drawn
 // from glyph masks of the renderer's own (GlyphTextDrawing) with the shaping measuring
-// kept. Passes that may stay vector (a caller's device context, a printer's, any vector
-// surface) draw text through Pango on their cairo context, as do contexts that scale.
+// kept. On a caller's device context (a PDF page) text stays text: the kept shaping's
+// glyphs go to its cairo context as glyphs of their fonts. Printers, other vector
+// surfaces and contexts that scale draw text through Pango on their cairo context.
 //
 // On GTK 3 the graphics context and the device context share one cairo context: a clip
 // set or reset through one is seen by the other, and so is the device context's user
@@ -133,10 +134,17 @@ private:
     // The cairo context the pass's graphics context and device context share, when they
     // do (GTK 3, not a caller's device context); null otherwise.
     cairo_t* sharedCairo() const;
+    // The cairo context of a caller's device context drawn on through a graphics
+    // context; null otherwise.
+    cairo_t* callersCairo() const;
+    // Drops the clips set on the caller's cairo context, back to its own.
+    void restoreCallersClip();
 
     wxGraphicsContext* graphicsContext = nullptr;
     // The device context holds a clip of its own (a clip region), which only it resets.
     bool deviceClipSet = false;
+    // States saved on a caller's cairo context, each around a clip rectangle.
+    kel::s32 clipSaves = 0;
 
     // The pen last made, reused while strokes keep the same colour, width and style.
     struct PenKey {
