@@ -60,6 +60,30 @@ private:
     cairo_antialias_t saved = CAIRO_ANTIALIAS_DEFAULT;
 #endif
 };
+
+// The canvas strokes a pen of odd width half a pixel over, onto the pixels it covers: a
+// node's border fills the node's outer unit, its right edge the column left of the
+// node's edge. A caller's context (a PDF page) has no pixels to snap to, and the toolkit
+// moves nothing at a scale that is not a whole number: there the shape is moved half a
+// unit, so that borders lie where the canvas puts them.
+class HalfUnitShift {
+public:
+    HalfUnitShift(wxGraphicsContext* context, bool shift) : context(shift ? context : nullptr)
+    {
+        if (this->context)
+            this->context->Translate(0.5, 0.5);
+    }
+    ~HalfUnitShift()
+    {
+        if (context)
+            context->Translate(-0.5, -0.5);
+    }
+    HalfUnitShift(const HalfUnitShift&) = delete;
+    HalfUnitShift& operator=(const HalfUnitShift&) = delete;
+
+private:
+    wxGraphicsContext* context;
+};
 } // namespace
 
 WebRendererWxWidgetsGraphicsContext::WebRendererWxWidgetsGraphicsContext() = default;
@@ -131,8 +155,11 @@ bool WebRendererWxWidgetsGraphicsContext::beginDrawToDC(wxDC* dc, f32 zoom, s32 
     // gradients and translucency, and stays vector on a vector surface.
     if (!graphicsContext && dc && dc->IsOk())
         if (wxGraphicsContext* own = dc->GetGraphicsContext())
-            if (void* native = own->GetNativeContext())
+            if (void* native = own->GetNativeContext()) {
                 graphicsContext = own->GetRenderer()->CreateContextFromNativeContext(native);
+                // The strokes are moved by this renderer (HalfUnitShift), at any scale.
+                graphicsContext->DisableOffset();
+            }
     return true;
 }
 
@@ -161,6 +188,11 @@ WebRendererWxWidgetsGraphicsContext::PenChoice WebRendererWxWidgetsGraphicsConte
     // the pixels as such (at a fit zoom most borders of a page are hairlines).
     pen.direct = !dotted && !dashed;
     return pen;
+}
+
+bool WebRendererWxWidgetsGraphicsContext::shiftsHalfUnit(const PenChoice& pen) const
+{
+    return pen.halfPixel && !pen.none && isExternalDCPass();
 }
 
 bool WebRendererWxWidgetsGraphicsContext::attachDirect(const PenChoice& pen)
@@ -281,6 +313,7 @@ void WebRendererWxWidgetsGraphicsContext::drawLineF(const position2d<f32>& from,
     graphicsContext->SetBrush(wxNullGraphicsBrush);
     const wxPoint2DDouble line[2] = {wxPoint2DDouble(a.x, a.y), wxPoint2DDouble(b.x, b.y)};
     const SmoothEdges smooth(graphicsContext);
+    const HalfUnitShift shift(graphicsContext, shiftsHalfUnit(choice));
     graphicsContext->StrokeLines(2, line);
 }
 
@@ -316,6 +349,7 @@ void WebRendererWxWidgetsGraphicsContext::drawPolyline(const position2d<f32>* po
     graphicsContext->SetBrush(wxNullGraphicsBrush);
     // Stroked, not drawn: this toolkit's DrawLines closes the figure.
     const SmoothEdges smooth(graphicsContext);
+    const HalfUnitShift shift(graphicsContext, shiftsHalfUnit(choice));
     graphicsContext->StrokeLines(static_cast<std::size_t>(count), strokePoints.data());
 }
 
@@ -347,6 +381,7 @@ void WebRendererWxWidgetsGraphicsContext::drawQuadraticCurve(const position2d<f3
     graphicsContext->SetBrush(wxNullGraphicsBrush);
     applyPen(color, choice, dotted, dashed);
     const SmoothEdges smooth(graphicsContext);
+    const HalfUnitShift shift(graphicsContext, shiftsHalfUnit(choice));
     graphicsContext->StrokePath(path);
 }
 
@@ -398,6 +433,7 @@ void WebRendererWxWidgetsGraphicsContext::drawPolygon(const dynarray<position2d<
     applyPen(border, choice, dotted, dashed);
     applyBrush(filled, fill, gradientColor, vertical, left, top, right, bottom);
     const SmoothEdges smooth(graphicsContext);
+    const HalfUnitShift shift(graphicsContext, shiftsHalfUnit(choice));
     graphicsContext->DrawPath(path, wxODDEVEN_RULE);
 }
 
@@ -436,6 +472,7 @@ void WebRendererWxWidgetsGraphicsContext::drawEllipse(const rect<s32>& r, bool f
     applyPen(border, choice, dotted, dashed);
     applyBrush(filled, fill, gradientColor, vertical, left, top, right, bottom);
     const SmoothEdges smooth(graphicsContext);
+    const HalfUnitShift shift(graphicsContext, shiftsHalfUnit(choice));
     graphicsContext->DrawPath(path, wxODDEVEN_RULE);
 }
 

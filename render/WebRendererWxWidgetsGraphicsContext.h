@@ -116,6 +116,8 @@ private:
     PenChoice choosePen(kel::s32 width, bool dotted, bool dashed, bool border) const;
     // Sets that pen on the graphics context; a stroke of scaled width 0 stays a hairline.
     void applyPen(kel::video::SColor color, const PenChoice& choice, bool dotted, bool dashed);
+    // Whether the shape of this pen is moved half a unit on a caller's context.
+    bool shiftsHalfUnit(const PenChoice& pen) const;
     // Whether this shape can go straight into the pixels of the pass.
     bool attachDirect(const PenChoice& pen);
     // The gradient line across box: top to bottom or left to right through its middle.

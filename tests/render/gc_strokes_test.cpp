@@ -1,6 +1,8 @@
 // Lines, polylines and curves through the graphics context: anti-aliased, pen widths
 // scaled with the drawing, dotted winning over dashed, and the fallback.
 #include <cairo.h>
+#include <algorithm>
+#include <cmath>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
 #include "tests/support/GcPass.h"
@@ -175,10 +177,10 @@ TEST_F(GcStrokes, ScrollAndZoomPlaceStrokesAtFractionalPositions)
 TEST(GcCallersContext, GeometryGoesThroughAGraphicsContextOnItsCairoContext)
 {
     WebRendererWxWidgetsGraphicsContext renderer;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 100, 60);
-    cairo_t* cairo = cairo_create(surface);
-    cairo_set_source_rgb(cairo, 1, 1, 1);
-    cairo_paint(cairo);
+    // Drawn on a recording surface, a vector surface as a PDF page is, then replayed onto
+    // white pixels to look at.
+    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+    cairo_t* cairo = cairo_create(recording);
     {
         wxGCDC dc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cairo));
         ASSERT_TRUE(renderer.beginDrawToDC(&dc, 1.f, 100, 60, false, 0));
@@ -194,8 +196,19 @@ TEST(GcCallersContext, GeometryGoesThroughAGraphicsContextOnItsCairoContext)
         position2d<kel::f32> from(10.f, 20.25f);
         position2d<kel::f32> to(80.f, 20.25f);
         renderer.drawLineF(from, to, kBlack, 1, false, false);
+        // A node's right border: the column left of its edge, as the canvas fills it.
+        position2d<kel::s32> top(90, 5);
+        position2d<kel::s32> bottom(90, 15);
+        renderer.drawLine(top, bottom, kBlack, 1, false, false);
         renderer.endDraw();
     }
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 100, 60);
+    cairo_t* replay = cairo_create(surface);
+    cairo_set_source_rgb(replay, 1, 1, 1);
+    cairo_paint(replay);
+    cairo_set_source_surface(replay, recording, 0, 0);
+    cairo_paint(replay);
+    cairo_destroy(replay);
     cairo_surface_flush(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
@@ -209,8 +222,59 @@ TEST(GcCallersContext, GeometryGoesThroughAGraphicsContextOnItsCairoContext)
         EXPECT_GT(red(40, row), 20) << row;
         EXPECT_LT(red(40, row), 235) << row;
     }
+    EXPECT_LT(red(90, 10), 40) << "the border's column";
+    EXPECT_GT(red(89, 10), 215);
+    EXPECT_GT(red(91, 10), 215);
     cairo_destroy(cairo);
+    cairo_surface_destroy(recording);
     cairo_surface_destroy(surface);
+}
+
+// A PDF page maps page units to points at whatever scale fits the page: there too a
+// node's right border covers the unit left of the node's edge, as on the canvas.
+TEST(GcCallersContext, ABorderCoversTheNodesOuterUnitAtAnyScale)
+{
+    for (const double scale : {1.0, 1.5, 2.0}) {
+        WebRendererWxWidgetsGraphicsContext renderer;
+        cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+        cairo_t* cairo = cairo_create(recording);
+        cairo_scale(cairo, scale, scale);
+        {
+            wxGCDC dc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cairo));
+            ASSERT_TRUE(renderer.beginDrawToDC(&dc, 1.f, 100, 60, false, 0));
+            // The right edge of a node ending at x 40: from (39, 10) down to (39, 30).
+            position2d<kel::s32> top(39, 10);
+            position2d<kel::s32> bottom(39, 30);
+            renderer.drawLine(top, bottom, kBlack, 1, false, false);
+            renderer.endDraw();
+        }
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 200, 120);
+        cairo_t* replay = cairo_create(surface);
+        cairo_set_source_rgb(replay, 1, 1, 1);
+        cairo_paint(replay);
+        cairo_set_source_surface(replay, recording, 0, 0);
+        cairo_paint(replay);
+        cairo_destroy(replay);
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        // The most ink of the pixels whose centres lie between two page x along the row
+        // through the middle of the edge.
+        auto inkIn = [&](double from, double to) {
+            int ink = 0;
+            const int y = static_cast<int>(20 * scale);
+            for (int x = 0; x < 200; ++x)
+                if (x + 0.5 >= from * scale && x + 0.5 <= to * scale)
+                    ink = std::max(ink, 255 - static_cast<int>(data[y * stride + x * 4 + 2]));
+            return ink;
+        };
+        EXPECT_GT(inkIn(39.1, 39.9), 200) << "scale " << scale << ": the node's last unit";
+        EXPECT_LT(inkIn(40.4, 41.5), 40) << "scale " << scale << ": beyond the node's edge";
+        EXPECT_LT(inkIn(37.5, 38.6), 40) << "scale " << scale << ": inside the node";
+        cairo_destroy(cairo);
+        cairo_surface_destroy(recording);
+        cairo_surface_destroy(surface);
+    }
 }
 
 // In PDF mode (fonts without the screen's size factor) the geometry still goes through
