@@ -2,10 +2,8 @@
 // waypoint handles of a selected line, the arrow heads, then the children.
 #include "nodes/WebDocumentLineNode.h"
 
-#include <cmath>
 #include <vector>
 
-#include "core/kelMath.h"
 #include "render/WebRenderer.h"
 
 using namespace kel;
@@ -14,45 +12,6 @@ using PointI = core::position2d<s32>;
 using PointF = core::position2d<f32>;
 
 namespace {
-
-// Points stroked in one call. A longer route (a curve through hundreds of
-// waypoints) goes in pieces of this many, and pieces the view does not show are
-// skipped: stroking one outline of many crossing segments costs far more than
-// its pieces do. Routes of ordinary lines fit in one piece and draw as before.
-constexpr u32 kStrokePiece = 256;
-
-// Whether the points, widened by the pen on every side, may show in the view.
-bool meetsView(WebRenderer* renderer, const PointF* points, u32 count, s32 width)
-{
-    f32 left = points[0].x, right = points[0].x, top = points[0].y, bottom = points[0].y;
-    for (u32 i = 1; i < count; ++i) {
-        left = core::minOf(left, points[i].x);
-        right = core::maxOf(right, points[i].x);
-        top = core::minOf(top, points[i].y);
-        bottom = core::maxOf(bottom, points[i].y);
-    }
-    const f32 margin = static_cast<f32>(width) + 2.f;
-    const core::rect<s32> box(core::saturatingToS32(std::floor(left - margin)),
-                              core::saturatingToS32(std::floor(top - margin)),
-                              core::saturatingToS32(std::ceil(right + margin)),
-                              core::saturatingToS32(std::ceil(bottom + margin)));
-    return renderer->isRectVisible(box);
-}
-
-// The polyline through count points, in pieces that share their end points.
-void strokeInPieces(WebRenderer* renderer, const PointF* points, u32 count, video::SColor color, s32 width,
-                    bool dotted, bool dashed)
-{
-    if (count <= kStrokePiece) {
-        renderer->drawPolyline(points, static_cast<s32>(count), color, width, dotted, dashed);
-        return;
-    }
-    for (u32 start = 0; start + 1 < count; start += kStrokePiece - 1) {
-        const u32 n = core::minOf(kStrokePiece, count - start);
-        if (meetsView(renderer, points + start, n, width))
-            renderer->drawPolyline(points + start, static_cast<s32>(n), color, width, dotted, dashed);
-    }
-}
 
 // The route of the line being drawn, kept between draws so that drawing allocates
 // nothing once it has room (drawing happens on the one user-interface thread).
@@ -91,7 +50,8 @@ void WebDocumentLineNode::drawPath(WebRenderer* renderer, bool dotted, bool dash
         return;
     }
     // The whole route is one stroke: its bends are joined rather than capped leg by
-    // leg, its dashes run on round the bends, and a PDF page holds one path for it.
+    // leg, its dashes run on round the bends, and a PDF page holds one path for it. The
+    // renderer decides how it strokes a long one.
     std::vector<PointF>& route = routeScratch();
     route.clear();
     route.push_back(toF(a));
@@ -110,7 +70,7 @@ void WebDocumentLineNode::drawPath(WebRenderer* renderer, bool dotted, bool dash
             route.push_back(toF(LayoutedWaypoints[i].pos));
         route.push_back(toF(b));
     }
-    strokeInPieces(renderer, route.data(), static_cast<u32>(route.size()), color, width, dotted, dashed);
+    renderer->drawPolyline(route.data(), static_cast<s32>(route.size()), color, width, dotted, dashed);
 }
 
 // Rectangular styles show handles only at the user's own waypoints; the

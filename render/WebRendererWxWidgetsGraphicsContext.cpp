@@ -326,6 +326,40 @@ void WebRendererWxWidgetsGraphicsContext::drawPolyline(const position2d<f32>* po
         WebRenderer::drawPolyline(points, count, color, width, dotted, dashed);
         return;
     }
+    // A vector surface keeps the route one path. On pixels a long route (a curve
+    // through hundreds of waypoints) goes in pieces that share their end points, and
+    // pieces the view does not show are skipped: one outline of many crossing segments
+    // costs far more to scan than its pieces do.
+    if (isExternalDCPass() || count <= kStrokePiece) {
+        drawPolylinePiece(points, count, color, width, dotted, dashed);
+        return;
+    }
+    for (s32 start = 0; start + 1 < count; start += kStrokePiece - 1) {
+        const s32 n = std::min(kStrokePiece, count - start);
+        if (pieceMeetsView(points + start, n, width))
+            drawPolylinePiece(points + start, n, color, width, dotted, dashed);
+    }
+}
+
+bool WebRendererWxWidgetsGraphicsContext::pieceMeetsView(const position2d<f32>* points, s32 count, s32 width)
+{
+    f32 left = points[0].x, right = points[0].x, top = points[0].y, bottom = points[0].y;
+    for (s32 i = 1; i < count; ++i) {
+        left = std::min(left, points[i].x);
+        right = std::max(right, points[i].x);
+        top = std::min(top, points[i].y);
+        bottom = std::max(bottom, points[i].y);
+    }
+    // Widened by the pen on every side.
+    const f32 margin = static_cast<f32>(width) + 2.f;
+    return isRectVisible(rect<s32>(
+        kel::core::saturatingToS32(std::floor(left - margin)), kel::core::saturatingToS32(std::floor(top - margin)),
+        kel::core::saturatingToS32(std::ceil(right + margin)), kel::core::saturatingToS32(std::ceil(bottom + margin))));
+}
+
+void WebRendererWxWidgetsGraphicsContext::drawPolylinePiece(const position2d<f32>* points, s32 count, SColor color,
+                                                            s32 width, bool dotted, bool dashed)
+{
     const PenChoice choice = choosePen(width, dotted, dashed, false);
     if (attachDirect(choice)) {
         // The list keeps its storage between calls: a steady page allocates nothing here.

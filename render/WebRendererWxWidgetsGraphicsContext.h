@@ -32,6 +32,9 @@
 
 class WebRendererWxWidgetsGraphicsContext : public WebRendererWxWidgets {
 public:
+    // Points of a route stroked at once on pixels; a longer one goes in pieces.
+    static constexpr kel::s32 kStrokePiece = 256;
+
     WebRendererWxWidgetsGraphicsContext();
     ~WebRendererWxWidgetsGraphicsContext() override;
 
@@ -45,6 +48,8 @@ public:
                   kel::video::SColor color, kel::s32 width, bool dotted, bool dashed) override;
     void drawLineF(const kel::core::position2d<kel::f32>& from, const kel::core::position2d<kel::f32>& to,
                    kel::video::SColor color, kel::s32 width, bool dotted, bool dashed) override;
+    // One path on a caller's context; on pixels a route longer than kStrokePiece in
+    // pieces, those the view does not show skipped.
     void drawPolyline(const kel::core::position2d<kel::f32>* points, kel::s32 count, kel::video::SColor color,
                       kel::s32 width, bool dotted, bool dashed) override;
     void drawQuadraticCurve(const kel::core::position2d<kel::f32>& start, const kel::core::position2d<kel::f32>& end,
@@ -116,6 +121,10 @@ private:
     PenChoice choosePen(kel::s32 width, bool dotted, bool dashed, bool border) const;
     // Sets that pen on the graphics context; a stroke of scaled width 0 stays a hairline.
     void applyPen(kel::video::SColor color, const PenChoice& choice, bool dotted, bool dashed);
+    void drawPolylinePiece(const kel::core::position2d<kel::f32>* points, kel::s32 count, kel::video::SColor color,
+                           kel::s32 width, bool dotted, bool dashed);
+    // Whether the points, widened by the pen, may show in the view.
+    bool pieceMeetsView(const kel::core::position2d<kel::f32>* points, kel::s32 count, kel::s32 width);
     // Whether the shape of this pen is moved half a unit on a caller's context.
     bool shiftsHalfUnit(const PenChoice& pen) const;
     // Whether this shape can go straight into the pixels of the pass.

@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
 #include "tests/support/GcPass.h"
@@ -355,4 +356,59 @@ TEST_F(GcStrokes, OddPensLandOnPixelCentresAsTheToolkitPlacesThem)
             EXPECT_EQ(at(image, 30, y).r, inside ? 0 : 255) << "width " << width << " row " << y;
         }
     }
+}
+
+namespace {
+// Counts the rectangles it is asked about.
+class AskedRenderer : public WebRendererWxWidgetsGraphicsContext {
+public:
+    bool isRectVisible(const kel::core::rect<kel::s32>& r) override
+    {
+        ++asked;
+        return WebRendererWxWidgetsGraphicsContext::isRectVisible(r);
+    }
+    int asked = 0;
+};
+
+// A route of 1000 points zigzagging down 2000 units: the first 100 in view.
+std::vector<position2d<kel::f32>> longRoute()
+{
+    std::vector<position2d<kel::f32>> route;
+    for (int i = 0; i < 1000; ++i)
+        route.push_back(position2d<kel::f32>(i % 2 ? 180.f : 10.f, i * 2.f));
+    return route;
+}
+} // namespace
+
+// On pixels a long route goes in pieces that share their end points, and a piece the
+// view does not show is not stroked; on a caller's context (a PDF page) it is one path.
+TEST(GcLongRoutes, OnPixelsInPiecesOutOfViewSkippedOnAPageOnePath)
+{
+    const std::vector<position2d<kel::f32>> route = longRoute();
+    AskedRenderer pixels;
+    ASSERT_TRUE(pixels.beginDrawToBitmap(200, 100, 0, 0, 0));
+    pixels.clearToColor(kel::video::SColor(255, 255, 255, 255), nullptr);
+    pixels.drawPolyline(route.data(), static_cast<kel::s32>(route.size()), kBlack, 1, false, false);
+    const wxImage image = pixels.copyRenderBitmap().ConvertToImage();
+    pixels.endDraw();
+    // 999 segments in pieces of 255.
+    EXPECT_EQ(pixels.asked, 4);
+    EXPECT_LT(at(image, 95, 50).r + at(image, 96, 50).r + at(image, 95, 51).r + at(image, 96, 51).r, 4 * 255)
+        << "the piece in view is drawn";
+
+    AskedRenderer page;
+    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+    cairo_t* cairo = cairo_create(recording);
+    {
+        wxGCDC dc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cairo));
+        ASSERT_TRUE(page.beginDrawToDC(&dc, 1.f, 200, 2000, false, 0));
+        page.drawPolyline(route.data(), static_cast<kel::s32>(route.size()), kBlack, 1, false, false);
+        page.endDraw();
+    }
+    EXPECT_EQ(page.asked, 0) << "one path, whatever the view";
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_recording_surface_ink_extents(recording, &x1, &y1, &x2, &y2);
+    EXPECT_GT(y2, 1900.0) << "drawn to its end";
+    cairo_destroy(cairo);
+    cairo_surface_destroy(recording);
 }
