@@ -47,14 +47,22 @@ s32 truncated(double value)
 
 } // namespace
 
+namespace {
+s32 pixelsOf(s32 units, const SImageExportSize& size)
+{
+    const kel::s64 pixels = static_cast<kel::s64>(units) * size.pixelsPerBlock / size.unitsPerBlock;
+    return kel::core::saturatingToS32(std::max<kel::s64>(pixels, 1));
+}
+} // namespace
+
 s32 SImageExportSize::pixelWidth() const
 {
-    return kel::core::saturatingToS32(static_cast<kel::s64>(area.getWidth()) * pixelsPerBlock / unitsPerBlock);
+    return pixelsOf(area.getWidth(), *this);
 }
 
 s32 SImageExportSize::pixelHeight() const
 {
-    return kel::core::saturatingToS32(static_cast<kel::s64>(area.getHeight()) * pixelsPerBlock / unitsPerBlock);
+    return pixelsOf(area.getHeight(), *this);
 }
 
 SImageExportSize imageExportSize(const rect<s32>& bounds, s32 exportResolution)

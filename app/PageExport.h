@@ -17,7 +17,8 @@ class wxDC;
 
 // Page units added on every side of the nodes' bounds by every export.
 constexpr kel::s32 kExportMargin = 20;
-// Each side of an exported picture, in page units, before the resolution factor.
+// The least side of an exported picture in page units, and the longest in pixels at
+// the resolution "Normal" (times the resolution at the others).
 constexpr kel::s32 kMinImageSide = 10;
 constexpr kel::s32 kMaxImageSide = 4384;
 // The export resolutions "Normal" to "Very High": the picture's pixels per page unit.
@@ -44,6 +45,7 @@ struct SImageExportSize {
     kel::f32 scale() const { return static_cast<kel::f32>(pixelsPerBlock) / static_cast<kel::f32>(unitsPerBlock); }
     // Whether the page was too large for the resolution asked for.
     bool lowered() const { return unitsPerBlock > 1; }
+    // At least one pixel each.
     kel::s32 pixelWidth() const;
     kel::s32 pixelHeight() const;
 };

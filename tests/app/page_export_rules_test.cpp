@@ -34,8 +34,9 @@ TEST(ImageExportSize, TheWholePageAtTheResolutionOrAtALowerScaleWhenLarge)
         {{80, 30, 6120, 170}, 3, {80, 30, 6120, 170}, 13118, 304, 139.0 / 64},
         // Tall as well as wide: the longer side decides.
         {{-500, -700, 9000, 9000}, 4, {-500, -700, 9000, 9000}, 17070, 17429, 115.0 / 64},
-        // Longer than 64 x 4384 units: blocks of more units, still within the limit.
-        {{-10000000, 0, 10000000, 100}, 1, {-10000000, 0, 10000000, 100}, 2441, 0, 1.0 / 8192},
+        // Longer than 64 x 4384 units: blocks of more units, still within the limit, and
+        // at least a pixel across.
+        {{-10000000, 0, 10000000, 100}, 1, {-10000000, 0, 10000000, 100}, 2441, 1, 1.0 / 8192},
         // Tiny bounds: at least 10 units each side.
         {{5, 5, 8, 6}, 2, {5, 5, 15, 15}, 20, 20, 2.0},
         {{0, 0, 0, 0}, 4, {0, 0, 10, 10}, 40, 40, 4.0},
