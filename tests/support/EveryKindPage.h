@@ -7,6 +7,8 @@
 // the page's origin. The picture is a file of four coloured squares.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -83,6 +85,23 @@ inline void writeQuadrantsPng(const std::string& path)
         image.SetRGB(wxRect((i % 2) * half, (i / 2) * half, half, half), kQuadrantColours[i].getRed(),
                      kQuadrantColours[i].getGreen(), kQuadrantColours[i].getBlue());
     ASSERT_TRUE(image.SaveFile(wxString::FromUTF8(path.c_str()), wxBITMAP_TYPE_PNG));
+}
+
+// The same four squares as an SVG drawing.
+inline void writeQuadrantsSvg(const std::string& path)
+{
+    const int half = kQuadrantsSide / 2;
+    std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(kQuadrantsSide) +
+                      "' height='" + std::to_string(kQuadrantsSide) + "'>";
+    for (int i = 0; i < 4; ++i) {
+        char fill[8];
+        std::snprintf(fill, sizeof fill, "#%02x%02x%02x", kQuadrantColours[i].getRed(), kQuadrantColours[i].getGreen(),
+                      kQuadrantColours[i].getBlue());
+        svg += "<rect x='" + std::to_string((i % 2) * half) + "' y='" + std::to_string((i / 2) * half) + "' width='" +
+               std::to_string(half) + "' height='" + std::to_string(half) + "' fill='" + fill + "'/>";
+    }
+    svg += "</svg>";
+    std::ofstream(path, std::ios::binary) << svg;
 }
 
 inline SPolyData polygon(std::initializer_list<position2d<f32>> points, SColor fill)
@@ -208,7 +227,12 @@ inline std::vector<Kind> buildPage(Diagram* page, const std::string& imagePath,
     auto* picture = place(new WebDocumentImageNode(page, nullptr), 700, 225, 80, 60);
     picture->setImageName(kel::core::UTF8ToWide(kel::core::string<char>(imagePath.c_str())), nullptr);
     kinds.push_back({"image", {picture}});
-    std::vector<PictureArea> shown{{"image node", picture, false}};
+    // The picture as an SVG drawing too, in a file beside the PNG.
+    writeQuadrantsSvg(imagePath + ".svg");
+    auto* vector = place(new WebDocumentImageNode(page, nullptr), 800, 225, 80, 60);
+    vector->setImageName(kel::core::UTF8ToWide(kel::core::string<char>((imagePath + ".svg").c_str())), nullptr);
+    kinds.push_back({"SVG image", {vector}});
+    std::vector<PictureArea> shown{{"image node", picture, false}, {"SVG image node", vector, false}};
 
     auto* anchor = place(new WebDocumentNodeNamedAnchor(page, nullptr), 330, 50);
     kinds.push_back({"named anchor", {anchor}});
