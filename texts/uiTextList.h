@@ -224,3 +224,8 @@ SKEMIO_TEXT(sDocumentDamagedPart1, L"Part of the document '")
 SKEMIO_TEXT(sDocumentDamagedPart2, L"' could not be read. It opens as an unsaved copy, and the file stays as it was.")
 // The message a load gives once when pictures of the document could not be shown.
 SKEMIO_TEXT(sDocumentImagesNotShown, L"Some pictures in this document are too large or damaged to show. They stay in the document and are saved with it.")
+// Added to "Saved diagram as" when the page was too large for the chosen resolution:
+// the share of it used and the picture's size in pixels stand between the parts.
+SKEMIO_TEXT(sSavedDiagramLoweredPart1, L"The page is larger than the chosen resolution allows. It was saved whole at ")
+SKEMIO_TEXT(sSavedDiagramLoweredPart2, L" % of that resolution: ")
+SKEMIO_TEXT(sSavedDiagramLoweredPart3, L" pixels.")
