@@ -74,8 +74,8 @@ protected:
     std::vector<std::wstring> recent() const
     {
         std::vector<std::wstring> list;
-        for (kel::u32 i = 0; i < frame->GetRecentFiles().size(); ++i)
-            list.push_back(frame->GetRecentFiles().get(i).c_str());
+        for (kel::u32 i = 0; i < frame->GetDocumentSession().GetRecentFiles().size(); ++i)
+            list.push_back(frame->GetDocumentSession().GetRecentFiles().get(i).c_str());
         return list;
     }
     std::vector<std::wstring> recentNames() const
