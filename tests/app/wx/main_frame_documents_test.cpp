@@ -25,7 +25,7 @@
 #include "editor/CommandIds.h"
 #include "nodes/WebDocumentImageNode.h"
 #include "render/WebImage.h"
-#include "tests/app/main_frame_fixture.h"
+#include "tests/app/wx/main_frame_fixture.h"
 #include "texts/preferences.h"
 #include "tests/support/UnprivilegedChild.h"
 

@@ -7,7 +7,7 @@
 #include "app/wx/MainFrame.h"
 #include "app/wx/MainView.h"
 #include "editor/CommandIds.h"
-#include "tests/app/main_frame_fixture.h"
+#include "tests/app/wx/main_frame_fixture.h"
 #include "print/QuickPrint.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "document/WebDocumentNode.h"
 #include "editor/ComponentCatalogue.h"
 #include "editor/wx/ToolSetPaletteManagerWindow.h"
-#include "tests/app/main_frame_fixture.h"
+#include "tests/app/wx/main_frame_fixture.h"
 #include "render/WebRendererWxWidgets.h"
 
 namespace {
