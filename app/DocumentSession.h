@@ -82,7 +82,6 @@ public:
     // The newest closed undo step is not the one of the last save. Steps are
     // compared by serial, which never repeats, not by address.
     bool IsModified() const;
-    kel::u64 GetSavedStepSerial() const { return savedStepSerial; }
     // The window title for the document as it is (makeWindowTitle).
     stringw GetTitle() const;
 

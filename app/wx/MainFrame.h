@@ -64,6 +64,7 @@ public:
     ToolSetPalette* GetToolSetPalette() override { return toolPalette; }
     // The page of the notebook's selected tab, or null.
     WebHierarchicalElement* GetCurrentPage() override;
+    // The document with its saved mark, recent files and templates folder.
     DocumentSession& GetDocumentSession() { return session; }
     WebDocumentView* OpenPage(WebHierarchicalElement* element, bool activate) override;
     // Called by the undo manager with pointers that may be stale: they are
