@@ -29,6 +29,8 @@ enum class RefreshFlags : kel::u32 {
     Content = 4,      // lay out and redraw the open tabs
     Selection = 8,    // the tabs' handles and toolbars for a new selection
     TextControl = 16, // rebuild the native in-place text control
+    Title = 32,       // the window title with its modified mark, and the trees
+    RecentFiles = 64, // the recent-files menu
 };
 
 constexpr RefreshFlags operator|(RefreshFlags a, RefreshFlags b)

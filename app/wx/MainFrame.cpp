@@ -113,7 +113,7 @@ MainFrame::MainFrame(wxWindow* parent, const wxSize& size)
     QuickPrint::setPageSetupDialogRunner(
         [](wxPageSetupDialogData& data) { return getUserPrompt().choosePageSetup(data); });
     dockingManager.SetManagedWindow(this);
-    recentFiles.load();
+    session.LoadRecentFiles();
     CreateTemplatesFolder();
     SetMinSize(FromDIP(wxSize(400, 300)));
     CreatePanes();
@@ -158,8 +158,6 @@ MainFrame::~MainFrame()
     toolkitFrozen = false;
     ClosePrintPreview();
     QuickPrint::setPageSetupDialogRunner(nullptr);
-    if (recentFiles.isChanged())
-        recentFiles.save();
     // Closing the document below must close no tabs.
     notebook = nullptr;
     dockingManager.UnInit();
@@ -221,6 +219,10 @@ void MainFrame::RefreshViews(RefreshFlags flags)
 {
     if (destroying)
         return;
+    if (hasFlag(flags, RefreshFlags::Title))
+        UpdateTitle(false);
+    if (hasFlag(flags, RefreshFlags::RecentFiles))
+        RebuildRecentFilesMenu();
     if (hasFlag(flags, RefreshFlags::Structure) && explorer)
         explorer->RefreshTree();
     const RefreshFlags browserFlags = RefreshFlags::Structure | RefreshFlags::Content | RefreshFlags::PagesRemoved | RefreshFlags::Selection;
@@ -281,27 +283,13 @@ void MainFrame::OnToolSelected(int commandId)
 
 void MainFrame::UpdateTitle(bool titleOnly)
 {
-    const stringw path = document ? document->getFilePath() : stringw();
-    SetTitle(toWxString(makeWindowTitle(path, IsModified())));
+    SetTitle(toWxString(session.GetTitle()));
     if (titleOnly || destroying)
         return;
     if (explorer)
         explorer->RefreshTree();
     if (elementBrowser)
         elementBrowser->RefreshTree();
-}
-
-bool MainFrame::IsModified() const
-{
-    UndoManager* undo = UndoManager::getInstance(false);
-    const kel::u64 newest = undo ? undo->getLastClosedStepSerial() : 0;
-    return newest != savedStepSerial;
-}
-
-void MainFrame::MarkSaved()
-{
-    UndoManager* undo = UndoManager::getInstance(false);
-    savedStepSerial = undo ? undo->getLastClosedStepSerial() : 0;
 }
 
 kel::video::SColor MainFrame::PickColorNearWindow(wxWindow* parent, kel::video::SColor initial, wxWindow* anchor,

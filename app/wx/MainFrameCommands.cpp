@@ -271,20 +271,9 @@ void MainFrame::OnQuit(wxCommandEvent&)
 void MainFrame::OnClose(wxCloseEvent& event)
 {
     // A close that cannot be refused (the session ends) asks nothing.
-    if (event.CanVeto()) {
-        UndoManager* undo = UndoManager::getInstance(false);
-        if (IsModified()) {
-            // Unsaved changes are offered a save; a cancelled or failed save
-            // keeps the program open.
-            if (!AskToSaveChanges()) {
-                event.Veto();
-                return;
-            }
-        } else if (undo && undo->hasHistory() &&
-                   !getUserPrompt().askOkCancel(stringw(sAreYouSureChangesLost), stringw(sAppTitleShort))) {
-            event.Veto();
-            return;
-        }
+    if (event.CanVeto() && !session.ConfirmClose()) {
+        event.Veto();
+        return;
     }
     Destroy();
 }

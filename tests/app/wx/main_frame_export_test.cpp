@@ -9,7 +9,7 @@
 #include "document/WebHierarchicalElement.h"
 #include "app/wx/MainView.h"
 #include "editor/CommandIds.h"
-#include "tests/app/main_frame_fixture.h"
+#include "tests/app/wx/main_frame_fixture.h"
 #include "print/QuickPrint.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "nodes/WebDocumentImageNode.h"
 #include "nodes/WebDocumentMultiPolyNode.h"
 #include "nodes/WebDocumentShapeNode.h"
-#include "tests/app/main_frame_fixture.h"
+#include "tests/app/wx/main_frame_fixture.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/UndoContract.h"
 

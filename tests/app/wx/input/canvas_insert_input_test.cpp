@@ -17,7 +17,7 @@
 #include "nodes/WebDocumentLineNode.h"
 #include "nodes/WebDocumentMultiPolyNode.h"
 #include "nodes/WebDocumentShapeNode.h"
-#include "tests/app/main_frame_fixture.h"
+#include "tests/app/wx/main_frame_fixture.h"
 #include "tests/support/WindowDriving.h"
 
 namespace {
