@@ -251,9 +251,10 @@ void DocumentSession::StoreCurrentPageInDocument()
 
 bool DocumentSession::WriteDocumentFile(const stringw& path, kel::u32 flags)
 {
-    if (document->saveToFile(path, flags))
+    int error = 0;
+    if (document->saveToFile(path, flags, &error))
         return true;
-    getUserPrompt().tell(sErrorWhileSavingDocument, sAppTitleShort, PromptMessageKind::Error);
+    getUserPrompt().tell(makeWriteFailureMessage(path, error), sAppTitleShort, PromptMessageKind::Error);
     return false;
 }
 

@@ -147,7 +147,8 @@ private:
     // A document just read takes the open one's place and opens its stored page.
     void AdoptLoadedDocument(WebDocument* loaded, const stringw& path, bool templateCheck);
     bool ConfirmReplace(ReplaceQuestion question, const wchar_t* questionText);
-    // Writes the document to path; a failure is told. True when written.
+    // Writes the document to path; a failure is told, naming the file and the
+    // system's reason. True when written.
     bool WriteDocumentFile(const stringw& path, kel::u32 flags);
     void MarkSaved();
     void Apply(RefreshFlags flags);

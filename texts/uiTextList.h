@@ -229,3 +229,16 @@ SKEMIO_TEXT(sDocumentImagesNotShown, L"Some pictures in this document are too la
 SKEMIO_TEXT(sSavedDiagramLoweredPart1, L"The page is larger than the chosen resolution allows. It was saved whole at ")
 SKEMIO_TEXT(sSavedDiagramLoweredPart2, L" % of that resolution: ")
 SKEMIO_TEXT(sSavedDiagramLoweredPart3, L" pixels.")
+// A file that could not be written (a save or an export): the path stands between the
+// two parts, and the reason the system gave follows as a sentence of its own; a reason
+// without a text here is the system's own words after sFileErrorSystemSays.
+SKEMIO_TEXT(sFileNotWrittenPart1, L"Could not write the file '")
+SKEMIO_TEXT(sFileNotWrittenPart2, L"'.")
+SKEMIO_TEXT(sFileErrorNoPermission, L"You have no permission to write there.")
+SKEMIO_TEXT(sFileErrorNoSpace, L"There is no space left on the disk.")
+SKEMIO_TEXT(sFileErrorIsFolder, L"A folder of that name is in the way.")
+SKEMIO_TEXT(sFileErrorNoFolder, L"The folder it should go into does not exist.")
+SKEMIO_TEXT(sFileErrorSystemSays, L"The system says: ")
+// A picture export or copy the renderer could not draw.
+SKEMIO_TEXT(sExportPictureTooLarge, L"There is not enough memory for a picture of this size.")
+SKEMIO_TEXT(sCopyAsImageFailed, L"The picture of the page could not be put on the clipboard.")

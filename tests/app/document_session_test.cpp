@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <iostream>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "tests/support/FreshUndo.h"
 #include "tests/support/PrivateUserFolders.h"
 #include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TinyDisk.h"
 #include "tests/support/UnprivilegedChild.h"
 #include "texts/preferences.h"
 
@@ -28,6 +30,12 @@ namespace {
 
 using kel::core::stringw;
 using Kind = ScriptedPrompt::Kind;
+
+// UTF-8 of a message, to pass it through a file.
+std::string narrow(const std::wstring& text)
+{
+    return kel::core::wideToUTF8(kel::core::stringw(text.c_str())).c_str();
+}
 
 std::string bytesOf(const std::string& path)
 {
@@ -273,7 +281,9 @@ TEST_F(DocumentSessionTest, SavingFromTheQuestionSavesFirstAndAFailedSaveStops)
         .chooseFileToSave(widePath(folders.document("gone/second")).c_str()) // no such folder
         .acknowledgeMessage();
     EXPECT_FALSE(session->NewDocument(true));
-    EXPECT_EQ(prompt.asked().back().message, L"Could not write file");
+    EXPECT_EQ(prompt.asked().back().message, L"Could not write the file '" +
+                                                 std::wstring(widePath(folders.document("gone/second.skmd")).c_str()) +
+                                                 L"'. The folder it should go into does not exist.");
     EXPECT_STREQ(firstChild(document())->getName(), L"Again");
     EXPECT_TRUE(session->IsModified());
 }
@@ -333,7 +343,9 @@ TEST_F(DocumentSessionTest, FailedSavesKeepTheOldFileAndTheMark)
     const int refused = runUnprivileged([&] {
         prompt.acknowledgeMessage();
         const bool saved = session->SaveDocument();
-        const bool told = !prompt.asked().empty() && prompt.asked().back().message == L"Could not write file";
+        const bool told = !prompt.asked().empty() &&
+                          prompt.asked().back().message == L"Could not write the file '" + std::wstring(filePath()) +
+                                                               L"'. You have no permission to write there.";
         return !saved && told ? 0 : 1;
     });
     ::chmod(path.c_str(), 0644);
@@ -341,11 +353,12 @@ TEST_F(DocumentSessionTest, FailedSavesKeepTheOldFileAndTheMark)
     EXPECT_EQ(bytesOf(path), old);
     EXPECT_EQ(title(), L"Skemio - locked.skmd*");
 
-    // A folder that went away: the same message, the mark stays.
+    // A folder that went away: the message says so, the mark stays.
     std::filesystem::remove_all(shared);
     prompt.acknowledgeMessage();
     EXPECT_FALSE(session->SaveDocument());
-    EXPECT_EQ(prompt.asked().back().message, L"Could not write file");
+    EXPECT_EQ(prompt.asked().back().message,
+              L"Could not write the file '" + filePath() + L"'. The folder it should go into does not exist.");
     EXPECT_EQ(prompt.asked().back().messageKind, PromptMessageKind::Error);
     EXPECT_EQ(title(), L"Skemio - locked.skmd*");
 
@@ -353,9 +366,92 @@ TEST_F(DocumentSessionTest, FailedSavesKeepTheOldFileAndTheMark)
     PrivateUserFolders::makeFolder(folders.document("taken.skmd"));
     prompt.chooseFileToSave(widePath(folders.document("taken.skmd")).c_str()).acknowledgeMessage();
     EXPECT_FALSE(session->SaveDocumentAs());
+    EXPECT_EQ(prompt.asked().back().message, L"Could not write the file '" +
+                                                 std::wstring(widePath(folders.document("taken.skmd")).c_str()) +
+                                                 L"'. A folder of that name is in the way.");
     EXPECT_TRUE(std::filesystem::is_directory(folders.document("taken.skmd")));
     EXPECT_EQ(title(), L"Skemio - locked.skmd*");
     EXPECT_EQ(recent().size(), 1u); // only the file that was written
+}
+
+// Every reason a save can fail for, made real: the message names the file and
+// says why in plain words. The read-only folder is met as an ordinary user (root
+// may write anywhere), the full disk on a small disk of a child process's own.
+TEST_F(DocumentSessionTest, AFailedSaveNamesTheFileAndTheReason)
+{
+    const std::string readOnly = folders.homeFolder() + "/read-only";
+    const std::string full = folders.homeFolder() + "/full";
+    PrivateUserFolders::makeFolder(readOnly);
+    PrivateUserFolders::makeFolder(full);
+    PrivateUserFolders::makeFolder(folders.document("in-the-way.skmd"));
+    ::chmod(folders.homeFolder().c_str(), 0755);
+    ::chmod(readOnly.c_str(), 0555);
+    // Whatever a child process was told, where the test can read it.
+    const std::string told = folders.homeFolder() + "/told";
+    PrivateUserFolders::makeFolder(told);
+    ::chmod(told.c_str(), 0777);
+
+    enum class Where { Here, AsOrdinaryUser, OnAFullDisk };
+    struct Case {
+        const char* what;
+        std::string path;
+        Where where;
+        const wchar_t* reason;
+    };
+    const Case cases[] = {
+        {"read-only folder", readOnly + "/plan.skmd", Where::AsOrdinaryUser, L"You have no permission to write there."},
+        {"a folder in the way", folders.document("in-the-way.skmd"), Where::Here,
+         L"A folder of that name is in the way."},
+        {"missing folder", folders.document("missing/plan.skmd"), Where::Here,
+         L"The folder it should go into does not exist."},
+        {"full disk", full + "/plan.skmd", Where::OnAFullDisk, L"There is no space left on the disk."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string record = told + "/" + c.what;
+        // Save As to the path; what was told, written down for the parent.
+        const auto save = [&]() {
+            if (c.where == Where::OnAFullDisk) {
+                // The disk is filled to its last byte first.
+                std::ofstream filler(full + "/filler", std::ios::binary);
+                const std::string block(4096, 'f');
+                while (filler.write(block.data(), block.size()))
+                    filler.flush();
+            }
+            prompt.chooseFileToSave(widePath(c.path).c_str()).acknowledgeMessage();
+            const bool saved = session->SaveDocumentAs();
+            std::ofstream(record, std::ios::binary)
+                << (prompt.asked().empty() ? std::string() : narrow(prompt.asked().back().message));
+            return saved ? 1 : 0;
+        };
+        int status = 0;
+        switch (c.where) {
+        case Where::Here:
+            status = save();
+            break;
+        case Where::AsOrdinaryUser:
+            status = runUnprivileged(save);
+            break;
+        case Where::OnAFullDisk:
+            status = runOnTinyDisk(full, 16, save);
+            break;
+        }
+        if (status == kTinyDiskUnavailable) {
+            // The reason's words are checked apart (DocumentRules); here the system would
+            // have to lend a disk to fill.
+            std::cout << "[ SKIPPED  ] " << c.what << ": this system lets the test mount no disk of its own\n";
+            continue;
+        }
+        EXPECT_EQ(status, 0) << "nothing was saved";
+        EXPECT_EQ(bytesOf(record),
+                  narrow(L"Could not write the file '" + std::wstring(widePath(c.path).c_str()) + L"'. " + c.reason));
+        EXPECT_EQ(title(), L"Skemio - Unsaved Document");
+        if (c.where == Where::Here) {
+            EXPECT_EQ(prompt.asked().back().messageKind, PromptMessageKind::Error);
+            prompt.forget();
+        }
+    }
+    ::chmod(readOnly.c_str(), 0755);
 }
 
 TEST_F(DocumentSessionTest, SaveAsAsksBeforeReplacingTheNameItAppended)
