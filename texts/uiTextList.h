@@ -242,3 +242,19 @@ SKEMIO_TEXT(sFileErrorSystemSays, L"The system says: ")
 // A picture export or copy the renderer could not draw.
 SKEMIO_TEXT(sExportPictureTooLarge, L"There is not enough memory for a picture of this size.")
 SKEMIO_TEXT(sCopyAsImageFailed, L"The picture of the page could not be put on the clipboard.")
+// Files dropped on a page that did not become pictures: the first line, then one line
+// per file, its path and the reason. A picture too large gives its size and the most
+// pixels a picture may have between the parts.
+SKEMIO_TEXT(sDropRefused, L"Not placed on the page:")
+SKEMIO_TEXT(sDropReasonNoPictureName, L"Only pictures can be placed: PNG, JPEG, WebP, BMP, GIF or SVG files.")
+SKEMIO_TEXT(sDropReasonMissing, L"The file does not exist.")
+SKEMIO_TEXT(sDropReasonNotAFile, L"It is not a file but a folder, a pipe or a device.")
+SKEMIO_TEXT(sDropReasonNotReadable, L"You have no permission to read it.")
+SKEMIO_TEXT(sDropReasonNotAPicture, L"It is damaged or not a picture this program can read.")
+SKEMIO_TEXT(sDropReasonTooLargePart1, L"The picture is too large: ")
+SKEMIO_TEXT(sDropReasonTooLargePart2, L" pixels, more than the ")
+SKEMIO_TEXT(sDropReasonTooLargePart3, L" million a picture may have.")
+SKEMIO_TEXT(sDropReasonUnread, L"The picture could not be read; it may be damaged, or too large for the memory left.")
+// An image on the clipboard, which Paste cannot place.
+SKEMIO_TEXT(sPasteNoPictures, L"Pictures cannot be pasted from the clipboard. To place a picture, drop its file onto "
+                              L"the page or choose Insert > Image.")
