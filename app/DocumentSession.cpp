@@ -93,6 +93,7 @@ void DocumentSession::Release(DocumentRelease release, ImageCache images)
     }
     UndoManager::getInstance(true)->clear();
     savedStepSerial = 0;
+    ownFile = kel::io::SFileIdentity();
     if (WebRenderer* current = images == ImageCache::Clear ? getCurrentRenderer() : nullptr)
         current->clearImageCache();
 }
@@ -147,12 +148,14 @@ bool DocumentSession::LoadDocument(const stringw& path, bool templateCheck, bool
     if (ask && !ConfirmReplace(ReplaceQuestion::OnlyWithHistory, sAreYouSureOpenFileChangesLost))
         return false;
     // The reader empties the image cache before it reads (the images of the
-    // open document keep their own references).
+    // open document keep their own references). The file is known as it was
+    // before the reading: a change while it is read is a change since.
+    const kel::io::SFileIdentity file = kel::io::readFileIdentity(path.c_str());
     WebDocument* loaded = new WebDocument();
     const kel::s32 result = loaded->loadFromFile(path.c_str());
     const bool ok = result == DOCUMENT_LOAD_OK;
     if (ok) {
-        AdoptLoadedDocument(loaded, path, templateCheck);
+        AdoptLoadedDocument(loaded, path, templateCheck, file);
     } else {
         loaded->drop();
         Apply(kReplaced | RefreshFlags::Title);
@@ -169,7 +172,8 @@ bool DocumentSession::LoadDocument(const stringw& path, bool templateCheck, bool
     return ok;
 }
 
-void DocumentSession::AdoptLoadedDocument(WebDocument* loaded, const stringw& path, bool templateCheck)
+void DocumentSession::AdoptLoadedDocument(WebDocument* loaded, const stringw& path, bool templateCheck,
+                                          const kel::io::SFileIdentity& file)
 {
     // Nothing is painted until the new document is in place: on the way the
     // tabs close and open, and each would repaint the window's damage.
@@ -182,6 +186,8 @@ void DocumentSession::AdoptLoadedDocument(WebDocument* loaded, const stringw& pa
     // an unsaved copy: the first Save asks for a name and the file stays.
     if ((templateCheck && IsInTemplatesFolder(path)) || document->isDamaged())
         document->setFilePath(L"");
+    if (!document->getFilePath().empty())
+        ownFile = file;
     WebHierarchicalElement* page = nullptr;
     const kel::s32 pageId = document->getActivePageId();
     if (pageId != -1) {
@@ -258,6 +264,27 @@ bool DocumentSession::WriteDocumentFile(const stringw& path, kel::u32 flags)
     return false;
 }
 
+DocumentSession::OwnFileWrite DocumentSession::CheckOwnFile(const stringw& path)
+{
+    const kel::io::SFileIdentity now = kel::io::readFileIdentity(path.c_str());
+    // A file gone since is not overwritten: the save puts the document there again.
+    if (!ownFile.exists || !now.exists || kel::io::isSameFile(ownFile, now))
+        return OwnFileWrite::AsUsual;
+    switch (getUserPrompt().askOverwriteOrSaveElsewhere(makeChangedFileQuestion(path), sAppTitleShort)) {
+    case OverwriteAnswer::Overwrite:
+        break;
+    case OverwriteAnswer::SaveElsewhere:
+        return OwnFileWrite::Elsewhere;
+    case OverwriteAnswer::Cancel:
+        return OwnFileWrite::Cancelled;
+    }
+    // The link the document was read through is followed as ever; a link put in
+    // its place since is replaced by the document, and what it leads to stays.
+    const bool sameLink =
+        ownFile.isLink && now.isLink && ownFile.entryDevice == now.entryDevice && ownFile.entryInode == now.entryInode;
+    return now.isLink && !sameLink ? OwnFileWrite::ReplacingLink : OwnFileWrite::AsUsual;
+}
+
 bool DocumentSession::SaveDocument()
 {
     if (!document || document->getFilePath().empty())
@@ -265,7 +292,19 @@ bool DocumentSession::SaveDocument()
     StoreCurrentPageInDocument();
     // A copy: the document's own path is not to be read while it is written.
     const stringw path = document->getFilePath();
-    if (!WriteDocumentFile(path, DOCUMENT_WRITE_EMBEDDED_FILES))
+    kel::u32 flags = DOCUMENT_WRITE_EMBEDDED_FILES;
+    switch (CheckOwnFile(path)) {
+    case OwnFileWrite::AsUsual:
+        break;
+    case OwnFileWrite::ReplacingLink:
+        flags |= DOCUMENT_WRITE_REPLACE_LINK;
+        break;
+    case OwnFileWrite::Elsewhere:
+        return SaveDocumentAs();
+    case OwnFileWrite::Cancelled:
+        return false;
+    }
+    if (!WriteDocumentFile(path, flags))
         return false;
     MarkSaved();
     Apply(RefreshFlags::Title);
@@ -304,6 +343,9 @@ void DocumentSession::MarkSaved()
 {
     UndoManager* undo = UndoManager::getInstance(false);
     savedStepSerial = undo ? undo->getLastClosedStepSerial() : 0;
+    // The file just written is the one the next Save may write over unasked.
+    ownFile = document && !document->getFilePath().empty() ? kel::io::readFileIdentity(document->getFilePath().c_str())
+                                                           : kel::io::SFileIdentity();
 }
 
 bool DocumentSession::ConfirmClose()

@@ -15,7 +15,11 @@
 //
 // Every file the session writes goes through WriteDocumentFile, and every
 // document it reads is put in place by AdoptLoadedDocument; the mark of the
-// last save is set in MarkSaved alone.
+// last save is set in MarkSaved alone. Both remember which file the document's
+// path named then (its identity), and Save writes over that path only while
+// it still names the same file, unchanged: a file changed or replaced since
+// (by another program, or by a symbolic link put in its place) is the user's
+// to overwrite or to leave by saving elsewhere.
 //
 // Window-free: the main window implements the host; tests run the session
 // with a stand-in host and a scripted prompt, without a display.
@@ -23,6 +27,7 @@
 
 #include "app/RecentFilesList.h"
 #include "app/documentCommandRules.h"
+#include "core/fileIdentity.h"
 #include "core/kelString.h"
 #include "core/kelTypes.h"
 #include "editor/EditOutcome.h"
@@ -144,8 +149,14 @@ private:
     // file stores, and saving finds there the pictures it could not show).
     enum class ImageCache { Clear, Keep };
     void Release(DocumentRelease release, ImageCache images);
-    // A document just read takes the open one's place and opens its stored page.
-    void AdoptLoadedDocument(WebDocument* loaded, const stringw& path, bool templateCheck);
+    // A document just read takes the open one's place and opens its stored page;
+    // file is the identity its path had when the reading began.
+    void AdoptLoadedDocument(WebDocument* loaded, const stringw& path, bool templateCheck,
+                             const kel::io::SFileIdentity& file);
+    // How Save may write over the document's own file at path: as usual when it
+    // is still the file last read or written (or gone), else as the user chose.
+    enum class OwnFileWrite { AsUsual, ReplacingLink, Elsewhere, Cancelled };
+    OwnFileWrite CheckOwnFile(const stringw& path);
     bool ConfirmReplace(ReplaceQuestion question, const wchar_t* questionText);
     // Writes the document to path; a failure is told, naming the file and the
     // system's reason. True when written.
@@ -157,6 +168,9 @@ private:
     // The document's one long-lived reference.
     WebDocument* document = nullptr;
     kel::u64 savedStepSerial = 0;
+    // What the document's path named when it was last read or written; nothing
+    // for a document without a file.
+    kel::io::SFileIdentity ownFile;
     RecentFilesList recentFiles;
     stringw templatesFolder;
 };

@@ -88,6 +88,14 @@ stringw makeReplaceFileQuestion(const stringw& path)
     return message;
 }
 
+stringw makeChangedFileQuestion(const stringw& path)
+{
+    stringw message(sFileChangedPart1);
+    message += path;
+    message += sFileChangedPart2;
+    return message;
+}
+
 stringw describeWriteError(int errorNumber)
 {
     switch (errorNumber) {

@@ -20,6 +20,9 @@ kel::core::stringw makeLoadFailureMessage(const kel::core::stringw& path, kel::s
 kel::core::stringw makeDamagedDocumentMessage(const kel::core::stringw& path);
 // The question before a file is replaced.
 kel::core::stringw makeReplaceFileQuestion(const kel::core::stringw& path);
+// The question before Save writes over the document's file that changed, or was
+// replaced, since it was opened or last saved.
+kel::core::stringw makeChangedFileQuestion(const kel::core::stringw& path);
 
 // Why a file could not be written, in plain words, from the system's error number
 // (errno): no permission (EACCES, EPERM), no space left (ENOSPC), a folder in the way

@@ -258,3 +258,10 @@ SKEMIO_TEXT(sDropReasonUnread, L"The picture could not be read; it may be damage
 // An image on the clipboard, which Paste cannot place.
 SKEMIO_TEXT(sPasteNoPictures, L"Pictures cannot be pasted from the clipboard. To place a picture, drop its file onto "
                               L"the page or choose Insert > Image.")
+// Before Save writes over the document's own file when that file changed or was
+// replaced since it was opened or last saved; the path stands between the parts.
+SKEMIO_TEXT(sFileChangedPart1, L"The file '")
+SKEMIO_TEXT(sFileChangedPart2, L"' was changed or replaced since it was opened or last saved. Do you want to overwrite "
+                               L"it, or save the document elsewhere?")
+SKEMIO_TEXT(sButtonOverwrite, L"Overwrite")
+SKEMIO_TEXT(sButtonSaveElsewhere, L"Save Elsewhere...")

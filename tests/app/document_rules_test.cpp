@@ -106,7 +106,7 @@ TEST(DocumentRules, MessagesNameThePathAndTheReason)
 
 // A file that could not be written: its name, and the system's reason in plain words,
 // in English and in German; reasons without words of their own in the system's words.
-// Nothing blames another program.
+// Nothing blames another program. The question before writing over a changed file too.
 TEST(DocumentRules, WriteFailuresNameTheFileAndTheReasonInBothLanguages)
 {
     struct Case {
@@ -137,8 +137,16 @@ TEST(DocumentRules, WriteFailuresNameTheFileAndTheReasonInBothLanguages)
     for (int error : {EACCES, ENOSPC, EISDIR, ENOENT, EROFS, EIO, EBUSY})
         EXPECT_EQ(wide(makeWriteFailureMessage(L"/d/a.png", error)).find(L"somewhere else"), std::wstring::npos);
 
+    EXPECT_EQ(wide(makeChangedFileQuestion(L"/d/a.skmd")),
+              L"The file '/d/a.skmd' was changed or replaced since it was opened or last saved. Do you want to "
+              L"overwrite it, or save the document elsewhere?");
+
     ScopedEnv resources("SKEMIO_RESOURCES", SKEMIO_SOURCE_DIR "/resources");
     LanguageLoader().load("de");
+    EXPECT_EQ(wide(makeChangedFileQuestion(L"/d/a.skmd")),
+              L"Die Datei '/d/a.skmd' wurde ge\u00e4ndert oder ersetzt, seit sie ge\u00f6ffnet oder zuletzt "
+              L"gespeichert wurde. M\u00f6chten Sie sie \u00fcberschreiben oder das Dokument an anderer Stelle "
+              L"speichern?");
     for (const Case& c : cases)
         EXPECT_EQ(wide(makeWriteFailureMessage(L"/d/a.png", c.error)), c.german) << c.error;
     EXPECT_NE(wide(makeWriteFailureMessage(L"/d/a.png", EROFS)).find(L". Das System meldet: "), std::wstring::npos);

@@ -454,6 +454,137 @@ TEST_F(DocumentSessionTest, AFailedSaveNamesTheFileAndTheReason)
     ::chmod(readOnly.c_str(), 0755);
 }
 
+// Save writes over the document's own file unasked only while it is the file
+// last read or written there, unchanged. Anything else done to it since (a
+// change in place, another file put there, a symbolic link put in its place, a
+// link pointed elsewhere) asks whether to overwrite it or save elsewhere. The
+// link the document was read through is followed as ever.
+TEST_F(DocumentSessionTest, SaveAsksBeforeWritingOverAFileThatChangedSince)
+{
+    const std::string plan = folders.document("plan.skmd");
+    const std::string other = folders.document("other.txt");
+    const std::string victim = folders.document("victim.txt");
+    const std::string target = folders.document("target.skmd");
+    const std::string link = folders.document("link.skmd");
+    const std::wstring question = L"The file '" + std::wstring(widePath(plan).c_str()) +
+                                  L"' was changed or replaced since it was opened or last saved. Do you want to "
+                                  L"overwrite it, or save the document elsewhere?";
+    // Replaces path with a file of the same size and time as the one there.
+    const auto replaceKeepingSizeAndTime = [](const std::string& path) {
+        const std::string swap = path + ".new";
+        std::ofstream(swap, std::ios::binary) << bytesOf(path);
+        std::filesystem::last_write_time(swap, std::filesystem::last_write_time(path));
+        std::filesystem::rename(swap, path);
+    };
+    enum class Change { None, InPlace, Replaced, LinkPutInItsPlace, Removed };
+    struct Case {
+        const char* what;
+        Change change;
+        OverwriteAnswer answer;
+    };
+    const Case cases[] = {
+        {"unchanged", Change::None, OverwriteAnswer::Cancel},
+        {"changed in place, cancelled", Change::InPlace, OverwriteAnswer::Cancel},
+        {"changed in place, overwritten", Change::InPlace, OverwriteAnswer::Overwrite},
+        {"replaced by a file of the same size and time", Change::Replaced, OverwriteAnswer::Overwrite},
+        {"a link put in its place, cancelled", Change::LinkPutInItsPlace, OverwriteAnswer::Cancel},
+        {"a link put in its place, overwritten", Change::LinkPutInItsPlace, OverwriteAnswer::Overwrite},
+        {"a link put in its place, saved elsewhere", Change::LinkPutInItsPlace, OverwriteAnswer::SaveElsewhere},
+        {"removed", Change::Removed, OverwriteAnswer::Cancel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(plan);
+        writeDocument(plan, L"Plan");
+        std::ofstream(victim, std::ios::binary) << "someone else's file";
+        session->LoadDocument(widePath(plan), false, false);
+        edit(L"Mine");
+        prompt.forget();
+        // Saved once: that save's file is the document's own too.
+        ASSERT_TRUE(session->SaveDocument());
+        EXPECT_TRUE(prompt.asked().empty());
+        edit(L"Mine again");
+
+        switch (c.change) {
+        case Change::None:
+            break;
+        case Change::InPlace:
+            std::ofstream(plan, std::ios::binary | std::ios::app) << "more";
+            break;
+        case Change::Replaced:
+            replaceKeepingSizeAndTime(plan);
+            break;
+        case Change::LinkPutInItsPlace:
+            std::filesystem::remove(plan);
+            std::filesystem::create_symlink(victim, plan);
+            break;
+        case Change::Removed:
+            std::filesystem::remove(plan);
+            break;
+        }
+        const bool asks = c.change != Change::None && c.change != Change::Removed;
+        if (asks)
+            prompt.answerOverwriteQuestion(c.answer);
+        if (asks && c.answer == OverwriteAnswer::SaveElsewhere)
+            prompt.chooseFileToSave(widePath(folders.document("elsewhere")).c_str());
+        const std::string before = bytesOf(plan);
+        const bool saved = session->SaveDocument();
+
+        EXPECT_EQ(saved, !asks || c.answer != OverwriteAnswer::Cancel);
+        if (asks) {
+            ASSERT_FALSE(prompt.asked().empty());
+            EXPECT_EQ(prompt.asked()[0].kind, Kind::OverwriteQuestion);
+            EXPECT_EQ(prompt.asked()[0].message, question);
+        } else {
+            EXPECT_TRUE(prompt.asked().empty());
+        }
+        EXPECT_EQ(bytesOf(victim), "someone else's file") << "what a link put there leads to stays";
+        if (asks && c.answer == OverwriteAnswer::Overwrite) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(plan))) << "no link now";
+        }
+        if (!saved || c.answer == OverwriteAnswer::SaveElsewhere) {
+            EXPECT_EQ(bytesOf(plan), before) << "left as it was";
+        }
+        if (c.answer == OverwriteAnswer::SaveElsewhere && asks) {
+            EXPECT_EQ(title(), L"Skemio - elsewhere.skmd");
+        } else {
+            EXPECT_EQ(title(), saved ? L"Skemio - plan.skmd" : L"Skemio - plan.skmd*");
+        }
+        // Whatever was decided, an unchanged file is saved over unasked next time.
+        if (saved) {
+            prompt.forget();
+            edit(L"Once more");
+            EXPECT_TRUE(session->SaveDocument());
+            EXPECT_TRUE(prompt.asked().empty());
+        }
+        std::filesystem::remove(folders.document("elsewhere.skmd"));
+    }
+
+    // A document read through a link: saves follow the link, unasked, and the
+    // link stays; a change of the file it leads to asks, and Overwrite still
+    // writes through the link.
+    writeDocument(target, L"Target");
+    std::filesystem::create_symlink(target, link);
+    session->LoadDocument(widePath(link), false, false);
+    edit(L"Through the link");
+    prompt.forget();
+    const std::string old = bytesOf(target);
+    ASSERT_TRUE(session->SaveDocument());
+    EXPECT_TRUE(prompt.asked().empty());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_NE(bytesOf(target), old);
+    edit(L"Again through the link");
+    std::ofstream(target, std::ios::binary | std::ios::app) << "more";
+    prompt.answerOverwriteQuestion(OverwriteAnswer::Overwrite);
+    EXPECT_TRUE(session->SaveDocument());
+    EXPECT_EQ(prompt.askedKinds(), std::vector<Kind>{Kind::OverwriteQuestion});
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    WebDocument* reread = new WebDocument;
+    ASSERT_EQ(reread->loadFromFile(widePath(target)), DOCUMENT_LOAD_OK);
+    EXPECT_STREQ(firstChild(reread)->getName(), L"Again through the link");
+    reread->drop();
+}
+
 TEST_F(DocumentSessionTest, SaveAsAsksBeforeReplacingTheNameItAppended)
 {
     const std::string existing = folders.document("plan.skmd");
