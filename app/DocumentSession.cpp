@@ -136,7 +136,9 @@ bool DocumentSession::AskToSaveChanges()
 
 bool DocumentSession::NewDocument(bool ask)
 {
-    if (ask && document && !ConfirmReplace(ReplaceQuestion::OwnQuestion, sAreYouSureNewFileChangesLost))
+    // Only unsaved changes are asked about: right after a save, or before any
+    // change, New loses nothing.
+    if (ask && document && !ConfirmReplace(ReplaceQuestion::NoQuestion, nullptr))
         return false;
     CreateNewDocument();
     Apply(RefreshFlags::Title);
@@ -223,8 +225,11 @@ bool DocumentSession::ChooseAndOpenFile(const stringw& folder)
     if (path.empty())
         return false;
     setLastSaveFilePath(folderOfPath(path));
+    // Only a document that opened joins the recent files.
+    if (!LoadDocument(path, false, false))
+        return false;
     AddRecentFile(path);
-    return LoadDocument(path, false, false);
+    return true;
 }
 
 bool DocumentSession::OpenRecentFile(kel::u32 index)
@@ -237,9 +242,12 @@ bool DocumentSession::OpenRecentFile(kel::u32 index)
         return false;
     if (!ConfirmReplace(ReplaceQuestion::OwnQuestion, sAreYouSureOpenFileChangesLost))
         return false;
-    const bool loaded = LoadDocument(entry, false, false);
+    // An entry that opened moves to the front; one that did not stays where it
+    // is (its disk may only be away for now).
+    if (!LoadDocument(entry, false, false))
+        return false;
     AddRecentFile(entry);
-    return loaded;
+    return true;
 }
 
 void DocumentSession::AddRecentFile(const stringw& path)

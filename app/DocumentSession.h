@@ -111,8 +111,8 @@ public:
     // A page "New Diagram" at the top of the document (recorded in undo when
     // given), or null without a document.
     Diagram* AddNewPage(UndoManager* undo);
-    // New; with ask, the New question first (or the save question when the
-    // document is modified). False when the user cancelled.
+    // New; with ask, the save question first when the document is modified
+    // (nothing is asked otherwise). False when the user cancelled.
     bool NewDocument(bool ask);
     // The one load routine. templateCheck: a file inside the templates
     // folder opens untitled. ask: a question first when there is undo
@@ -122,9 +122,11 @@ public:
     bool LoadDocument(const stringw& path, bool templateCheck, bool ask);
     // Start-up: the document named by argv[1], else a new one.
     void OpenFromCommandLine(int argc, const wchar_t* const* argv);
-    // Open: the save question when modified, the chooser, then the load.
+    // Open: the save question when modified, the chooser, then the load; a
+    // file that opened joins the recent files.
     bool ChooseAndOpenFile(const stringw& folder);
-    // Open Recent: the entry at index (nothing when it is the open file).
+    // Open Recent: the entry at index (nothing when it is the open file); it
+    // moves to the front when it opened.
     bool OpenRecentFile(kel::u32 index);
     // Moves the path to the front of the recent files.
     void AddRecentFile(const stringw& path);

@@ -195,9 +195,11 @@ TEST_F(DocumentSessionTest, WhoIsAskedBeforeTheDocumentIsReplaced)
         State state;
         std::vector<Kind> asked;
     };
+    // New asks about unsaved changes only: before any change and right after a
+    // save there is nothing to lose.
     const std::vector<Case> cases = {
-        {New, Fresh, {Kind::Question}},
-        {New, SavedWithHistory, {Kind::Question}},
+        {New, Fresh, {}},
+        {New, SavedWithHistory, {}},
         {New, Modified, {Kind::SaveQuestion}},
         {Open, Fresh, {Kind::OpenFile}},
         {Open, SavedWithHistory, {Kind::OpenFile}},
@@ -310,21 +312,29 @@ TEST_F(DocumentSessionTest, RecentFilesMoveToTheFrontAndKeepFive)
     // An entry beyond the list does nothing.
     EXPECT_FALSE(session->OpenRecentFile(7));
 
-    // A missing entry gives the load error and still moves to the front.
+    // A missing entry gives the load error and stays where it is.
     std::filesystem::remove(folders.document("C.skmd"));
     WebDocument* open = document();
     prompt.answerQuestion(true).acknowledgeMessage();
-    session->OpenRecentFile(3);
+    EXPECT_FALSE(session->OpenRecentFile(3));
     EXPECT_EQ(document(), open);
     EXPECT_EQ(prompt.asked().back().caption, L"Loading Failed");
     EXPECT_EQ(prompt.asked().back().message, L"Error loading document '" +
                                                  std::wstring(widePath(folders.document("C.skmd")).c_str()) +
                                                  L"', the file could not be opened.");
-    EXPECT_EQ(recentNames(), (std::vector<std::wstring>{L"C.skmd", L"D.skmd", L"F.skmd", L"E.skmd", L"B.skmd"}));
+    EXPECT_EQ(recentNames(), (std::vector<std::wstring>{L"D.skmd", L"F.skmd", L"E.skmd", L"C.skmd", L"B.skmd"}));
+
+    // A file that does not open through Open never joins the list.
+    std::ofstream(folders.document("notes.txt")) << "not a document";
+    for (const char* name : {"notes.txt", "gone.skmd"}) {
+        prompt.chooseFileToOpen(widePath(folders.document(name)).c_str()).acknowledgeMessage();
+        EXPECT_FALSE(this->open()) << name;
+    }
+    EXPECT_EQ(recentNames(), (std::vector<std::wstring>{L"D.skmd", L"F.skmd", L"E.skmd", L"C.skmd", L"B.skmd"}));
 
     // The list is stored when the session ends and read at the next start.
     restart();
-    EXPECT_EQ(recentNames(), (std::vector<std::wstring>{L"C.skmd", L"D.skmd", L"F.skmd", L"E.skmd", L"B.skmd"}));
+    EXPECT_EQ(recentNames(), (std::vector<std::wstring>{L"D.skmd", L"F.skmd", L"E.skmd", L"C.skmd", L"B.skmd"}));
 }
 
 TEST_F(DocumentSessionTest, FailedSavesKeepTheOldFileAndTheMark)
