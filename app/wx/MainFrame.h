@@ -22,11 +22,11 @@
 
 #include "app/ClipboardTransfer.h"
 #include "app/RecentFilesList.h"
-#include "app/UpdateUiRules.h"
 #include "app/documentCommandRules.h"
 #include "core/kelString.h"
 #include "dialogs/RememberedLook.h"
 #include "document/IUndoHost.h"
+#include "editor/CommandTable.h"
 #include "editor/EditorHost.h"
 #include "editor/SelectionModel.h"
 
@@ -202,7 +202,7 @@ public:
     // The text node the current tab's canvas edits in place, or null.
     WebDocumentNode* GetEditedTextNode();
     // Every menu item and tool of 6000-6132: enabled, checked or left alone
-    // as UpdateUiRules says.
+    // as its row of the command table says.
     void OnUpdateUI(wxUpdateUIEvent& event);
     // Undo and Redo of the Edit menu and the toolbar: one step of the history;
     // the undo manager's callbacks show the step's page.
