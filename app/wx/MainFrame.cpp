@@ -20,6 +20,8 @@
 #include "editor/ComponentCatalogue.h"
 #include "editor/wx/ToolSetPalette.h"
 #include "editor/wx/ToolSetPaletteManagerWindow.h"
+#include "editor/wx/WebDocumentEditor.h"
+#include "editor/wx/WebDocumentView.h"
 #include "render/WebRendererWxWidgetsGraphicsContext.h"
 #include "print/QuickPrint.h"
 #include "texts/uiTexts.h"
@@ -185,6 +187,12 @@ MainFrame::~MainFrame()
 WebHierarchicalElement* MainFrame::GetCurrentPage()
 {
     return notebook ? notebook->GetCurrentPageElement() : nullptr;
+}
+
+WebDocumentEditor* MainFrame::GetCurrentCanvas() const
+{
+    WebDocumentView* view = notebook ? notebook->GetCurrentPageView() : nullptr;
+    return view ? view->GetEditor() : nullptr;
 }
 
 WebDocumentView* MainFrame::OpenPage(WebHierarchicalElement* element, bool activate)

@@ -38,6 +38,7 @@ class ToolSetPaletteManagerWindow;
 class UndoManager;
 class UpdateCheckWindow;
 class WebDocument;
+class WebDocumentEditor;
 class WebDocumentNode;
 class WebRendererWxWidgetsGraphicsContext;
 class wxAuiToolBar;
@@ -63,6 +64,9 @@ public:
     ToolSetPalette* GetToolSetPalette() override { return toolPalette; }
     // The page of the notebook's selected tab, or null.
     WebHierarchicalElement* GetCurrentPage() override;
+    // The canvas of the notebook's selected tab, or null: the one way the
+    // main window finds the canvas its commands act on.
+    WebDocumentEditor* GetCurrentCanvas() const;
     WebDocumentView* OpenPage(WebHierarchicalElement* element, bool activate) override;
     // Called by the undo manager with pointers that may be stale: they are
     // found by identity in the open document before anything else.
@@ -239,7 +243,7 @@ public:
 
     // ---- Other commands (MainFrameCommands.cpp): help, options, pane and
     // view toggles, pages and folders, tools, text symbols, the commands
-    // passed on to the current tab's canvas, export resolution and closing.
+    // run on the current tab's canvas, export resolution and closing.
     void OnAbout(wxCommandEvent& event);
     void OnOpenDocumentation(wxCommandEvent& event);
     void OnProductWebsite(wxCommandEvent& event);
@@ -280,9 +284,9 @@ public:
 private:
     RememberedLook look;
     bool toolkitFrozen = false;
-    // A command of the menu bar passed on to the current tab's canvas as the
-    // canvas's own command id; false without a tab or when the canvas took none.
-    bool ForwardToCurrentEditor(int editorCommandId);
+    // A command of the current tab's canvas (a CurrentCanvas row of the
+    // command table), run there; nothing without a tab.
+    void RunCanvasCommand(int id);
     void TogglePane(wxWindow* window);
     void CreatePanes();
     void SetupDockArt();

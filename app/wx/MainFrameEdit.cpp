@@ -16,7 +16,6 @@
 #include "app/wx/MainView.h"
 #include "core/kelWxString.h"
 #include "editor/wx/WebDocumentEditor.h"
-#include "editor/wx/WebDocumentView.h"
 
 namespace {
 
@@ -52,13 +51,6 @@ bool isWithin(const wxWindow* window, const wxWindow* container)
     return false;
 }
 
-// The canvas of the notebook's current tab, or null.
-WebDocumentEditor* currentCanvas(MainView* notebook)
-{
-    WebDocumentView* view = notebook ? notebook->GetCurrentPageView() : nullptr;
-    return view ? view->GetEditor() : nullptr;
-}
-
 } // namespace
 
 SEditFocus MainFrame::GetEditFocus()
@@ -70,7 +62,7 @@ SEditFocus MainFrame::GetEditFocus()
     // notebook is on the current tab's canvas. That canvas tells its text
     // node in edit mode, which paste aims at wherever the focus is.
     focus.onCanvas = notebook && focus.canvasPage && isWithin(wxWindow::FindFocus(), notebook);
-    if (WebDocumentEditor* canvas = currentCanvas(notebook))
+    if (WebDocumentEditor* canvas = GetCurrentCanvas())
         focus.editedTextNode = canvas->GetEditedTextNode();
     return focus;
 }
@@ -175,7 +167,7 @@ void MainFrame::RunDeleteCommand()
     // The canvas's own Delete key does this itself; the menu and Cut come here.
     const SEditFocus focus = GetEditFocus();
     if (focus.onCanvas && focus.editedTextNode) {
-        if (WebDocumentEditor* canvas = currentCanvas(notebook))
+        if (WebDocumentEditor* canvas = GetCurrentCanvas())
             canvas->HandleDeleteInTextEdit();
         return;
     }

@@ -19,7 +19,6 @@
 #include "editor/CommandTable.h"
 #include "editor/wx/ToolSetPaletteManagerWindow.h"
 #include "editor/wx/WebDocumentEditor.h"
-#include "editor/wx/WebDocumentView.h"
 #include "nodes/WebDocumentTextNode.h"
 #include "editor/wx/componentMenus.h"
 #include "editor/wx/menuItems.h"
@@ -146,8 +145,7 @@ SUpdateUiState MainFrame::GetUpdateUiState()
     }
     // The current editor is the canvas of the selected tab; its predicates
     // look at the selection and its page alone.
-    WebDocumentView* view = notebook ? notebook->GetCurrentPageView() : nullptr;
-    if (WebDocumentEditor* editor = view ? view->GetEditor() : nullptr) {
+    if (WebDocumentEditor* editor = GetCurrentCanvas()) {
         state.hasEditor = true;
         state.editingText = editor->GetEditedTextNode() != nullptr;
         state.canChangeZOrder = editor->CanChangeZOrder();
@@ -178,8 +176,7 @@ void MainFrame::OnUpdateUI(wxUpdateUIEvent& event)
 
 WebDocumentNode* MainFrame::GetEditedTextNode()
 {
-    WebDocumentView* view = notebook ? notebook->GetCurrentPageView() : nullptr;
-    WebDocumentEditor* editor = view ? view->GetEditor() : nullptr;
+    WebDocumentEditor* editor = GetCurrentCanvas();
     return editor ? editor->GetEditedTextNode() : nullptr;
 }
 
