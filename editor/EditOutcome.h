@@ -29,3 +29,11 @@ struct SEditOutcome {
         return *this;
     }
 };
+
+// An outcome that asks only for the host's refresh with flags.
+inline SEditOutcome refreshOutcome(RefreshFlags flags)
+{
+    SEditOutcome outcome;
+    outcome.refresh = flags;
+    return outcome;
+}

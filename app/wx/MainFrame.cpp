@@ -234,20 +234,34 @@ void MainFrame::RefreshViews(RefreshFlags flags)
     const RefreshFlags browserFlags = RefreshFlags::Structure | RefreshFlags::Content | RefreshFlags::PagesRemoved | RefreshFlags::Selection;
     if (elementBrowser && hasFlag(flags, browserFlags) && !IsPaneHidden(elementBrowser))
         elementBrowser->RefreshTree();
-    if (propertyWindow)
-        propertyWindow->RefreshProperties();
     if (hasFlag(flags, RefreshFlags::PagesRemoved) && printPreview &&
         !(document && document->containsElement(printPreviewPage)))
         ClosePrintPreview();
-    if (!notebook)
+    if (notebook) {
+        if (hasFlag(flags, RefreshFlags::PagesRemoved))
+            notebook->ClosePagesOfRemovedElements(document);
+        if (hasFlag(flags, RefreshFlags::Structure))
+            notebook->RefreshPageTitles(document);
+        const bool content = hasFlag(flags, RefreshFlags::Content);
+        if (content || hasFlag(flags, RefreshFlags::Selection))
+            notebook->UpdateAllPages(!content, hasFlag(flags, RefreshFlags::TextControl));
+    }
+    // Last: a node's text and fonts are read from its layout, which the tabs
+    // have just brought up to date (a pasted text has none before).
+    if (propertyWindow)
+        propertyWindow->RefreshProperties();
+}
+
+void MainFrame::ApplyOutcome(const SEditOutcome& outcome)
+{
+    if (destroying || !outcome.any())
         return;
-    if (hasFlag(flags, RefreshFlags::PagesRemoved))
-        notebook->ClosePagesOfRemovedElements(document);
-    if (hasFlag(flags, RefreshFlags::Structure))
-        notebook->RefreshPageTitles(document);
-    const bool content = hasFlag(flags, RefreshFlags::Content);
-    if (content || hasFlag(flags, RefreshFlags::Selection))
-        notebook->UpdateAllPages(!content, hasFlag(flags, RefreshFlags::TextControl));
+    SEditOutcome canvasPart = outcome;
+    canvasPart.refresh = RefreshFlags::Nothing;
+    if (WebDocumentEditor* canvas = canvasPart.any() ? GetCurrentCanvas() : nullptr)
+        canvas->ApplyOutcome(canvasPart);
+    if (outcome.refresh != RefreshFlags::Nothing)
+        RefreshViews(outcome.refresh);
 }
 
 void MainFrame::RefreshAllEditors()

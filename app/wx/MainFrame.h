@@ -27,6 +27,7 @@
 #include "dialogs/RememberedLook.h"
 #include "document/IUndoHost.h"
 #include "editor/CommandTable.h"
+#include "editor/EditOutcome.h"
 #include "editor/EditorHost.h"
 #include "editor/SelectionModel.h"
 
@@ -75,6 +76,10 @@ public:
 
     // ---- Refresh: does nothing once destruction has begun.
     void RefreshViews(RefreshFlags flags) override;
+    // The one place where the outcome of a command the main window runs takes
+    // effect: the current tab's canvas ends editing, lays out or redraws as it
+    // asks, then RefreshViews brings every other view up to date.
+    void ApplyOutcome(const SEditOutcome& outcome);
     void RefreshAllEditors();
 
     // ---- Selection (SelectionModel does the work; these refresh)
@@ -212,7 +217,6 @@ public:
     // the undo manager's callbacks show the step's page.
     void OnUndo(wxCommandEvent& event);
     void OnRedo(wxCommandEvent& event);
-    void RefreshAfterHistoryStep();
 
     // Command handlers.
     void OnExportImage(wxCommandEvent& event);

@@ -62,7 +62,7 @@ void MainFrame::OnOptions(wxCommandEvent&)
     SetSelectedElement(nullptr, true, true);
     OptionsDialog dialog(this, document);
     getUserPrompt().runModal(dialog);
-    RefreshViews(RefreshFlags::Structure | RefreshFlags::Content | RefreshFlags::TextControl);
+    ApplyOutcome(refreshOutcome(RefreshFlags::Structure | RefreshFlags::Content | RefreshFlags::TextControl));
 }
 
 // ---- Pane and view toggles
@@ -105,19 +105,19 @@ void MainFrame::OnToggleElementBrowser(wxCommandEvent&)
 void MainFrame::OnToggleObjectOutlines(wxCommandEvent&)
 {
     viewFlags.showObjectOutlines = !viewFlags.showObjectOutlines;
-    RefreshViews(RefreshFlags::Content);
+    ApplyOutcome(refreshOutcome(RefreshFlags::Content));
 }
 
 void MainFrame::OnToggleGrid(wxCommandEvent&)
 {
     viewFlags.showGrid = !viewFlags.showGrid;
-    RefreshViews(RefreshFlags::Content);
+    ApplyOutcome(refreshOutcome(RefreshFlags::Content));
 }
 
 void MainFrame::OnToggleSnapToGrid(wxCommandEvent&)
 {
     viewFlags.snapToGrid = !viewFlags.snapToGrid;
-    RefreshViews(RefreshFlags::Content);
+    ApplyOutcome(refreshOutcome(RefreshFlags::Content));
 }
 
 // ---- Pages and folders
@@ -151,7 +151,7 @@ void MainFrame::OnAddPage(wxCommandEvent&)
         if (copy)
             OpenPage(copy, true);
     }
-    RefreshViews(RefreshFlags::PagesRemoved | RefreshFlags::Structure);
+    ApplyOutcome(refreshOutcome(RefreshFlags::PagesRemoved | RefreshFlags::Structure));
 }
 
 void MainFrame::OnAddFolder(wxCommandEvent&)
@@ -165,7 +165,7 @@ void MainFrame::OnAddFolder(wxCommandEvent&)
         UndoScope scope;
         document->createFolder(scope.getUndoManager(), parent);
     }
-    RefreshViews(RefreshFlags::Structure | RefreshFlags::Content);
+    ApplyOutcome(refreshOutcome(RefreshFlags::Structure | RefreshFlags::Content));
 }
 
 // ---- Tools and text symbols
@@ -193,7 +193,7 @@ void MainFrame::OnInsertTextSymbol(wxCommandEvent& event)
         UndoScope scope;
         node->insertCharacter(symbol, node->getCaretPosition(), scope.getUndoManager());
     }
-    RefreshViews(RefreshFlags::Content);
+    ApplyOutcome(refreshOutcome(RefreshFlags::Content));
 }
 
 // ---- Commands of the current tab's canvas

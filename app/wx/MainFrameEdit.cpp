@@ -105,7 +105,9 @@ bool MainFrame::PasteFromClipboard()
             return false;
         // Any program may offer the format: the bytes are read like a file
         // from a stranger, and an offer beyond the paste limit is refused there.
-        return ClipboardTransfer::pasteElements(*this, focus, elements.GetData(), elements.GetSize()) > 0;
+        kel::u32 pasted = 0;
+        ApplyOutcome(ClipboardTransfer::pasteElements(*this, focus, elements.GetData(), elements.GetSize(), &pasted));
+        return pasted > 0;
     }
     if (!focus.editedTextNode
         || !(wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT)))
@@ -113,10 +115,9 @@ bool MainFrame::PasteFromClipboard()
     wxTextDataObject text;
     if (!wxTheClipboard->GetData(text))
         return false;
-    if (!ClipboardTransfer::pasteText(focus, toKelString(text.GetText())))
-        return false;
-    RefreshViews(RefreshFlags::Content);
-    return true;
+    const SEditOutcome outcome = ClipboardTransfer::pasteText(focus, toKelString(text.GetText()));
+    ApplyOutcome(outcome);
+    return outcome.any();
 }
 
 void MainFrame::OnCut(wxCommandEvent&)
@@ -171,7 +172,7 @@ void MainFrame::RunDeleteCommand()
             canvas->HandleDeleteInTextEdit();
         return;
     }
-    DeleteAndSelectAll::deleteSelection(*this, focus);
+    ApplyOutcome(DeleteAndSelectAll::deleteSelection(*this, focus));
 }
 
 void MainFrame::OnSelectAll(wxCommandEvent&)
@@ -180,5 +181,5 @@ void MainFrame::OnSelectAll(wxCommandEvent&)
         entry->SelectAll();
         return;
     }
-    DeleteAndSelectAll::selectAll(*this, GetEditFocus());
+    ApplyOutcome(DeleteAndSelectAll::selectAll(*this, GetEditFocus()));
 }

@@ -8,6 +8,7 @@
 #include <wx/menu.h>
 
 #include "app/exportResolution.h"
+#include "app/historyCommands.h"
 #include "app/wx/DocGraphExplorer.h"
 #include "app/wx/MainView.h"
 #include "app/wx/PropertyWindow.h"
@@ -182,28 +183,10 @@ WebDocumentNode* MainFrame::GetEditedTextNode()
 
 void MainFrame::OnUndo(wxCommandEvent&)
 {
-    // A shortcut can arrive while the update-UI pass has not yet greyed the item.
-    UndoManager* undo = UndoManager::getInstance(false);
-    if (!undo || !undo->canUndo())
-        return;
-    undo->undo();
-    RefreshAfterHistoryStep();
+    ApplyOutcome(historyCommands::undo());
 }
 
 void MainFrame::OnRedo(wxCommandEvent&)
 {
-    UndoManager* undo = UndoManager::getInstance(false);
-    if (!undo || !undo->canRedo())
-        return;
-    undo->redo();
-    RefreshAfterHistoryStep();
-}
-
-// The step may have removed or brought back pages and changed any node: every
-// view draws the document as it now is, and the title shows whether it differs
-// from the saved file.
-void MainFrame::RefreshAfterHistoryStep()
-{
-    UpdateTitle(true);
-    RefreshViews(RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Content);
+    ApplyOutcome(historyCommands::redo());
 }

@@ -228,12 +228,14 @@ void WebDocumentView::UpdateZoomAndToolbars(bool selectionOnly, bool updateZoomT
             box->Enable();
         }
     }
-    UpdateTextToolbar(false);
-    UpdateLineToolbar();
     if (selectionOnly)
         canvas->RefreshTextEditState();
     else
         canvas->Redraw(false);
+    // After the layout: the toolbars read a text's fonts from it (a pasted
+    // text has none before), and edit mode decides what a text command changes.
+    UpdateTextToolbar(false);
+    UpdateLineToolbar();
     if (updateTextControl)
         canvas->UpdateNativeTextControl(true, true);
 }

@@ -78,8 +78,8 @@ public:
 
     // ---- Refresh
     // The per-tab part of the main window's refresh: the toolbar row, the zoom
-    // text (unless selectionOnly), both toolbars, then handles and edit mode
-    // only (selectionOnly) or a new layout and repaint; with updateTextControl
+    // text (unless selectionOnly), handles and edit mode only (selectionOnly)
+    // or a new layout and repaint, then both toolbars; with updateTextControl
     // the native text control is rebuilt.
     void UpdateZoomAndToolbars(bool selectionOnly, bool updateZoomText, bool updateTextControl);
     // After a change made from the tab's own controls.
