@@ -40,10 +40,21 @@ bool hasOwnPlace(const WebDocumentNode* node)
     return node->hasPositionAndSize();
 }
 
+// The page laid out again, and the property window showing the values the
+// command may have changed.
 SEditOutcome relaidOut()
 {
     SEditOutcome result;
     result.relayout = true;
+    result.refresh = RefreshFlags::Properties;
+    return result;
+}
+
+// A new place among the siblings: the trees list children in their order too.
+SEditOutcome restacked()
+{
+    SEditOutcome result = relaidOut();
+    result.refresh = result.refresh | RefreshFlags::Structure;
     return result;
 }
 
@@ -181,7 +192,7 @@ SEditOutcome EditorCommands::moveInStack(StackMove move)
         if (!placed)
             parent->insertChild(subject, index, undo);
     }
-    return relaidOut();
+    return restacked();
 }
 
 // ---- Alignment and same size
@@ -373,11 +384,11 @@ SEditOutcome EditorCommands::editTable(int id)
             table->removeFromParent(undo);
     }
 
-    result.relayout = true;
+    result |= relaidOut();
     if (merged) {
         result.endEditing = true;
         selection.SetSelectedElement(merged, true);
-        result.refresh = RefreshFlags::Selection;
+        result.refresh = result.refresh | RefreshFlags::Selection;
     }
     releaseRemovedElements(table, result);
     return result;

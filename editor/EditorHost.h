@@ -29,6 +29,9 @@ enum class RefreshFlags : kel::u32 {
     Content = 4,      // lay out and redraw the open tabs
     Selection = 8,    // the tabs' handles and toolbars for a new selection
     TextControl = 16, // rebuild the native in-place text control
+    // The property window shows the selection's values again: they changed.
+    // Every refresh rebuilds it; this asks for nothing more.
+    Properties = 32,
 };
 
 constexpr RefreshFlags operator|(RefreshFlags a, RefreshFlags b)

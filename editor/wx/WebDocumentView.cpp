@@ -240,17 +240,13 @@ void WebDocumentView::UpdateZoomAndToolbars(bool selectionOnly, bool updateZoomT
         canvas->UpdateNativeTextControl(true, true);
 }
 
-void WebDocumentView::RefreshEditorAndToolbars(bool keepSizeText, bool noFocus)
+void WebDocumentView::RefreshEditorAndToolbars(const SEditOutcome& outcome, CanvasFocus focus)
 {
-    if (!canvas)
+    if (!canvas || !outcome)
         return;
-    if (!noFocus)
+    if (focus == CanvasFocus::Take)
         canvas->SetFocus();
-    canvas->Redraw(false);
-    UpdateTextToolbar(keepSizeText);
-    UpdateLineToolbar();
-    if (useNativeTextInput)
-        canvas->UpdateNativeTextControl(false, true);
+    canvas->ApplyOutcome(outcome);
 }
 
 void WebDocumentView::RefreshEditor()

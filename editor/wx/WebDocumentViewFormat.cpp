@@ -417,8 +417,7 @@ void WebDocumentView::UpdateLineToolbar()
 void WebDocumentView::ApplyTextChange(const STextAttributeChanges& change)
 {
     const bool faceShown = fontFaceList && fontFaceList->GetSelection() != wxNOT_FOUND;
-    if (MakeFormatCommands().applyTextChange(change, faceShown, useNativeTextInput))
-        RefreshEditorAndToolbars(false, false);
+    RefreshEditorAndToolbars(MakeFormatCommands().applyTextChange(change, faceShown, useNativeTextInput));
 }
 
 void WebDocumentView::OnTextFormatTool(wxCommandEvent& event)
@@ -461,8 +460,7 @@ void WebDocumentView::OnFontSizeSelected(wxCommandEvent& event)
                               ? fontSizeList->GetString(static_cast<unsigned int>(event.GetSelection()))
                               : fontSizeList->GetValue();
     const bool faceShown = fontFaceList && fontFaceList->GetSelection() != wxNOT_FOUND;
-    if (MakeFormatCommands().applyFontSizeText(toKelString(text), faceShown, useNativeTextInput))
-        RefreshEditorAndToolbars(false, false);
+    RefreshEditorAndToolbars(MakeFormatCommands().applyFontSizeText(toKelString(text), faceShown, useNativeTextInput));
 }
 
 void WebDocumentView::OnFontFaceSelected(wxCommandEvent&)
@@ -499,23 +497,14 @@ void WebDocumentView::OnLineColorButton(wxCommandEvent&)
     const SColor picked = host->PickColorNearWindow(wxGetTopLevelParent(this),
                                                     toOpaqueSColor(topicLineColorButton->GetColour()),
                                                     topicLineColorButton, &changed);
-    if (!changed)
-        return;
-    if (commands.applyTopicLineColour(picked)) {
-        RefreshEditorAndToolbars(false, false);
-        host->RefreshViews(RefreshFlags::Content);
-    }
+    if (changed)
+        RefreshEditorAndToolbars(commands.applyTopicLineColour(picked));
 }
 
 void WebDocumentView::OnStyleSelected(wxCommandEvent&)
 {
-    if (!styleList)
-        return;
-    if (MakeFormatCommands().applyStyleEntry(styleEntries, styleList->GetSelection())) {
-        RefreshEditorAndToolbars(false, false);
-        if (IEditorHost* host = getEditorHost())
-            host->RefreshViews(RefreshFlags::Content);
-    }
+    if (styleList)
+        RefreshEditorAndToolbars(MakeFormatCommands().applyStyleEntry(styleEntries, styleList->GetSelection()));
 }
 
 void WebDocumentView::OnAddSubTopic(wxCommandEvent&)
@@ -530,14 +519,14 @@ void WebDocumentView::OnAddSubTopic(wxCommandEvent&)
 void WebDocumentView::OnLineTypeTool(wxCommandEvent& event)
 {
     const kel::s32 style = FormatCommands::lineStyleOfTool(event.GetId());
-    if (style >= 0 && MakeFormatCommands().setLineStyle(style))
-        RefreshEditorAndToolbars(false, false);
+    if (style >= 0)
+        RefreshEditorAndToolbars(MakeFormatCommands().setLineStyle(style));
 }
 
 void WebDocumentView::OnLineStyleSelected(wxCommandEvent&)
 {
-    if (dashList && MakeFormatCommands().setLineDash(dashList->GetSelection()))
-        RefreshEditorAndToolbars(false, false);
+    if (dashList)
+        RefreshEditorAndToolbars(MakeFormatCommands().setLineDash(dashList->GetSelection()));
 }
 
 void WebDocumentView::OnArrowHeadSelected(wxCommandEvent& event)
@@ -546,10 +535,8 @@ void WebDocumentView::OnArrowHeadSelected(wxCommandEvent& event)
     if (!list || list->GetSelection() == wxNOT_FOUND)
         return;
     FormatCommands commands = MakeFormatCommands();
-    const bool done = event.GetId() == ID_TAB_LINE_END_HEAD ? commands.setEndArrowHead(list->GetSelection())
-                                                            : commands.setStartArrowHead(list->GetSelection());
-    if (done)
-        RefreshEditorAndToolbars(false, false);
+    RefreshEditorAndToolbars(event.GetId() == ID_TAB_LINE_END_HEAD ? commands.setEndArrowHead(list->GetSelection())
+                                                                   : commands.setStartArrowHead(list->GetSelection()));
 }
 
 void WebDocumentView::OnArrowHeadSizeSelected(wxCommandEvent& event)
@@ -559,8 +546,7 @@ void WebDocumentView::OnArrowHeadSizeSelected(wxCommandEvent& event)
     const wxString text = event.GetSelection() != wxNOT_FOUND
                               ? headSizeBox->GetString(static_cast<unsigned int>(event.GetSelection()))
                               : headSizeBox->GetValue();
-    if (MakeFormatCommands().setArrowHeadSizeText(toKelString(text)))
-        RefreshEditorAndToolbars(false, false);
+    RefreshEditorAndToolbars(MakeFormatCommands().setArrowHeadSizeText(toKelString(text)));
 }
 
 void WebDocumentView::OnLineToolColorButton(wxCommandEvent&)
@@ -639,21 +625,20 @@ void WebDocumentView::OnTransientColorChanged(const kel::video::SColorf& newColo
     if (picked == previousColour.toSColor())
         return;
     FormatCommands commands = MakeFormatCommands();
-    bool changed = false;
+    SEditOutcome outcome;
     switch (colorPopupTarget) {
     case FormatCommands::kTargetTextColour:
-        changed = commands.applyTextColour(picked, fontFaceList && fontFaceList->GetSelection() != wxNOT_FOUND);
+        outcome = commands.applyTextColour(picked, fontFaceList && fontFaceList->GetSelection() != wxNOT_FOUND);
         break;
     case FormatCommands::kTargetBackground:
-        changed = commands.applyBackgroundColour(picked);
+        outcome = commands.applyBackgroundColour(picked);
         break;
     case FormatCommands::kTargetLineColour:
-        changed = commands.setLineColour(picked);
+        outcome = commands.setLineColour(picked);
         break;
     default:
         break;
     }
     // The canvas leaves the focus with the popup, so picking goes on.
-    if (changed)
-        RefreshEditorAndToolbars(false, true);
+    RefreshEditorAndToolbars(outcome, CanvasFocus::Leave);
 }
