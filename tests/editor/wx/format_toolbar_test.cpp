@@ -22,11 +22,14 @@
 #include "render/resourceBitmaps.h"
 #include "tests/editor/wx/tab_test_support.h"
 #include "tests/support/FreshUndo.h"
+#include "tests/support/ToolbarDriving.h"
 
 namespace {
 
 using kel::video::SColor;
 using kel::video::SColorf;
+using toolbardriving::choose;
+using toolbardriving::clickTool;
 
 class FormatToolbarTest : public TabFixture {
 protected:
@@ -56,31 +59,6 @@ protected:
         for (WebDocumentNode* node : others)
             host.selection.AddSelectedNode(node);
         view->UpdateZoomAndToolbars(true, true, false);
-    }
-    // A tool clicked: the toolbar flips a check tool, then sends its event.
-    void clickTool(wxToolBar* bar, int id)
-    {
-        wxToolBarToolBase* tool = bar->FindById(id);
-        ASSERT_NE(tool, nullptr) << id;
-        bool checked = false;
-        if (tool->CanBeToggled()) {
-            checked = !tool->IsToggled();
-            bar->ToggleTool(id, checked);
-        }
-        wxCommandEvent event(wxEVT_TOOL, id);
-        event.SetEventObject(bar);
-        event.SetInt(checked);
-        bar->GetEventHandler()->ProcessEvent(event);
-    }
-    // An entry chosen in a list, as the list reports it.
-    void choose(wxItemContainer* list, wxWindow* window, int entry)
-    {
-        list->SetSelection(entry);
-        wxCommandEvent event(wxEVT_COMBOBOX, window->GetId());
-        event.SetEventObject(window);
-        event.SetInt(entry);
-        event.SetString(list->GetString(static_cast<unsigned int>(entry)));
-        window->GetEventHandler()->ProcessEvent(event);
     }
     bool boldRuns(WebDocumentTextNode* node)
     {
