@@ -14,6 +14,7 @@
 #include "dialogs/IconComboBox.h"
 #include "document/WebMindMap.h"
 #include "document/UndoManager.h"
+#include "editor/CommandTable.h"
 #include "nodes/WebDocumentImageNode.h"
 #include "nodes/WebDocumentLineNode.h"
 #include "nodes/WebDocumentMindMapNode.h"
@@ -70,6 +71,31 @@ protected:
 
     UndoManager* undo = nullptr;
 };
+
+// The tools and controls of both rows show the tooltip and icon of their rows in the
+// command table.
+TEST_F(FormatToolbarTest, ToolsShowTheTooltipsAndIconsOfTheirCommands)
+{
+    openTab();
+    struct Bar {
+        wxToolBar* bar;
+        int first, last;
+    };
+    for (const Bar& b : {Bar{view->GetTextToolbar(), ID_TAB_ALIGN_LEFT, ID_TAB_UNDERLINE},
+                         Bar{view->GetLineToolbar(), ID_TAB_LINE_STYLE_DIRECT, ID_TAB_LINE_STYLE_ROUND_RECTANGULAR}}) {
+        for (int id = b.first; id <= b.last; ++id) {
+            const wxToolBarToolBase* tool = b.bar->FindById(id);
+            ASSERT_NE(tool, nullptr) << id;
+            EXPECT_EQ(tool->GetShortHelp(), wxString(*findCommand(id)->label)) << id;
+            EXPECT_TRUE(tool->GetNormalBitmap().IsOk()) << id;
+        }
+    }
+    EXPECT_EQ(view->GetTextToolbar()->FindById(ID_TAB_BOLD)->GetShortHelp(), "Bold");
+    EXPECT_EQ(view->GetLineToolbar()->FindById(ID_TAB_LINE_STYLE_CURVED)->GetShortHelp(), "Line curved");
+    EXPECT_EQ(view->GetTextColorButton()->GetToolTipText(), "Text Color");
+    EXPECT_EQ(view->GetBackgroundButton()->GetToolTipText(), "Background Color");
+    EXPECT_EQ(view->GetLineColorButton()->GetToolTipText(), "Color");
+}
 
 TEST_F(FormatToolbarTest, AShapeShowsItsFontAndAnImageOnlyItsBackground)
 {
