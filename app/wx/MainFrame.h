@@ -206,10 +206,6 @@ public:
     // ---- Menus (MainFrameMenus.cpp)
     // The five menus of the menu bar, with the recent-files submenu filled.
     void CreateMenuBar();
-    // What the update-UI rules read, as it is now.
-    SUpdateUiState GetUpdateUiState();
-    // The text node the current tab's canvas edits in place, or null.
-    WebDocumentNode* GetEditedTextNode();
     // Every menu item and tool of 6000-6132: enabled, checked or left alone
     // as its row of the command table says.
     void OnUpdateUI(wxUpdateUIEvent& event);

@@ -85,6 +85,33 @@ const int kMainTools[] = {ID_FILE_NEW,           ID_FILE_OPEN,       ID_FILE_SAV
                           ID_EDIT_REDO,          kSeparator,         ID_OPTIONS,   kSeparator, ID_FILE_EXPORT_IMAGE,
                           ID_EDIT_COPY_AS_IMAGE, ID_FILE_EXPORT_PDF, ID_FILE_PRINT};
 
+// What the update-UI rules read, as it is now.
+SUpdateUiState gatherUpdateUiState(MainFrame& frame)
+{
+    SUpdateUiState state;
+    if (UndoManager* undo = UndoManager::getInstance(false)) {
+        state.canUndo = undo->canUndo();
+        state.canRedo = undo->canRedo();
+    }
+    // The current editor is the canvas of the selected tab; its predicates
+    // look at the selection and its page alone.
+    if (WebDocumentEditor* editor = frame.GetCurrentCanvas()) {
+        state.hasEditor = true;
+        state.editingText = editor->GetEditedTextNode() != nullptr;
+        state.canChangeZOrder = editor->CanChangeZOrder();
+        state.canAlignSelection = editor->CanAlignSelection();
+        state.tableCellSelected = editor->IsTableCellSelected();
+    }
+    auto shown = [&frame](wxWindow* pane) { return pane && !frame.IsPaneHidden(pane); };
+    state.explorerShown = shown(frame.GetDocumentExplorer());
+    state.propertiesShown = frame.IsPropertyWindowShown();
+    state.toolsetShown = shown(frame.GetToolsetHost());
+    state.elementBrowserShown = shown(frame.GetElementBrowser());
+    state.viewFlags = frame.GetViewFlags();
+    state.exportResolution = getExportResolution();
+    return state;
+}
+
 } // namespace
 
 void MainFrame::CreateMenuBar()
@@ -137,34 +164,9 @@ wxAuiToolBar* createMainToolbar(MainFrame* frame)
     return toolbar;
 }
 
-SUpdateUiState MainFrame::GetUpdateUiState()
-{
-    SUpdateUiState state;
-    if (UndoManager* undo = UndoManager::getInstance(false)) {
-        state.canUndo = undo->canUndo();
-        state.canRedo = undo->canRedo();
-    }
-    // The current editor is the canvas of the selected tab; its predicates
-    // look at the selection and its page alone.
-    if (WebDocumentEditor* editor = GetCurrentCanvas()) {
-        state.hasEditor = true;
-        state.editingText = editor->GetEditedTextNode() != nullptr;
-        state.canChangeZOrder = editor->CanChangeZOrder();
-        state.canAlignSelection = editor->CanAlignSelection();
-        state.tableCellSelected = editor->IsTableCellSelected();
-    }
-    state.explorerShown = explorer && !IsPaneHidden(explorer);
-    state.propertiesShown = IsPropertyWindowShown();
-    state.toolsetShown = toolsetHost && !IsPaneHidden(toolsetHost);
-    state.elementBrowserShown = elementBrowser && !IsPaneHidden(elementBrowser);
-    state.viewFlags = viewFlags;
-    state.exportResolution = getExportResolution();
-    return state;
-}
-
 void MainFrame::OnUpdateUI(wxUpdateUIEvent& event)
 {
-    const SUpdateUiAnswer answer = getUpdateUiAnswer(event.GetId(), GetUpdateUiState());
+    const SUpdateUiAnswer answer = getUpdateUiAnswer(event.GetId(), gatherUpdateUiState(*this));
     if (!answer.handled) {
         event.Skip();
         return;
@@ -173,12 +175,6 @@ void MainFrame::OnUpdateUI(wxUpdateUIEvent& event)
         event.Enable(answer.enable == UiSwitch::On);
     if (answer.check != UiSwitch::Leave)
         event.Check(answer.check == UiSwitch::On);
-}
-
-WebDocumentNode* MainFrame::GetEditedTextNode()
-{
-    WebDocumentEditor* editor = GetCurrentCanvas();
-    return editor ? editor->GetEditedTextNode() : nullptr;
 }
 
 void MainFrame::OnUndo(wxCommandEvent&)
