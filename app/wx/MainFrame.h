@@ -26,7 +26,6 @@
 #include "core/kelString.h"
 #include "dialogs/RememberedLook.h"
 #include "document/IUndoHost.h"
-#include "editor/CommandTable.h"
 #include "editor/EditOutcome.h"
 #include "editor/EditorHost.h"
 #include "editor/SelectionModel.h"
