@@ -4,7 +4,9 @@
 #include "app/wx/MainFrame.h"
 
 #include <wx/aui/auibar.h>
+#include <wx/display.h>
 
+#include "app/floatingPanePlacement.h"
 #include "app/wx/DocGraphExplorer.h"
 #include "app/wx/MainView.h"
 #include "app/wx/PaneDockArt.h"
@@ -28,6 +30,64 @@ wxString text(const wchar_t* uiText)
 wxAuiPaneInfo sidePane(const char* name, const wchar_t* caption)
 {
     return wxAuiPaneInfo().Name(name).Caption(text(caption)).CloseButton(true).Movable(true).Floatable(true);
+}
+
+kel::core::rect<kel::s32> toRect(const wxRect& box)
+{
+    return kel::core::rect<kel::s32>(box.x, box.y, box.x + box.width, box.y + box.height);
+}
+
+// Puts the floating browser beside the main window, below its toolbar and
+// inside the screen's work area; nothing while it is hidden or docked.
+void placeBesideMainWindow(MainFrame* frame, DocGraphExplorer* browser)
+{
+    wxAuiPaneInfo& pane = frame->GetDockingManager().GetPane(browser);
+    if (!pane.IsOk() || !pane.IsFloating() || !pane.IsShown() || !pane.frame || !frame->GetMainView())
+        return;
+    const int display = wxDisplay::GetFromWindow(frame);
+    const wxRect workArea = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const wxRect now = pane.frame->GetScreenRect();
+    const kel::core::rect<kel::s32> placed =
+        floatingPanePlacement::place(toRect(workArea), toRect(frame->GetScreenRect()),
+                                     frame->GetMainView()->GetScreenPosition().y, {now.width, now.height});
+    const wxRect target(placed.upperLeftCorner.x, placed.upperLeftCorner.y, placed.getWidth(), placed.getHeight());
+    if (target == now)
+        return;
+    // The manager puts a floating frame where the pane says at every update.
+    pane.FloatingPosition(target.GetPosition()).FloatingSize(target.GetSize());
+    pane.frame->SetSize(target);
+}
+
+// The element browser floats. The toolkit would open it wherever the desktop
+// puts a new window (without a window manager at the screen's top-left
+// corner, over the menus): each time the View menu shows it, it is put
+// beside the main window instead. When it closes, by that menu or by its own
+// close button, the property window shows the selection anew.
+void followElementBrowser(MainFrame* frame, DocGraphExplorer* browser)
+{
+    // After the command's handler and the manager's update.
+    auto afterwards = [frame, browser] {
+        frame->CallAfter([frame, browser] {
+            if (frame->IsBeingDeleted())
+                return;
+            if (!frame->IsPaneHidden(browser))
+                placeBesideMainWindow(frame, browser);
+            else if (PropertyWindow* properties = frame->GetPropertyWindow())
+                properties->RefreshProperties();
+        });
+    };
+    frame->Bind(
+        wxEVT_MENU,
+        [afterwards](wxCommandEvent& event) {
+            event.Skip();
+            afterwards();
+        },
+        ID_VIEW_ELEMENT_BROWSER);
+    frame->Bind(wxEVT_AUI_PANE_CLOSE, [afterwards, browser](wxAuiManagerEvent& event) {
+        event.Skip();
+        if (event.GetPane() && event.GetPane()->window == browser)
+            afterwards();
+    });
 }
 
 std::function<void(SUpdateCheckSetup&)>& updatePanelAdjuster()
@@ -103,6 +163,7 @@ void MainFrame::CreatePanes()
     dockingManager.AddPane(propertyWindow, sidePane("docPropertyWindow", sPropertiesWindow).Right());
     dockingManager.GetPane(updatePanel).Hide();
     dockingManager.GetPane(elementBrowser).Float().Hide().Dockable(false);
+    followElementBrowser(this, elementBrowser);
     dockingManager.AddPane(mainToolbar, wxAuiPaneInfo()
                                             .Name("mtb")
                                             .ToolbarPane()
