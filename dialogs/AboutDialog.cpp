@@ -34,7 +34,7 @@ AboutDialog::AboutDialog(wxWindow* parent, bool splash)
     wxBoxSizer* buttons = nullptr;
     if (!splash) {
         buttons = new wxBoxSizer(wxHORIZONTAL);
-        buttons->Add(new wxButton(this, wxID_OK));
+        buttons->Add(new wxButton(this, wxID_OK, sOK));
     }
 
     const int logoWidth = logo.IsOk() ? logo.GetWidth() : 0;

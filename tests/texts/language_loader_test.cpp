@@ -180,7 +180,7 @@ TEST(LanguageFiles, GermanFileIsCompleteAndReplacesEveryText)
                                         "sMenuInsertSpecialSymbolYen", "sMenuInsertSpecialSymbolCopy",
                                         "sToolNameTextArea", "sWebBackgroundGradientModeHorizontal",
                                         "sWebShypeTypeEllipse", "sLineStylePolygonal", "sArrowHeadModern",
-                                        "sSceneFileLoadFailedPart2Reason0"};
+                                        "sSceneFileLoadFailedPart2Reason0", "sElementTypeText"};
     const STextRow* rows = getUiTextTable();
     for (kel::u32 i = 0; i < kUiTextCount; ++i) {
         if (same.count(rows[i].key) == 0) {
@@ -194,6 +194,25 @@ TEST(LanguageFiles, GermanFileIsCompleteAndReplacesEveryText)
     EXPECT_STREQ(translatePropertyName("BackgroundColor"), L"Hintergrundfarbe");
     EXPECT_STREQ(untranslatePropertyName(L"Gr\u00F6\u00DFe"), "Size");
     unloadTranslation();
+}
+
+// Every text id, in English and in German: read from the table after the
+// language is chosen, none is empty or white space only (an entry whose text
+// the reader drops leaves it English, which the test above finds).
+TEST(LanguageFiles, EveryTextReadsInBothLanguages)
+{
+    ScopedEnv resources("SKEMIO_RESOURCES", sourceResources().c_str());
+    for (const char* code : {"en", "de"}) {
+        SCOPED_TRACE(code);
+        LanguageLoader().load(code);
+        const STextRow* rows = getUiTextTable();
+        for (kel::u32 i = 0; i < kUiTextCount; ++i) {
+            const wchar_t* text = *rows[i].text;
+            ASSERT_NE(text, nullptr) << rows[i].key;
+            EXPECT_NE(std::wcsspn(text, L" \t\n\r"), std::wcslen(text)) << "empty: " << rows[i].key;
+        }
+        unloadTranslation();
+    }
 }
 
 TEST(StartupLanguage, StoredChoiceFirstThenTheSystemLanguage)
