@@ -242,3 +242,5 @@ SKEMIO_TEXT(sElementTypeLine, L"Line")
 SKEMIO_TEXT(sElementTypeMultiPoly, L"MultiPoly")
 SKEMIO_TEXT(sElementTypeMindMapRoot, L"MindMapRoot")
 SKEMIO_TEXT(sElementTypeMindMapNode, L"MindMapNode")
+// The shape type the Properties pane shows for a palette shape without a name.
+SKEMIO_TEXT(sWebShypeTypePaletteShape, L"Palette Shape")

@@ -314,6 +314,13 @@ int ToolSetPalette::HandleClick(int x, int y)
     return selectedIndex;
 }
 
+kel::core::stringw ToolSetPalette::GetSelectedShapeLabel() const
+{
+    if (selectedIndex < 0 || selectedIndex >= GetEntryCount() || items[selectedIndex].shapeFile.empty())
+        return kel::core::stringw();
+    return layout.getText(selectedIndex);
+}
+
 const kel::core::dynarray<SPolyData>* ToolSetPalette::GetSelectedCustomShape(float* outWidth, float* outHeight,
                                                                               bool* outKeepColors)
 {

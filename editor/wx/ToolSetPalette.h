@@ -66,6 +66,9 @@ public:
     // list stays valid while the palette lives; callers copy it.
     const kel::core::dynarray<SPolyData>* GetSelectedCustomShape(float* outWidth, float* outHeight,
                                                                  bool* outKeepColors);
+    // The label of the shape clicked last, which a shape made from it keeps;
+    // empty when the last click hit no shape.
+    kel::core::stringw GetSelectedShapeLabel() const;
 
     // ---- Scrolling, for the host
     // A measuring pass at the current size and scroll position.
