@@ -91,7 +91,7 @@ SKEMIO_TEXT(sAreYouSureOpenFileChangesLost, L"Are you sure you want to open this
 SKEMIO_TEXT(sDocumentFileSaveDialogCaption, L"Please specify a file name to save the document at")
 SKEMIO_TEXT(sDocumentFileLoadDialogCaption, L"Please choose a file to load")
 SKEMIO_TEXT(sDocumentFileSaveDialogExtensions, L"Skemio Document (*.skmd)|*.skmd|Skemio Template (*.skmt)|*.skmt|All files (*.*)|*.*")
-SKEMIO_TEXT(sImageFileLoadDialogExtensions, L"All image files (*.jpg;*.jpeg;*.png;*.gif;*.bmp;*.svg)|*.jpg;*.jpeg;*.png;*.gif;*.bmp;*.svg|JPEG images (*.jpg;*.jpeg)|*.jpg;*.jpeg;|GIF images (*.gif)|*.gif;|PNG images (*.png)|*.png;|SVG images (*.svg)|*.svg;|Bitmap images (*.bmp)|*.bmp;|All files (*.*)|*.*")
+SKEMIO_TEXT(sImageFileLoadDialogExtensions, L"All image files (*.jpg;*.jpeg;*.png;*.gif;*.bmp;*.svg;*.webp)|*.jpg;*.jpeg;*.png;*.gif;*.bmp;*.svg;*.webp|JPEG images (*.jpg;*.jpeg)|*.jpg;*.jpeg;|GIF images (*.gif)|*.gif;|PNG images (*.png)|*.png;|SVG images (*.svg)|*.svg;|WebP images (*.webp)|*.webp;|Bitmap images (*.bmp)|*.bmp;|All files (*.*)|*.*")
 SKEMIO_TEXT(sImageFileSaveDialogExtensions, L"All image files (*.jpg;*.jpeg;*.png;*.bmp)|*.jpg;*.jpeg;*.png;*.bmp|JPEG images (*.jpg;*.jpeg)|*.jpg;*.jpeg;|PNG images (*.png)|*.png;|Bitmap images (*.bmp)|*.bmp;|All files (*.*)|*.*")
 SKEMIO_TEXT(sPDFFileSaveDialogExtensions, L"PDF files (*.pdf)|*.pdf;|All files (*.*)|*.*")
 SKEMIO_TEXT(sImageFileLoadErrorText, L"Could not load the image")

@@ -215,6 +215,36 @@ TEST(LanguageFiles, EveryTextReadsInBothLanguages)
     }
 }
 
+// The picture chooser offers every format a picture is read from, WebP too,
+// in both languages: all of them in its first filter, and each on its own.
+TEST(LanguageFiles, ThePictureFilterOffersEveryPictureFormatInBothLanguages)
+{
+    ScopedEnv resources("SKEMIO_RESOURCES", sourceResources().c_str());
+    for (const char* code : {"en", "de"}) {
+        SCOPED_TRACE(code);
+        LanguageLoader().load(code);
+        const std::wstring filter = sImageFileLoadDialogExtensions;
+        std::vector<std::wstring> parts;
+        for (size_t start = 0;;) {
+            const size_t bar = filter.find(L'|', start);
+            parts.push_back(filter.substr(start, bar == std::wstring::npos ? std::wstring::npos : bar - start));
+            if (bar == std::wstring::npos)
+                break;
+            start = bar + 1;
+        }
+        ASSERT_GE(parts.size(), 2u);
+        for (const wchar_t* pattern : {L"*.jpg", L"*.jpeg", L"*.png", L"*.gif", L"*.bmp", L"*.svg", L"*.webp"}) {
+            EXPECT_NE((parts[1] + L";").find(std::wstring(pattern) + L";"), std::wstring::npos) << "all: " << pattern;
+            EXPECT_NE(parts[0].find(pattern), std::wstring::npos) << "described: " << pattern;
+        }
+        bool alone = false;
+        for (size_t i = 3; i < parts.size(); i += 2)
+            alone = alone || parts[i] == L"*.webp;";
+        EXPECT_TRUE(alone) << "WebP on its own";
+        unloadTranslation();
+    }
+}
+
 TEST(StartupLanguage, StoredChoiceFirstThenTheSystemLanguage)
 {
     TempFolder config;
