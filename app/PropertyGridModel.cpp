@@ -168,7 +168,7 @@ SPropertyRow PropertyGridModel::makeTypeRow(WebHierarchicalElement* target)
     if (target->getType() == ETI_TEXT && target->acceptsDraggedLayoutChildren())
         row.text = sToolNameBorderedArea;
     else
-        row.text = getElementTypeName(target->getType());
+        row.text = getElementTypeLabel(target->getType());
     return row;
 }
 

@@ -269,7 +269,7 @@ TEST_F(MainFrameCommandsTest, AnEmptyDiagramGoesToTheRootAndAFolderNestsInTheSel
     EXPECT_TRUE(keepsUndoContract(undo(), [this] { return outline(); },
                                   [this](UndoManager*) { EXPECT_TRUE(sendCommand(ID_ADD_PAGE)); }))
         << "an empty page";
-    EXPECT_EQ(outline(), (std::vector<std::wstring>{L"New Diagram", L"Folder 2", L"New Diagram"}))
+    EXPECT_EQ(outline(), (std::vector<std::wstring>{L"New Diagram", L"Folder", L"New Diagram"}))
         << "at the root, with the name a page already has";
 
     frame->SetSelectedElement(folder, true, true);
@@ -278,6 +278,7 @@ TEST_F(MainFrameCommandsTest, AnEmptyDiagramGoesToTheRootAndAFolderNestsInTheSel
         << "a folder";
     ASSERT_EQ(folder->getChildren().size(), 1u);
     EXPECT_TRUE((*folder->getChildren().begin())->isType(ETI_FOLDER));
+    EXPECT_STREQ((*folder->getChildren().begin())->getName(), L"Folder 2") << "the first one is \"Folder\"";
     EXPECT_EQ(frame->GetSelectedElement(), folder) << "the new folder is not selected";
 
     // Cancelled, nothing happens; without a page no dialog is asked.
