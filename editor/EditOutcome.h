@@ -14,18 +14,32 @@ struct SEditOutcome {
     bool relayout = false;
     // Redraw without a new layout.
     bool redraw = false;
+    // The tab's formatting toolbars (and the in-place text control) show the
+    // selection's formatting again: it changed.
+    bool toolbars = false;
     // For the host's RefreshViews: the selection changed, or elements left the page.
     RefreshFlags refresh = RefreshFlags::Nothing;
 
     // True when there is anything to apply.
-    bool any() const { return endEditing || relayout || redraw || refresh != RefreshFlags::Nothing; }
+    bool any() const { return endEditing || relayout || redraw || toolbars || refresh != RefreshFlags::Nothing; }
+    // A command that ran answers true.
+    explicit operator bool() const { return any(); }
 
     SEditOutcome& operator|=(const SEditOutcome& other)
     {
         endEditing = endEditing || other.endEditing;
         relayout = relayout || other.relayout;
         redraw = redraw || other.redraw;
+        toolbars = toolbars || other.toolbars;
         refresh = refresh | other.refresh;
         return *this;
     }
 };
+
+// An outcome that asks only for the host's refresh with flags.
+inline SEditOutcome refreshOutcome(RefreshFlags flags)
+{
+    SEditOutcome outcome;
+    outcome.refresh = flags;
+    return outcome;
+}

@@ -31,6 +31,9 @@ enum class RefreshFlags : kel::u32 {
     TextControl = 16, // rebuild the native in-place text control
     Title = 32,       // the window title with its modified mark, and the trees
     RecentFiles = 64, // the recent-files menu
+    // The property window shows the selection's values again: they changed.
+    // Every refresh rebuilds it; this asks for nothing more.
+    Properties = 128,
 };
 
 constexpr RefreshFlags operator|(RefreshFlags a, RefreshFlags b)

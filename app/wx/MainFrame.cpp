@@ -20,6 +20,8 @@
 #include "editor/ComponentCatalogue.h"
 #include "editor/wx/ToolSetPalette.h"
 #include "editor/wx/ToolSetPaletteManagerWindow.h"
+#include "editor/wx/WebDocumentEditor.h"
+#include "editor/wx/WebDocumentView.h"
 #include "render/WebRendererWxWidgetsGraphicsContext.h"
 #include "print/QuickPrint.h"
 #include "texts/uiTexts.h"
@@ -185,6 +187,12 @@ WebHierarchicalElement* MainFrame::GetCurrentPage()
     return notebook ? notebook->GetCurrentPageElement() : nullptr;
 }
 
+WebDocumentEditor* MainFrame::GetCurrentCanvas() const
+{
+    WebDocumentView* view = notebook ? notebook->GetCurrentPageView() : nullptr;
+    return view ? view->GetEditor() : nullptr;
+}
+
 WebDocumentView* MainFrame::OpenPage(WebHierarchicalElement* element, bool activate)
 {
     if (!notebook || !element)
@@ -228,20 +236,34 @@ void MainFrame::RefreshViews(RefreshFlags flags)
     const RefreshFlags browserFlags = RefreshFlags::Structure | RefreshFlags::Content | RefreshFlags::PagesRemoved | RefreshFlags::Selection;
     if (elementBrowser && hasFlag(flags, browserFlags) && !IsPaneHidden(elementBrowser))
         elementBrowser->RefreshTree();
-    if (propertyWindow)
-        propertyWindow->RefreshProperties();
     if (hasFlag(flags, RefreshFlags::PagesRemoved) && printPreview &&
         !(document && document->containsElement(printPreviewPage)))
         ClosePrintPreview();
-    if (!notebook)
+    if (notebook) {
+        if (hasFlag(flags, RefreshFlags::PagesRemoved))
+            notebook->ClosePagesOfRemovedElements(document);
+        if (hasFlag(flags, RefreshFlags::Structure))
+            notebook->RefreshPageTitles(document);
+        const bool content = hasFlag(flags, RefreshFlags::Content);
+        if (content || hasFlag(flags, RefreshFlags::Selection))
+            notebook->UpdateAllPages(!content, hasFlag(flags, RefreshFlags::TextControl));
+    }
+    // Last: a node's text and fonts are read from its layout, which the tabs
+    // have just brought up to date (a pasted text has none before).
+    if (propertyWindow)
+        propertyWindow->RefreshProperties();
+}
+
+void MainFrame::ApplyOutcome(const SEditOutcome& outcome)
+{
+    if (destroying || !outcome.any())
         return;
-    if (hasFlag(flags, RefreshFlags::PagesRemoved))
-        notebook->ClosePagesOfRemovedElements(document);
-    if (hasFlag(flags, RefreshFlags::Structure))
-        notebook->RefreshPageTitles(document);
-    const bool content = hasFlag(flags, RefreshFlags::Content);
-    if (content || hasFlag(flags, RefreshFlags::Selection))
-        notebook->UpdateAllPages(!content, hasFlag(flags, RefreshFlags::TextControl));
+    SEditOutcome canvasPart = outcome;
+    canvasPart.refresh = RefreshFlags::Nothing;
+    if (WebDocumentEditor* canvas = canvasPart.any() ? GetCurrentCanvas() : nullptr)
+        canvas->ApplyOutcome(canvasPart);
+    if (outcome.refresh != RefreshFlags::Nothing)
+        RefreshViews(outcome.refresh);
 }
 
 void MainFrame::RefreshAllEditors()

@@ -23,11 +23,11 @@
 
 #include "app/ClipboardTransfer.h"
 #include "app/DocumentSession.h"
-#include "app/UpdateUiRules.h"
 #include "app/documentCommandRules.h"
 #include "core/kelString.h"
 #include "dialogs/RememberedLook.h"
 #include "document/IUndoHost.h"
+#include "editor/EditOutcome.h"
 #include "editor/EditorHost.h"
 #include "editor/SelectionModel.h"
 
@@ -39,6 +39,7 @@ class ToolSetPaletteManagerWindow;
 class UndoManager;
 class UpdateCheckWindow;
 class WebDocument;
+class WebDocumentEditor;
 class WebDocumentNode;
 class WebRendererWxWidgetsGraphicsContext;
 class wxAuiToolBar;
@@ -66,6 +67,9 @@ public:
     WebHierarchicalElement* GetCurrentPage() override;
     // The document with its saved mark, recent files and templates folder.
     DocumentSession& GetDocumentSession() { return session; }
+    // The canvas of the notebook's selected tab, or null: the one way the
+    // main window finds the canvas its commands act on.
+    WebDocumentEditor* GetCurrentCanvas() const;
     WebDocumentView* OpenPage(WebHierarchicalElement* element, bool activate) override;
     // Called by the undo manager with pointers that may be stale: they are
     // found by identity in the open document before anything else.
@@ -74,6 +78,11 @@ public:
 
     // ---- Refresh: does nothing once destruction has begun.
     void RefreshViews(RefreshFlags flags) override;
+    // The one place where the outcome of a command the main window runs takes
+    // effect: the current tab's canvas ends editing, lays out or redraws as it
+    // asks, then RefreshViews brings every other view up to date. The document
+    // session's changes arrive here too.
+    void ApplyOutcome(const SEditOutcome& outcome) override;
     void RefreshAllEditors();
 
     // ---- Selection (SelectionModel does the work; these refresh)
@@ -153,8 +162,6 @@ public:
     // IDocumentSessionHost
     void ReleaseDocument(DocumentRelease release) override;
     bool ShowFirstPage(WebHierarchicalElement* page) override;
-    // The session's changes: the refresh entry point does them all.
-    void ApplyOutcome(const SEditOutcome& outcome) override { RefreshViews(outcome.refresh); }
     void HoldPainting(bool held) override;
 
     // ---- Export and print (MainFrameExport.cpp)
@@ -176,18 +183,13 @@ public:
     // ---- Menus (MainFrameMenus.cpp)
     // The five menus of the menu bar, with the recent-files submenu filled.
     void CreateMenuBar();
-    // What the update-UI rules read, as it is now.
-    SUpdateUiState GetUpdateUiState();
-    // The text node the current tab's canvas edits in place, or null.
-    WebDocumentNode* GetEditedTextNode();
     // Every menu item and tool of 6000-6132: enabled, checked or left alone
-    // as UpdateUiRules says.
+    // as its row of the command table says.
     void OnUpdateUI(wxUpdateUIEvent& event);
     // Undo and Redo of the Edit menu and the toolbar: one step of the history;
     // the undo manager's callbacks show the step's page.
     void OnUndo(wxCommandEvent& event);
     void OnRedo(wxCommandEvent& event);
-    void RefreshAfterHistoryStep();
 
     // Command handlers.
     void OnExportImage(wxCommandEvent& event);
@@ -218,7 +220,7 @@ public:
 
     // ---- Other commands (MainFrameCommands.cpp): help, options, pane and
     // view toggles, pages and folders, tools, text symbols, the commands
-    // passed on to the current tab's canvas, export resolution and closing.
+    // run on the current tab's canvas, export resolution and closing.
     void OnAbout(wxCommandEvent& event);
     void OnOpenDocumentation(wxCommandEvent& event);
     void OnProductWebsite(wxCommandEvent& event);
@@ -259,9 +261,9 @@ public:
 private:
     RememberedLook look;
     bool toolkitFrozen = false;
-    // A command of the menu bar passed on to the current tab's canvas as the
-    // canvas's own command id; false without a tab or when the canvas took none.
-    bool ForwardToCurrentEditor(int editorCommandId);
+    // A command of the current tab's canvas (a CurrentCanvas row of the
+    // command table), run there; nothing without a tab.
+    void RunCanvasCommand(int id);
     void TogglePane(wxWindow* window);
     void CreatePanes();
     void SetupDockArt();

@@ -8,6 +8,8 @@
 #include "editor/SelectionModel.h"
 #include "editor/wx/EditorContextMenu.h"
 #include "editor/wx/WebDocumentEditor.h"
+#include "editor/wx/WebDocumentView.h"
+#include "nodes/NativeTextInput.h"
 #include "nodes/WebDocumentTextNode.h"
 
 namespace {
@@ -56,6 +58,12 @@ void WebDocumentEditor::ApplyOutcome(const SEditOutcome& outcome)
         SetEditedTextNode(nullptr);
     if (outcome.relayout || outcome.redraw)
         Redraw(!outcome.relayout);
+    if (outcome.toolbars && view) {
+        view->UpdateTextToolbar(false);
+        view->UpdateLineToolbar();
+        if (useNativeTextInput)
+            UpdateNativeTextControl(false, true);
+    }
     if (outcome.refresh != RefreshFlags::Nothing)
         if (IEditorHost* host = getEditorHost())
             host->RefreshViews(outcome.refresh);

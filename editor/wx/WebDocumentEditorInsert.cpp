@@ -44,6 +44,7 @@ const SPaletteShape* selectedPaletteShape(IEditorHost& host, SPaletteShape& out)
     if (!palette)
         return nullptr;
     out.polygons = palette->GetSelectedCustomShape(&out.width, &out.height, &out.keepColors);
+    out.name = palette->GetSelectedShapeLabel();
     return out.polygons ? &out : nullptr;
 }
 

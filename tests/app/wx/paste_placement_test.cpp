@@ -118,7 +118,9 @@ protected:
         if (!ClipboardTransfer::copy(host, focus, content))
             return nullptr;
         FakeClock::advance(60000);
-        if (ClipboardTransfer::pasteElements(host, focus, content.elements.data(), content.elements.size()) != 1)
+        kel::u32 pasted = 0;
+        ClipboardTransfer::pasteElements(host, focus, content.elements.data(), content.elements.size(), &pasted);
+        if (pasted != 1u)
             return nullptr;
         return dynamic_cast<WebDocumentNode*>(host.selection.GetSelectedElement());
     }
