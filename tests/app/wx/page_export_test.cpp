@@ -180,6 +180,10 @@ TEST_F(PageExportTest, AFailedExportTellsTheSystemsReason)
                 : exportPageImage(&renderer, *page, 1, wide(path), kPngBandRows, nullptr, &error);
         return result == EExportResult::WriteFailed ? error : -1;
     };
+    // The fonts load on a thread of their own, which a forked child does not have: it
+    // would wait for them forever. One export here has them loaded before any fork.
+    ASSERT_EQ(exportTo(folder.file("first.png")), -1);
+    ASSERT_TRUE(std::filesystem::is_regular_file(folder.file("first.png")));
     for (const char* name : {"x.png", "x.jpg", "x.bmp", "x.pdf"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(runUnprivileged([&] { return exportTo(readOnly + "/" + name); }), EACCES);
