@@ -105,6 +105,7 @@ stringw describeWriteError(int errorNumber)
     case EPERM:
         return sFileErrorNoPermission;
     case ENOSPC:
+    case EDQUOT: // the user's share of the disk is used up: to them the disk is full
         return sFileErrorNoSpace;
     case EISDIR:
         return sFileErrorIsFolder;

@@ -121,6 +121,8 @@ TEST(DocumentRules, WriteFailuresNameTheFileAndTheReasonInBothLanguages)
          L"Die Datei '/d/a.png' konnte nicht geschrieben werden. Sie haben keine Berechtigung, dort zu schreiben."},
         {ENOSPC, L"Could not write the file '/d/a.png'. There is no space left on the disk.",
          L"Die Datei '/d/a.png' konnte nicht geschrieben werden. Auf dem Datentr\u00e4ger ist kein Platz mehr frei."},
+        {EDQUOT, L"Could not write the file '/d/a.png'. There is no space left on the disk.",
+         L"Die Datei '/d/a.png' konnte nicht geschrieben werden. Auf dem Datentr\u00e4ger ist kein Platz mehr frei."},
         {EISDIR, L"Could not write the file '/d/a.png'. A folder of that name is in the way.",
          L"Die Datei '/d/a.png' konnte nicht geschrieben werden. Dort ist bereits ein Ordner mit diesem Namen."},
         {ENOENT, L"Could not write the file '/d/a.png'. The folder it should go into does not exist.",
