@@ -93,6 +93,7 @@ void DocumentSession::Release(DocumentRelease release, ImageCache images)
     }
     UndoManager::getInstance(true)->clear();
     savedStepSerial = 0;
+    ownFile = kel::io::SFileIdentity();
     if (WebRenderer* current = images == ImageCache::Clear ? getCurrentRenderer() : nullptr)
         current->clearImageCache();
 }
@@ -135,7 +136,9 @@ bool DocumentSession::AskToSaveChanges()
 
 bool DocumentSession::NewDocument(bool ask)
 {
-    if (ask && document && !ConfirmReplace(ReplaceQuestion::OwnQuestion, sAreYouSureNewFileChangesLost))
+    // Only unsaved changes are asked about: right after a save, or before any
+    // change, New loses nothing.
+    if (ask && document && !ConfirmReplace(ReplaceQuestion::NoQuestion, nullptr))
         return false;
     CreateNewDocument();
     Apply(RefreshFlags::Title);
@@ -147,12 +150,14 @@ bool DocumentSession::LoadDocument(const stringw& path, bool templateCheck, bool
     if (ask && !ConfirmReplace(ReplaceQuestion::OnlyWithHistory, sAreYouSureOpenFileChangesLost))
         return false;
     // The reader empties the image cache before it reads (the images of the
-    // open document keep their own references).
+    // open document keep their own references). The file is known as it was
+    // before the reading: a change while it is read is a change since.
+    const kel::io::SFileIdentity file = kel::io::readFileIdentity(path.c_str());
     WebDocument* loaded = new WebDocument();
     const kel::s32 result = loaded->loadFromFile(path.c_str());
     const bool ok = result == DOCUMENT_LOAD_OK;
     if (ok) {
-        AdoptLoadedDocument(loaded, path, templateCheck);
+        AdoptLoadedDocument(loaded, path, templateCheck, file);
     } else {
         loaded->drop();
         Apply(kReplaced | RefreshFlags::Title);
@@ -169,7 +174,8 @@ bool DocumentSession::LoadDocument(const stringw& path, bool templateCheck, bool
     return ok;
 }
 
-void DocumentSession::AdoptLoadedDocument(WebDocument* loaded, const stringw& path, bool templateCheck)
+void DocumentSession::AdoptLoadedDocument(WebDocument* loaded, const stringw& path, bool templateCheck,
+                                          const kel::io::SFileIdentity& file)
 {
     // Nothing is painted until the new document is in place: on the way the
     // tabs close and open, and each would repaint the window's damage.
@@ -182,6 +188,8 @@ void DocumentSession::AdoptLoadedDocument(WebDocument* loaded, const stringw& pa
     // an unsaved copy: the first Save asks for a name and the file stays.
     if ((templateCheck && IsInTemplatesFolder(path)) || document->isDamaged())
         document->setFilePath(L"");
+    if (!document->getFilePath().empty())
+        ownFile = file;
     WebHierarchicalElement* page = nullptr;
     const kel::s32 pageId = document->getActivePageId();
     if (pageId != -1) {
@@ -217,8 +225,11 @@ bool DocumentSession::ChooseAndOpenFile(const stringw& folder)
     if (path.empty())
         return false;
     setLastSaveFilePath(folderOfPath(path));
+    // Only a document that opened joins the recent files.
+    if (!LoadDocument(path, false, false))
+        return false;
     AddRecentFile(path);
-    return LoadDocument(path, false, false);
+    return true;
 }
 
 bool DocumentSession::OpenRecentFile(kel::u32 index)
@@ -231,9 +242,12 @@ bool DocumentSession::OpenRecentFile(kel::u32 index)
         return false;
     if (!ConfirmReplace(ReplaceQuestion::OwnQuestion, sAreYouSureOpenFileChangesLost))
         return false;
-    const bool loaded = LoadDocument(entry, false, false);
+    // An entry that opened moves to the front; one that did not stays where it
+    // is (its disk may only be away for now).
+    if (!LoadDocument(entry, false, false))
+        return false;
     AddRecentFile(entry);
-    return loaded;
+    return true;
 }
 
 void DocumentSession::AddRecentFile(const stringw& path)
@@ -251,10 +265,32 @@ void DocumentSession::StoreCurrentPageInDocument()
 
 bool DocumentSession::WriteDocumentFile(const stringw& path, kel::u32 flags)
 {
-    if (document->saveToFile(path, flags))
+    int error = 0;
+    if (document->saveToFile(path, flags, &error))
         return true;
-    getUserPrompt().tell(sErrorWhileSavingDocument, sAppTitleShort, PromptMessageKind::Error);
+    getUserPrompt().tell(makeWriteFailureMessage(path, error), sAppTitleShort, PromptMessageKind::Error);
     return false;
+}
+
+DocumentSession::OwnFileWrite DocumentSession::CheckOwnFile(const stringw& path)
+{
+    const kel::io::SFileIdentity now = kel::io::readFileIdentity(path.c_str());
+    // A file gone since is not overwritten: the save puts the document there again.
+    if (!ownFile.exists || !now.exists || kel::io::isSameFile(ownFile, now))
+        return OwnFileWrite::AsUsual;
+    switch (getUserPrompt().askOverwriteOrSaveElsewhere(makeChangedFileQuestion(path), sAppTitleShort)) {
+    case OverwriteAnswer::Overwrite:
+        break;
+    case OverwriteAnswer::SaveElsewhere:
+        return OwnFileWrite::Elsewhere;
+    case OverwriteAnswer::Cancel:
+        return OwnFileWrite::Cancelled;
+    }
+    // The link the document was read through is followed as ever; a link put in
+    // its place since is replaced by the document, and what it leads to stays.
+    const bool sameLink =
+        ownFile.isLink && now.isLink && ownFile.entryDevice == now.entryDevice && ownFile.entryInode == now.entryInode;
+    return now.isLink && !sameLink ? OwnFileWrite::ReplacingLink : OwnFileWrite::AsUsual;
 }
 
 bool DocumentSession::SaveDocument()
@@ -264,7 +300,19 @@ bool DocumentSession::SaveDocument()
     StoreCurrentPageInDocument();
     // A copy: the document's own path is not to be read while it is written.
     const stringw path = document->getFilePath();
-    if (!WriteDocumentFile(path, DOCUMENT_WRITE_EMBEDDED_FILES))
+    kel::u32 flags = DOCUMENT_WRITE_EMBEDDED_FILES;
+    switch (CheckOwnFile(path)) {
+    case OwnFileWrite::AsUsual:
+        break;
+    case OwnFileWrite::ReplacingLink:
+        flags |= DOCUMENT_WRITE_REPLACE_LINK;
+        break;
+    case OwnFileWrite::Elsewhere:
+        return SaveDocumentAs();
+    case OwnFileWrite::Cancelled:
+        return false;
+    }
+    if (!WriteDocumentFile(path, flags))
         return false;
     MarkSaved();
     Apply(RefreshFlags::Title);
@@ -303,6 +351,9 @@ void DocumentSession::MarkSaved()
 {
     UndoManager* undo = UndoManager::getInstance(false);
     savedStepSerial = undo ? undo->getLastClosedStepSerial() : 0;
+    // The file just written is the one the next Save may write over unasked.
+    ownFile = document && !document->getFilePath().empty() ? kel::io::readFileIdentity(document->getFilePath().c_str())
+                                                           : kel::io::SFileIdentity();
 }
 
 bool DocumentSession::ConfirmClose()

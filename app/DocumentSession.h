@@ -15,7 +15,11 @@
 //
 // Every file the session writes goes through WriteDocumentFile, and every
 // document it reads is put in place by AdoptLoadedDocument; the mark of the
-// last save is set in MarkSaved alone.
+// last save is set in MarkSaved alone. Both remember which file the document's
+// path named then (its identity), and Save writes over that path only while
+// it still names the same file, unchanged: a file changed or replaced since
+// (by another program, or by a symbolic link put in its place) is the user's
+// to overwrite or to leave by saving elsewhere.
 //
 // Window-free: the main window implements the host; tests run the session
 // with a stand-in host and a scripted prompt, without a display.
@@ -23,6 +27,7 @@
 
 #include "app/RecentFilesList.h"
 #include "app/documentCommandRules.h"
+#include "core/fileIdentity.h"
 #include "core/kelString.h"
 #include "core/kelTypes.h"
 #include "editor/EditOutcome.h"
@@ -106,8 +111,8 @@ public:
     // A page "New Diagram" at the top of the document (recorded in undo when
     // given), or null without a document.
     Diagram* AddNewPage(UndoManager* undo);
-    // New; with ask, the New question first (or the save question when the
-    // document is modified). False when the user cancelled.
+    // New; with ask, the save question first when the document is modified
+    // (nothing is asked otherwise). False when the user cancelled.
     bool NewDocument(bool ask);
     // The one load routine. templateCheck: a file inside the templates
     // folder opens untitled. ask: a question first when there is undo
@@ -117,9 +122,11 @@ public:
     bool LoadDocument(const stringw& path, bool templateCheck, bool ask);
     // Start-up: the document named by argv[1], else a new one.
     void OpenFromCommandLine(int argc, const wchar_t* const* argv);
-    // Open: the save question when modified, the chooser, then the load.
+    // Open: the save question when modified, the chooser, then the load; a
+    // file that opened joins the recent files.
     bool ChooseAndOpenFile(const stringw& folder);
-    // Open Recent: the entry at index (nothing when it is the open file).
+    // Open Recent: the entry at index (nothing when it is the open file); it
+    // moves to the front when it opened.
     bool OpenRecentFile(kel::u32 index);
     // Moves the path to the front of the recent files.
     void AddRecentFile(const stringw& path);
@@ -144,10 +151,17 @@ private:
     // file stores, and saving finds there the pictures it could not show).
     enum class ImageCache { Clear, Keep };
     void Release(DocumentRelease release, ImageCache images);
-    // A document just read takes the open one's place and opens its stored page.
-    void AdoptLoadedDocument(WebDocument* loaded, const stringw& path, bool templateCheck);
+    // A document just read takes the open one's place and opens its stored page;
+    // file is the identity its path had when the reading began.
+    void AdoptLoadedDocument(WebDocument* loaded, const stringw& path, bool templateCheck,
+                             const kel::io::SFileIdentity& file);
+    // How Save may write over the document's own file at path: as usual when it
+    // is still the file last read or written (or gone), else as the user chose.
+    enum class OwnFileWrite { AsUsual, ReplacingLink, Elsewhere, Cancelled };
+    OwnFileWrite CheckOwnFile(const stringw& path);
     bool ConfirmReplace(ReplaceQuestion question, const wchar_t* questionText);
-    // Writes the document to path; a failure is told. True when written.
+    // Writes the document to path; a failure is told, naming the file and the
+    // system's reason. True when written.
     bool WriteDocumentFile(const stringw& path, kel::u32 flags);
     void MarkSaved();
     void Apply(RefreshFlags flags);
@@ -156,6 +170,9 @@ private:
     // The document's one long-lived reference.
     WebDocument* document = nullptr;
     kel::u64 savedStepSerial = 0;
+    // What the document's path named when it was last read or written; nothing
+    // for a document without a file.
+    kel::io::SFileIdentity ownFile;
     RecentFilesList recentFiles;
     stringw templatesFolder;
 };

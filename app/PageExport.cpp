@@ -202,7 +202,7 @@ constexpr s32 kBandOverlap = 32;
 // A PNG file is drawn and written band by band: the whole picture at "Normal" is some
 // 77 MB of fresh memory, and filling that costs more than drawing the page into it.
 EExportResult exportPagePng(WebRenderer& renderer, Diagram& page, const SImageExportSize& size, const stringw& path,
-                            s32 bandRows)
+                            s32 bandRows, int& writeError)
 {
     // Whole blocks of page units per band: at least one.
     const s32 block = size.pixelsPerBlock;
@@ -225,32 +225,46 @@ EExportResult exportPagePng(WebRenderer& renderer, Diagram& page, const SImageEx
         page.draw(&renderer);
         const bool written = renderer.appendRenderedRows(writer, above, rows);
         renderer.endDraw();
-        if (!written)
+        if (!written) {
+            writeError = writer.getErrorNumber();
             return EExportResult::WriteFailed;
+        }
     }
-    return writer.finish() ? EExportResult::Done : EExportResult::WriteFailed;
+    if (writer.finish())
+        return EExportResult::Done;
+    writeError = writer.getErrorNumber();
+    return EExportResult::WriteFailed;
 }
 
 } // namespace
 
 EExportResult exportPageImage(WebRenderer* renderer, Diagram& page, s32 exportResolution, const stringw& path,
-                              s32 pngBandRows, SImageExportSize* used)
+                              s32 pngBandRows, SImageExportSize* used, int* writeError)
 {
+    int error = 0;
+    if (writeError)
+        *writeError = 0;
     if (!renderer)
         return EExportResult::NoRenderer;
     ensurePageLaidOut(*renderer, page);
     const SImageExportSize size = imageExportSize(page.getNodesBounds(0, 0, kExportMargin), exportResolution);
     if (used)
         *used = size;
-    if (endsWithIgnoringCase(path, L".png"))
-        return exportPagePng(*renderer, page, size, path, pngBandRows);
-    if (!beginPictureBand(*renderer, size, 0, size.pixelHeight()))
-        return EExportResult::Refused;
-    page.layoutPage(renderer);
-    page.draw(renderer);
-    const bool saved = renderer->saveRenderedBitmap(path);
-    renderer->endDraw();
-    return saved ? EExportResult::Done : EExportResult::WriteFailed;
+    EExportResult result = EExportResult::Done;
+    if (endsWithIgnoringCase(path, L".png")) {
+        result = exportPagePng(*renderer, page, size, path, pngBandRows, error);
+    } else {
+        if (!beginPictureBand(*renderer, size, 0, size.pixelHeight()))
+            return EExportResult::Refused;
+        page.layoutPage(renderer);
+        page.draw(renderer);
+        if (!renderer->saveRenderedBitmap(path, &error))
+            result = EExportResult::WriteFailed;
+        renderer->endDraw();
+    }
+    if (writeError)
+        *writeError = error;
+    return result;
 }
 
 bool drawPdfContent(WebRenderer& renderer, Diagram& page, wxDC* dc, const SPdfPagePlan& plan)
@@ -272,21 +286,25 @@ bool drawPdfContent(WebRenderer& renderer, Diagram& page, wxDC* dc, const SPdfPa
     return true;
 }
 
-EExportResult exportPagePdf(WebRenderer* renderer, Diagram& page, const SPageSetupFigures& setup,
-                            const stringw& path, const stringw& title)
+EExportResult exportPagePdf(WebRenderer* renderer, Diagram& page, const SPageSetupFigures& setup, const stringw& path,
+                            const stringw& title, int* writeError)
 {
+    if (writeError)
+        *writeError = 0;
     if (!renderer)
         return EExportResult::NoRenderer;
     ensurePageLaidOut(*renderer, page);
     const SPdfPagePlan plan = planPdfPage(setup, page.getNodesBounds(kMinPdfContentSide, kMinPdfContentSide, kExportMargin));
     PdfPageWriter writer(path, plan.pageWidth, plan.pageHeight, title);
-    if (!writer.isOk())
-        return EExportResult::WriteFailed;
-    if (plan.scale > 0.0) {
+    if (writer.isOk() && plan.scale > 0.0) {
         wxDC* dc = writer.beginContent(plan.printable, plan.scale);
         if (!drawPdfContent(*renderer, page, dc, plan))
             return EExportResult::Refused;
         writer.endContent();
     }
-    return writer.finish() ? EExportResult::Done : EExportResult::WriteFailed;
+    if (writer.isOk() && writer.finish())
+        return EExportResult::Done;
+    if (writeError)
+        *writeError = writer.getErrorNumber();
+    return EExportResult::WriteFailed;
 }

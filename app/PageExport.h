@@ -124,10 +124,11 @@ constexpr kel::s32 kPngBandRows = 240;
 // its extension, or put on the clipboard for an empty path; *used tells the size it had.
 // The page is laid out for the picture. A PNG file is drawn in bands of about
 // pngBandRows rows (whole blocks of page units), each band written before the next is
-// drawn, with the pixels of one pass over the whole picture.
+// drawn, with the pixels of one pass over the whole picture. For WriteFailed,
+// *writeError (when given) holds the system's reason (errno; 0 when none is known).
 EExportResult exportPageImage(WebRenderer* renderer, Diagram& page, kel::s32 exportResolution,
                               const kel::core::stringw& path, kel::s32 pngBandRows = kPngBandRows,
-                              SImageExportSize* used = nullptr);
+                              SImageExportSize* used = nullptr, int* writeError = nullptr);
 
 // Draws the page, as last laid out, onto dc: content's upper-left corner at the
 // context's (0, 0), one page unit one unit of the context (which the caller scales), no
@@ -135,6 +136,7 @@ EExportResult exportPageImage(WebRenderer* renderer, Diagram& page, kel::s32 exp
 bool drawPdfContent(WebRenderer& renderer, Diagram& page, wxDC* dc, const SPdfPagePlan& plan);
 
 // The page on one PDF page of the page setup's paper, written to path (replaced only
-// when the whole document was written), titled title.
+// when the whole document was written), titled title. For WriteFailed, *writeError
+// (when given) holds the system's reason (errno; 0 when none is known).
 EExportResult exportPagePdf(WebRenderer* renderer, Diagram& page, const SPageSetupFigures& setup,
-                            const kel::core::stringw& path, const kel::core::stringw& title);
+                            const kel::core::stringw& path, const kel::core::stringw& title, int* writeError = nullptr);

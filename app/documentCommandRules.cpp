@@ -2,9 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <cwctype>
 
 #include "core/filePathText.h"
+#include "core/kelStringUtils.h"
 #include "dialogs/UserPrompt.h"
 #include "document/WebDocument.h"
 #include "texts/uiTexts.h"
@@ -82,6 +85,53 @@ stringw makeReplaceFileQuestion(const stringw& path)
     stringw message(sFileExistsPart1);
     message += path;
     message += sFileExistsPart2;
+    return message;
+}
+
+stringw makeChangedFileQuestion(const stringw& path)
+{
+    stringw message(sFileChangedPart1);
+    message += path;
+    message += sFileChangedPart2;
+    return message;
+}
+
+stringw describeWriteError(int errorNumber)
+{
+    switch (errorNumber) {
+    case 0:
+        return stringw();
+    case EACCES:
+    case EPERM:
+        return sFileErrorNoPermission;
+    case ENOSPC:
+    case EDQUOT: // the user's share of the disk is used up: to them the disk is full
+        return sFileErrorNoSpace;
+    case EISDIR:
+        return sFileErrorIsFolder;
+    case ENOENT:
+    case ENOTDIR:
+        return sFileErrorNoFolder;
+    default:
+        break;
+    }
+    // The system's words come in the user's language where the system has them.
+    stringw said(sFileErrorSystemSays);
+    said += kel::core::UTF8ToWide(kel::core::string<char>(std::strerror(errorNumber)));
+    said += L".";
+    return said;
+}
+
+stringw makeWriteFailureMessage(const stringw& path, int errorNumber)
+{
+    stringw message(sFileNotWrittenPart1);
+    message += path;
+    message += sFileNotWrittenPart2;
+    const stringw reason = describeWriteError(errorNumber);
+    if (!reason.empty()) {
+        message += L" ";
+        message += reason;
+    }
     return message;
 }
 

@@ -20,6 +20,17 @@ kel::core::stringw makeLoadFailureMessage(const kel::core::stringw& path, kel::s
 kel::core::stringw makeDamagedDocumentMessage(const kel::core::stringw& path);
 // The question before a file is replaced.
 kel::core::stringw makeReplaceFileQuestion(const kel::core::stringw& path);
+// The question before Save writes over the document's file that changed, or was
+// replaced, since it was opened or last saved.
+kel::core::stringw makeChangedFileQuestion(const kel::core::stringw& path);
+
+// Why a file could not be written, in plain words, from the system's error number
+// (errno): no permission (EACCES, EPERM), no space left (ENOSPC), a folder in the way
+// (EISDIR), a missing folder (ENOENT, ENOTDIR); any other reason in the system's own
+// words. Empty for 0 (no reason known).
+kel::core::stringw describeWriteError(int errorNumber);
+// "Could not write the file '" + path + "'." and the reason, when one is known.
+kel::core::stringw makeWriteFailureMessage(const kel::core::stringw& path, int errorNumber);
 
 // For a name the program extended after the chooser asked about the name as
 // typed: the replace question when a file of the extended name exists. True

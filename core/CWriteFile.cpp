@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 #include <climits>
 
 #include "core/filePathText.h"
@@ -27,8 +28,11 @@ FILE* openForWriting(const core::string<wchar_t>& path, bool append)
     if (status != -1)
         fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
     FILE* file = fdopen(fd, append ? "ab" : "wb");
-    if (!file)
+    if (!file) {
+        const int error = errno;
         ::close(fd);
+        errno = error;
+    }
     return file;
 }
 
@@ -39,10 +43,13 @@ CWriteFile::CWriteFile(const wchar_t* path, bool append) : wideName(path)
     narrowName = core::string<char>(wideName);
     if (wideName.size() == 0)
         return;
+    errno = 0;
     file = openForWriting(wideName, append);
     // Start at 0 in both modes; appended writes still go to the end.
     if (file)
         fseek(file, 0, SEEK_SET);
+    else
+        errorNumber = errno;
 }
 
 CWriteFile::CWriteFile(FILE* stream, const wchar_t* name) : wideName(name), file(stream)
@@ -63,7 +70,7 @@ s32 CWriteFile::write(const void* buffer, u32 count)
         count = INT_MAX;
     const size_t written = fwrite(buffer, 1, count, file);
     if (written != count)
-        failed = true;
+        noteFailure(errno);
     return static_cast<s32>(written);
 }
 
@@ -84,12 +91,23 @@ bool CWriteFile::hasError() const
     return failed || (file && ferror(file));
 }
 
+void CWriteFile::noteFailure(int error)
+{
+    if (!failed)
+        errorNumber = error;
+    failed = true;
+}
+
 bool CWriteFile::flushStream()
 {
     if (!file)
         return !failed;
-    if (fflush(file) != 0 || ferror(file))
-        failed = true;
+    // A failure fflush reports itself has its own errno; one only ferror shows
+    // came from an earlier write, which kept its errno then.
+    if (fflush(file) != 0)
+        noteFailure(errno);
+    else if (ferror(file))
+        noteFailure(0);
     return !failed;
 }
 
@@ -97,36 +115,46 @@ bool CWriteFile::close()
 {
     if (file) {
         if (ferror(file))
-            failed = true;
+            noteFailure(0);
         if (fclose(file) != 0)
-            failed = true;
+            noteFailure(errno);
         file = nullptr;
     }
     return !failed;
 }
 
-IWriteFile* createWriteFile(const wchar_t* path, bool append)
+IWriteFile* createWriteFile(const wchar_t* path, bool append, int* error)
 {
-    if (!path)
+    if (error)
+        *error = 0;
+    if (!path) {
+        if (error)
+            *error = EINVAL;
         return nullptr;
+    }
     CWriteFile* file = new CWriteFile(path, append);
     if (file->isOpen())
         return file;
+    if (error)
+        *error = file->getErrorNumber();
     file->drop();
     return nullptr;
 }
 
-IWriteFile* createWriteFile(const char* pathUtf8, bool append)
+IWriteFile* createWriteFile(const char* pathUtf8, bool append, int* error)
 {
     core::string<wchar_t> wide;
-    if (!utf8PathToWide(pathUtf8, wide))
+    if (!utf8PathToWide(pathUtf8, wide)) {
+        if (error)
+            *error = EINVAL;
         return nullptr;
-    return createWriteFile(wide.c_str(), append);
+    }
+    return createWriteFile(wide.c_str(), append, error);
 }
 
-IWriteFile* createWriteFile(const core::string<wchar_t>& path, bool append)
+IWriteFile* createWriteFile(const core::string<wchar_t>& path, bool append, int* error)
 {
-    return createWriteFile(path.c_str(), append);
+    return createWriteFile(path.c_str(), append, error);
 }
 
 } // namespace io

@@ -17,6 +17,7 @@ public:
     const char* getFileName() const override { return narrowName.c_str(); }
     const wchar_t* getFileNameW() const override { return wideName.c_str(); }
     bool hasError() const override;
+    int getErrorNumber() const override { return errorNumber; }
 
     bool isOpen() const { return file != nullptr; }
     // Flushes and closes now; false when anything written was lost. Later
@@ -30,12 +31,15 @@ protected:
     // Flushes the stream's buffer to the system; false on an error.
     bool flushStream();
     FILE* stream() const { return file; }
+    // Marks the file failed; the first failure's errno is the one kept.
+    void noteFailure(int error);
 
 private:
     core::string<char> narrowName;
     core::string<wchar_t> wideName;
     FILE* file = nullptr;
     bool failed = false;
+    int errorNumber = 0;
 };
 
 } // namespace io

@@ -17,13 +17,17 @@ public:
     // True once a write, flush or close of this file has failed. A saver
     // checks it before it reports success.
     virtual bool hasError() const { return false; }
+    // The system's error number (errno) of the first failure, so a message can
+    // say what went wrong; 0 when nothing failed or the reason is not known.
+    virtual int getErrorNumber() const { return 0; }
 };
 
 // A disk file opened for writing ("ab" when appending, else created or
-// truncated), or null. Opening never blocks on a pipe without a reader.
-IWriteFile* createWriteFile(const wchar_t* path, bool append = false);
-IWriteFile* createWriteFile(const char* pathUtf8, bool append = false);
-IWriteFile* createWriteFile(const core::string<wchar_t>& path, bool append = false);
+// truncated), or null; then *error, when given, holds errno of the failed open.
+// Opening never blocks on a pipe without a reader.
+IWriteFile* createWriteFile(const wchar_t* path, bool append = false, int* error = nullptr);
+IWriteFile* createWriteFile(const char* pathUtf8, bool append = false, int* error = nullptr);
+IWriteFile* createWriteFile(const core::string<wchar_t>& path, bool append = false, int* error = nullptr);
 
 } // namespace io
 } // namespace kel

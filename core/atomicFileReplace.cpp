@@ -36,15 +36,19 @@ core::string<char> folderOf(const core::string<char>& path)
     return core::string<char>(text, static_cast<u32>(slash));
 }
 
-// The file the rename has to replace: a link is followed so that the file it
-// points to gets the new content and the link stays.
-bool resolveTarget(const core::string<char>& path, core::string<char>& resolved, struct stat& info, bool& exists)
+// The file the rename has to replace: a link is followed, unless links says
+// otherwise, so that the file it points to gets the new content and the link
+// stays. False, errno telling why, when there is no regular file to replace.
+bool resolveTarget(const core::string<char>& path, LinkTarget links, core::string<char>& resolved, struct stat& info,
+                   bool& exists)
 {
     resolved = path;
     exists = false;
     struct stat linkInfo;
     if (lstat(path.c_str(), &linkInfo) != 0)
         return errno == ENOENT;
+    if (S_ISLNK(linkInfo.st_mode) && links == LinkTarget::Replace)
+        return true; // the link goes; the new file is a file of its own
     if (S_ISLNK(linkInfo.st_mode)) {
         char* real = realpath(path.c_str(), nullptr);
         if (!real)
@@ -57,7 +61,10 @@ bool resolveTarget(const core::string<char>& path, core::string<char>& resolved,
         info = linkInfo;
     }
     exists = true;
-    return S_ISREG(info.st_mode);
+    if (S_ISREG(info.st_mode))
+        return true;
+    errno = S_ISDIR(info.st_mode) ? EISDIR : ENOTSUP;
+    return false;
 }
 
 // Where the leaf of a path starts.
@@ -215,15 +222,20 @@ bool CAtomicWriteFile::commit()
         return false;
     done = true;
     bool ok = !hasError() && isOpen() && flushStream();
-    if (ok && fsync(fileno(stream())) != 0)
+    // Each failure keeps its own errno; the first one is what the file reports.
+    const auto failed = [this, &ok] {
+        noteFailure(errno);
         ok = false;
+    };
+    if (ok && fsync(fileno(stream())) != 0)
+        failed();
     // Only a complete file gets a name.
-    if (ok && temporaryPath.empty())
-        ok = linkUnnamed(fileno(stream()), targetPath, temporaryPath);
+    if (ok && temporaryPath.empty() && !linkUnnamed(fileno(stream()), targetPath, temporaryPath))
+        failed();
     if (!close())
         ok = false;
     if (ok && rename(temporaryPath.c_str(), targetPath.c_str()) != 0)
-        ok = false;
+        failed();
     if (!ok) {
         if (!temporaryPath.empty())
             unlink(temporaryPath.c_str());
@@ -233,27 +245,42 @@ bool CAtomicWriteFile::commit()
     return true;
 }
 
-CAtomicWriteFile* createAtomicWriteFile(const wchar_t* targetPathW)
+namespace {
+
+// Null, with errno as the reason for whoever asked for it.
+CAtomicWriteFile* refused(int* error)
 {
+    if (error)
+        *error = errno;
+    return nullptr;
+}
+
+} // namespace
+
+CAtomicWriteFile* createAtomicWriteFile(const wchar_t* targetPathW, int* error, LinkTarget links)
+{
+    if (error)
+        *error = 0;
     core::string<char> utf8;
+    errno = EINVAL;
     if (!widePathToUtf8(targetPathW, utf8))
-        return nullptr;
+        return refused(error);
     core::string<char> target;
     struct stat info;
     bool exists = false;
-    if (!resolveTarget(utf8, target, info, exists))
-        return nullptr;
+    if (!resolveTarget(utf8, links, target, info, exists))
+        return refused(error);
     // The rename would replace a file nobody may write through this user; a save must not
-    // get round the protection a direct write would meet (errno keeps the reason).
+    // get round the protection a direct write would meet.
     if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-        return nullptr;
+        return refused(error);
     removeStaleTemporaries(target);
     core::string<char> temporary;
     int fd = createUnnamedBeside(target);
     if (fd < 0)
         fd = createTemporaryBeside(target, temporary);
     if (fd < 0)
-        return nullptr;
+        return refused(error);
     // The new file keeps the owner (where we may) and permissions of the old one.
     if (exists) {
         if (fchown(fd, info.st_uid, info.st_gid) != 0) {
@@ -263,39 +290,49 @@ CAtomicWriteFile* createAtomicWriteFile(const wchar_t* targetPathW)
     }
     FILE* stream = fdopen(fd, "wb");
     if (!stream) {
+        const int reason = errno;
         ::close(fd);
         if (!temporary.empty())
             unlink(temporary.c_str());
-        return nullptr;
+        errno = reason;
+        return refused(error);
     }
     return new CAtomicWriteFile(stream, targetPathW, target, temporary);
 }
 
-CAtomicWriteFile* createAtomicWriteFile(const char* targetPathUtf8)
+CAtomicWriteFile* createAtomicWriteFile(const char* targetPathUtf8, int* error, LinkTarget links)
 {
     core::string<wchar_t> wide;
-    if (!utf8PathToWide(targetPathUtf8, wide))
+    if (!utf8PathToWide(targetPathUtf8, wide)) {
+        if (error)
+            *error = EINVAL;
         return nullptr;
-    return createAtomicWriteFile(wide.c_str());
+    }
+    return createAtomicWriteFile(wide.c_str(), error, links);
 }
 
-bool atomicReplaceFile(const wchar_t* targetPath, const void* data, u32 size)
+bool atomicReplaceFile(const wchar_t* targetPath, const void* data, u32 size, int* error)
 {
-    CAtomicWriteFile* file = createAtomicWriteFile(targetPath);
+    CAtomicWriteFile* file = createAtomicWriteFile(targetPath, error);
     if (!file)
         return false;
     bool ok = size == 0 || (data && file->write(data, size) == static_cast<s32>(size));
     ok = ok && file->commit();
+    if (!ok && error)
+        *error = file->getErrorNumber();
     file->drop();
     return ok;
 }
 
-bool atomicReplaceFile(const char* targetPathUtf8, const void* data, u32 size)
+bool atomicReplaceFile(const char* targetPathUtf8, const void* data, u32 size, int* error)
 {
     core::string<wchar_t> wide;
-    if (!utf8PathToWide(targetPathUtf8, wide))
+    if (!utf8PathToWide(targetPathUtf8, wide)) {
+        if (error)
+            *error = EINVAL;
         return false;
-    return atomicReplaceFile(wide.c_str(), data, size);
+    }
+    return atomicReplaceFile(wide.c_str(), data, size, error);
 }
 
 } // namespace io

@@ -12,17 +12,23 @@
 namespace kel {
 namespace io {
 
+// What a symbolic link in the target's place gets: the file it points to is
+// replaced and the link stays (Follow), or the link itself is replaced by the
+// new file and what it points to stays as it was (Replace).
+enum class LinkTarget { Follow, Replace };
+
 class CAtomicWriteFile : public CWriteFile {
 public:
     ~CAtomicWriteFile() override;
 
     // Flushes, syncs and closes the new content and renames it over the
     // target. False when anything failed; the target then keeps its old
-    // content. Dropping the file without a commit discards what was written.
+    // content, and getErrorNumber tells why. Dropping the file without a commit
+    // discards what was written.
     bool commit();
 
 private:
-    friend CAtomicWriteFile* createAtomicWriteFile(const wchar_t* targetPath);
+    friend CAtomicWriteFile* createAtomicWriteFile(const wchar_t* targetPath, int* error, LinkTarget links);
     CAtomicWriteFile(FILE* stream, const wchar_t* targetName, const core::string<char>& target,
                      const core::string<char>& temporary);
 
@@ -33,15 +39,20 @@ private:
 
 // A write file whose name is the target's; null when no temporary file can be
 // created beside the target, the target is not a regular file, or it exists
-// and this user may not write it (errno is EACCES or EROFS then: the rename
-// must not get round a protection a direct write would meet). A symbolic link
-// as target has the file it points to replaced.
-CAtomicWriteFile* createAtomicWriteFile(const wchar_t* targetPath);
-CAtomicWriteFile* createAtomicWriteFile(const char* targetPathUtf8);
+// and this user may not write it (the rename must not get round a protection
+// a direct write would meet). On null, *error (when given) holds the system's
+// reason: errno of the failed call (EACCES, EROFS, ENOENT for a missing
+// folder ...), EISDIR for a folder in the target's place, ENOTSUP for another
+// kind of file there (a pipe, a device).
+CAtomicWriteFile* createAtomicWriteFile(const wchar_t* targetPath, int* error = nullptr,
+                                        LinkTarget links = LinkTarget::Follow);
+CAtomicWriteFile* createAtomicWriteFile(const char* targetPathUtf8, int* error = nullptr,
+                                        LinkTarget links = LinkTarget::Follow);
 
-// The whole new content at once; true when the target now holds it.
-bool atomicReplaceFile(const wchar_t* targetPath, const void* data, u32 size);
-bool atomicReplaceFile(const char* targetPathUtf8, const void* data, u32 size);
+// The whole new content at once; true when the target now holds it. On false,
+// *error (when given) holds the system's reason as above (0 when unknown).
+bool atomicReplaceFile(const wchar_t* targetPath, const void* data, u32 size, int* error = nullptr);
+bool atomicReplaceFile(const char* targetPathUtf8, const void* data, u32 size, int* error = nullptr);
 
 } // namespace io
 } // namespace kel

@@ -70,6 +70,23 @@ public:
         }
     }
 
+    OverwriteAnswer askOverwriteOrSaveElsewhere(const kel::core::stringw& message,
+                                                const kel::core::stringw& caption) override
+    {
+        wxMessageDialog box(promptParent(), toWxString(message), toWxString(caption),
+                            wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_WARNING);
+        box.SetYesNoLabels(toWxString(kel::core::stringw(sButtonOverwrite)),
+                           toWxString(kel::core::stringw(sButtonSaveElsewhere)));
+        switch (box.ShowModal()) {
+        case wxID_YES:
+            return OverwriteAnswer::Overwrite;
+        case wxID_NO:
+            return OverwriteAnswer::SaveElsewhere;
+        default:
+            return OverwriteAnswer::Cancel;
+        }
+    }
+
     void tell(const kel::core::stringw& message, const kel::core::stringw& caption, PromptMessageKind kind) override
     {
         wxMessageDialog box(promptParent(), toWxString(message), toWxString(caption), wxOK | iconStyle(kind));

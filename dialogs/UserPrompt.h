@@ -21,6 +21,9 @@ enum class PromptMessageKind { Information, Warning, Error };
 // The three answers to "save the changes first?".
 enum class SaveChangesAnswer { Save, Discard, Cancel };
 
+// The three answers to "the file changed since: overwrite it?".
+enum class OverwriteAnswer { Overwrite, SaveElsewhere, Cancel };
+
 // What a file chooser shows. Empty fields take the toolkit's default.
 struct SFileChoice {
     kel::core::stringw message;     // the chooser's title
@@ -38,6 +41,9 @@ public:
     // A question with Save, Discard and Cancel. Closing the box is Cancel.
     virtual SaveChangesAnswer askSaveDiscardCancel(const kel::core::stringw& message,
                                                    const kel::core::stringw& caption) = 0;
+    // A question with Overwrite, Save Elsewhere and Cancel. Closing the box is Cancel.
+    virtual OverwriteAnswer askOverwriteOrSaveElsewhere(const kel::core::stringw& message,
+                                                        const kel::core::stringw& caption) = 0;
     // A message with an OK button.
     virtual void tell(const kel::core::stringw& message, const kel::core::stringw& caption,
                       PromptMessageKind kind) = 0;

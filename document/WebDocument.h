@@ -108,13 +108,21 @@ public:
     // the old one only once everything was written and synced: any failure
     // gives false and leaves the previous file as it was. An existing file
     // this user may not write is refused (errno EACCES), although the folder
-    // would let the rename replace it. Flags are the
-    // writer flags (DOCUMENT_WRITE_REMEMBER_PATH, DOCUMENT_WRITE_EMBEDDED_FILES).
-    bool save(kel::io::IWriteFile* file, kel::u32 flags);
-    bool saveToFile(const wchar_t* path, kel::u32 flags);
-    bool saveToFile(const char* pathUtf8, kel::u32 flags);
-    bool saveToFile(const stringw& path, kel::u32 flags) { return saveToFile(path.c_str(), flags); }
-    bool saveToFile(const kel::core::string<char>& pathUtf8, kel::u32 flags) { return saveToFile(pathUtf8.c_str(), flags); }
+    // would let the rename replace it. Flags are the writer flags
+    // (DOCUMENT_WRITE_REMEMBER_PATH, DOCUMENT_WRITE_EMBEDDED_FILES,
+    // DOCUMENT_WRITE_REPLACE_LINK). On false, *error (when given) holds the
+    // system's reason (errno; 0 when none is known), so a message can say it.
+    bool save(kel::io::IWriteFile* file, kel::u32 flags, int* error = nullptr);
+    bool saveToFile(const wchar_t* path, kel::u32 flags, int* error = nullptr);
+    bool saveToFile(const char* pathUtf8, kel::u32 flags, int* error = nullptr);
+    bool saveToFile(const stringw& path, kel::u32 flags, int* error = nullptr)
+    {
+        return saveToFile(path.c_str(), flags, error);
+    }
+    bool saveToFile(const kel::core::string<char>& pathUtf8, kel::u32 flags, int* error = nullptr)
+    {
+        return saveToFile(pathUtf8.c_str(), flags, error);
+    }
     bool saveElement(kel::io::IWriteFile* file, kel::u32 flags, WebHierarchicalElement* element,
                      bool skipElementItself);
 
@@ -160,7 +168,7 @@ public:
     void readEmbeddedFileChunk(WebDeserializer* deserializer);
 
 private:
-    bool saveAtomically(const wchar_t* path, kel::u32 flags);
+    bool saveAtomically(const wchar_t* path, kel::u32 flags, int* error);
     // load; with replacesOpenDocument the image cache is emptied before the content is read.
     kel::s32 read(kel::io::IReadFile* file, bool replacesOpenDocument);
     void readEmbeddedFileRecord(WebDeserializer* deserializer);

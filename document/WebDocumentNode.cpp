@@ -56,6 +56,13 @@ void WebDocumentNode::copyInternalStateTo(WebHierarchicalElement* target)
         to->PositionType = PositionType;
 }
 
+void WebDocumentNode::offsetForPaste()
+{
+    // Set unrecorded: the pasted node is undone as a whole.
+    if (hasPositionAndSize())
+        Position = movedForPaste(Position);
+}
+
 bool WebDocumentNode::isFlowPositioned() const { return PositionType == POSITION_FLOW; }
 bool WebDocumentNode::isFillPositioned() const { return PositionType == POSITION_FILL; }
 bool WebDocumentNode::isNotFlowPositioned() const { return PositionType != POSITION_FLOW; }

@@ -80,6 +80,21 @@ public:
     void serializeAttributes(kel::io::IAttributes* out, const AttributeOptions* options) override;
     void deserializeAttributes(kel::io::IAttributes* in, const AttributeOptions* options) override;
     void registerEmbeddedFiles(WebSerializer* serializer, kel::u32 optionFlags) override;
+    // A pasted copy lands kPasteOffset units right of and below its original,
+    // whatever its kind, so that it is seen, clicked and dragged as itself: a
+    // node that keeps a stored position moves it (pages and table cells,
+    // placed by their containers, keep theirs).
+    void offsetForPaste() override;
+    static constexpr kel::s32 kPasteOffset = 10;
+    // p moved by the paste offset, kept in the stored range.
+    static kel::core::position2d<kel::s32> movedForPaste(const kel::core::position2d<kel::s32>& p)
+    {
+        const auto moved = [](kel::s32 v) {
+            return static_cast<kel::s32>(kel::core::clamp<kel::s64>(static_cast<kel::s64>(v) + kPasteOffset,
+                                                                    -kMaxStoredCoordinate, kMaxStoredCoordinate));
+        };
+        return kel::core::position2d<kel::s32>(moved(p.x), moved(p.y));
+    }
 
     // --- virtual hooks, in slot order ---
     virtual void layout(WebRenderer* renderer, kel::s32* pass, WebDocumentNode* parent);

@@ -1,4 +1,5 @@
 // Writing a document stream and saving documents.
+#include <cerrno>
 #include <vector>
 
 #include "core/IReadFile.h"
@@ -21,48 +22,77 @@ constexpr u32 kCopyPieceSize = 1048576;
 
 } // namespace
 
-bool WebDocument::save(io::IWriteFile* file, u32 flags)
+namespace {
+
+// Why a stream written to file failed: the file's own reason, else a stream
+// that grew past what the format can hold.
+int streamFailure(const io::IWriteFile& file)
 {
+    return file.getErrorNumber() != 0 ? file.getErrorNumber() : (file.hasError() ? 0 : EFBIG);
+}
+
+bool failWith(int* error, int reason)
+{
+    if (error)
+        *error = reason;
+    return false;
+}
+
+} // namespace
+
+bool WebDocument::save(io::IWriteFile* file, u32 flags, int* error)
+{
+    if (error)
+        *error = 0;
     if (!file) {
         if (filePath.empty())
-            return false;
-        return saveAtomically(filePath.c_str(), flags);
+            return failWith(error, ENOENT);
+        return saveAtomically(filePath.c_str(), flags, error);
     }
     const RefPtr<io::IWriteFile> held = RefPtr<io::IWriteFile>::share(file);
     const bool ok = saveElement(file, flags, this, false) && !file->hasError();
-    if (ok && (flags & DOCUMENT_WRITE_REMEMBER_PATH))
+    if (!ok)
+        return failWith(error, streamFailure(*file));
+    if (flags & DOCUMENT_WRITE_REMEMBER_PATH)
         filePath = file->getFileNameW() ? file->getFileNameW() : L"";
-    return ok;
+    return true;
 }
 
-bool WebDocument::saveAtomically(const wchar_t* path, u32 flags)
+bool WebDocument::saveAtomically(const wchar_t* path, u32 flags, int* error)
 {
     // The new content goes to a fresh file beside the target and replaces it
     // only when all of it reached the disk.
-    const RefPtr<io::CAtomicWriteFile> file = RefPtr<io::CAtomicWriteFile>::adopt(io::createAtomicWriteFile(path));
+    const io::LinkTarget links =
+        (flags & DOCUMENT_WRITE_REPLACE_LINK) ? io::LinkTarget::Replace : io::LinkTarget::Follow;
+    int opened = 0;
+    const RefPtr<io::CAtomicWriteFile> file =
+        RefPtr<io::CAtomicWriteFile>::adopt(io::createAtomicWriteFile(path, &opened, links));
     if (!file)
-        return false;
-    bool ok = saveElement(file.get(), flags, this, false) && !file->hasError();
-    if (ok)
-        ok = file->commit();
-    if (ok && (flags & DOCUMENT_WRITE_REMEMBER_PATH))
+        return failWith(error, opened);
+    if (!saveElement(file.get(), flags, this, false) || file->hasError())
+        return failWith(error, streamFailure(*file));
+    if (!file->commit())
+        return failWith(error, file->getErrorNumber());
+    if (flags & DOCUMENT_WRITE_REMEMBER_PATH)
         filePath = file->getFileNameW() ? file->getFileNameW() : path;
-    return ok;
+    return true;
 }
 
-bool WebDocument::saveToFile(const wchar_t* path, u32 flags)
+bool WebDocument::saveToFile(const wchar_t* path, u32 flags, int* error)
 {
+    if (error)
+        *error = 0;
     if (!path || !*path)
-        return false;
-    return saveAtomically(path, flags);
+        return failWith(error, ENOENT);
+    return saveAtomically(path, flags, error);
 }
 
-bool WebDocument::saveToFile(const char* pathUtf8, u32 flags)
+bool WebDocument::saveToFile(const char* pathUtf8, u32 flags, int* error)
 {
     if (!pathUtf8 || !*pathUtf8)
-        return false;
+        return failWith(error, ENOENT);
     const stringw path = core::UTF8ToWide(core::string<char>(pathUtf8));
-    return saveToFile(path.c_str(), flags);
+    return saveToFile(path.c_str(), flags, error);
 }
 
 bool WebDocument::saveElement(io::IWriteFile* file, u32 flags, WebHierarchicalElement* element,

@@ -89,6 +89,17 @@ void WebDocumentLineNode::remapReferencedIds(ElementIdMap& idMap)
     }
 }
 
+void WebDocumentLineNode::offsetForPaste()
+{
+    FromCoords = movedForPaste(FromCoords);
+    ToCoords = movedForPaste(ToCoords);
+    for (WebHierarchicalElement* child : getChildren())
+        if (child->isType(ETI_LINE_POINT)) {
+            WebLinePoint* waypoint = static_cast<WebLinePoint*>(child);
+            waypoint->setPos(movedForPaste(waypoint->getPos()), nullptr);
+        }
+}
+
 // --- style ---
 
 s32 WebDocumentLineNode::getRoutingStyle() const

@@ -57,6 +57,11 @@ public:
     WebHierarchicalElement* clone() override;
     bool getReferencedNodeIds(kel::s32& fromId, kel::s32& toId) const override;
     void remapReferencedIds(ElementIdMap& idMap) override;
+    // The stored ends and the waypoints move by the paste offset: a free end
+    // lands beside the original's, an end on a pasted node follows that node's
+    // copy, and the bends keep their place between them. (The stored position
+    // is the route's box, which the next layout derives again.)
+    void offsetForPaste() override;
 
     // Pass 0 is the node's own; pass 1 routes the line and derives its
     // bounding box, which becomes the stored position and size.

@@ -66,12 +66,6 @@ WebHierarchicalElement* WebDocumentTextNode::clone()
     return copy;
 }
 
-void WebDocumentTextNode::offsetForPaste()
-{
-    Position.x += 10;
-    Position.y += 10;
-}
-
 void WebDocumentTextNode::copyInternalStateTo(WebHierarchicalElement* target)
 {
     WebDocumentNode::copyInternalStateTo(target);

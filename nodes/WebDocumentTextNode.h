@@ -98,7 +98,6 @@ public:
     void deserializeAttributes(kel::io::IAttributes* in, const AttributeOptions* options) override;
     // Attributes and internal state; the runs are copied by the caller.
     WebHierarchicalElement* clone() override;
-    void offsetForPaste() override;
     void copyInternalStateTo(WebHierarchicalElement* target) override;
 
     void layout(WebRenderer* renderer, kel::s32* pass, WebDocumentNode* parent) override;

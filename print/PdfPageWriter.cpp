@@ -114,7 +114,7 @@ PdfPageWriter::PdfPageWriter(const kel::core::stringw& path, double widthPoints,
 {
     if (!(widthPoints > 0.0) || !(heightPoints > 0.0) || !std::isfinite(widthPoints) || !std::isfinite(heightPoints))
         return;
-    kel::io::CAtomicWriteFile* target = kel::io::createAtomicWriteFile(path.c_str());
+    kel::io::CAtomicWriteFile* target = kel::io::createAtomicWriteFile(path.c_str(), &errorNumber);
     if (!target)
         return;
     sink = std::make_unique<Sink>();
@@ -176,15 +176,17 @@ bool PdfPageWriter::finish()
     cairo_surface_destroy(surface);
     surface = nullptr;
     const bool ok = drawn && written && !sink->failed && sink->file->commit();
+    if (!ok)
+        errorNumber = sink->file->getErrorNumber();
     sink.reset();
     return ok;
 }
 
-bool PdfPageWriter::canWrite(const kel::core::stringw& path)
+bool PdfPageWriter::canWrite(const kel::core::stringw& path, int* error)
 {
     // The atomic file is made beside the target and removed again unused: the target
     // itself is not touched.
-    kel::io::CAtomicWriteFile* probe = kel::io::createAtomicWriteFile(path.c_str());
+    kel::io::CAtomicWriteFile* probe = kel::io::createAtomicWriteFile(path.c_str(), error);
     if (!probe)
         return false;
     probe->drop();

@@ -59,6 +59,9 @@ public:
     PdfPageWriter& operator=(const PdfPageWriter&) = delete;
 
     bool isOk() const { return cairo != nullptr; }
+    // Why the file could not be started, written or put in place: the system's
+    // error number (errno); 0 while nothing failed or when no reason is known.
+    int getErrorNumber() const { return errorNumber; }
     // Starts drawing into area of the page (points) at scale points per unit; the
     // device context of that drawing, or null when the writer is not ok or a drawing
     // is in progress.
@@ -70,14 +73,15 @@ public:
     bool finish();
 
     // Whether a file at path could be written, without creating, truncating or
-    // removing anything there.
-    static bool canWrite(const kel::core::stringw& path);
+    // removing anything there; when not, *error (when given) holds why (errno).
+    static bool canWrite(const kel::core::stringw& path, int* error = nullptr);
 
 private:
     // Where cairo's output goes: the file beside the target, and whether a write failed.
     struct Sink;
 
     std::unique_ptr<Sink> sink;
+    int errorNumber = 0;
     cairo_surface_t* surface = nullptr;
     cairo_t* cairo = nullptr;
     std::unique_ptr<CairoPageContent> content;

@@ -71,8 +71,15 @@ public:
         return false;
     }
     virtual void endDraw() {}
-    // The bitmap of a bitmap pass to a file, or to the clipboard for an empty name.
-    virtual bool saveRenderedBitmap(const stringw& /*fileName*/) { return false; }
+    // The bitmap of a bitmap pass to a file, or to the clipboard for an empty name. On
+    // false, *error (when given) holds why the file could not be written (errno; 0 when
+    // no reason is known, and always for the clipboard).
+    virtual bool saveRenderedBitmap(const stringw& /*fileName*/, int* error = nullptr)
+    {
+        if (error)
+            *error = 0;
+        return false;
+    }
     // Rows [firstRow, firstRow + rows) of a bitmap pass appended to a PNG being written
     // (a picture drawn in bands, one pass each); false when there is no bitmap pass, the
     // rows lie outside it or could not be written.

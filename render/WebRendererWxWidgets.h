@@ -73,7 +73,7 @@ public:
     bool beginDrawToDC(wxDC* dc, kel::f32 zoom, kel::s32 width, kel::s32 height, bool pdf, kel::s32 renderFlags,
                        kel::s32 originX = 0, kel::s32 originY = 0) override;
     void endDraw() override;
-    bool saveRenderedBitmap(const stringw& fileName) override;
+    bool saveRenderedBitmap(const stringw& fileName, int* error = nullptr) override;
     bool appendRenderedRows(kel::video::PngFileWriter& writer, kel::s32 firstRow, kel::s32 rows) override;
     bool isDrawing() const override;
     // The editor's pass: with a device context it starts one, without it detaches. False

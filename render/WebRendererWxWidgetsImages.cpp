@@ -258,8 +258,10 @@ bool WebRendererWxWidgets::appendRenderedRows(kel::video::PngFileWriter& writer,
     return true;
 }
 
-bool WebRendererWxWidgets::saveRenderedBitmap(const stringw& fileName)
+bool WebRendererWxWidgets::saveRenderedBitmap(const stringw& fileName, int* error)
 {
+    if (error)
+        *error = 0;
     if (!bitmapMode || !memoryDC || !renderBitmap)
         return false;
     wxLogNull quiet;
@@ -282,10 +284,9 @@ bool WebRendererWxWidgets::saveRenderedBitmap(const stringw& fileName)
     // PNG, the usual export, goes to the file straight from the pixels drawn.
     if (type == wxBITMAP_TYPE_PNG)
         if (cairo_surface_t* target = passSurface(memoryDC, *renderBitmap))
-            return kel::video::writePngFile(fileName.c_str(), cairo_image_surface_get_data(target),
-                                            cairo_image_surface_get_width(target),
-                                            cairo_image_surface_get_height(target),
-                                            cairo_image_surface_get_stride(target));
+            return kel::video::writePngFile(
+                fileName.c_str(), cairo_image_surface_get_data(target), cairo_image_surface_get_width(target),
+                cairo_image_surface_get_height(target), cairo_image_surface_get_stride(target), error);
 #endif
     wxImage image = renderedImage();
     if (!image.IsOk())
@@ -300,5 +301,5 @@ bool WebRendererWxWidgets::saveRenderedBitmap(const stringw& fileName)
     const size_t size = encoded.GetLength();
     if (!buffer || size == 0 || size > 0x7fffffffu)
         return false;
-    return kel::io::atomicReplaceFile(fileName.c_str(), buffer->GetBufferStart(), static_cast<u32>(size));
+    return kel::io::atomicReplaceFile(fileName.c_str(), buffer->GetBufferStart(), static_cast<u32>(size), error);
 }

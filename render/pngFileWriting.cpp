@@ -1,6 +1,7 @@
 #include "render/pngFileWriting.h"
 
 #include <png.h>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdlib>
 #include "core/atomicFileReplace.h"
@@ -97,11 +98,17 @@ PngFileWriter::PngFileWriter(const wchar_t* path, s32 width_, s32 height_) : wid
     s->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     s->info = s->png ? png_create_info_struct(s->png) : nullptr;
     s->line = static_cast<png_bytep>(std::malloc(static_cast<std::size_t>(width) * 3));
-    if (!s->info || !s->line)
+    if (!s->info || !s->line) {
+        errorNumber = ENOMEM;
         return;
-    s->file = io::createAtomicWriteFile(path);
-    if (!s->file || !start(s.get(), width, height) || s->failed)
+    }
+    s->file = io::createAtomicWriteFile(path, &errorNumber);
+    if (!s->file)
         return;
+    if (!start(s.get(), width, height) || s->failed) {
+        errorNumber = s->file->getErrorNumber();
+        return;
+    }
     state = std::move(s);
 }
 
@@ -112,33 +119,44 @@ bool PngFileWriter::isOk() const
     return state && !state->failed;
 }
 
+void PngFileWriter::fail()
+{
+    if (!state)
+        return;
+    state->failed = true;
+    if (errorNumber == 0 && state->file)
+        errorNumber = state->file->getErrorNumber();
+}
+
 bool PngFileWriter::writeRows(const u8* rows, s32 count, s32 stride)
 {
     if (!isOk())
         return false;
     if (!rows || count < 0 || count > height - written || stride < width * 4 ||
-        !appendRows(state.get(), rows, width, count, stride)) {
-        state->failed = true;
+        !appendRows(state.get(), rows, width, count, stride) || state->failed) {
+        fail();
         return false;
     }
     written += count;
-    return !state->failed;
+    return true;
 }
 
 bool PngFileWriter::finish()
 {
-    if (!isOk() || written != height || !end(state.get()) || state->failed || !state->file->commit()) {
-        state.reset();
-        return false;
-    }
+    const bool ok = isOk() && written == height && end(state.get()) && !state->failed && state->file->commit();
+    if (!ok)
+        fail();
     state.reset();
-    return true;
+    return ok;
 }
 
-bool writePngFile(const wchar_t* path, const u8* rows, s32 width, s32 height, s32 stride)
+bool writePngFile(const wchar_t* path, const u8* rows, s32 width, s32 height, s32 stride, int* error)
 {
     PngFileWriter writer(path, width, height);
-    return writer.writeRows(rows, height, stride) && writer.finish();
+    const bool ok = writer.writeRows(rows, height, stride) && writer.finish();
+    if (error)
+        *error = ok ? 0 : writer.getErrorNumber();
+    return ok;
 }
 
 } // namespace video

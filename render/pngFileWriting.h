@@ -25,6 +25,9 @@ public:
 
     // False when the file could not be started or a write failed.
     bool isOk() const;
+    // Why the file could not be started, written or put in place: the system's
+    // error number (errno); 0 while nothing failed or when no reason is known.
+    int getErrorNumber() const { return errorNumber; }
     s32 getWidth() const { return width; }
     s32 getHeight() const { return height; }
     // Appends count rows, stride bytes apart, each at least the writer's width. False,
@@ -38,7 +41,11 @@ public:
     struct State;
 
 private:
+    // Ends the writer after a failure, keeping the file's reason.
+    void fail();
+
     std::unique_ptr<State> state;
+    int errorNumber = 0;
     s32 width = 0;
     s32 height = 0;
     s32 written = 0;
@@ -46,8 +53,8 @@ private:
 
 // Writes the width x height pixels at rows (stride bytes apart, as PngFileWriter takes
 // them) as an 8-bit RGB PNG to path. False, with the target as it was, when anything
-// failed.
-bool writePngFile(const wchar_t* path, const u8* rows, s32 width, s32 height, s32 stride);
+// failed; *error (when given) then holds the system's reason (errno, 0 when unknown).
+bool writePngFile(const wchar_t* path, const u8* rows, s32 width, s32 height, s32 stride, int* error = nullptr);
 
 } // namespace video
 } // namespace kel

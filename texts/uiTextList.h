@@ -229,6 +229,42 @@ SKEMIO_TEXT(sDocumentImagesNotShown, L"Some pictures in this document are too la
 SKEMIO_TEXT(sSavedDiagramLoweredPart1, L"The page is larger than the chosen resolution allows. It was saved whole at ")
 SKEMIO_TEXT(sSavedDiagramLoweredPart2, L" % of that resolution: ")
 SKEMIO_TEXT(sSavedDiagramLoweredPart3, L" pixels.")
+// A file that could not be written (a save or an export): the path stands between the
+// two parts, and the reason the system gave follows as a sentence of its own; a reason
+// without a text here is the system's own words after sFileErrorSystemSays.
+SKEMIO_TEXT(sFileNotWrittenPart1, L"Could not write the file '")
+SKEMIO_TEXT(sFileNotWrittenPart2, L"'.")
+SKEMIO_TEXT(sFileErrorNoPermission, L"You have no permission to write there.")
+SKEMIO_TEXT(sFileErrorNoSpace, L"There is no space left on the disk.")
+SKEMIO_TEXT(sFileErrorIsFolder, L"A folder of that name is in the way.")
+SKEMIO_TEXT(sFileErrorNoFolder, L"The folder it should go into does not exist.")
+SKEMIO_TEXT(sFileErrorSystemSays, L"The system says: ")
+// A picture export or copy the renderer could not draw.
+SKEMIO_TEXT(sExportPictureTooLarge, L"There is not enough memory for a picture of this size.")
+SKEMIO_TEXT(sCopyAsImageFailed, L"The picture of the page could not be put on the clipboard.")
+// Files dropped on a page that did not become pictures: the first line, then one line
+// per file, its path and the reason. A picture too large gives its size and the most
+// pixels a picture may have between the parts.
+SKEMIO_TEXT(sDropRefused, L"Not placed on the page:")
+SKEMIO_TEXT(sDropReasonNoPictureName, L"Only pictures can be placed: PNG, JPEG, WebP, BMP, GIF or SVG files.")
+SKEMIO_TEXT(sDropReasonMissing, L"The file does not exist.")
+SKEMIO_TEXT(sDropReasonNotAFile, L"It is not a file but a folder, a pipe or a device.")
+SKEMIO_TEXT(sDropReasonNotReadable, L"You have no permission to read it.")
+SKEMIO_TEXT(sDropReasonNotAPicture, L"It is damaged or not a picture this program can read.")
+SKEMIO_TEXT(sDropReasonTooLargePart1, L"The picture is too large: ")
+SKEMIO_TEXT(sDropReasonTooLargePart2, L" pixels, more than the ")
+SKEMIO_TEXT(sDropReasonTooLargePart3, L" million a picture may have.")
+SKEMIO_TEXT(sDropReasonUnread, L"The picture could not be read; it may be damaged, or too large for the memory left.")
+// An image on the clipboard, which Paste cannot place.
+SKEMIO_TEXT(sPasteNoPictures, L"Pictures cannot be pasted from the clipboard. To place a picture, drop its file onto "
+                              L"the page or choose Insert > Image.")
+// Before Save writes over the document's own file when that file changed or was
+// replaced since it was opened or last saved; the path stands between the parts.
+SKEMIO_TEXT(sFileChangedPart1, L"The file '")
+SKEMIO_TEXT(sFileChangedPart2, L"' was changed or replaced since it was opened or last saved. Do you want to overwrite "
+                               L"it, or save the document elsewhere?")
+SKEMIO_TEXT(sButtonOverwrite, L"Overwrite")
+SKEMIO_TEXT(sButtonSaveElsewhere, L"Save Elsewhere...")
 // The names of element types as the Properties pane and the trees show them;
 // element names made from a type ("NamedAnchor 2") keep the English ones.
 SKEMIO_TEXT(sElementTypeDocument, L"Document")

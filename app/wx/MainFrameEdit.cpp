@@ -15,6 +15,7 @@
 #include "app/wx/MainFrame.h"
 #include "app/wx/MainView.h"
 #include "core/kelWxString.h"
+#include "editor/inputRefusals.h"
 #include "editor/wx/WebDocumentEditor.h"
 
 namespace {
@@ -109,9 +110,13 @@ bool MainFrame::PasteFromClipboard()
         ApplyOutcome(ClipboardTransfer::pasteElements(*this, focus, elements.GetData(), elements.GetSize(), &pasted));
         return pasted > 0;
     }
-    if (!focus.editedTextNode
-        || !(wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT)))
+    if (!focus.editedTextNode ||
+        !(wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT))) {
+        // A picture from another program pastes nothing: the user hears why, once.
+        if (wxTheClipboard->IsSupported(wxDF_BITMAP))
+            inputRefusals::tellPictureNotPasted();
         return false;
+    }
     wxTextDataObject text;
     if (!wxTheClipboard->GetData(text))
         return false;

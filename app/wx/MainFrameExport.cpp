@@ -13,6 +13,7 @@
 #include <wx/progdlg.h>
 
 #include "app/PageExport.h"
+#include "app/documentCommandRules.h"
 #include "app/exportResolution.h"
 #include "core/kelWxString.h"
 #include "dialogs/UserPrompt.h"
@@ -54,9 +55,16 @@ SPageSetupFigures figuresOf(const wxPageSetupDialogData& data)
     return figures;
 }
 
-void tellWriteFailure()
+// A file export that did not end in the file: which file, and why (a picture the
+// renderer refused to make is one too large for the memory).
+void tellExportFailure(const stringw& path, EExportResult result, int writeError)
 {
-    getUserPrompt().tell(sCouldNotOpenFileForWriting, sAppTitleShort, PromptMessageKind::Error);
+    stringw message = makeWriteFailureMessage(path, writeError);
+    if (result == EExportResult::Refused) {
+        message += L" ";
+        message += sExportPictureTooLarge;
+    }
+    getUserPrompt().tell(message, sAppTitleShort, PromptMessageKind::Error);
 }
 
 } // namespace
@@ -105,16 +113,26 @@ void MainFrame::ExportImage(Diagram* page, bool toClipboard)
             return;
     }
     SImageExportSize used;
+    int writeError = 0;
     const EExportResult result =
-        exportPageImage(getCurrentRenderer(), *page, exportResolution, path, kPngBandRows, &used);
+        exportPageImage(getCurrentRenderer(), *page, exportResolution, path, kPngBandRows, &used, &writeError);
     if (result == EExportResult::NoRenderer)
         return;
     RefreshViews(kAllViews);
-    // The clipboard says nothing either way.
-    if (toClipboard)
+    if (toClipboard) {
+        // A copy that worked says nothing; one that did not says why it may have.
+        if (result != EExportResult::Done) {
+            stringw message(sCopyAsImageFailed);
+            if (result == EExportResult::Refused) {
+                message += L" ";
+                message += sExportPictureTooLarge;
+            }
+            getUserPrompt().tell(message, sAppTitleShort, PromptMessageKind::Error);
+        }
         return;
+    }
     if (result != EExportResult::Done) {
-        tellWriteFailure();
+        tellExportFailure(path, result, writeError);
         return;
     }
     getUserPrompt().tell(imageExportMessage(path, used), sAppTitleShort, PromptMessageKind::Information);
@@ -139,8 +157,9 @@ void MainFrame::ExportPdf(Diagram* page)
     if (!ConfirmReplaceOfExtendedName(path, appended))
         return;
     // Before the page setup, and without creating or truncating anything there.
-    if (!PdfPageWriter::canWrite(path)) {
-        tellWriteFailure();
+    int writeError = 0;
+    if (!PdfPageWriter::canWrite(path, &writeError)) {
+        tellExportFailure(path, EExportResult::WriteFailed, writeError);
         return;
     }
     // This printout only carries the page setup; it is never printed.
@@ -155,12 +174,14 @@ void MainFrame::ExportPdf(Diagram* page)
         wxProgressDialog progress(toWxString(stringw(sMenuFileSaveAsPDF)), wxString(), 100, this,
                                   wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
         progress.Update(25);
-        result = exportPagePdf(current, *page, figuresOf(setup.GetPageSetupData()), path, sMenuFileSaveAsPDF);
+        result =
+            exportPagePdf(current, *page, figuresOf(setup.GetPageSetupData()), path, sMenuFileSaveAsPDF, &writeError);
         progress.Update(100);
     }
     RefreshViews(kAllViews);
+    // A refusal here is a renderer busy elsewhere, not a picture too large.
     if (result != EExportResult::Done)
-        tellWriteFailure();
+        tellExportFailure(path, EExportResult::WriteFailed, writeError);
 }
 
 void MainFrame::OnPrint(wxCommandEvent& event)

@@ -3,6 +3,8 @@
 // hands the answers to LineCreation and NodeInsertion, which change the page.
 #include "editor/wx/WebDocumentEditor.h"
 
+#include <vector>
+
 #include "dialogs/UserInputDialog.h"
 #include "dialogs/UserPrompt.h"
 #include "document/Diagram.h"
@@ -10,6 +12,7 @@
 #include "editor/EditorHost.h"
 #include "editor/LineCreation.h"
 #include "editor/NodeInsertion.h"
+#include "editor/inputRefusals.h"
 #include "editor/wx/DocEditorFileDropTarget.h"
 #include "editor/wx/ToolSetPalette.h"
 #include "nodes/WebDocumentImageNode.h"
@@ -205,7 +208,12 @@ void DocEditorFileDropTarget::OnLeave()
 
 bool DocEditorFileDropTarget::OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& files)
 {
+    std::vector<stringw> refused;
     for (const wxString& file : files)
-        editor->DropFileAt(x, y, stringw(file.wc_str()));
+        if (!editor->DropFileAt(x, y, stringw(file.wc_str())))
+            refused.push_back(stringw(file.wc_str()));
+    // Said once for the whole drop, after it: the desktop's drag ends first.
+    if (!refused.empty())
+        editor->CallAfter([refused] { inputRefusals::tellRefusedDrops(refused); });
     return true;
 }

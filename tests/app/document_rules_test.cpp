@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,9 @@
 #include "document/WebDocument.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempFolder.h"
+#include "core/kelStringUtils.h"
+#include "texts/languageLoader.h"
+#include "texts/loadedTranslation.h"
 #include "texts/preferences.h"
 
 using kel::core::stringw;
@@ -97,6 +102,57 @@ TEST(DocumentRules, MessagesNameThePathAndTheReason)
               L"The file '/d/a.skmd' already exists. Do you want to replace it?");
     EXPECT_NE(wide(makeDamagedDocumentMessage(L"/d/a.skmd")).find(L"'/d/a.skmd' could not be read"),
               std::wstring::npos);
+}
+
+// A file that could not be written: its name, and the system's reason in plain words,
+// in English and in German; reasons without words of their own in the system's words.
+// Nothing blames another program. The question before writing over a changed file too.
+TEST(DocumentRules, WriteFailuresNameTheFileAndTheReasonInBothLanguages)
+{
+    struct Case {
+        int error;
+        const wchar_t* english;
+        const wchar_t* german;
+    };
+    const Case cases[] = {
+        {EACCES, L"Could not write the file '/d/a.png'. You have no permission to write there.",
+         L"Die Datei '/d/a.png' konnte nicht geschrieben werden. Sie haben keine Berechtigung, dort zu schreiben."},
+        {EPERM, L"Could not write the file '/d/a.png'. You have no permission to write there.",
+         L"Die Datei '/d/a.png' konnte nicht geschrieben werden. Sie haben keine Berechtigung, dort zu schreiben."},
+        {ENOSPC, L"Could not write the file '/d/a.png'. There is no space left on the disk.",
+         L"Die Datei '/d/a.png' konnte nicht geschrieben werden. Auf dem Datentr\u00e4ger ist kein Platz mehr frei."},
+        {EDQUOT, L"Could not write the file '/d/a.png'. There is no space left on the disk.",
+         L"Die Datei '/d/a.png' konnte nicht geschrieben werden. Auf dem Datentr\u00e4ger ist kein Platz mehr frei."},
+        {EISDIR, L"Could not write the file '/d/a.png'. A folder of that name is in the way.",
+         L"Die Datei '/d/a.png' konnte nicht geschrieben werden. Dort ist bereits ein Ordner mit diesem Namen."},
+        {ENOENT, L"Could not write the file '/d/a.png'. The folder it should go into does not exist.",
+         L"Die Datei '/d/a.png' konnte nicht geschrieben werden. Der Ordner, in den sie geh\u00f6rt, existiert nicht."},
+        {ENOTDIR, L"Could not write the file '/d/a.png'. The folder it should go into does not exist.",
+         L"Die Datei '/d/a.png' konnte nicht geschrieben werden. Der Ordner, in den sie geh\u00f6rt, existiert nicht."},
+        {0, L"Could not write the file '/d/a.png'.", L"Die Datei '/d/a.png' konnte nicht geschrieben werden."},
+    };
+    const std::wstring systemSays = std::wstring(L"Could not write the file '/d/a.png'. The system says: ") +
+                                    wide(kel::core::UTF8ToWide(kel::core::stringc(std::strerror(EROFS)))) + L".";
+    for (const Case& c : cases)
+        EXPECT_EQ(wide(makeWriteFailureMessage(L"/d/a.png", c.error)), c.english) << c.error;
+    EXPECT_EQ(wide(makeWriteFailureMessage(L"/d/a.png", EROFS)), systemSays);
+    for (int error : {EACCES, ENOSPC, EISDIR, ENOENT, EROFS, EIO, EBUSY})
+        EXPECT_EQ(wide(makeWriteFailureMessage(L"/d/a.png", error)).find(L"somewhere else"), std::wstring::npos);
+
+    EXPECT_EQ(wide(makeChangedFileQuestion(L"/d/a.skmd")),
+              L"The file '/d/a.skmd' was changed or replaced since it was opened or last saved. Do you want to "
+              L"overwrite it, or save the document elsewhere?");
+
+    ScopedEnv resources("SKEMIO_RESOURCES", SKEMIO_SOURCE_DIR "/resources");
+    LanguageLoader().load("de");
+    EXPECT_EQ(wide(makeChangedFileQuestion(L"/d/a.skmd")),
+              L"Die Datei '/d/a.skmd' wurde ge\u00e4ndert oder ersetzt, seit sie ge\u00f6ffnet oder zuletzt "
+              L"gespeichert wurde. M\u00f6chten Sie sie \u00fcberschreiben oder das Dokument an anderer Stelle "
+              L"speichern?");
+    for (const Case& c : cases)
+        EXPECT_EQ(wide(makeWriteFailureMessage(L"/d/a.png", c.error)), c.german) << c.error;
+    EXPECT_NE(wide(makeWriteFailureMessage(L"/d/a.png", EROFS)).find(L". Das System meldet: "), std::wstring::npos);
+    unloadTranslation();
 }
 
 TEST(DocumentRules, FolderOfPathAndTemplates)

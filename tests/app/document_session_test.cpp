@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <iostream>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "tests/support/FreshUndo.h"
 #include "tests/support/PrivateUserFolders.h"
 #include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TinyDisk.h"
 #include "tests/support/UnprivilegedChild.h"
 #include "texts/preferences.h"
 
@@ -28,6 +30,12 @@ namespace {
 
 using kel::core::stringw;
 using Kind = ScriptedPrompt::Kind;
+
+// UTF-8 of a message, to pass it through a file.
+std::string narrow(const std::wstring& text)
+{
+    return kel::core::wideToUTF8(kel::core::stringw(text.c_str())).c_str();
+}
 
 std::string bytesOf(const std::string& path)
 {
@@ -187,9 +195,11 @@ TEST_F(DocumentSessionTest, WhoIsAskedBeforeTheDocumentIsReplaced)
         State state;
         std::vector<Kind> asked;
     };
+    // New asks about unsaved changes only: before any change and right after a
+    // save there is nothing to lose.
     const std::vector<Case> cases = {
-        {New, Fresh, {Kind::Question}},
-        {New, SavedWithHistory, {Kind::Question}},
+        {New, Fresh, {}},
+        {New, SavedWithHistory, {}},
         {New, Modified, {Kind::SaveQuestion}},
         {Open, Fresh, {Kind::OpenFile}},
         {Open, SavedWithHistory, {Kind::OpenFile}},
@@ -273,7 +283,9 @@ TEST_F(DocumentSessionTest, SavingFromTheQuestionSavesFirstAndAFailedSaveStops)
         .chooseFileToSave(widePath(folders.document("gone/second")).c_str()) // no such folder
         .acknowledgeMessage();
     EXPECT_FALSE(session->NewDocument(true));
-    EXPECT_EQ(prompt.asked().back().message, L"Could not write file");
+    EXPECT_EQ(prompt.asked().back().message, L"Could not write the file '" +
+                                                 std::wstring(widePath(folders.document("gone/second.skmd")).c_str()) +
+                                                 L"'. The folder it should go into does not exist.");
     EXPECT_STREQ(firstChild(document())->getName(), L"Again");
     EXPECT_TRUE(session->IsModified());
 }
@@ -300,21 +312,29 @@ TEST_F(DocumentSessionTest, RecentFilesMoveToTheFrontAndKeepFive)
     // An entry beyond the list does nothing.
     EXPECT_FALSE(session->OpenRecentFile(7));
 
-    // A missing entry gives the load error and still moves to the front.
+    // A missing entry gives the load error and stays where it is.
     std::filesystem::remove(folders.document("C.skmd"));
     WebDocument* open = document();
     prompt.answerQuestion(true).acknowledgeMessage();
-    session->OpenRecentFile(3);
+    EXPECT_FALSE(session->OpenRecentFile(3));
     EXPECT_EQ(document(), open);
     EXPECT_EQ(prompt.asked().back().caption, L"Loading Failed");
     EXPECT_EQ(prompt.asked().back().message, L"Error loading document '" +
                                                  std::wstring(widePath(folders.document("C.skmd")).c_str()) +
                                                  L"', the file could not be opened.");
-    EXPECT_EQ(recentNames(), (std::vector<std::wstring>{L"C.skmd", L"D.skmd", L"F.skmd", L"E.skmd", L"B.skmd"}));
+    EXPECT_EQ(recentNames(), (std::vector<std::wstring>{L"D.skmd", L"F.skmd", L"E.skmd", L"C.skmd", L"B.skmd"}));
+
+    // A file that does not open through Open never joins the list.
+    std::ofstream(folders.document("notes.txt")) << "not a document";
+    for (const char* name : {"notes.txt", "gone.skmd"}) {
+        prompt.chooseFileToOpen(widePath(folders.document(name)).c_str()).acknowledgeMessage();
+        EXPECT_FALSE(this->open()) << name;
+    }
+    EXPECT_EQ(recentNames(), (std::vector<std::wstring>{L"D.skmd", L"F.skmd", L"E.skmd", L"C.skmd", L"B.skmd"}));
 
     // The list is stored when the session ends and read at the next start.
     restart();
-    EXPECT_EQ(recentNames(), (std::vector<std::wstring>{L"C.skmd", L"D.skmd", L"F.skmd", L"E.skmd", L"B.skmd"}));
+    EXPECT_EQ(recentNames(), (std::vector<std::wstring>{L"D.skmd", L"F.skmd", L"E.skmd", L"C.skmd", L"B.skmd"}));
 }
 
 TEST_F(DocumentSessionTest, FailedSavesKeepTheOldFileAndTheMark)
@@ -333,7 +353,9 @@ TEST_F(DocumentSessionTest, FailedSavesKeepTheOldFileAndTheMark)
     const int refused = runUnprivileged([&] {
         prompt.acknowledgeMessage();
         const bool saved = session->SaveDocument();
-        const bool told = !prompt.asked().empty() && prompt.asked().back().message == L"Could not write file";
+        const bool told = !prompt.asked().empty() &&
+                          prompt.asked().back().message == L"Could not write the file '" + std::wstring(filePath()) +
+                                                               L"'. You have no permission to write there.";
         return !saved && told ? 0 : 1;
     });
     ::chmod(path.c_str(), 0644);
@@ -341,11 +363,12 @@ TEST_F(DocumentSessionTest, FailedSavesKeepTheOldFileAndTheMark)
     EXPECT_EQ(bytesOf(path), old);
     EXPECT_EQ(title(), L"Skemio - locked.skmd*");
 
-    // A folder that went away: the same message, the mark stays.
+    // A folder that went away: the message says so, the mark stays.
     std::filesystem::remove_all(shared);
     prompt.acknowledgeMessage();
     EXPECT_FALSE(session->SaveDocument());
-    EXPECT_EQ(prompt.asked().back().message, L"Could not write file");
+    EXPECT_EQ(prompt.asked().back().message,
+              L"Could not write the file '" + filePath() + L"'. The folder it should go into does not exist.");
     EXPECT_EQ(prompt.asked().back().messageKind, PromptMessageKind::Error);
     EXPECT_EQ(title(), L"Skemio - locked.skmd*");
 
@@ -353,9 +376,223 @@ TEST_F(DocumentSessionTest, FailedSavesKeepTheOldFileAndTheMark)
     PrivateUserFolders::makeFolder(folders.document("taken.skmd"));
     prompt.chooseFileToSave(widePath(folders.document("taken.skmd")).c_str()).acknowledgeMessage();
     EXPECT_FALSE(session->SaveDocumentAs());
+    EXPECT_EQ(prompt.asked().back().message, L"Could not write the file '" +
+                                                 std::wstring(widePath(folders.document("taken.skmd")).c_str()) +
+                                                 L"'. A folder of that name is in the way.");
     EXPECT_TRUE(std::filesystem::is_directory(folders.document("taken.skmd")));
     EXPECT_EQ(title(), L"Skemio - locked.skmd*");
     EXPECT_EQ(recent().size(), 1u); // only the file that was written
+}
+
+// Every reason a save can fail for, made real: the message names the file and
+// says why in plain words. The read-only folder is met as an ordinary user (root
+// may write anywhere), the full disk on a small disk of a child process's own.
+TEST_F(DocumentSessionTest, AFailedSaveNamesTheFileAndTheReason)
+{
+    const std::string readOnly = folders.homeFolder() + "/read-only";
+    const std::string full = folders.homeFolder() + "/full";
+    PrivateUserFolders::makeFolder(readOnly);
+    PrivateUserFolders::makeFolder(full);
+    PrivateUserFolders::makeFolder(folders.document("in-the-way.skmd"));
+    ::chmod(folders.homeFolder().c_str(), 0755);
+    ::chmod(readOnly.c_str(), 0555);
+    // Whatever a child process was told, where the test can read it.
+    const std::string told = folders.homeFolder() + "/told";
+    PrivateUserFolders::makeFolder(told);
+    ::chmod(told.c_str(), 0777);
+
+    enum class Where { Here, AsOrdinaryUser, OnAFullDisk };
+    struct Case {
+        const char* what;
+        std::string path;
+        Where where;
+        const wchar_t* reason;
+    };
+    const Case cases[] = {
+        {"read-only folder", readOnly + "/plan.skmd", Where::AsOrdinaryUser, L"You have no permission to write there."},
+        {"a folder in the way", folders.document("in-the-way.skmd"), Where::Here,
+         L"A folder of that name is in the way."},
+        {"missing folder", folders.document("missing/plan.skmd"), Where::Here,
+         L"The folder it should go into does not exist."},
+        {"full disk", full + "/plan.skmd", Where::OnAFullDisk, L"There is no space left on the disk."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string record = told + "/" + c.what;
+        // Save As to the path; what was told, written down for the parent.
+        const auto save = [&]() {
+            if (c.where == Where::OnAFullDisk) {
+                // The disk is filled to its last byte first.
+                std::ofstream filler(full + "/filler", std::ios::binary);
+                const std::string block(4096, 'f');
+                while (filler.write(block.data(), block.size()))
+                    filler.flush();
+            }
+            prompt.chooseFileToSave(widePath(c.path).c_str()).acknowledgeMessage();
+            const bool saved = session->SaveDocumentAs();
+            std::ofstream(record, std::ios::binary)
+                << (prompt.asked().empty() ? std::string() : narrow(prompt.asked().back().message));
+            return saved ? 1 : 0;
+        };
+        int status = 0;
+        switch (c.where) {
+        case Where::Here:
+            status = save();
+            break;
+        case Where::AsOrdinaryUser:
+            status = runUnprivileged(save);
+            break;
+        case Where::OnAFullDisk:
+            status = runOnTinyDisk(full, 16, save);
+            break;
+        }
+        if (status == kTinyDiskUnavailable) {
+            // The reason's words are checked apart (DocumentRules); here the system would
+            // have to lend a disk to fill.
+            std::cout << "[ SKIPPED  ] " << c.what << ": this system lets the test mount no disk of its own\n";
+            continue;
+        }
+        EXPECT_EQ(status, 0) << "nothing was saved";
+        EXPECT_EQ(bytesOf(record),
+                  narrow(L"Could not write the file '" + std::wstring(widePath(c.path).c_str()) + L"'. " + c.reason));
+        EXPECT_EQ(title(), L"Skemio - Unsaved Document");
+        if (c.where == Where::Here) {
+            EXPECT_EQ(prompt.asked().back().messageKind, PromptMessageKind::Error);
+            prompt.forget();
+        }
+    }
+    ::chmod(readOnly.c_str(), 0755);
+}
+
+// Save writes over the document's own file unasked only while it is the file
+// last read or written there, unchanged. Anything else done to it since (a
+// change in place, another file put there, a symbolic link put in its place, a
+// link pointed elsewhere) asks whether to overwrite it or save elsewhere. The
+// link the document was read through is followed as ever.
+TEST_F(DocumentSessionTest, SaveAsksBeforeWritingOverAFileThatChangedSince)
+{
+    const std::string plan = folders.document("plan.skmd");
+    const std::string other = folders.document("other.txt");
+    const std::string victim = folders.document("victim.txt");
+    const std::string target = folders.document("target.skmd");
+    const std::string link = folders.document("link.skmd");
+    const std::wstring question = L"The file '" + std::wstring(widePath(plan).c_str()) +
+                                  L"' was changed or replaced since it was opened or last saved. Do you want to "
+                                  L"overwrite it, or save the document elsewhere?";
+    // Replaces path with a file of the same size and time as the one there.
+    const auto replaceKeepingSizeAndTime = [](const std::string& path) {
+        const std::string swap = path + ".new";
+        std::ofstream(swap, std::ios::binary) << bytesOf(path);
+        std::filesystem::last_write_time(swap, std::filesystem::last_write_time(path));
+        std::filesystem::rename(swap, path);
+    };
+    enum class Change { None, InPlace, Replaced, LinkPutInItsPlace, Removed };
+    struct Case {
+        const char* what;
+        Change change;
+        OverwriteAnswer answer;
+    };
+    const Case cases[] = {
+        {"unchanged", Change::None, OverwriteAnswer::Cancel},
+        {"changed in place, cancelled", Change::InPlace, OverwriteAnswer::Cancel},
+        {"changed in place, overwritten", Change::InPlace, OverwriteAnswer::Overwrite},
+        {"replaced by a file of the same size and time", Change::Replaced, OverwriteAnswer::Overwrite},
+        {"a link put in its place, cancelled", Change::LinkPutInItsPlace, OverwriteAnswer::Cancel},
+        {"a link put in its place, overwritten", Change::LinkPutInItsPlace, OverwriteAnswer::Overwrite},
+        {"a link put in its place, saved elsewhere", Change::LinkPutInItsPlace, OverwriteAnswer::SaveElsewhere},
+        {"removed", Change::Removed, OverwriteAnswer::Cancel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(plan);
+        writeDocument(plan, L"Plan");
+        std::ofstream(victim, std::ios::binary) << "someone else's file";
+        session->LoadDocument(widePath(plan), false, false);
+        edit(L"Mine");
+        prompt.forget();
+        // Saved once: that save's file is the document's own too.
+        ASSERT_TRUE(session->SaveDocument());
+        EXPECT_TRUE(prompt.asked().empty());
+        edit(L"Mine again");
+
+        switch (c.change) {
+        case Change::None:
+            break;
+        case Change::InPlace:
+            std::ofstream(plan, std::ios::binary | std::ios::app) << "more";
+            break;
+        case Change::Replaced:
+            replaceKeepingSizeAndTime(plan);
+            break;
+        case Change::LinkPutInItsPlace:
+            std::filesystem::remove(plan);
+            std::filesystem::create_symlink(victim, plan);
+            break;
+        case Change::Removed:
+            std::filesystem::remove(plan);
+            break;
+        }
+        const bool asks = c.change != Change::None && c.change != Change::Removed;
+        if (asks)
+            prompt.answerOverwriteQuestion(c.answer);
+        if (asks && c.answer == OverwriteAnswer::SaveElsewhere)
+            prompt.chooseFileToSave(widePath(folders.document("elsewhere")).c_str());
+        const std::string before = bytesOf(plan);
+        const bool saved = session->SaveDocument();
+
+        EXPECT_EQ(saved, !asks || c.answer != OverwriteAnswer::Cancel);
+        if (asks) {
+            ASSERT_FALSE(prompt.asked().empty());
+            EXPECT_EQ(prompt.asked()[0].kind, Kind::OverwriteQuestion);
+            EXPECT_EQ(prompt.asked()[0].message, question);
+        } else {
+            EXPECT_TRUE(prompt.asked().empty());
+        }
+        EXPECT_EQ(bytesOf(victim), "someone else's file") << "what a link put there leads to stays";
+        if (asks && c.answer == OverwriteAnswer::Overwrite) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(plan))) << "no link now";
+        }
+        if (!saved || c.answer == OverwriteAnswer::SaveElsewhere) {
+            EXPECT_EQ(bytesOf(plan), before) << "left as it was";
+        }
+        if (c.answer == OverwriteAnswer::SaveElsewhere && asks) {
+            EXPECT_EQ(title(), L"Skemio - elsewhere.skmd");
+        } else {
+            EXPECT_EQ(title(), saved ? L"Skemio - plan.skmd" : L"Skemio - plan.skmd*");
+        }
+        // Whatever was decided, an unchanged file is saved over unasked next time.
+        if (saved) {
+            prompt.forget();
+            edit(L"Once more");
+            EXPECT_TRUE(session->SaveDocument());
+            EXPECT_TRUE(prompt.asked().empty());
+        }
+        std::filesystem::remove(folders.document("elsewhere.skmd"));
+    }
+
+    // A document read through a link: saves follow the link, unasked, and the
+    // link stays; a change of the file it leads to asks, and Overwrite still
+    // writes through the link.
+    writeDocument(target, L"Target");
+    std::filesystem::create_symlink(target, link);
+    session->LoadDocument(widePath(link), false, false);
+    edit(L"Through the link");
+    prompt.forget();
+    const std::string old = bytesOf(target);
+    ASSERT_TRUE(session->SaveDocument());
+    EXPECT_TRUE(prompt.asked().empty());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_NE(bytesOf(target), old);
+    edit(L"Again through the link");
+    std::ofstream(target, std::ios::binary | std::ios::app) << "more";
+    prompt.answerOverwriteQuestion(OverwriteAnswer::Overwrite);
+    EXPECT_TRUE(session->SaveDocument());
+    EXPECT_EQ(prompt.askedKinds(), std::vector<Kind>{Kind::OverwriteQuestion});
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    WebDocument* reread = new WebDocument;
+    ASSERT_EQ(reread->loadFromFile(widePath(target)), DOCUMENT_LOAD_OK);
+    EXPECT_STREQ(firstChild(reread)->getName(), L"Again through the link");
+    reread->drop();
 }
 
 TEST_F(DocumentSessionTest, SaveAsAsksBeforeReplacingTheNameItAppended)

@@ -18,6 +18,7 @@
 #include "core/kelStringUtils.h"
 #include "core/openRegularFile.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TinyDisk.h"
 #include "tests/support/UnprivilegedChild.h"
 
 using namespace kel;
@@ -244,8 +245,16 @@ TEST(FileDisk, WriteFailuresAreReported)
     ASSERT_NE(disk, nullptr);
     EXPECT_FALSE(disk->close());
     EXPECT_TRUE(full->hasError());
+    EXPECT_EQ(full->getErrorNumber(), ENOSPC) << "the system's reason is kept";
     EXPECT_EQ(full->write("x", 1), 0);
     full->drop();
+
+    TempFolder folder;
+    int error = 0;
+    EXPECT_EQ(createWriteFile(folder.file("none/x").c_str(), false, &error), nullptr);
+    EXPECT_EQ(error, ENOENT);
+    EXPECT_EQ(createWriteFile(folder.path().c_str(), false, &error), nullptr);
+    EXPECT_EQ(error, EISDIR);
 }
 
 TEST(FileAtomic, CommitReplacesTheTargetAndLeavesNoTemporaryFile)
@@ -299,6 +308,7 @@ TEST(FileAtomic, AbandonedOrFailedWritesKeepTheOldFile)
         const std::string big(100000, 'x');
         file->write(big.data(), static_cast<u32>(big.size()));
         EXPECT_FALSE(file->commit());
+        EXPECT_EQ(file->getErrorNumber(), EFBIG);
         file->drop();
     }
     EXPECT_EQ(readAll(target), "old content");
@@ -307,7 +317,9 @@ TEST(FileAtomic, AbandonedOrFailedWritesKeepTheOldFile)
     {
         FileSizeLimit limit(1000);
         const std::string big(5000, 'y');
-        EXPECT_FALSE(atomicReplaceFile(target.c_str(), big.data(), static_cast<u32>(big.size())));
+        int error = 0;
+        EXPECT_FALSE(atomicReplaceFile(target.c_str(), big.data(), static_cast<u32>(big.size()), &error));
+        EXPECT_EQ(error, EFBIG);
     }
     EXPECT_EQ(readAll(target), "old content");
     EXPECT_TRUE(atomicReplaceFile(target.c_str(), "ok", 2));
@@ -327,9 +339,32 @@ TEST(FileAtomic, NewTargetsLinksAndFolders)
     EXPECT_TRUE(std::filesystem::is_symlink(folder.file("link")));
     EXPECT_EQ(readAll(folder.file("real")), "new");
 
+    // Told not to follow, the link itself gives way to the file; what it pointed to stays.
+    CAtomicWriteFile* replacing = createAtomicWriteFile(folder.file("link").c_str(), nullptr, LinkTarget::Replace);
+    ASSERT_NE(replacing, nullptr);
+    replacing->write("own", 3);
+    EXPECT_TRUE(replacing->commit());
+    replacing->drop();
+    EXPECT_FALSE(std::filesystem::is_symlink(folder.file("link")));
+    EXPECT_EQ(readAll(folder.file("link")), "own");
+    EXPECT_EQ(readAll(folder.file("real")), "new");
+
+    // What is in the way, and why, as the system says it.
     std::filesystem::create_directory(folder.file("sub"));
-    EXPECT_EQ(createAtomicWriteFile(folder.file("sub").c_str()), nullptr);
-    EXPECT_EQ(createAtomicWriteFile(folder.file("none/x").c_str()), nullptr);
+    ASSERT_EQ(mkfifo(folder.file("pipe").c_str(), 0600), 0);
+    struct Refused {
+        std::string path;
+        int error;
+    };
+    for (const Refused& r : {Refused{folder.file("sub"), EISDIR}, Refused{folder.file("none/x"), ENOENT},
+                             Refused{folder.file("pipe"), ENOTSUP}, Refused{folder.file("real/x"), ENOTDIR}}) {
+        int error = 0;
+        EXPECT_EQ(createAtomicWriteFile(r.path.c_str(), &error), nullptr) << r.path;
+        EXPECT_EQ(error, r.error) << r.path;
+        error = 0;
+        EXPECT_FALSE(atomicReplaceFile(r.path.c_str(), "x", 1, &error)) << r.path;
+        EXPECT_EQ(error, r.error) << r.path;
+    }
     EXPECT_FALSE(atomicReplaceFile(static_cast<const char*>(nullptr), "", 0));
 }
 
@@ -366,10 +401,11 @@ TEST(FileAtomic, AnExistingTargetTheUserMayNotWriteIsRefusedAndKept)
 
         const int status = runUnprivileged([&]() {
             errno = 0;
-            const bool saved = atomicReplaceFile(target.c_str(), "new", 3);
+            int error = 0;
+            const bool saved = atomicReplaceFile(target.c_str(), "new", 3, &error);
             if (saved != c.mayWrite)
                 return 1;
-            if (!saved && errno != EACCES)
+            if (!saved && (errno != EACCES || error != EACCES))
                 return 2;
             return 0;
         });
@@ -379,6 +415,29 @@ TEST(FileAtomic, AnExistingTargetTheUserMayNotWriteIsRefusedAndKept)
         EXPECT_EQ(readAll(target), c.mayWrite ? "new" : "old content") << c.what;
         EXPECT_EQ(entriesIn(folder.path()), 1u) << c.what;
     }
+}
+
+// A disk that fills up: the write is refused as the system refused it, and the old
+// file stays whole.
+TEST(FileAtomic, AFullDiskIsReportedAndKeepsTheOldFile)
+{
+    TempFolder folder;
+    const std::string disk = folder.file("disk");
+    std::filesystem::create_directory(disk);
+    const int status = runOnTinyDisk(disk, 64, [&]() {
+        const std::string target = disk + "/doc.skmd";
+        writeAll(target, "old content");
+        const std::string big(256 * 1024, 'z');
+        int error = 0;
+        if (atomicReplaceFile(target.c_str(), big.data(), static_cast<u32>(big.size()), &error))
+            return 1;
+        if (error != ENOSPC)
+            return 2;
+        return readAll(target) == "old content" && entriesIn(disk) == 1u ? 0 : 3;
+    });
+    if (status == kTinyDiskUnavailable)
+        GTEST_SKIP() << "this system lets the test mount no disk of its own";
+    EXPECT_EQ(status, 0) << (status == 2 ? "not ENOSPC" : "");
 }
 
 TEST(FileAtomic, AKilledSaveLeavesNothingBehindForLong)

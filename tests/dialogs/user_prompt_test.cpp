@@ -73,6 +73,36 @@ TEST(ToolkitPrompt, SaveQuestionOffersSaveDiscardAndCancel)
     }
 }
 
+// The question before Save writes over a file that changed: Overwrite, Save
+// Elsewhere or Cancel, with the safe answer the default.
+TEST(ToolkitPrompt, OverwriteQuestionOffersOverwriteSaveElsewhereAndCancel)
+{
+    struct Case {
+        int button;
+        OverwriteAnswer answer;
+    };
+    const Case cases[] = {{wxID_YES, OverwriteAnswer::Overwrite},
+                          {wxID_NO, OverwriteAnswer::SaveElsewhere},
+                          {wxID_CANCEL, OverwriteAnswer::Cancel}};
+    for (const Case& c : cases) {
+        SeenBox seen;
+        ScopedModalAnswer<wxMessageDialog> hook([&](wxMessageDialog& box) {
+            seen.message = box.GetMessage();
+            seen.style = box.GetMessageDialogStyle();
+            seen.yesLabel = box.GetYesLabel();
+            seen.noLabel = box.GetNoLabel();
+            return c.button;
+        });
+        EXPECT_EQ(getUserPrompt().askOverwriteOrSaveElsewhere(L"Changed. Overwrite?", L"Skemio"), c.answer);
+        EXPECT_EQ(seen.message, "Changed. Overwrite?");
+        EXPECT_TRUE(seen.style & wxYES_NO);
+        EXPECT_TRUE(seen.style & wxCANCEL);
+        EXPECT_TRUE(seen.style & wxNO_DEFAULT) << "overwriting is never the default";
+        EXPECT_EQ(seen.yesLabel, "Overwrite");
+        EXPECT_EQ(seen.noLabel, "Save Elsewhere...");
+    }
+}
+
 TEST(ToolkitPrompt, MessagesCarryTheirIcon)
 {
     struct Case {

@@ -86,7 +86,11 @@ TEST_F(DocumentSave, PathRulesOfTheEntryPoints)
     EXPECT_FALSE(d->save(nullptr, DOCUMENT_WRITE_EMBEDDED_FILES));
     EXPECT_FALSE(d->saveToFile(L"", 3));
     EXPECT_FALSE(d->saveToFile(static_cast<const wchar_t*>(nullptr), 3));
-    EXPECT_FALSE(d->saveToFile(folder.file("missing/folder/x.skmd").c_str(), 3));
+    int error = 0;
+    EXPECT_FALSE(d->saveToFile(folder.file("missing/folder/x.skmd").c_str(), 3, &error));
+    EXPECT_EQ(error, ENOENT) << "the reason of the failed save";
+    EXPECT_FALSE(d->saveToFile(folder.path().c_str(), 3, &error));
+    EXPECT_EQ(error, EISDIR);
     EXPECT_TRUE(d->getFilePath().empty());
 
     // Save As with flags 3 takes the new path; the narrow form is UTF-8.
@@ -138,7 +142,9 @@ TEST_F(DocumentSave, StreamReachingTwoGiBIsRefused)
 {
     WebDocument* d = documentWithText(std::wstring(60000, L'x').c_str());
     HighOffsetWriteFile* file = new HighOffsetWriteFile();
-    EXPECT_FALSE(d->save(file, 0));
+    int error = 0;
+    EXPECT_FALSE(d->save(file, 0, &error));
+    EXPECT_EQ(error, EFBIG) << "too large for the format";
     file->drop();
 
     // Just below the limit the same file takes a small document.
@@ -170,13 +176,16 @@ TEST_F(DocumentSave, FullDiskKeepsThePreviousFile)
     struct rlimit small = saved;
     small.rlim_cur = 64 * 1024;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved1 = d->save(nullptr, DOCUMENT_WRITE_EMBEDDED_FILES);
-    const bool saved2 = d->saveToFile(path.c_str(), 3);
+    int error1 = 0, error2 = 0;
+    const bool saved1 = d->save(nullptr, DOCUMENT_WRITE_EMBEDDED_FILES, &error1);
+    const bool saved2 = d->saveToFile(path.c_str(), 3, &error2);
     setrlimit(RLIMIT_FSIZE, &saved);
     sigaction(SIGXFSZ, &previous, nullptr);
 
     EXPECT_FALSE(saved1);
     EXPECT_FALSE(saved2);
+    EXPECT_EQ(error1, EFBIG) << "the system's reason";
+    EXPECT_EQ(error2, EFBIG);
     EXPECT_EQ(readWholeFile(path), before);
     // No half-written temporary file is left beside it.
     EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"plan.skmd"});
@@ -202,9 +211,10 @@ TEST_F(DocumentSave, AWriteProtectedDocumentIsNotReplaced)
 
     const int status = runUnprivileged([&]() {
         errno = 0;
-        if (d->saveToFile(path.c_str(), DOCUMENT_WRITE_EMBEDDED_FILES))
+        int error = 0;
+        if (d->saveToFile(path.c_str(), DOCUMENT_WRITE_EMBEDDED_FILES, &error))
             return 1;
-        return errno == EACCES ? 0 : 2;
+        return errno == EACCES && error == EACCES ? 0 : 2;
     });
     EXPECT_EQ(status, 0) << (status == 1 ? "the save replaced a read-only file" : "the refusal gave no EACCES");
     EXPECT_EQ(readWholeFile(path), before);

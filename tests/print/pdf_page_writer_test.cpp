@@ -3,6 +3,7 @@
 // placing of its content (drawn onto an image surface, where pixels can be read).
 #include <gtest/gtest.h>
 #include <cairo.h>
+#include <cerrno>
 #include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
@@ -114,12 +115,18 @@ TEST(PdfPageWriter, ExistingFileIsReplacedOnlyByAFinishedDocument)
 TEST(PdfPageWriter, UnwritableTargetsAreRefusedWithoutTouchingAnything)
 {
     TempFolder folder;
-    EXPECT_FALSE(PdfPageWriter(wide(folder.file("missing/x.pdf")), kA4Width, kA4Height, L"t").isOk());
-    EXPECT_FALSE(PdfPageWriter::canWrite(wide(folder.file("missing/x.pdf"))));
+    PdfPageWriter noFolder(wide(folder.file("missing/x.pdf")), kA4Width, kA4Height, L"t");
+    EXPECT_FALSE(noFolder.isOk());
+    EXPECT_EQ(noFolder.getErrorNumber(), ENOENT) << "the system's reason";
+    int error = 0;
+    EXPECT_FALSE(PdfPageWriter::canWrite(wide(folder.file("missing/x.pdf")), &error));
+    EXPECT_EQ(error, ENOENT);
     std::filesystem::create_directory(folder.file("folder.pdf"));
-    EXPECT_FALSE(PdfPageWriter::canWrite(wide(folder.file("folder.pdf"))));
+    EXPECT_FALSE(PdfPageWriter::canWrite(wide(folder.file("folder.pdf")), &error));
+    EXPECT_EQ(error, EISDIR);
     PdfPageWriter noFile(wide(folder.file("folder.pdf")), kA4Width, kA4Height, L"t");
     EXPECT_FALSE(noFile.isOk());
+    EXPECT_EQ(noFile.getErrorNumber(), EISDIR);
     EXPECT_EQ(noFile.beginContent(rect<s32>(0, 0, 1, 1), 1.0), nullptr);
     EXPECT_FALSE(noFile.finish());
     EXPECT_FALSE(PdfPageWriter(wide(folder.file("empty.pdf")), 0.0, kA4Height, L"t").isOk());
@@ -141,10 +148,13 @@ TEST(PdfPageWriter, UnwritableTargetsAreRefusedWithoutTouchingAnything)
     ::chmod((locked + "/old.pdf").c_str(), 0444);
     ::chmod(locked.c_str(), 0555);
     const int refused = runUnprivileged([&] {
-        const bool file = PdfPageWriter::canWrite(wide(locked + "/old.pdf"));
-        const bool inFolder = PdfPageWriter::canWrite(wide(locked + "/new.pdf"));
+        int fileError = 0, folderError = 0;
+        const bool file = PdfPageWriter::canWrite(wide(locked + "/old.pdf"), &fileError);
+        const bool inFolder = PdfPageWriter::canWrite(wide(locked + "/new.pdf"), &folderError);
         const bool writer = PdfPageWriter(wide(locked + "/old.pdf"), kA4Width, kA4Height, L"t").isOk();
-        return !file && !inFolder && !writer ? 0 : 1;
+        if (file || inFolder || writer)
+            return 1;
+        return fileError == EACCES && folderError == EACCES ? 0 : 2;
     });
     ::chmod(locked.c_str(), 0755);
     EXPECT_EQ(refused, 0);

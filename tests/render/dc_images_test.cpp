@@ -1,4 +1,5 @@
 // Image files, made images, placeholders and saved bitmaps of the device-context renderer.
+#include <cerrno>
 #include <fstream>
 #include <wx/clipbrd.h>
 #include <wx/dir.h>
@@ -213,7 +214,11 @@ TEST_F(DcSave, WritesTheTypeOfTheExtension)
     }
     EXPECT_FALSE(renderer.saveRenderedBitmap(wide(folder.file("no-extension"))));
     EXPECT_FALSE(renderer.saveRenderedBitmap(wide(folder.file("out.unknown"))));
-    EXPECT_FALSE(renderer.saveRenderedBitmap(wide(folder.file("missing-folder/out.png"))));
+    int error = 0;
+    EXPECT_FALSE(renderer.saveRenderedBitmap(wide(folder.file("missing-folder/out.png")), &error));
+    EXPECT_EQ(error, ENOENT) << "the system's reason";
+    EXPECT_FALSE(renderer.saveRenderedBitmap(wide(folder.file("missing-folder/out.jpg")), &error));
+    EXPECT_EQ(error, ENOENT);
     EXPECT_FALSE(wxFileName::FileExists(wxString::FromUTF8(folder.file("no-extension").c_str())));
 
     // Drawing after a save shows in the next save.
@@ -239,7 +244,9 @@ TEST_F(DcSave, TargetIsReplacedWholeOrLeftAsItWas)
     // A target that is no file is refused and stays what it was.
     const std::string taken = folder.file("taken.png");
     ASSERT_TRUE(wxFileName::Mkdir(wxString::FromUTF8(taken.c_str())));
-    EXPECT_FALSE(renderer.saveRenderedBitmap(wide(taken)));
+    int error = 0;
+    EXPECT_FALSE(renderer.saveRenderedBitmap(wide(taken), &error));
+    EXPECT_EQ(error, EISDIR);
     EXPECT_TRUE(wxFileName::DirExists(wxString::FromUTF8(taken.c_str())));
     // Nothing is left beside the targets.
     wxArrayString files;

@@ -9,7 +9,10 @@
 #include <wx/graphics.h>
 #include <wx/image.h>
 #include "render/WebImageWxWidgets.h"
+#include "tests/support/PictureHeaders.h"
 #include "tests/support/TempFolder.h"
+
+using pictureheaders::pngHeader;
 
 using kel::core::dimension2d;
 
@@ -33,50 +36,6 @@ void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes
     ASSERT_NE(f, nullptr);
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
-}
-
-unsigned long crc32(const unsigned char* data, size_t length)
-{
-    unsigned long crc = 0xffffffffUL;
-    for (size_t i = 0; i < length; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xedb88320UL & (0UL - (crc & 1UL)));
-    }
-    return crc ^ 0xffffffffUL;
-}
-
-void putBig32(std::vector<unsigned char>& out, unsigned long value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<unsigned char>((value >> shift) & 0xff));
-}
-
-void putChunk(std::vector<unsigned char>& out, const char* type, const std::vector<unsigned char>& data)
-{
-    std::vector<unsigned char> chunk(type, type + 4);
-    chunk.insert(chunk.end(), data.begin(), data.end());
-    putBig32(out, data.size());
-    out.insert(out.end(), chunk.begin(), chunk.end());
-    putBig32(out, crc32(chunk.data(), chunk.size()));
-}
-
-// The start of a PNG file whose header announces width x height, followed by the first
-// few bytes of its pixel data: what a decompression bomb looks like from the outside.
-std::vector<unsigned char> pngHeader(unsigned long width, unsigned long height)
-{
-    std::vector<unsigned char> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    std::vector<unsigned char> header;
-    putBig32(header, width);
-    putBig32(header, height);
-    header.insert(header.end(), {8, 2, 0, 0, 0}); // 8-bit RGB
-    putChunk(out, "IHDR", header);
-    // A zlib stream with one stored block of 100 zero bytes.
-    std::vector<unsigned char> pixels = {0x78, 0x01, 0x01, 100, 0, 0xff - 100, 0xff};
-    pixels.insert(pixels.end(), 100, 0);
-    putBig32(pixels, (100UL << 16) | 1UL);
-    putChunk(out, "IDAT", pixels);
-    return out;
 }
 
 } // namespace

@@ -8,9 +8,12 @@
 #include <webp/encode.h>
 #include <wx/image.h>
 #include "render/WebImageWxWidgets.h"
+#include "tests/support/PictureHeaders.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
+
+using pictureheaders::webpHeader;
 
 void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes)
 {
@@ -38,27 +41,6 @@ std::vector<unsigned char> webp(int width, int height, bool alpha)
     std::vector<unsigned char> bytes(out, out + size);
     WebPFree(out);
     return bytes;
-}
-
-void putLittle32(std::vector<unsigned char>& out, unsigned long v)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<unsigned char>((v >> shift) & 0xff));
-}
-
-// Only the headers of a lossless WebP announcing width x height, and a few bytes after:
-// what a decompression bomb looks like from the outside.
-std::vector<unsigned char> webpHeader(unsigned long width, unsigned long height)
-{
-    std::vector<unsigned char> chunk = {0x2f};
-    putLittle32(chunk, (width - 1) | ((height - 1) << 14));
-    chunk.insert(chunk.end(), 32, 0);
-    std::vector<unsigned char> out = {'R', 'I', 'F', 'F'};
-    putLittle32(out, 4 + 8 + chunk.size());
-    out.insert(out.end(), {'W', 'E', 'B', 'P', 'V', 'P', '8', 'L'});
-    putLittle32(out, chunk.size());
-    out.insert(out.end(), chunk.begin(), chunk.end());
-    return out;
 }
 
 TEST(WebPImage, ReadsPixelsAndAlphaWhateverTheName)

@@ -21,7 +21,7 @@
 
 class ScriptedPrompt : public IUserPrompt {
 public:
-    enum class Kind { Question, SaveQuestion, Message, OpenFile, SaveFile, Modal, PageSetup, Print };
+    enum class Kind { Question, SaveQuestion, OverwriteQuestion, Message, OpenFile, SaveFile, Modal, PageSetup, Print };
 
     // One prompt as it was shown.
     struct Asked {
@@ -59,6 +59,12 @@ public:
     {
         Answer answer(Kind::SaveQuestion);
         answer.save = choice;
+        return add(std::move(answer));
+    }
+    ScriptedPrompt& answerOverwriteQuestion(OverwriteAnswer choice)
+    {
+        Answer answer(Kind::OverwriteQuestion);
+        answer.overwrite = choice;
         return add(std::move(answer));
     }
     ScriptedPrompt& acknowledgeMessage() { return add(Answer(Kind::Message)); }
@@ -127,6 +133,8 @@ public:
             return "question";
         case Kind::SaveQuestion:
             return "save question";
+        case Kind::OverwriteQuestion:
+            return "overwrite question";
         case Kind::Message:
             return "message";
         case Kind::OpenFile:
@@ -154,6 +162,12 @@ public:
     {
         Answer* answer = next(Asked(Kind::SaveQuestion, message.c_str(), caption.c_str()));
         return answer ? answer->save : SaveChangesAnswer::Cancel;
+    }
+    OverwriteAnswer askOverwriteOrSaveElsewhere(const kel::core::stringw& message,
+                                                const kel::core::stringw& caption) override
+    {
+        Answer* answer = next(Asked(Kind::OverwriteQuestion, message.c_str(), caption.c_str()));
+        return answer ? answer->overwrite : OverwriteAnswer::Cancel;
     }
     void tell(const kel::core::stringw& message, const kel::core::stringw& caption, PromptMessageKind kind) override
     {
@@ -188,6 +202,7 @@ private:
         Kind kind;
         bool ok = false;
         SaveChangesAnswer save = SaveChangesAnswer::Cancel;
+        OverwriteAnswer overwrite = OverwriteAnswer::Cancel;
         std::wstring path;
         std::function<int(wxDialog&)> modal;
         std::function<void(wxPageSetupDialogData&)> pageSetup;

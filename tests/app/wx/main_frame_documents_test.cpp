@@ -103,8 +103,10 @@ TEST_F(DocumentCommandsTest, TheFileCommandsReachTheSessionAndTheTitleFollows)
     EXPECT_TRUE(sendCommand(ID_FILE_SAVE)); // no question: the document has its name
     EXPECT_EQ(title(), L"Skemio - plan.skmd");
 
-    prompt.answerQuestion(true);
+    // Right after the save New loses nothing, and asks nothing.
+    prompt.forget();
     EXPECT_TRUE(sendCommand(ID_FILE_NEW));
+    EXPECT_TRUE(prompt.asked().empty());
     EXPECT_EQ(title(), L"Skemio - Unsaved Document");
     ASSERT_EQ(frame->GetMainView()->GetPageCount(), 1u);
     EXPECT_EQ(frame->GetMainView()->GetPageText(0), "New Diagram");

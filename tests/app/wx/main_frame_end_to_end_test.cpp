@@ -212,10 +212,16 @@ TEST_F(EndToEndTest, FailedAndCancelledExportsKeepTheOldFiles)
     EXPECT_FALSE(QuickPrint::IsPageSetupRemembered());
 
     // Targets that cannot be written (a folder of that name, a missing folder): the
-    // message, and no page setup.
+    // message naming the file and the reason, and no page setup.
     std::filesystem::create_directory(folders.document("taken.pdf"));
     std::filesystem::create_directory(folders.document("taken.png"));
-    for (const char* name : {"taken.pdf", "missing/Report.pdf", "taken.png", "missing/Report.png"}) {
+    const std::wstring inTheWay = L"A folder of that name is in the way.";
+    const std::wstring noFolder = L"The folder it should go into does not exist.";
+    const std::pair<const char*, std::wstring> targets[] = {{"taken.pdf", inTheWay},
+                                                            {"missing/Report.pdf", noFolder},
+                                                            {"taken.png", inTheWay},
+                                                            {"missing/Report.png", noFolder}};
+    for (const auto& [name, reason] : targets) {
         const std::string target = folders.document(name);
         prompt.chooseFileToSave(widePath(target).c_str()).acknowledgeMessage();
         if (target.back() == 'f')
@@ -223,7 +229,9 @@ TEST_F(EndToEndTest, FailedAndCancelledExportsKeepTheOldFiles)
         else
             frame->ExportImage(page, false);
         ASSERT_EQ(prompt.askedKinds(), (std::vector<Kind>{Kind::SaveFile, Kind::Message})) << name;
-        EXPECT_EQ(prompt.asked()[1].message, L"Could not write file. Maybe it is already open somewhere else?");
+        EXPECT_EQ(prompt.asked()[1].message,
+                  L"Could not write the file '" + std::wstring(widePath(target).c_str()) + L"'. " + reason);
+        EXPECT_EQ(prompt.asked()[1].messageKind, PromptMessageKind::Error);
         prompt.forget();
     }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <cerrno>
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -23,6 +25,8 @@
 #include "render/WebRendererWxWidgetsGraphicsContext.h"
 #include "print/PdfPageWriter.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TinyDisk.h"
+#include "tests/support/UnprivilegedChild.h"
 
 using kel::s32;
 using kel::core::rect;
@@ -142,14 +146,60 @@ TEST_F(PageExportTest, FailuresLeaveTheTargetAsItWas)
     EXPECT_EQ(exportPageImage(nullptr, *page, 1, wide(path)), EExportResult::NoRenderer);
     EXPECT_TRUE(bytesOf(path) == "old picture");
 
-    EXPECT_EQ(exportPageImage(&renderer, *page, 1, wide(folder.file("missing/x.png"))), EExportResult::WriteFailed);
+    int error = 0;
+    EXPECT_EQ(exportPageImage(&renderer, *page, 1, wide(folder.file("missing/x.png")), kPngBandRows, nullptr, &error),
+              EExportResult::WriteFailed);
+    EXPECT_EQ(error, ENOENT) << "the system's reason";
     std::filesystem::create_directory(folder.file("taken.pdf"));
-    EXPECT_EQ(exportPagePdf(&renderer, *page, SPageSetupFigures(), wide(folder.file("taken.pdf")), L"t"),
+    EXPECT_EQ(exportPagePdf(&renderer, *page, SPageSetupFigures(), wide(folder.file("taken.pdf")), L"t", &error),
               EExportResult::WriteFailed);
-    EXPECT_EQ(exportPagePdf(&renderer, *page, SPageSetupFigures(), wide(folder.file("missing/x.pdf")), L"t"),
+    EXPECT_EQ(error, EISDIR);
+    EXPECT_EQ(exportPagePdf(&renderer, *page, SPageSetupFigures(), wide(folder.file("missing/x.pdf")), L"t", &error),
               EExportResult::WriteFailed);
+    EXPECT_EQ(error, ENOENT);
     EXPECT_FALSE(renderer.isDrawing());
     EXPECT_FALSE(std::filesystem::exists(folder.file("missing")));
+}
+
+// The reason of a failed export is the system's, for every kind of file: a folder an
+// ordinary user may not write in, and a disk that is full (a small one of a child
+// process's own). Each child draws and writes one file and says what it was told.
+TEST_F(PageExportTest, AFailedExportTellsTheSystemsReason)
+{
+    const std::string readOnly = folder.file("read-only");
+    const std::string full = folder.file("full");
+    std::filesystem::create_directory(readOnly);
+    std::filesystem::create_directory(full);
+    ::chmod(folder.path().c_str(), 0755);
+    ::chmod(readOnly.c_str(), 0555);
+    const auto exportTo = [&](const std::string& path) {
+        int error = 0;
+        const EExportResult result =
+            path.size() > 4 && path.compare(path.size() - 4, 4, ".pdf") == 0
+                ? exportPagePdf(&renderer, *page, SPageSetupFigures(), wide(path), L"t", &error)
+                : exportPageImage(&renderer, *page, 1, wide(path), kPngBandRows, nullptr, &error);
+        return result == EExportResult::WriteFailed ? error : -1;
+    };
+    // The fonts load on a thread of their own, which a forked child does not have: it
+    // would wait for them forever. One export here has them loaded before any fork.
+    ASSERT_EQ(exportTo(folder.file("first.png")), -1);
+    ASSERT_TRUE(std::filesystem::is_regular_file(folder.file("first.png")));
+    for (const char* name : {"x.png", "x.jpg", "x.bmp", "x.pdf"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(runUnprivileged([&] { return exportTo(readOnly + "/" + name); }), EACCES);
+        const int onFullDisk = runOnTinyDisk(full, 16, [&] {
+            std::ofstream filler(full + "/filler", std::ios::binary);
+            const std::string block(4096, 'f');
+            while (filler.write(block.data(), block.size()))
+                filler.flush();
+            return exportTo(full + "/" + name);
+        });
+        if (onFullDisk != kTinyDiskUnavailable) {
+            EXPECT_EQ(onFullDisk, ENOSPC);
+        }
+    }
+    ::chmod(readOnly.c_str(), 0755);
+    EXPECT_TRUE(std::filesystem::is_empty(readOnly));
 }
 
 // A PNG is drawn in bands: band edges through gradients, a text, a line, and a shape's

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -301,7 +302,8 @@ TEST_F(CanvasInsertTest, ThePictureToolInsertsTheChosenFile)
 
 // Files dropped on the canvas: pictures become nodes at the drop point, one
 // step each and none selected; other files, whatever their content, and
-// things that are no files are passed over without waiting on them.
+// things that are no files are passed over without waiting on them, and one
+// message after the drop says which and why.
 TEST_F(CanvasInsertTest, DroppedFilesBecomePicturesAtTheDropPoint)
 {
     openTab();
@@ -325,7 +327,19 @@ TEST_F(CanvasInsertTest, DroppedFilesBecomePicturesAtTheDropPoint)
         const wxPoint at = pixelOf(200, 180);
         auto* target = dynamic_cast<DocEditorFileDropTarget*>(canvas->GetDropTarget());
         ASSERT_NE(target, nullptr);
+        ScriptedPrompt prompt;
+        prompt.acknowledgeMessage();
         EXPECT_TRUE(target->OnDropFiles(at.x, at.y, files));
+        EXPECT_TRUE(prompt.asked().empty()) << "told after the drop, not during it";
+        ASSERT_TRUE(dialog_test::pumpUntil([&] { return !prompt.asked().empty(); }));
+        dialog_test::pump(20);
+        ASSERT_EQ(prompt.asked().size(), 1u) << "once for the whole drop";
+        const std::wstring told = prompt.asked()[0].message;
+        for (const char* refused :
+             {"/notes.txt: Only pictures", "/scan.tif: Only pictures", "/x.png: It is not a file"})
+            EXPECT_NE(told.find(std::wstring(refused, refused + std::strlen(refused))), std::wstring::npos) << refused;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(told.find(std::wstring(files[i].wc_str())), std::wstring::npos) << "placed, so not named";
         const std::vector<WebHierarchicalElement*> children = childrenOf(page);
         ASSERT_EQ(children.size(), count + 3);
         const kel::core::dimension2d<kel::s32> sizes[] = {{40, 30}, {20, 10}, {12, 8}};

@@ -246,6 +246,25 @@ TEST_F(MainFrameEditTest, ForeignBytesInOurFormatPasteNothing)
     EXPECT_EQ(undoSteps(), steps);
 }
 
+// A picture another program put on the clipboard cannot be pasted: nothing goes
+// in, and the user hears so once, with what to do instead.
+TEST_F(MainFrameEditTest, APictureOnTheClipboardIsToldAboutOnce)
+{
+    frame->GetMainView()->GetCurrentPageView()->GetEditor()->SetFocus();
+    pump();
+    wxImage picture(20, 10);
+    picture.SetRGB(wxRect(0, 0, 20, 10), 200, 30, 30);
+    putOnClipboard(new wxBitmapDataObject(wxBitmap(picture)));
+    const kel::u32 steps = undoSteps();
+    prompt.acknowledgeMessage();
+    sendCommand(ID_EDIT_PASTE);
+    ASSERT_EQ(prompt.asked().size(), 1u);
+    EXPECT_EQ(prompt.asked()[0].message, L"Pictures cannot be pasted from the clipboard. To place a picture, drop "
+                                         L"its file onto the page or choose Insert > Image.");
+    EXPECT_TRUE(page->getChildren().empty());
+    EXPECT_EQ(undoSteps(), steps);
+}
+
 TEST_F(MainFrameEditTest, TextBeingEditedOnTheCanvasTakesTheEditCommands)
 {
     WebDocumentTextNode* text = new WebDocumentTextNode(page, nullptr);

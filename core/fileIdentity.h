@@ -1,0 +1,35 @@
+#pragma once
+// Which file a path names, and in which state: enough to tell later whether the
+// file a program read or wrote is still the one there. A file replaced by
+// another (a save by another program renames a new file into place), a symbolic
+// link put where a file was, a link pointed elsewhere, and a file changed in
+// place (its size or modification time) all read as another identity.
+#include "core/kelTypes.h"
+
+namespace kel {
+namespace io {
+
+struct SFileIdentity {
+    // Something is there (a file, or a link to one).
+    bool exists = false;
+    // The path itself is a symbolic link; entry* describe the link, file* the
+    // file it leads to.
+    bool isLink = false;
+    u64 entryDevice = 0;
+    u64 entryInode = 0;
+    u64 fileDevice = 0;
+    u64 fileInode = 0;
+    s64 fileSize = 0;
+    s64 modifiedSeconds = 0;
+    s64 modifiedNanoseconds = 0;
+};
+
+// The identity of what the path names now; exists is false when nothing is
+// there (or a link leads nowhere).
+SFileIdentity readFileIdentity(const wchar_t* path);
+
+// The same entry, leading to the same file, of the same size and time.
+bool isSameFile(const SFileIdentity& a, const SFileIdentity& b);
+
+} // namespace io
+} // namespace kel
