@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -9,6 +10,7 @@
 #include "core/IReadFile.h"
 #include "core/RefPtr.h"
 #include "core/kelMap.h"
+#include "dialogs/UserPrompt.h"
 #include "document/SiblingNames.h"
 #include "document/UndoScope.h"
 #include "document/WebDocument.h"
@@ -16,6 +18,7 @@
 #include "editor/EditorHost.h"
 #include "editor/SelectionModel.h"
 #include "nodes/WebDocumentTextNode.h"
+#include "texts/uiTexts.h"
 
 using namespace kel;
 
@@ -31,6 +34,20 @@ bool writeStream(const ClipboardTransfer::ElementList& elements, bool skipElemen
         return false;
     out.assign(file->getData(), file->getData() + file->getSize());
     return true;
+}
+
+// A count with its thousands apart ("1 000 000"): a thin space reads the same in
+// every language the program speaks.
+core::stringw groupedDigits(std::size_t value)
+{
+    const std::wstring digits = std::to_wstring(value);
+    std::wstring grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += L'\u202F';
+        grouped += digits[i];
+    }
+    return core::stringw(grouped.c_str(), static_cast<u32>(grouped.size()));
 }
 
 bool isFlowNode(const WebHierarchicalElement* element)
@@ -316,10 +333,31 @@ SEditOutcome ClipboardTransfer::pasteElements(IEditorHost& host, const SEditFocu
                           RefreshFlags::Selection);
 }
 
+void ClipboardTransfer::refuseUnreadableText(const SEditFocus& focus)
+{
+    if (focus.onCanvas && focus.editedTextNode)
+        getUserPrompt().tell(sPasteTextNotReadable, sAppTitleShort, PromptMessageKind::Warning);
+}
+
+core::stringw ClipboardTransfer::makePasteTextTooLongMessage(std::size_t length, std::size_t limit)
+{
+    core::stringw message(sPasteTextTooLongPart1);
+    message += groupedDigits(length);
+    message += sPasteTextTooLongPart2;
+    message += groupedDigits(limit);
+    message += sPasteTextTooLongPart3;
+    return message;
+}
+
 SEditOutcome ClipboardTransfer::pasteText(const SEditFocus& focus, const kel::core::stringw& text)
 {
     if (!focus.onCanvas || !focus.editedTextNode || text.empty())
         return SEditOutcome();
+    if (text.size() > CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS) {
+        getUserPrompt().tell(makePasteTextTooLongMessage(text.size(), CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS),
+                             sAppTitleShort, PromptMessageKind::Warning);
+        return SEditOutcome();
+    }
     if (!focus.editedTextNode->insertTextAtCaret(text))
         return SEditOutcome();
     return refreshOutcome(RefreshFlags::Content);

@@ -27,6 +27,10 @@ class WebDocumentTextNode;
 constexpr const char* CLIPBOARD_ELEMENTS_FORMAT = "application/x-skemio-elements";
 // Pasted element streams larger than this paste nothing.
 constexpr std::size_t CLIPBOARD_MAX_PASTE_BYTES = std::size_t(256) << 20;
+// Pasted plain text longer than this (in characters) pastes nothing: text up to
+// it is inserted and laid out within a second, longer text would leave the
+// window unanswering for as long as it takes and its memory growing with it.
+constexpr std::size_t CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS = 2000000;
 
 // Where the keyboard focus is, for the Edit commands that act on the
 // document (a focused text field or combo box takes the command before).
@@ -95,6 +99,13 @@ public:
                                       kel::u32* pasted = nullptr);
     // Text from other programs, only into the text node in edit mode, at its
     // caret in place of its selection (its own undo step). Empty when the
-    // text did not change.
+    // text did not change. Text beyond CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS is
+    // refused with a message through the prompt, the node left as it was.
     static SEditOutcome pasteText(const SEditFocus& focus, const kel::core::stringw& text);
+    // Text from the clipboard that does not read as text (bytes that are not
+    // UTF-8): a message through the prompt when a text node is being edited;
+    // nothing changes.
+    static void refuseUnreadableText(const SEditFocus& focus);
+    // The refusal's message: the text's length and the limit, in characters.
+    static kel::core::stringw makePasteTextTooLongMessage(std::size_t length, std::size_t limit);
 };

@@ -7,7 +7,10 @@
 //   - opening a 5,000-node document until its tab is laid out and painted
 //     once, with the text measurements warm (the document was opened before
 //     in the run), and the first open of a fresh window apart; the reading of
-//     that document alone.
+//     that document alone;
+//   - one wheel zoom step on a page of 10,000 text nodes of texts all
+//     different, from the step to the repainted window, each step to a zoom
+//     not measured before.
 //
 // Runs in private HOME and XDG folders, so the user's settings and recent
 // files are not touched.
@@ -32,6 +35,7 @@
 #include "document/WebElementFactory.h"
 #include "editor/wx/WebDocumentEditor.h"
 #include "editor/wx/WebDocumentView.h"
+#include "nodes/WebDocumentTextNode.h"
 #include "tests/support/BenchHome.h"
 #include "tests/support/BenchPage.h"
 #include "tests/support/BenchToolkit.h"
@@ -353,5 +357,54 @@ void BM_FirstOpenToFirstPaint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FirstOpenToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+// 10,000 text nodes of a few words each, no two texts alike, written once.
+const std::string& textPagePath()
+{
+    static std::string path;
+    if (path.empty()) {
+        registerNodeTypes();
+        WebDocument* document = new WebDocument();
+        Diagram* page = document->createPage(nullptr);
+        for (int i = 0; i < 10000; ++i) {
+            WebDocumentTextNode* text = new WebDocumentTextNode(page, nullptr);
+            text->setPosition((i % 100) * 90, (i / 100) * 30);
+            text->setSize(86, 20);
+            const std::wstring words = L"Item " + std::to_wstring(i) + L" of the list";
+            text->insertText(kel::core::stringw(words.c_str()), 0, nullptr);
+            text->drop();
+        }
+        document->setActivePageId(page->getId());
+        path = benchHome() + "/zoom-texts-10000.skmd";
+        if (!document->saveToFile(path.c_str(), DOCUMENT_WRITE_EMBEDDED_FILES))
+            std::abort();
+        document->drop();
+    }
+    return path;
+}
+
+// One wheel zoom step as the canvas applies it: the new zoom, the page laid out
+// at it, the window repainted. The zooms run through 30 % to 99 % by whole
+// percents, so each step meets texts not yet measured at its zoom (as zooming
+// further in or out does).
+void BM_WheelZoomStep(benchmark::State& state)
+{
+    benchHome();
+    if (!startBenchToolkit()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    MainFrame* frame = openWindow(textPagePath());
+    WebDocumentEditor* canvas = currentCanvas(frame);
+    WebDocumentView* view = frame->GetMainView()->GetCurrentPageView();
+    int step = 0;
+    for (auto _ : state) {
+        canvas->SetZoom(0.3f + 0.01f * static_cast<float>(step++ % 70));
+        view->UpdateZoomAndToolbars(false, true, false);
+        canvas->Update();
+    }
+    closeWindow(frame);
+}
+BENCHMARK(BM_WheelZoomStep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace

@@ -8,6 +8,9 @@
 //     and the canvas repainted.
 // Each iteration types a character or deletes one, in turn, so the text
 // stays the same length.
+// Also a paste of plain text into that node from the key to the repainted
+// window: 1 MB and the longest text a paste accepts, each in one long line
+// and in lines of 80 characters, and 100 KB in lines; the pasted text is taken out again untimed.
 //
 // Runs in private HOME and XDG folders, so the user's settings and recent
 // files are not touched.
@@ -15,8 +18,11 @@
 
 #include <string>
 
+#include <sys/resource.h>
+
 #include <wx/textctrl.h>
 
+#include "app/ClipboardTransfer.h"
 #include "app/wx/MainFrame.h"
 #include "app/wx/MainView.h"
 #include "document/Diagram.h"
@@ -156,5 +162,71 @@ void BM_TypeKeyNativeControl(benchmark::State& state)
     useNativeTextInput = false;
 }
 BENCHMARK(BM_TypeKeyNativeControl)->Arg(100)->Arg(42)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Text of length characters in lines of lineLength (0: one line), words of
+// five letters and a space.
+kel::core::stringw pastedText(std::size_t length, std::size_t lineLength)
+{
+    std::wstring text;
+    text.reserve(length);
+    for (std::size_t i = 0; text.size() < length; ++i) {
+        if (lineLength > 0 && (i + 1) % lineLength == 0)
+            text += L'\n';
+        else
+            text += (i % 6 == 5) ? L' ' : static_cast<wchar_t>(L'a' + i % 26);
+    }
+    return kel::core::stringw(text.c_str(), static_cast<kel::u32>(text.size()));
+}
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// range(0): characters (0: the longest accepted), range(1): line length (0: one line).
+void BM_PasteText(benchmark::State& state)
+{
+    benchHome();
+    if (!startBenchToolkit()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    useNativeTextInput = false;
+    TypingWindow window(1.f);
+    const std::size_t length =
+        state.range(0) > 0 ? static_cast<std::size_t>(state.range(0)) : CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS;
+    const kel::core::stringw text = pastedText(length, static_cast<std::size_t>(state.range(1)));
+    const kel::s32 caret = window.node->getCaretPosition();
+    // Where the paste command finds the focus when the canvas has it.
+    SEditFocus focus;
+    focus.onCanvas = true;
+    focus.canvasPage = window.canvas->GetPage();
+    focus.editedTextNode = window.node;
+    for (auto _ : state) {
+        const SEditOutcome outcome = ClipboardTransfer::pasteText(focus, text);
+        window.frame->ApplyOutcome(outcome);
+        window.canvas->Update();
+        state.PauseTiming();
+        if (window.node->getTextLength() != caret + static_cast<kel::s32>(length))
+            state.SkipWithError("the text was not pasted whole");
+        window.node->deleteText(caret, static_cast<kel::s32>(length), nullptr);
+        window.node->setCaretPosition(caret);
+        window.canvas->Redraw(false);
+        window.canvas->Update();
+        state.ResumeTiming();
+    }
+    state.counters["chars"] = static_cast<double>(length);
+    state.counters["peakMB"] = peakMegabytes();
+}
+BENCHMARK(BM_PasteText)
+    ->Args({100000, 80})
+    ->Args({1000000, 0})
+    ->Args({1000000, 80})
+    ->Args({0, 0})
+    ->Args({0, 80})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace

@@ -285,3 +285,10 @@ SKEMIO_TEXT(sElementTypeMindMapRoot, L"MindMapRoot")
 SKEMIO_TEXT(sElementTypeMindMapNode, L"MindMapNode")
 // The shape type the Properties pane shows for a palette shape without a name.
 SKEMIO_TEXT(sWebShypeTypePaletteShape, L"Palette Shape")
+// The message when pasted plain text is longer than a text takes at once: its
+// length and the limit, both in characters, stand between the parts.
+SKEMIO_TEXT(sPasteTextTooLongPart1, L"The text on the clipboard has ")
+SKEMIO_TEXT(sPasteTextTooLongPart2, L" characters. At most ")
+SKEMIO_TEXT(sPasteTextTooLongPart3, L" characters can be pasted into a text at once, so nothing was pasted.")
+// The message when the clipboard's text is not in a form text can be read from.
+SKEMIO_TEXT(sPasteTextNotReadable, L"The text on the clipboard is not valid UTF-8 text, so nothing was pasted.")

@@ -52,6 +52,14 @@ bool isWithin(const wxWindow* window, const wxWindow* container)
     return false;
 }
 
+// Whether the clipboard's text came as bytes that did not read as text: the
+// toolkit hands such text over empty, but its bytes are there.
+bool offersUnreadableText()
+{
+    wxCustomDataObject bytes{wxDataFormat(wxDF_UNICODETEXT)};
+    return wxTheClipboard->IsSupported(bytes.GetFormat()) && wxTheClipboard->GetData(bytes) && bytes.GetSize() > 0;
+}
+
 } // namespace
 
 SEditFocus MainFrame::GetEditFocus()
@@ -120,6 +128,10 @@ bool MainFrame::PasteFromClipboard()
     wxTextDataObject text;
     if (!wxTheClipboard->GetData(text))
         return false;
+    if (text.GetText().empty() && offersUnreadableText()) {
+        ClipboardTransfer::refuseUnreadableText(focus);
+        return false;
+    }
     const SEditOutcome outcome = ClipboardTransfer::pasteText(focus, toKelString(text.GetText()));
     ApplyOutcome(outcome);
     return outcome.any();

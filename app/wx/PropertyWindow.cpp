@@ -10,6 +10,7 @@
 #include "editor/menuLabels.h"
 #include "app/wx/HTMLColorProperty.h"
 #include "app/wx/ImageFileProperty.h"
+#include "app/wx/LongTextProperty.h"
 #include "app/wx/MainFrame.h"
 #include "core/kelTimer.h"
 #include "core/kelWxString.h"
@@ -66,7 +67,7 @@ wxPGProperty* PropertyWindow::MakeProperty(const SPropertyRow& row, std::size_t 
     case PropertyRowKind::Color:
         return new HTMLColorProperty(label, row.colour);
     case PropertyRowKind::LongText:
-        return new wxLongStringProperty(label, name, toWxString(row.text));
+        return new LongTextProperty(label, name, toWxString(row.text));
     case PropertyRowKind::FileName:
         return new ImageFileProperty(label, name, toWxString(row.text));
     case PropertyRowKind::Text:

@@ -583,8 +583,7 @@ void WebDocumentEditor::OnMouseWheel(wxMouseEvent& event)
             // A turn away from the user zooms in, or scrolls up.
             const s32 direction = step > 0 ? -1 : 1;
             if (event.ControlDown() || event.ShiftDown()) {
-                SetZoom(GetZoom() - CanvasViewport::kWheelZoomStep * static_cast<float>(direction));
-                view->UpdateZoomAndToolbars(false, true, false);
+                QueueWheelZoom(direction);
             } else if (wxScrollBar* bar = view->GetVerticalScrollbar()) {
                 bar->SetThumbPosition(
                     CanvasViewport::wheelScrollPosition(bar->GetThumbPosition(), direction, bar->GetRange()));
@@ -593,6 +592,34 @@ void WebDocumentEditor::OnMouseWheel(wxMouseEvent& event)
         }
     }
     SetEditedTextNode(nullptr);
+}
+
+void WebDocumentEditor::QueueWheelZoom(s32 direction)
+{
+    run.queuedZoomSteps += direction;
+    if (run.zoomApplicationQueued)
+        return;
+    // Laying out a big page at a new zoom takes longer than the wheel takes to
+    // send its next step: applied one by one, the steps queue up and the
+    // window stops answering. Asked for after the queued events, the steps
+    // that came meanwhile are applied at once.
+    run.zoomApplicationQueued = true;
+    CallAfter(&WebDocumentEditor::ApplyQueuedWheelZoom);
+}
+
+void WebDocumentEditor::ApplyQueuedWheelZoom()
+{
+    const s32 steps = run.queuedZoomSteps;
+    run.queuedZoomSteps = 0;
+    run.zoomApplicationQueued = false;
+    if (!view || steps == 0)
+        return;
+    // Step by step, so that the zoom stops at the last step within bounds as
+    // it does when the steps come one at a time.
+    const s32 direction = steps > 0 ? 1 : -1;
+    for (s32 i = 0; i != steps; i += direction)
+        SetZoom(GetZoom() - CanvasViewport::kWheelZoomStep * static_cast<float>(direction));
+    view->UpdateZoomAndToolbars(false, true, false);
 }
 
 void WebDocumentEditor::OnCaretTimer(wxTimerEvent&)

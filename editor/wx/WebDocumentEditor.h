@@ -247,6 +247,10 @@ public:
     // Ctrl or Shift zooms by 0.1 per step; otherwise the vertical bar moves 20
     // units per step. Every wheel event ends text editing.
     void OnMouseWheel(wxMouseEvent& event);
+    // Wheel zoom steps wait for the events queued behind them and are applied
+    // together: one zoom change and one relayout however many steps came.
+    void QueueWheelZoom(kel::s32 direction);
+    void ApplyQueuedWheelZoom();
     // Invalidates only the caret's rectangle while a node is edited.
     void OnCaretTimer(wxTimerEvent& event);
     // Scrolls while a handle, move, line or waypoint drag runs near an edge.
@@ -320,6 +324,10 @@ private:
         // The control's change events only ask for the text to be written
         // (see SyncNativeText).
         bool nativeSyncPending = false;
+        // Wheel zoom steps not yet applied (out positive), and whether their
+        // application is already asked for (see QueueWheelZoom).
+        kel::s32 queuedZoomSteps = 0;
+        bool zoomApplicationQueued = false;
         // What the armed topic timer adds (see HandleTopicKey).
         bool pendingTopicAsChild = true;
         kel::RefPtr<WebDocumentNode> pendingTopicAnchor;

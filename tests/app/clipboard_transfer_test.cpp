@@ -32,6 +32,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/FreshUndo.h"
 #include "tests/support/RecordingRenderer.h"
+#include "tests/support/ScriptedPrompt.h"
 #include "tests/support/UndoContract.h"
 
 namespace {
@@ -505,6 +506,41 @@ TEST_F(ClipboardTest, CopiedTextGoesIntoTextAtTheCaret)
     EXPECT_TRUE(applied(ClipboardTransfer::pasteText(editing, L"!")));
     page->layoutPage(&renderer);
     EXPECT_EQ(std::wstring(target->getText().c_str()), L"Allo wo!DEF");
+}
+
+TEST_F(ClipboardTest, PlainTextBeyondTheLimitIsRefusedWithItsLengthAndNoStep)
+{
+    WebDocumentTextNode* target = text(page, {L"ABCDEF"});
+    target->setSelection(1, 3);
+    SEditFocus editing = canvas;
+    editing.editedTextNode = target;
+    const auto state = [&] { return std::wstring(target->getText().c_str()); };
+    const std::wstring longest(CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS, L'x');
+    const kel::core::stringw tooLong((longest + L"y").c_str());
+
+    const kel::s32 caret = target->getCaretPosition();
+    ScriptedPrompt prompt;
+    prompt.acknowledgeMessage();
+    EXPECT_TRUE(keepsUndoContract(
+        undo, state, [&](UndoManager*) { EXPECT_FALSE(applied(ClipboardTransfer::pasteText(editing, tooLong))); },
+        UndoStep::None));
+    EXPECT_EQ(target->getCaretPosition(), caret);
+    EXPECT_TRUE(target->hasSelection());
+    ASSERT_EQ(prompt.asked().size(), 1u);
+    EXPECT_EQ(prompt.asked()[0].kind, ScriptedPrompt::Kind::Message);
+    const kel::core::stringw told = ClipboardTransfer::makePasteTextTooLongMessage(
+        CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS + 1, CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS);
+    EXPECT_EQ(prompt.asked()[0].message, std::wstring(told.c_str()));
+    // Both numbers, their thousands apart.
+    const kel::core::stringw message = ClipboardTransfer::makePasteTextTooLongMessage(12345678, 100000);
+    EXPECT_NE(std::wstring(message.c_str()).find(L" 12\u202F345\u202F678 "), std::wstring::npos);
+    EXPECT_NE(std::wstring(message.c_str()).find(L" 100\u202F000 "), std::wstring::npos);
+
+    // The longest accepted text goes in whole, in place of the selection, as one step.
+    EXPECT_TRUE(keepsUndoContract(undo, state, [&](UndoManager*) {
+        EXPECT_TRUE(applied(ClipboardTransfer::pasteText(editing, kel::core::stringw(longest.c_str()))));
+    }));
+    EXPECT_EQ(target->getText().size(), CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS + 4);
 }
 
 TEST_F(ClipboardTest, ElementsTooDeepForTheTargetAreLeftOut)

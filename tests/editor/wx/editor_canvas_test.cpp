@@ -3,6 +3,7 @@
 // canvas state, the wheel, the scroll bars and the timers (handlers run with
 // a timer event, the clock a fake one).
 #include <gtest/gtest.h>
+#include <wx/app.h>
 
 #include "editor/CanvasHandles.h"
 #include "editor/CanvasState.h"
@@ -271,6 +272,35 @@ TEST_F(CanvasTest, TheWheelZoomStopsJustBelowATenth)
     EXPECT_GT(canvas->GetZoom(), 0.09f);
     EXPECT_LT(canvas->GetZoom(), 0.11f);
     EXPECT_EQ(view->GetTextZoomBox()->GetValue(), "10%");
+}
+
+TEST_F(CanvasTest, WheelZoomStepsQueuedTogetherGiveOneZoomChangeAndOneRelayout)
+{
+    openTab();
+    const int layouts = canvas->GetLayoutCount();
+    const wxPoint oldBoxPixel = pixelOf(200, 130);
+    // Five steps out reach the canvas before it gets round to any of them: each is
+    // answered at once, and a repaint meanwhile still shows the page as it was.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(wheelEvent(-120, wxMOD_CONTROL));
+    EXPECT_EQ(canvas->GetLayoutCount(), layouts);
+    EXPECT_FLOAT_EQ(canvas->GetZoom(), 1.f);
+    EXPECT_TRUE(redAt(paint(), oldBoxPixel));
+
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(canvas->GetLayoutCount(), layouts + 1);
+    EXPECT_NEAR(canvas->GetZoom(), 0.5f, 1e-5f);
+    EXPECT_EQ(view->GetTextZoomBox()->GetValue(), "50%");
+    const wxImage zoomedOut = paint();
+    EXPECT_TRUE(redAt(zoomedOut, pixelOf(200, 130)));
+    EXPECT_FALSE(redAt(zoomedOut, oldBoxPixel));
+
+    // Steps in and out that cancel change nothing and lay nothing out.
+    for (const int rotation : {120, 120, -120, -120})
+        wheelEvent(rotation, wxMOD_CONTROL);
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(canvas->GetLayoutCount(), layouts + 1);
+    EXPECT_NEAR(canvas->GetZoom(), 0.5f, 1e-5f);
 }
 
 TEST_F(CanvasTest, AMarkerPressScrollsWithoutDraggingRectangles)

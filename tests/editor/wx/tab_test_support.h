@@ -4,6 +4,7 @@
 // bitmap, scroll, zoom, turn the wheel and run the canvas's timers. The
 // editor's host is the fake one of editor_test_support.h.
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
 #include <wx/event.h>
@@ -120,8 +121,16 @@ protected:
         canvas->DocumentToWindow(x, y);
         return wxPoint(x, y);
     }
-    // One wheel event on the canvas; modifiers are wxMOD_ bits.
+    // One wheel event on the canvas, then what it left for after the queued
+    // events (a zoom step is applied there); modifiers are wxMOD_ bits.
     bool wheel(int rotation, int modifiers = wxMOD_NONE, wxMouseWheelAxis axis = wxMOUSE_WHEEL_VERTICAL)
+    {
+        const bool handled = wheelEvent(rotation, modifiers, axis);
+        wxTheApp->ProcessPendingEvents();
+        return handled;
+    }
+    // One wheel event alone, as when more input is still queued behind it.
+    bool wheelEvent(int rotation, int modifiers = wxMOD_NONE, wxMouseWheelAxis axis = wxMOUSE_WHEEL_VERTICAL)
     {
         wxMouseEvent event(wxEVT_MOUSEWHEEL);
         event.SetEventObject(canvas);

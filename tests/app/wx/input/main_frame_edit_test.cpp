@@ -345,3 +345,61 @@ TEST_F(MainFrameEditTest, TextBeingEditedOnTheCanvasTakesTheEditCommands)
     EXPECT_EQ(page->getChildren().size(), nodes);
     EXPECT_EQ(canvas->GetEditedTextNode(), text);
 }
+
+TEST_F(MainFrameEditTest, PastedTextTooLongOrUnreadableIsRefusedAndTheWindowAnswersAfterALongPaste)
+{
+    WebDocumentTextNode* text = new WebDocumentTextNode(page, nullptr);
+    text->setPosition(40, 40);
+    text->setSize(300, 60);
+    text->insertText(L"hello", 0, nullptr);
+    text->drop();
+    frame->RefreshViews(RefreshFlags::Content);
+    WebDocumentEditor* canvas = frame->GetMainView()->GetCurrentPageView()->GetEditor();
+    canvas->SetFocus();
+    frame->SetSelectedElement(text, true, true);
+    canvas->SetEditedTextNode(text);
+    text->setCaretPosition(5);
+    pump();
+    ASSERT_EQ(canvas->GetEditedTextNode(), text);
+    const kel::u32 steps = undoSteps();
+
+    // Longer than a paste takes, and bytes that are not UTF-8: a message each,
+    // the text and the history as they were.
+    putOnClipboard(new wxTextDataObject(wxString(CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS + 1, 'x')));
+    wxCustomDataObject* unreadable = new wxCustomDataObject(wxDataFormat(wxDF_UNICODETEXT));
+    const char notUtf8[] = "ab\xff\xfe\xc0";
+    prompt.acknowledgeMessage().acknowledgeMessage();
+    dialog_test::Input().key('V', wxMOD_CONTROL);
+    pump(100);
+    unreadable->SetData(sizeof notUtf8 - 1, notUtf8);
+    putOnClipboard(unreadable);
+    dialog_test::Input().key('V', wxMOD_CONTROL);
+    pump(100);
+    ASSERT_EQ(prompt.asked().size(), 2u);
+    EXPECT_NE(prompt.asked()[0].message.find(L"2\u202F000\u202F001"), std::wstring::npos) << "its length";
+    EXPECT_NE(prompt.asked()[1].message.find(L"UTF-8"), std::wstring::npos);
+    EXPECT_EQ(std::wstring(text->getText().c_str()), L"hello");
+    EXPECT_EQ(undoSteps(), steps);
+
+    // A long paste in lines: once it is in, the canvas repaints and the next
+    // key is handled.
+    std::wstring lines;
+    for (int i = 0; i < 2000; ++i)
+        lines += std::wstring(79, L'a' + i % 26) + L"\n";
+    putOnClipboard(new wxTextDataObject(lines));
+    int paints = 0;
+    const auto onPaint = [&paints](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    };
+    canvas->Bind(wxEVT_PAINT, onPaint);
+    dialog_test::Input().key('V', wxMOD_CONTROL);
+    pump(100);
+    EXPECT_EQ(text->getTextLength(), static_cast<kel::s32>(5 + lines.size()));
+    EXPECT_EQ(undoSteps(), steps + 1);
+    EXPECT_GT(paints, 0);
+    dialog_test::Input().key('Z');
+    pump(100);
+    EXPECT_EQ(text->getTextLength(), static_cast<kel::s32>(6 + lines.size()));
+    canvas->Unbind(wxEVT_PAINT, onPaint);
+}
