@@ -194,7 +194,7 @@ SCursorChoice textCursor(const CanvasHandles::SCursorInput& in, WebDocumentTextN
         return cursor(CanvasCursor::Text);
     WebDocumentNode* s = selectedNodeOn(in.page, *in.selection, false, false);
     const bool selected = isSelected(*in.selection, p);
-    if (p->getTextBounds().isPointInside(pt)) {
+    if ((s == p ? p->getTextPressBounds() : p->getTextBounds()).isPointInside(pt)) {
         if (p->getHyperlink() && s != p)
             return cursor(CanvasCursor::Hand);
         if (!selected)

@@ -226,6 +226,45 @@ TEST_F(CanvasGestureTest, ADoubleClickOnAShapesTextEditsItWithTheWordSelected)
     EXPECT_FALSE(canvas->IsMovingSelection());
 }
 
+// A second click edits a selected shape, with text or without: an empty one
+// has no text to aim at and is edited from anywhere in its middle. Its first
+// press there still moves it.
+TEST_F(CanvasGestureTest, ASecondClickEditsASelectedShapeWithOrWithoutText)
+{
+    openTab();
+    for (const wchar_t* text : {L"Alpha", L""}) {
+        SCOPED_TRACE(::testing::Message() << "text \"" << wxString(text) << "\"");
+        if (*text)
+            box->insertText(text, 0, nullptr);
+        else
+            box->deleteText(0, box->getTextLength(), nullptr);
+        host.selection.Clear();
+        canvas->Redraw(false);
+        canvas->UpdateLayout();
+        const kel::core::rect<kel::s32> bounds = box->getTextBounds();
+        // On the text, or off centre in an empty box.
+        const wxPoint at = *text ? pixelOf((bounds.upperLeftCorner.x + bounds.lowerRightCorner.x) / 2,
+                                           (bounds.upperLeftCorner.y + bounds.lowerRightCorner.y) / 2)
+                                 : pixelOf(box->getPosition().x + 45, box->getPosition().y + 22);
+        mouse(wxEVT_LEFT_DOWN, at, true);
+        mouse(wxEVT_LEFT_UP, at, false);
+        ASSERT_EQ(host.selection.GetSelectedElement(), box);
+        EXPECT_EQ(canvas->GetEditedTextNode(), nullptr) << "the first click selects";
+        mouse(wxEVT_LEFT_DOWN, at, true);
+        mouse(wxEVT_LEFT_UP, at, false);
+        EXPECT_EQ(canvas->GetEditedTextNode(), box) << "the second click edits";
+        EXPECT_FALSE(canvas->IsMovingSelection());
+        canvas->SetEditedTextNode(nullptr);
+    }
+    // Not selected yet, an empty box moves from its middle (off its caret).
+    host.selection.Clear();
+    canvas->Redraw(false);
+    const auto before = boxRect();
+    dragPixels(pixelOf(box->getPosition().x + 40, box->getPosition().y + 20),
+               pixelOf(box->getPosition().x + 80, box->getPosition().y + 60));
+    EXPECT_NE(boxRect(), before);
+}
+
 // While a move runs the page is painted from the picture taken at its first
 // repaint: the same pixels as drawing it, until the page changes.
 TEST_F(CanvasGestureTest, DuringAMoveThePageComesFromOnePictureUntilItChanges)
