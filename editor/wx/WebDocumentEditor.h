@@ -301,6 +301,7 @@ private:
     CanvasViewport viewport;
     WheelAccumulator wheel;
     wxBitmap handleBitmaps[kEditorHandleCount];
+    wxBitmap smallMoveBitmap;
     wxCursor handleCursors[kEditorHandleCount];
     wxTimer caretTimer;
     wxTimer autoScrollTimer;
