@@ -24,12 +24,17 @@ area square(s32 x, s32 y)
 }
 
 // A marker's size in page units: its bitmap is drawn at its pixel size.
-kel::core::dimension2d<s32> markerSize(const SEditorHandle& h, kel::f32 zoom)
+kel::core::dimension2d<s32> markerSize(const kel::core::dimension2d<s32>& pixels, kel::f32 zoom)
 {
     if (!(zoom > 0.f))
-        return h.bitmapSize;
-    return kel::core::dimension2d<s32>(kel::core::saturatingToS32(static_cast<kel::f32>(h.bitmapSize.width) / zoom),
-                                       kel::core::saturatingToS32(static_cast<kel::f32>(h.bitmapSize.height) / zoom));
+        return pixels;
+    return kel::core::dimension2d<s32>(kel::core::saturatingToS32(static_cast<kel::f32>(pixels.width) / zoom),
+                                       kel::core::saturatingToS32(static_cast<kel::f32>(pixels.height) / zoom));
+}
+
+kel::core::dimension2d<s32> markerSize(const SEditorHandle& h, kel::f32 zoom)
+{
+    return markerSize(h.bitmapSize, zoom);
 }
 
 void show(CanvasState& state, EditorHandle which, const area& a, const Diagram* page)
@@ -42,7 +47,10 @@ void show(CanvasState& state, EditorHandle which, const area& a, const Diagram* 
 
 void placeMoveMarker(CanvasState& state, const area& r, const Diagram* page, kel::f32 zoom)
 {
-    const auto size = markerSize(state.handle(EditorHandle::Move), zoom);
+    SEditorHandle& marker = state.handle(EditorHandle::Move);
+    marker.small =
+        zoom < CanvasHandles::kSmallMarkerZoom && marker.smallBitmapSize.width > 0 && marker.smallBitmapSize.height > 0;
+    const auto size = markerSize(marker.small ? marker.smallBitmapSize : marker.bitmapSize, zoom);
     const s32 x = r.upperLeftCorner.x;
     const s32 y = r.upperLeftCorner.y - size.height - 2;
     show(state, EditorHandle::Move, area(x, y, x + size.width, y + size.height), page);
@@ -194,7 +202,7 @@ SCursorChoice textCursor(const CanvasHandles::SCursorInput& in, WebDocumentTextN
         return cursor(CanvasCursor::Text);
     WebDocumentNode* s = selectedNodeOn(in.page, *in.selection, false, false);
     const bool selected = isSelected(*in.selection, p);
-    if (p->getTextBounds().isPointInside(pt)) {
+    if ((s == p ? p->getTextPressBounds() : p->getTextBounds()).isPointInside(pt)) {
         if (p->getHyperlink() && s != p)
             return cursor(CanvasCursor::Hand);
         if (!selected)

@@ -42,6 +42,8 @@ public:
     using area = kel::core::rect<kel::s32>;
 
     static constexpr kel::s32 kHandleSize = 7;
+    // Below this zoom the move marker takes its half-size picture.
+    static constexpr kel::f32 kSmallMarkerZoom = 0.5f;
 
     // Moves r left and up (never right or down, size kept) so that it ends
     // at the page's extent grown by its nodes' bounds. Nothing without a page.

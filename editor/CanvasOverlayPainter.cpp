@@ -94,8 +94,9 @@ void paintHandles(WebRenderer& renderer, const CanvasState& state, const SOverla
         if (!h.visible)
             continue;
         // Markers are opaque pictures: no mask.
-        if (h.hasBitmap && scene.handleBitmaps[i])
-            renderer.drawBitmap(h.area.upperLeftCorner, *scene.handleBitmaps[i], false);
+        const wxBitmap* bitmap = h.small && scene.smallMoveBitmap ? scene.smallMoveBitmap : scene.handleBitmaps[i];
+        if (h.hasBitmap && bitmap)
+            renderer.drawBitmap(h.area.upperLeftCorner, *bitmap, false);
         else
             square(renderer, h.area);
     }

@@ -26,6 +26,8 @@ struct SOverlayScene {
     bool rubberBand = false;                    // the rubber band is being dragged
     // The bitmap each handle with one draws (null: drawn as a square).
     const wxBitmap* handleBitmaps[kEditorHandleCount] = {};
+    // The move marker's half-size picture, for a marker placed small.
+    const wxBitmap* smallMoveBitmap = nullptr;
 };
 
 void paintCanvasOverlays(WebRenderer& renderer, const CanvasState& state, const SOverlayScene& scene);

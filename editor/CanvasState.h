@@ -53,6 +53,11 @@ struct SEditorHandle {
     bool visible = false;
     bool hasBitmap = false;          // drawn as its bitmap, else as a white square
     kel::core::dimension2d<kel::s32> bitmapSize{0, 0}; // pixels
+    // The move marker's half-size picture in pixels, used while zoomed far
+    // out (a full-size marker dwarfs and crowds the node it moves); 0 x 0: none.
+    kel::core::dimension2d<kel::s32> smallBitmapSize{0, 0};
+    // Placed and drawn in its half-size picture.
+    bool small = false;
 };
 
 // One node being moved or resized.

@@ -142,9 +142,15 @@ bool DragGesture::pressMove(const point& pt, bool shift, bool control)
     WebDocumentNode* p = findCanvasNodeAt(page, pt.x, pt.y, false, true, false);
     if (!p || p->redirectsSelection() || p->isType(ETI_LINE) || p->isType(ETI_PAGE))
         return false;
-    // A text node's own text is for selecting and editing: only its margin moves it.
-    if (p->isType(ETI_TEXT) && static_cast<WebDocumentTextNode*>(p)->getTextBounds().isPointInside(pt))
-        return false;
+    // A text node's own text is for selecting and editing: only its margin
+    // moves it. A selected empty text is edited from its middle, as there is
+    // no text to aim at; one not selected yet still moves from anywhere.
+    if (p->isType(ETI_TEXT)) {
+        const auto* text = static_cast<WebDocumentTextNode*>(p);
+        const bool primary = selectedNodeOn(page, host.GetSelection(), false, true) == p;
+        if ((primary ? text->getTextPressBounds() : text->getTextBounds()).isPointInside(pt))
+            return false;
+    }
     if (setEdited)
         setEdited(nullptr);
     SelectionModel& model = host.GetSelection();

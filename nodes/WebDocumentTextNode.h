@@ -179,6 +179,10 @@ public:
                              kel::s32& line) const;
     void placeCaretAtEnd();
     kel::core::rect<kel::s32> getTextBounds() const;
+    // Where a press counts as one on the text (to edit it) rather than on
+    // the node's margin (to move it): the text bounds, and for an empty text
+    // also the middle half of the node each way, as there is nothing to aim at.
+    kel::core::rect<kel::s32> getTextPressBounds() const;
     // Page coordinates. False above the text (index unchanged).
     bool charIndexFromPoint(kel::s32 x, kel::s32 y, kel::s32& index) const;
     bool isPointInSelection(kel::s32 x, kel::s32 y) const;

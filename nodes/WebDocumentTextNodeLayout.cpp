@@ -759,6 +759,19 @@ rect<s32> WebDocumentTextNode::getTextBounds() const
     return bounds;
 }
 
+rect<s32> WebDocumentTextNode::getTextPressBounds() const
+{
+    rect<s32> bounds = getTextBounds();
+    if (textLength != 0)
+        return bounds;
+    const rect<s32> node = getLayoutRect();
+    const s32 insetX = node.getWidth() / 4, insetY = node.getHeight() / 4;
+    bounds.addInternalRect(
+        rect<s32>(saturatingSum(node.upperLeftCorner.x, insetX), saturatingSum(node.upperLeftCorner.y, insetY),
+                  saturatingSum(node.lowerRightCorner.x, -insetX), saturatingSum(node.lowerRightCorner.y, -insetY)));
+    return bounds;
+}
+
 // ---- hit tests ----
 
 bool WebDocumentTextNode::charIndexFromPoint(s32 x, s32 y, s32& index) const

@@ -85,6 +85,43 @@ const int kMainTools[] = {ID_FILE_NEW,           ID_FILE_OPEN,       ID_FILE_SAV
                           ID_EDIT_REDO,          kSeparator,         ID_OPTIONS,   kSeparator, ID_FILE_EXPORT_IMAGE,
                           ID_EDIT_COPY_AS_IMAGE, ID_FILE_EXPORT_PDF, ID_FILE_PRINT};
 
+// True when the last tool ends inside the toolbar's own width, as the
+// toolbar paints and hit-tests it with no overflow button.
+bool allToolsFit(wxAuiToolBar& toolbar)
+{
+    const size_t count = toolbar.GetToolCount();
+    if (count == 0)
+        return true;
+    const wxRect last = toolbar.GetToolRect(toolbar.FindToolByIndex(static_cast<int>(count) - 1)->GetId());
+    return last.x + last.width < toolbar.GetClientSize().x;
+}
+
+// The overflow button takes the room of a tool and opens an empty menu when
+// everything fits, so it shows only while some tool does not. The tools keep
+// their places at any width, so their rectangles answer before the toolbar
+// lays itself out again.
+void showOverflowOnlyWhenNeeded(wxAuiToolBar* toolbar)
+{
+    auto update = [toolbar] {
+        const bool needed = !allToolsFit(*toolbar);
+        if (toolbar->GetOverflowVisible() != needed)
+            toolbar->SetOverflowVisible(needed);
+    };
+    update();
+    toolbar->Bind(wxEVT_SIZE, [update](wxSizeEvent& event) {
+        event.Skip();
+        update();
+    });
+    // Hiding the button also clears its style bit, and the toolbar lays itself
+    // out anew on a change of resolution: the button must be on for that, or
+    // it would be missing once needed again.
+    toolbar->Bind(wxEVT_DPI_CHANGED, [toolbar, update](wxDPIChangedEvent& event) {
+        toolbar->SetOverflowVisible(true);
+        event.Skip();
+        toolbar->CallAfter(update);
+    });
+}
+
 // What the update-UI rules read, as it is now.
 SUpdateUiState gatherUpdateUiState(MainFrame& frame)
 {
@@ -143,8 +180,10 @@ wxAuiToolBar* createMainToolbar(MainFrame* frame)
     const int iconSize = 32;
     // Its tools change only through update-UI, which repaints the changed ones:
     // a freeze of the main window leaves it unpainted.
-    wxAuiToolBar* toolbar =
-        new FollowsToplevelFreeze<wxAuiToolBar>(frame, wxID_ANY, wxPoint(0, 0), wxDefaultSize, wxAUI_TB_TEXT);
+    // A window too narrow for every tool (German labels at 1024 x 768) keeps
+    // the last ones in the overflow menu rather than cutting them off.
+    wxAuiToolBar* toolbar = new FollowsToplevelFreeze<wxAuiToolBar>(frame, wxID_ANY, wxPoint(0, 0), wxDefaultSize,
+                                                                    wxAUI_TB_TEXT | wxAUI_TB_OVERFLOW);
     toolbar->SetToolBitmapSize(wxSize(iconSize, iconSize));
     wxFont font = toolbar->GetFont();
     font.SetWeight(wxFONTWEIGHT_NORMAL);
@@ -161,6 +200,7 @@ wxAuiToolBar* createMainToolbar(MainFrame* frame)
     }
     toolbar->Realize();
     toolbar->SetSize(wxRect(frame->FromDIP(wxPoint(0, 15)), frame->FromDIP(wxSize(800, 62))), wxSIZE_AUTO);
+    showOverflowOnlyWhenNeeded(toolbar);
     return toolbar;
 }
 

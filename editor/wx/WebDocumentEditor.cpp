@@ -128,6 +128,10 @@ void WebDocumentEditor::LoadHandles()
         if (kHandleLooks[i].bitmap)
             handleBitmaps[i] = loadResourceBitmap(kHandleLooks[i].bitmap, 0);
     }
+    const wxBitmap& move = handleBitmaps[handleIndex(EditorHandle::Move)];
+    if (move.IsOk() && move.GetWidth() >= 2 && move.GetHeight() >= 2)
+        smallMoveBitmap =
+            wxBitmap(move.ConvertToImage().Scale(move.GetWidth() / 2, move.GetHeight() / 2, wxIMAGE_QUALITY_HIGH));
     NoteHandleBitmaps();
 }
 
@@ -139,6 +143,10 @@ void WebDocumentEditor::NoteHandleBitmaps()
         if (h.hasBitmap)
             h.bitmapSize = dimension2d<s32>(handleBitmaps[i].GetWidth(), handleBitmaps[i].GetHeight());
     }
+    SEditorHandle& move = state.handle(EditorHandle::Move);
+    move.smallBitmapSize = smallMoveBitmap.IsOk()
+                               ? dimension2d<s32>(smallMoveBitmap.GetWidth(), smallMoveBitmap.GetHeight())
+                               : dimension2d<s32>(0, 0);
 }
 
 void WebDocumentEditor::ShowPage(WebHierarchicalElement* next)
@@ -383,6 +391,7 @@ void WebDocumentEditor::PaintTo(wxDC& dc, const wxSize& size, const wxRect* area
     scene.rubberBand = IsRubberBandActive();
     for (s32 i = 0; i < kEditorHandleCount; ++i)
         scene.handleBitmaps[i] = handleBitmaps[i].IsOk() ? &handleBitmaps[i] : nullptr;
+    scene.smallMoveBitmap = smallMoveBitmap.IsOk() ? &smallMoveBitmap : nullptr;
     paintCanvasOverlays(*renderer, state, scene);
 
     dc.SetUserScale(1.0, 1.0);

@@ -305,6 +305,7 @@ private:
     CanvasViewport viewport;
     WheelAccumulator wheel;
     wxBitmap handleBitmaps[kEditorHandleCount];
+    wxBitmap smallMoveBitmap;
     wxCursor handleCursors[kEditorHandleCount];
     wxTimer caretTimer;
     wxTimer autoScrollTimer;

@@ -389,8 +389,9 @@ void WebDocumentEditor::UpdateNativeTextControl(bool updateText, bool updateStyl
         SFontStyle font;
         node->getFirstSpanFont(font);
         long style = wxNO_BORDER | wxTE_NO_VSCROLL;
-        if (node->wrapsAtNodeWidth())
-            style |= wxTE_WORDWRAP;
+        // GTK's default wrap breaks a word anywhere ("Chil-d"): the control
+        // breaks lines where the node does, between words, or not at all.
+        style |= node->wrapsAtNodeWidth() ? wxTE_WORDWRAP : wxTE_DONTWRAP;
         if (node->allowsLineBreaks())
             style |= wxTE_MULTILINE;
         else
@@ -441,8 +442,13 @@ void WebDocumentEditor::StyleNativeControl()
     nativeControl->SetForegroundColour(toWxColour(style.color));
     if (nativeControl->IsMultiLine()) {
         // GTK styles a text view by ranges only: the default style for what
-        // is typed, and one range over all there is.
-        wxTextAttr attr(toWxColour(style.color), wxNullColour, font, paragraphAlignment(style.getAlignment()));
+        // is typed, and one range over all there is. A style keeps a font's
+        // size in points and would read the pixel size as points, a third
+        // larger than the node's text: its font gets the size in points.
+        wxFont styleFont(font);
+        if (styleFont.IsOk())
+            styleFont.SetFractionalPointSize(pixels * 0.75);
+        wxTextAttr attr(toWxColour(style.color), wxNullColour, styleFont, paragraphAlignment(style.getAlignment()));
         nativeControl->SetDefaultStyle(attr);
         nativeControl->SetStyle(0, nativeControl->GetLastPosition(), attr);
     } else {

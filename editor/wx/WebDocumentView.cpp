@@ -4,6 +4,7 @@
 #include <wx/combobox.h>
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
+#include <wx/wrapsizer.h>
 
 #include "core/kelMath.h"
 #include "core/kelWxString.h"
@@ -81,12 +82,14 @@ WebDocumentView::WebDocumentView(wxWindow* parent, WebHierarchicalElement* eleme
     barRow->Add(corner, 0, wxEXPAND);
 
     textToolbar = CreateToolbarRow(textZoomBox);
+    textBars.push_back(textToolbar);
     zoomText = textZoomBox->GetValue();
     CreateFormatControls();
-    textToolbar->Show();
+    ShowRow(textBars, true);
 
     // The line row, once built, goes between the text row and the canvas.
-    mainSizer->Add(textToolbar, 0, kToolbarRowFlags, kRowBorder);
+    textRow = MakeRowSizer(textBars);
+    mainSizer->Add(textRow, 0, kToolbarRowFlags, kRowBorder);
     mainSizer->Add(canvasRow, 1, kToolbarRowFlags, kRowBorder);
     mainSizer->Add(barRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kRowBorder);
     mainSizer->SetSizeHints(this);
@@ -129,6 +132,40 @@ wxToolBar* WebDocumentView::CreateToolbarRow(wxComboBox*& zoomBox)
     return toolbar;
 }
 
+wxToolBar* WebDocumentView::AddToolbarGroup(std::vector<wxToolBar*>& bars)
+{
+    wxToolBar* toolbar = new wxToolBar;
+    toolbar->Hide();
+    toolbar->Create(this, wxID_ANY, wxPoint(0, 0), wxDefaultSize,
+                    wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER | wxBORDER_NONE, "toolbar");
+    toolbar->SetToolBitmapSize(wxSize(16, 16));
+    if (!bars.empty())
+        toolbar->MoveAfterInTabOrder(bars.back());
+    bars.push_back(toolbar);
+    return toolbar;
+}
+
+wxSizer* WebDocumentView::MakeRowSizer(const std::vector<wxToolBar*>& bars)
+{
+    // The toolbars of a line share what is left of it: the line shows one
+    // toolbar face from edge to edge, and Show Properties, after a
+    // stretchable space, stands at the right.
+    wxWrapSizer* row = new wxWrapSizer(wxHORIZONTAL, 0);
+    for (wxToolBar* bar : bars) {
+        // A toolbar narrower than its tools would hide the last ones behind
+        // an overflow arrow: each takes its whole width or goes to the next line.
+        bar->SetMinSize(wxSize(bar->GetBestSize().x, -1));
+        row->Add(bar, 1, wxEXPAND);
+    }
+    return row;
+}
+
+void WebDocumentView::ShowRow(const std::vector<wxToolBar*>& bars, bool show)
+{
+    for (wxToolBar* bar : bars)
+        bar->Show(show);
+}
+
 bool WebDocumentView::CanShowAsIs(const WebHierarchicalElement* next) const
 {
     return isMindMapElement(next) == mindMapControls;
@@ -161,9 +198,12 @@ void WebDocumentView::ShowPage(WebHierarchicalElement* next)
 void WebDocumentView::DropLineToolbar()
 {
     if (lineToolbar) {
+        for (wxToolBar* bar : lineBars)
+            bar->Destroy();
+        lineBars.clear();
         if (wxSizer* sizer = GetSizer())
-            sizer->Detach(lineToolbar);
-        lineToolbar->Destroy();
+            sizer->Remove(lineRow);
+        lineRow = nullptr;
         lineToolbar = nullptr;
         lineZoomBox = nullptr;
         dashList = nullptr;
@@ -173,7 +213,7 @@ void WebDocumentView::DropLineToolbar()
         lineColorButton = nullptr;
     }
     lineToolbarShown = false;
-    textToolbar->Show();
+    ShowRow(textBars, true);
 }
 
 wxToolBar* WebDocumentView::BuildLineToolbar()
@@ -181,16 +221,18 @@ wxToolBar* WebDocumentView::BuildLineToolbar()
     if (lineToolbar || !textToolbar)
         return lineToolbar;
     lineToolbar = CreateToolbarRow(lineZoomBox);
-    lineZoomBox->ChangeValue(zoomText);
-    CreateLineToolbarControls();
     // Where it would stand had it been built with the tab: right after the
     // text row, in the tab order as in the sizer.
-    lineToolbar->MoveAfterInTabOrder(textToolbar);
+    lineToolbar->MoveAfterInTabOrder(textBars.back());
+    lineBars.push_back(lineToolbar);
+    lineZoomBox->ChangeValue(zoomText);
+    CreateLineToolbarControls();
+    lineRow = MakeRowSizer(lineBars);
     if (wxSizer* sizer = GetSizer()) {
         size_t row = 0;
-        while (row < sizer->GetItemCount() && sizer->GetItem(row)->GetWindow() != textToolbar)
+        while (row < sizer->GetItemCount() && sizer->GetItem(row)->GetSizer() != textRow)
             ++row;
-        sizer->Insert(std::min(row + 1, sizer->GetItemCount()), lineToolbar, 0, kToolbarRowFlags, kRowBorder);
+        sizer->Insert(std::min(row + 1, sizer->GetItemCount()), lineRow, 0, kToolbarRowFlags, kRowBorder);
     }
     return lineToolbar;
 }
@@ -278,9 +320,8 @@ void WebDocumentView::UpdateToolbarVisibility()
     if (lineMode && !BuildLineToolbar())
         return;
     lineToolbarShown = lineMode;
-    textToolbar->Show(!lineMode);
-    if (lineToolbar)
-        lineToolbar->Show(lineMode);
+    ShowRow(textBars, !lineMode);
+    ShowRow(lineBars, lineMode);
     Layout();
     Layout();
 }

@@ -5,7 +5,12 @@
 // are selected), the page canvas with the vertical scroll bar at its right,
 // and the horizontal scroll bar with the corner filler at its right. Each
 // toolbar row starts with a zoom box; the formatting controls after it are
-// added by the toolbars themselves. The line-format row is built the first
+// added by the toolbars themselves. A row is made of a few toolbars, each a
+// group of controls, that wrap onto a second line when the tab is too narrow
+// for all of them: no control is ever cut off or hidden in an overflow menu.
+// The first toolbar of a row holds its zoom box and its tools (Show
+// Properties excepted, which stands at the far right of the text row's last
+// toolbar). The line-format row is built the first
 // time it is shown or asked for: most tabs never show it, and building it
 // costs about as much as the rest of the tab's controls together.
 //
@@ -16,6 +21,8 @@
 // for its lifetime, and the preset node styles (filled at construction) that
 // the style list shows and new mind-map topics take.
 #include <wx/panel.h>
+
+#include <vector>
 
 #include "core/RefPtr.h"
 #include "core/dynarray.h"
@@ -36,6 +43,7 @@ class wxComboBox;
 class wxCommandEvent;
 class wxScrollEvent;
 class wxToolBar;
+class wxSizer;
 
 class WebDocumentView : public wxPanel, public IColorTransientWindowChangeReceiver {
 public:
@@ -67,10 +75,18 @@ public:
     WebDocumentTextNode* GetEditedTextNode() const;
     // The preset node styles: 57 on a mind-map page, else 53.
     const kel::core::dynarray<SStyleEntry>& GetStyleEntries() const { return styleEntries; }
+    // The text row's first toolbar: the zoom box and the format tools.
     wxToolBar* GetTextToolbar() const { return textToolbar; }
+    // Every toolbar of the text row, first to last.
+    const std::vector<wxToolBar*>& GetTextToolbars() const { return textBars; }
     wxComboBox* GetTextZoomBox() const { return textZoomBox; }
     // The line row and its controls, built first when not built yet.
     wxToolBar* GetLineToolbar() { return BuildLineToolbar(); }
+    const std::vector<wxToolBar*>& GetLineToolbars()
+    {
+        BuildLineToolbar();
+        return lineBars;
+    }
     wxComboBox* GetLineZoomBox() { BuildLineToolbar(); return lineZoomBox; }
     bool IsLineToolbarShown() const { return lineToolbarShown; }
     // Whether the line row exists yet (it is built when first shown).
@@ -163,8 +179,13 @@ private:
     void DropLineToolbar();
     void CreateLineToolbarControls();
     void ApplyTextChange(const STextAttributeChanges& change);
-    // A toolbar row holding its zoom box, still hidden.
+    // A toolbar row's first toolbar, holding its zoom box, still hidden.
     wxToolBar* CreateToolbarRow(wxComboBox*& zoomBox);
+    // One more toolbar of a row, empty and hidden, appended to bars.
+    wxToolBar* AddToolbarGroup(std::vector<wxToolBar*>& bars);
+    // The row's toolbars in a sizer that wraps them onto more lines.
+    static wxSizer* MakeRowSizer(const std::vector<wxToolBar*>& bars);
+    static void ShowRow(const std::vector<wxToolBar*>& bars, bool show);
     // Builds the line row, hidden, in its place below the text row; the
     // row once built.
     wxToolBar* BuildLineToolbar();
@@ -177,6 +198,11 @@ private:
     FloatColorSelectionTransientWindow* colorPopup = nullptr;
     wxToolBar* textToolbar = nullptr;
     wxToolBar* lineToolbar = nullptr;
+    // Each row's toolbars, its first one included, and the sizer wrapping them.
+    std::vector<wxToolBar*> textBars;
+    std::vector<wxToolBar*> lineBars;
+    wxSizer* textRow = nullptr;
+    wxSizer* lineRow = nullptr;
     NonFocusingScrollbar* verticalBar = nullptr;
     NonFocusingScrollbar* horizontalBar = nullptr;
     wxPanel* corner = nullptr;

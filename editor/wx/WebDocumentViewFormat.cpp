@@ -182,7 +182,10 @@ void WebDocumentView::CreateTextToolbarControls()
     textColorButton->SetToolTip(tooltipOf(ID_TAB_TEXT_COLOR));
     bar->AddControl(textColorButton, wxString());
     bar->AddSeparator();
+    bar->Realize();
 
+    // The font group, then the looks group: each wraps as a whole.
+    bar = AddToolbarGroup(textBars);
     fontSizeList = new IconComboBox(bar, ID_TAB_FONT_SIZE, wxString(), wxDefaultPosition, wxSize(FromDIP(50), -1), 0,
                                     nullptr, wxCB_DROPDOWN | wxTE_PROCESS_ENTER);
     for (int size : kFontSizes)
@@ -204,7 +207,9 @@ void WebDocumentView::CreateTextToolbarControls()
     fontFaceList->SetPopupMaxHeight(FromDIP(300));
     bar->AddControl(fontFaceList, wxString());
     bar->AddSeparator();
+    bar->Realize();
 
+    bar = AddToolbarGroup(textBars);
     if (mindMap) {
         topicLineColorButton = new DropDownColorPickerButton(bar, wxDefaultPosition, ID_TAB_TOPIC_LINE_COLOR,
                                                              tabRow(ID_TAB_TOPIC_LINE_COLOR).toolIcon, 2);
@@ -267,6 +272,10 @@ void WebDocumentView::CreateLineToolbarControls()
         bar->AddRadioTool(id, wxString(), icon, wxNullBitmap, tooltipOf(id));
     }
     bar->AddSeparator();
+    bar->Realize();
+
+    // The heads and dash group, then the colour: each wraps as a whole.
+    bar = AddToolbarGroup(lineBars);
 
     auto headList = [this, bar](int id, bool flipped) {
         IconComboBox* list = new IconComboBox(bar, id, wxString(), wxDefaultPosition, wxSize(FromDIP(52), -1), 0,
@@ -297,6 +306,9 @@ void WebDocumentView::CreateLineToolbarControls()
     growToShow(headSizeBox, "50");
     bar->AddControl(headSizeBox, wxString());
     bar->AddSeparator();
+    bar->Realize();
+
+    bar = AddToolbarGroup(lineBars);
     lineColorButton = new DropDownColorPickerButton(bar, wxDefaultPosition, ID_TAB_LINE_COLOR, nullptr, 0);
     lineColorButton->SetToolTip(tooltipOf(ID_TAB_LINE_COLOR));
     bar->AddControl(lineColorButton, wxString());

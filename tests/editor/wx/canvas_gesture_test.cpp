@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 
 #include "tests/editor/wx/tab_test_support.h"
@@ -224,6 +225,94 @@ TEST_F(CanvasGestureTest, ADoubleClickOnAShapesTextEditsItWithTheWordSelected)
     EXPECT_EQ(std::wstring(box->getSelectedText().c_str()), L"Alpha");
     EXPECT_FALSE(canvas->HasCapture());
     EXPECT_FALSE(canvas->IsMovingSelection());
+}
+
+// A second click edits a selected shape, with text or without: an empty one
+// has no text to aim at and is edited from anywhere in its middle. Its first
+// press there still moves it.
+TEST_F(CanvasGestureTest, ASecondClickEditsASelectedShapeWithOrWithoutText)
+{
+    openTab();
+    for (const wchar_t* text : {L"Alpha", L""}) {
+        SCOPED_TRACE(::testing::Message() << "text \"" << wxString(text) << "\"");
+        if (*text)
+            box->insertText(text, 0, nullptr);
+        else
+            box->deleteText(0, box->getTextLength(), nullptr);
+        host.selection.Clear();
+        canvas->Redraw(false);
+        canvas->UpdateLayout();
+        const kel::core::rect<kel::s32> bounds = box->getTextBounds();
+        // On the text, or off centre in an empty box.
+        const wxPoint at = *text ? pixelOf((bounds.upperLeftCorner.x + bounds.lowerRightCorner.x) / 2,
+                                           (bounds.upperLeftCorner.y + bounds.lowerRightCorner.y) / 2)
+                                 : pixelOf(box->getPosition().x + 45, box->getPosition().y + 22);
+        mouse(wxEVT_LEFT_DOWN, at, true);
+        mouse(wxEVT_LEFT_UP, at, false);
+        ASSERT_EQ(host.selection.GetSelectedElement(), box);
+        EXPECT_EQ(canvas->GetEditedTextNode(), nullptr) << "the first click selects";
+        mouse(wxEVT_LEFT_DOWN, at, true);
+        mouse(wxEVT_LEFT_UP, at, false);
+        EXPECT_EQ(canvas->GetEditedTextNode(), box) << "the second click edits";
+        EXPECT_FALSE(canvas->IsMovingSelection());
+        canvas->SetEditedTextNode(nullptr);
+    }
+    // Not selected yet, an empty box moves from its middle (off its caret).
+    host.selection.Clear();
+    canvas->Redraw(false);
+    const auto before = boxRect();
+    dragPixels(pixelOf(box->getPosition().x + 40, box->getPosition().y + 20),
+               pixelOf(box->getPosition().x + 80, box->getPosition().y + 60));
+    EXPECT_NE(boxRect(), before);
+}
+
+// Zoomed far out a node is smaller than the move marker drawn at its pixel
+// size, which then dwarfs it and covers its neighbours: below half size the
+// marker takes its half-size picture, still clear of the node, and grabbing
+// it still moves the node.
+TEST_F(CanvasGestureTest, TheMoveMarkerShrinksZoomedFarOutAndStillMovesTheNode)
+{
+    openTab();
+    host.selection.SetSelectedElement(box, true);
+    const wxBitmap& full = canvas->GetHandleBitmap(EditorHandle::Move);
+    ASSERT_TRUE(full.IsOk());
+    for (float zoom : {0.1f, 0.25f, 0.5f, 1.f}) {
+        SCOPED_TRACE(::testing::Message() << "zoom " << zoom);
+        zoomTo(zoom);
+        canvas->Redraw(false);
+        const SEditorHandle& marker = canvas->GetState().handle(EditorHandle::Move);
+        ASSERT_TRUE(marker.visible);
+        const bool small = zoom < 0.5f;
+        EXPECT_EQ(marker.small, small);
+        const wxRect drawn(pixelOf(marker.area.upperLeftCorner.x, marker.area.upperLeftCorner.y),
+                           pixelOf(marker.area.lowerRightCorner.x, marker.area.lowerRightCorner.y));
+        EXPECT_NEAR(drawn.width, small ? full.GetWidth() / 2 : full.GetWidth(), 1);
+        EXPECT_NEAR(drawn.height, small ? full.GetHeight() / 2 : full.GetHeight(), 1);
+        const wxRect node(
+            pixelOf(box->getPosition().x, box->getPosition().y),
+            pixelOf(box->getPosition().x + box->getSize().width, box->getPosition().y + box->getSize().height));
+        EXPECT_FALSE(drawn.Intersects(node));
+        // The picture painted is the one placed: marker blue inside its
+        // place and none in the rows below it, where a full-size picture
+        // would reach over the node.
+        const wxImage image = paint();
+        auto markerBlue = [&image](int x, int y) {
+            return x >= 0 && y >= 0 && x < image.GetWidth() && y < image.GetHeight() &&
+                   image.GetBlue(x, y) > image.GetRed(x, y) + 60;
+        };
+        bool painted = false;
+        for (int y = std::max(drawn.y, 0); y <= drawn.GetBottom(); ++y)
+            for (int x = drawn.x; x <= drawn.GetRight(); ++x)
+                painted = painted || markerBlue(x, y);
+        EXPECT_TRUE(painted);
+        for (int y = drawn.GetBottom() + 2; y < drawn.GetBottom() + 8; ++y)
+            EXPECT_FALSE(markerBlue(drawn.x + drawn.width / 2, y)) << "marker blue at row " << y;
+    }
+    zoomTo(0.1f);
+    canvas->Redraw(false);
+    const auto before = box->getPosition();
+    dragPixels(handleCentre(EditorHandle::Move), handleCentre(EditorHandle::Move) + wxPoint(20, 10));
+    EXPECT_NE(box->getPosition(), before) << "the small marker moves the node";
 }
 
 // While a move runs the page is painted from the picture taken at its first

@@ -169,8 +169,10 @@ TEST_F(DocumentViewTest, TheLineRowIsBuiltWhenFirstShownWhateverCameBefore)
         // Between the text row and the canvas, in the sizer and the tab order.
         EXPECT_EQ(row->GetPosition().y, textRowTop);
         EXPECT_LE(row->GetRect().GetBottom(), canvas->GetRect().GetTop());
-        EXPECT_EQ(view->GetSizer()->GetItem(static_cast<size_t>(1))->GetWindow(), row);
-        EXPECT_EQ(view->GetTextToolbar()->GetNextSibling(), row);
+        wxSizer* lineRow = view->GetSizer()->GetItem(static_cast<size_t>(1))->GetSizer();
+        ASSERT_NE(lineRow, nullptr);
+        EXPECT_EQ(lineRow->GetItem(static_cast<size_t>(0))->GetWindow(), row);
+        EXPECT_EQ(view->GetTextToolbars().back()->GetNextSibling(), row);
 
         // Built once: the text row comes back, then the same line row.
         host.selection.SetSelectedElement(text, true);

@@ -277,13 +277,15 @@ TEST_F(FormatToolbarTest, MindMapPagesHaveTheTopicToolsAndOnlyTopicsColourLines)
     wxToolBar* bar = view->GetTextToolbar();
     ASSERT_NE(view->GetTopicLineColorButton(), nullptr);
     EXPECT_NE(bar->FindById(ID_TAB_ADD_TOPIC), nullptr);
-    EXPECT_NE(bar->FindById(ID_VIEW_PROPERTIES), nullptr);
+    // "Show Properties" stands at the right end of the row's last toolbar.
+    wxToolBar* last = view->GetTextToolbars().back();
+    EXPECT_NE(last->FindById(ID_VIEW_PROPERTIES), nullptr);
     // The main window's update-UI pass checks "Show Properties" as its pane
     // shows; the tab's tool takes that without complaint.
     wxUpdateUIEvent update(ID_VIEW_PROPERTIES);
     update.Check(true);
     update.Enable(true);
-    bar->DoUpdateWindowUI(update);
+    last->DoUpdateWindowUI(update);
     EXPECT_EQ(view->GetStyleEntries().size(), 57u);
     EXPECT_EQ(view->GetStyleList()->GetCount(), 57u);
 

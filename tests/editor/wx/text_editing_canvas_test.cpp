@@ -8,6 +8,8 @@
 #include <wx/fontutil.h>
 #include <wx/textctrl.h>
 
+#include <set>
+
 #include "editor/CommandIds.h"
 #include "editor/SelectionModel.h"
 #include "editor/wx/InDocumentTextEditorCtrl.h"
@@ -380,6 +382,59 @@ TEST_F(NativeTextControlTest, AWheelEventOnTheControlEndsEditingSafely)
     EXPECT_FALSE(shown->IsShown()) << "hidden at once";
     dialog_test::pump(30);
     EXPECT_EQ(canvas->FindWindow(ID_EDITOR_TEXT_CONTROL), nullptr) << "and gone once the event is over";
+}
+
+// The lines GTK shows in the control and the lines the node is laid out on.
+int shownLineCount(InDocumentTextEditorCtrl* control)
+{
+    std::set<int> tops;
+    for (long pos = 0; pos < control->GetLastPosition(); ++pos) {
+        const wxPoint at = control->PositionToCoords(pos);
+        EXPECT_NE(at, wxDefaultPosition);
+        tops.insert(at.y);
+    }
+    return static_cast<int>(tops.size());
+}
+
+int laidOutLineCount(const WebDocumentTextNode* node)
+{
+    std::set<kel::s32> tops;
+    for (kel::u32 i = 0; i < node->getBlocks().size(); ++i)
+        tops.insert(node->getBlocks()[i].position.y);
+    return static_cast<int>(tops.size());
+}
+
+TEST_F(NativeTextControlTest, TheControlBreaksLinesWhereTheNodeDoesAtEveryZoom)
+{
+    // A sub-topic never wraps ("Chil-d" was GTK breaking inside the word);
+    // a text node wraps between words at its width.
+    auto* root = new WebDocumentMindMapRoot(page, nullptr);
+    root->setPosition(250, 300);
+    root->drop();
+    openTab();
+    host.SetSelectedElement(root, true, false);
+    canvas->AddMindMapTopic(true);
+    auto* topic = static_cast<WebDocumentMindMapNode*>(*root->getChildren().begin());
+    host.SetSelectedElement(topic, true, false);
+    canvas->AddMindMapTopic(true);
+    auto* child = static_cast<WebDocumentMindMapNode*>(*topic->getChildren().begin());
+    ASSERT_TRUE(child->isSubNode());
+    child->insertText(L"Child", 0, nullptr);
+    WebDocumentTextNode* text = addText(L"Several short words wrap between them", 100, 80, 120, 80);
+    for (float zoom : {0.5f, 1.f, 1.5f, 3.f}) {
+        for (WebDocumentTextNode* node : {static_cast<WebDocumentTextNode*>(child), text}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "zoom " << zoom << ", \"" << wxString(node->getText().c_str()) << "\"");
+            zoomTo(zoom);
+            edit(node);
+            canvas->UpdateLayout();
+            canvas->UpdateNativeTextControl(true, true);
+            ASSERT_NE(control(), nullptr);
+            dialog_test::pump(30);
+            EXPECT_EQ(shownLineCount(control()), laidOutLineCount(node));
+            canvas->SetEditedTextNode(nullptr);
+        }
+    }
 }
 
 } // namespace
