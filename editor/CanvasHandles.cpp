@@ -178,7 +178,7 @@ bool tableBorderCursor(const CanvasHandles::SCursorInput& in, WebDocumentNode* p
     WebDocumentNode* table = p->isType(ETI_TABLE)
                                  ? p
                                  : static_cast<WebDocumentNode*>(p->getAncestorOfType(ETI_TABLE));
-    WebDocumentNode* s = selectedNodeOn(in.page, *in.selection, true, true);
+    WebDocumentNode* s = in.selection->GetSelectedNodeOnPage(in.page, true, true);
     if (!table || (s != p && s != table))
         return false;
     s32 kind = 0;
@@ -192,7 +192,7 @@ SCursorChoice textCursor(const CanvasHandles::SCursorInput& in, WebDocumentTextN
 {
     if (p->redirectsSelection())
         return cursor(CanvasCursor::Text);
-    WebDocumentNode* s = selectedNodeOn(in.page, *in.selection, false, false);
+    WebDocumentNode* s = in.selection->GetSelectedNodeOnPage(in.page, false, false);
     const bool selected = isSelected(*in.selection, p);
     if (p->getTextBounds().isPointInside(pt)) {
         if (p->getHyperlink() && s != p)

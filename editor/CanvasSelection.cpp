@@ -13,21 +13,6 @@
 using kel::s32;
 using kel::s64;
 
-WebDocumentNode* selectedNodeOn(const Diagram* page, const SelectionModel& selection, bool allowPage,
-                                bool compoundParent)
-{
-    WebHierarchicalElement* selected = selection.GetSelectedElement();
-    if (!page || !selected || !selected->isType(ETI_NODE) || (!allowPage && selected->isType(ETI_PAGE)))
-        return nullptr;
-    if (selected->getPage(true) != page)
-        return nullptr;
-    auto* node = static_cast<WebDocumentNode*>(selected);
-    if (compoundParent && node->redirectsSelection())
-        if (WebDocumentNode* proxy = node->getSelectionProxy())
-            node = proxy;
-    return node;
-}
-
 WebDocumentNode* findCanvasNodeAt(Diagram* page, s32 x, s32 y, bool containersOnly, bool visibleOnly,
                                   bool hitTestable)
 {
@@ -51,7 +36,7 @@ void CanvasSelection::toggle(WebDocumentNode* p)
         host.SetSelectedElement(next, false, true);
         return;
     }
-    WebDocumentNode* current = selectedNodeOn(page, selection, false, false);
+    WebDocumentNode* current = selection.GetSelectedNodeOnPage(page, false, false);
     if (current && !selection.IsNodeSelected(current))
         selection.AddSelectedNode(current);
     host.SetSelectedElement(p, false, true);
@@ -98,7 +83,7 @@ CanvasSelection::SSelectResult CanvasSelection::selectAt(s32 x, s32 y, bool care
         // A second click on the selected node, or any click on a table cell,
         // edits it; any other click ends editing.
         if (p == primary || p->isDirectlyClickable())
-            setEdited(selectedNodeOn(page, selection, true, false));
+            setEdited(selection.GetSelectedNodeOnPage(page, true, false));
         else
             setEdited(nullptr);
     }
@@ -137,7 +122,7 @@ bool CanvasSelection::updateRubberBand(const kel::core::position2d<s32>& press,
     // The other views (properties, element browser) are not refreshed on
     // every change of the nearest node: on a large page that costs frames
     // while the band follows the pointer. The release refreshes them once.
-    if (nearest != selectedNodeOn(page, selection, false, false))
+    if (nearest != selection.GetSelectedNodeOnPage(page, false, false))
         changed = host.SetSelectedElement(nearest, true, false);
     selection.ClearSelectedNodes();
     for (auto it = found.begin(); it != found.end(); ++it)

@@ -22,10 +22,6 @@ class SelectionModel;
 class WebDocumentNode;
 class WebHierarchicalElement;
 
-// The primary selection when it is a node on page ('docn'; a page only with
-// allowPage), a table cell replaced by its table with compoundParent; else null.
-WebDocumentNode* selectedNodeOn(const Diagram* page, const SelectionModel& selection, bool allowPage,
-                                bool compoundParent);
 // The topmost node at the point, or the page itself when none is hit; null
 // without a page.
 WebDocumentNode* findCanvasNodeAt(Diagram* page, kel::s32 x, kel::s32 y, bool containersOnly, bool visibleOnly,

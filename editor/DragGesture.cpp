@@ -101,7 +101,7 @@ bool DragGesture::pressHandle(const point& p, SPress& out)
         setEdited(nullptr);
     state.resetDrag();
     state.activeHandle = h;
-    WebDocumentNode* sel = selectedNodeOn(page, host.GetSelection(), false, true);
+    WebDocumentNode* sel = host.GetSelection().GetSelectedNodeOnPage(page, false, true);
     if (handleIndex(h) <= handleIndex(EditorHandle::Right)) {
         addDraggingRect(sel);
     } else if (h == EditorHandle::Move) {
@@ -115,7 +115,7 @@ bool DragGesture::pressHandle(const point& p, SPress& out)
 
 bool DragGesture::pressTableBorder(const point& p)
 {
-    WebDocumentNode* node = selectedNodeOn(page, host.GetSelection(), false, true);
+    WebDocumentNode* node = host.GetSelection().GetSelectedNodeOnPage(page, false, true);
     if (!node)
         return false;
     s32 kind = 0, index = -1;
@@ -153,7 +153,7 @@ bool DragGesture::pressMove(const point& pt, bool shift, bool control)
     std::vector<WebDocumentNode*> kept;
     for (kel::u32 i = 0; i < model.GetSelectedNodes().size(); ++i)
         kept.push_back(model.GetSelectedNodes()[i]);
-    WebDocumentNode* prim = selectedNodeOn(page, model, false, true);
+    WebDocumentNode* prim = model.GetSelectedNodeOnPage(page, false, true);
     if (p != prim && !model.IsNodeSelected(p)) {
         kept.clear();
         prim = nullptr;
@@ -192,7 +192,7 @@ DragGesture::SPress DragGesture::press(const point& p, bool shift, bool control)
     if (!r.hit || shift || control)
         return out;
     SelectionModel& model = host.GetSelection();
-    WebDocumentNode* primary = selectedNodeOn(page, model, false, false);
+    WebDocumentNode* primary = model.GetSelectedNodeOnPage(page, false, false);
     if (model.GetSelectedNodes().size() == 0 && primary && primary->isType(ETI_LINE)) {
         state.waypointPart = static_cast<WebDocumentLineNode*>(primary)->hitTestPart(p.x, p.y);
         state.draggingWaypoint = state.waypointPart != -1;
@@ -219,7 +219,7 @@ bool DragGesture::move(const point& p, bool shift, bool rubberBandActive)
 
 void DragGesture::updateLineEndPreview()
 {
-    WebDocumentNode* sel = selectedNodeOn(page, host.GetSelection(), false, false);
+    WebDocumentNode* sel = host.GetSelection().GetSelectedNodeOnPage(page, false, false);
     if (!sel || !sel->isType(ETI_LINE))
         return;
     auto* line = static_cast<WebDocumentLineNode*>(sel);
@@ -418,7 +418,7 @@ void DragGesture::finishTableBorderDrag()
     if (!state.isDraggingTableBorder())
         return;
     if (state.currentPoint != state.pressPoint) {
-        if (WebDocumentNode* node = selectedNodeOn(page, host.GetSelection(), true, true)) {
+        if (WebDocumentNode* node = host.GetSelection().GetSelectedNodeOnPage(page, true, true)) {
             UndoScope scope;
             node->dragResizeBorder(state.currentPoint.x, state.currentPoint.y, state.tableBorderIndex,
                                    scope.getUndoManager());
@@ -431,7 +431,7 @@ void DragGesture::finishWaypointDrag()
 {
     if (!state.isDraggingWaypoint())
         return;
-    WebDocumentNode* sel = selectedNodeOn(page, host.GetSelection(), false, false);
+    WebDocumentNode* sel = host.GetSelection().GetSelectedNodeOnPage(page, false, false);
     if (sel && sel->isType(ETI_LINE)) {
         UndoScope scope;
         static_cast<WebDocumentLineNode*>(sel)->applyDrag(scope.getUndoManager(), state.waypointPart,

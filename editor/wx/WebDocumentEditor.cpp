@@ -436,7 +436,7 @@ void WebDocumentEditor::OnSize(wxSizeEvent& event)
 WebDocumentNode* WebDocumentEditor::GetSelectedNode(bool allowPage, bool compoundParent) const
 {
     IEditorHost* host = getEditorHost();
-    return host ? selectedNodeOn(page, host->GetSelection(), allowPage, compoundParent) : nullptr;
+    return host ? host->GetSelection().GetSelectedNodeOnPage(page, allowPage, compoundParent) : nullptr;
 }
 
 WebDocumentNode* WebDocumentEditor::FindNodeAt(int x, int y, bool containersOnly, bool visibleOnly,

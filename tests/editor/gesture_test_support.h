@@ -111,7 +111,7 @@ protected:
     void layout(kel::f32 zoom = 1.f)
     {
         layoutPage();
-        CanvasHandles::place(state, page, selectedNodeOn(page, host.selection, false, true),
+        CanvasHandles::place(state, page, host.selection.GetSelectedNodeOnPage(page, false, true),
                              host.selection.GetSelectedNodes(), zoom);
     }
 
