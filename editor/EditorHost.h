@@ -101,7 +101,11 @@ public:
     virtual void RunDeleteCommand() = 0;
 };
 
-// The host in use, or null when none is installed.
+// The host installed, or null when none is.
 IEditorHost* getEditorHost();
+// The host in use: the installed one, else one that has no document, no
+// selection and no tool, answers with defaults and ignores every request. So
+// a window that outlives the main window (or a test's host) needs no test.
+IEditorHost& editorHost();
 // Installs a host (not owned); null removes it.
 void setEditorHost(IEditorHost* host);

@@ -242,8 +242,7 @@ void WebDocumentEditor::UpdateLayout()
         return;
     // No device context: GTK draws on a window only inside its paint event.
     // Without one the renderer measures text on a context of its own.
-    IEditorHost* host = getEditorHost();
-    WebHierarchicalElement* selected = host ? host->GetSelection().GetSelectedElement() : nullptr;
+    WebHierarchicalElement* selected = editorHost().GetSelection().GetSelectedElement();
     const position2d<s32> scroll = viewport.getScroll();
     if (!renderer->beginDraw(nullptr, toSize(client), GetZoom(), 1.f, scroll.x, scroll.y, page,
                              editedTextNode.get(), selected, 0))
@@ -336,9 +335,9 @@ void WebDocumentEditor::PaintTo(wxDC& dc, const wxSize& size, const wxRect* area
     if (run.layoutPending)
         UpdateLayout();
     ReadScrollFromBars();
-    IEditorHost* host = getEditorHost();
-    const SViewFlags flags = host ? host->GetViewFlags() : SViewFlags();
-    WebHierarchicalElement* selected = host ? host->GetSelection().GetSelectedElement() : nullptr;
+    IEditorHost& host = editorHost();
+    const SViewFlags flags = host.GetViewFlags();
+    WebHierarchicalElement* selected = host.GetSelection().GetSelectedElement();
     const position2d<s32> scroll = viewport.getScroll();
     if (!renderer->beginDraw(&dc, toSize(size), GetZoom(), 1.f, scroll.x, scroll.y, page, editedTextNode.get(),
                              selected, static_cast<s32>(flags.renderFlags()))) {
@@ -377,7 +376,7 @@ void WebDocumentEditor::PaintTo(wxDC& dc, const wxSize& size, const wxRect* area
 
     SOverlayScene scene;
     scene.page = page;
-    scene.selection = host ? &host->GetSelection() : nullptr;
+    scene.selection = &host.GetSelection();
     scene.primaryNode = GetSelectedNode(false, false);
     scene.showObjectOutlines = flags.showObjectOutlines;
     scene.rubberBand = IsRubberBandActive();
@@ -435,8 +434,7 @@ void WebDocumentEditor::OnSize(wxSizeEvent& event)
 
 WebDocumentNode* WebDocumentEditor::GetSelectedNode(bool allowPage, bool compoundParent) const
 {
-    IEditorHost* host = getEditorHost();
-    return host ? host->GetSelection().GetSelectedNodeOnPage(page, allowPage, compoundParent) : nullptr;
+    return editorHost().GetSelection().GetSelectedNodeOnPage(page, allowPage, compoundParent);
 }
 
 WebDocumentNode* WebDocumentEditor::FindNodeAt(int x, int y, bool containersOnly, bool visibleOnly,
@@ -447,16 +445,12 @@ WebDocumentNode* WebDocumentEditor::FindNodeAt(int x, int y, bool containersOnly
 
 bool WebDocumentEditor::IsInsertToolActive() const
 {
-    IEditorHost* host = getEditorHost();
-    return host && host->GetCurrentToolType() != ETI_UNKNOWN;
+    return editorHost().GetCurrentToolType() != ETI_UNKNOWN;
 }
 
 bool WebDocumentEditor::IsLineToolActive() const
 {
-    IEditorHost* host = getEditorHost();
-    if (!host)
-        return false;
-    const ElementTypeId tool = host->GetCurrentToolType();
+    const ElementTypeId tool = editorHost().GetCurrentToolType();
     for (ElementTypeId line : kLineTools)
         if (tool == line)
             return true;
@@ -481,23 +475,15 @@ bool WebDocumentEditor::IsRubberBandActive() const
 
 void WebDocumentEditor::UpdateHandles()
 {
-    IEditorHost* host = getEditorHost();
-    if (!host) {
-        state.hideAllHandles();
-        return;
-    }
-    CanvasHandles::place(state, page, GetSelectedNode(false, true), host->GetSelection().GetSelectedNodes(),
+    CanvasHandles::place(state, page, GetSelectedNode(false, true), editorHost().GetSelection().GetSelectedNodes(),
                          GetZoom());
 }
 
 void WebDocumentEditor::UpdateCursor(int x, int y)
 {
-    IEditorHost* host = getEditorHost();
-    if (!host)
-        return;
     CanvasHandles::SCursorInput in;
     in.page = page;
-    in.selection = &host->GetSelection();
+    in.selection = &editorHost().GetSelection();
     in.state = &state;
     in.insertToolActive = IsInsertToolActive();
     in.rubberBandActive = IsRubberBandActive();
@@ -622,9 +608,6 @@ void WebDocumentEditor::OnMouseMove(wxMouseEvent& event)
     const wxPoint p = EventToDocument(event);
     state.currentPoint = position2d<s32>(p.x, p.y);
     UpdateCursor(p.x, p.y);
-    IEditorHost* host = getEditorHost();
-    if (!host)
-        return;
     if (IsLineToolActive()) {
         if (!state.creatingLine || state.lineEnd == state.currentPoint)
             return;
@@ -656,7 +639,7 @@ void WebDocumentEditor::OnMouseMove(wxMouseEvent& event)
     }
     if (!state.leftButtonDown)
         return;
-    DragGesture gesture = MakeGesture(*host);
+    DragGesture gesture = MakeGesture(editorHost());
     const bool rubberBand = IsRubberBandActive();
     if (!gesture.move(state.currentPoint, event.ShiftDown(), rubberBand))
         return;
@@ -671,9 +654,8 @@ void WebDocumentEditor::OnLeftDown(wxMouseEvent& event)
 {
     const wxPoint p = EventToDocument(event);
     const bool modifier = event.ShiftDown() || event.ControlDown();
-    IEditorHost* host = getEditorHost();
     state.pressPoint = state.currentPoint = position2d<s32>(p.x, p.y);
-    if (!host || !page) {
+    if (!page) {
         SetFocus();
         return;
     }
@@ -690,13 +672,13 @@ void WebDocumentEditor::OnLeftDown(wxMouseEvent& event)
         return;
     }
     if (IsInsertToolActive()) {
-        InsertObjectWithTool(host->GetCurrentToolType(), p.x, p.y, !modifier);
+        InsertObjectWithTool(editorHost().GetCurrentToolType(), p.x, p.y, !modifier);
         state.leftButtonDown = false;
         return;
     }
     SetFocus();
     CaptureMouseOnce();
-    DragGesture gesture = MakeGesture(*host);
+    DragGesture gesture = MakeGesture(editorHost());
     const DragGesture::SPress press = gesture.press(state.pressPoint, event.ShiftDown(), event.ControlDown());
     if (press.marker != EditorHandle::None)
         ActivateMarker(press.marker);
@@ -709,12 +691,8 @@ void WebDocumentEditor::OnLeftDown(wxMouseEvent& event)
 void WebDocumentEditor::OnLeftUp(wxMouseEvent& event)
 {
     ReleaseMouseIfCaptured();
-    IEditorHost* host = getEditorHost();
+    IEditorHost& host = editorHost();
     const bool modifier = event.ShiftDown() || event.ControlDown();
-    if (!host) {
-        state.leftButtonDown = false;
-        return;
-    }
     if (state.creatingLine || IsLineToolActive()) {
         FinishLineCreation(!modifier);
         state.leftButtonDown = false;
@@ -723,14 +701,14 @@ void WebDocumentEditor::OnLeftUp(wxMouseEvent& event)
     if (state.isDraggingLineEnd())
         FinishLineEndDrag();
     const bool textSelecting = IsMouseSelectingText();
-    DragGesture gesture = MakeGesture(*host);
+    DragGesture gesture = MakeGesture(host);
     switch (gesture.release(IsRubberBandActive(), textSelecting)) {
     case DragGesture::Release::Drag:
         viewport.resetDragExtent();
-        host->RefreshViews(RefreshFlags::Content);
+        host.RefreshViews(RefreshFlags::Content);
         break;
     case DragGesture::Release::RubberBand:
-        host->RefreshViews(RefreshFlags::Selection);
+        host.RefreshViews(RefreshFlags::Selection);
         break;
     case DragGesture::Release::TableBorder:
         viewport.resetDragExtent();
@@ -738,7 +716,7 @@ void WebDocumentEditor::OnLeftUp(wxMouseEvent& event)
         break;
     case DragGesture::Release::Waypoint:
         viewport.resetDragExtent();
-        host->RefreshViews(RefreshFlags::Content | RefreshFlags::Selection);
+        host.RefreshViews(RefreshFlags::Content | RefreshFlags::Selection);
         break;
     case DragGesture::Release::Nothing:
         if (textSelecting && editedTextNode->endTextEditing())
@@ -750,22 +728,20 @@ void WebDocumentEditor::OnLeftUp(wxMouseEvent& event)
 void WebDocumentEditor::OnRightDown(wxMouseEvent&)
 {
     CaptureMouseOnce();
-    if (IEditorHost* host = getEditorHost())
-        host->SelectTool(ETI_UNKNOWN);
+    editorHost().SelectTool(ETI_UNKNOWN);
 }
 
 void WebDocumentEditor::OnRightUp(wxMouseEvent& event)
 {
     ReleaseMouseIfCaptured();
-    IEditorHost* host = getEditorHost();
-    if (!host)
-        return;
+    IEditorHost& host = editorHost();
     const wxPoint p = EventToDocument(event);
     WebDocumentNode* under = FindNodeAt(p.x, p.y, false, true, false);
-    const SelectionModel& selection = host->GetSelection();
+    const SelectionModel& selection = host.GetSelection();
     if (!(under && (selection.IsNodeSelected(under) || under == GetSelectedNode(false, false)))) {
-        CanvasSelection(page, *host, [this](WebDocumentNode* node) { SetEditedTextNode(node); })
-            .selectAt(p.x, p.y, true, event.ShiftDown() || event.ControlDown());
+        CanvasSelection(page, host, [this](WebDocumentNode* node) {
+            SetEditedTextNode(node);
+        }).selectAt(p.x, p.y, true, event.ShiftDown() || event.ControlDown());
         UpdateHandles();
         Redraw(true);
     }
@@ -774,12 +750,10 @@ void WebDocumentEditor::OnRightUp(wxMouseEvent& event)
 
 void WebDocumentEditor::OnLeftDoubleClick(wxMouseEvent& event)
 {
-    IEditorHost* host = getEditorHost();
-    if (!host)
-        return;
     const wxPoint p = EventToDocument(event);
-    CanvasSelection(page, *host, [this](WebDocumentNode* node) { SetEditedTextNode(node); })
-        .selectAt(p.x, p.y, true, false);
+    CanvasSelection(page, editorHost(), [this](WebDocumentNode* node) {
+        SetEditedTextNode(node);
+    }).selectAt(p.x, p.y, true, false);
     if (!editedTextNode) {
         WebDocumentNode* sel = GetSelectedNode(false, false);
         if (sel && sel->isType(ETI_IMAGE))
@@ -797,10 +771,7 @@ void WebDocumentEditor::OnMouseCaptureLost(wxMouseCaptureLostEvent&)
     // button is no longer known to be held.
     state.mouseCaptured = false;
     viewport.resetDragExtent();
-    if (IEditorHost* host = getEditorHost())
-        MakeGesture(*host).captureLost();
-    else
-        state.leftButtonDown = false;
+    MakeGesture(editorHost()).captureLost();
     Redraw(true);
 }
 

@@ -50,31 +50,30 @@ const SPaletteShape* selectedPaletteShape(IEditorHost& host, SPaletteShape& out)
 
 void WebDocumentEditor::FinishLineCreation(bool resetTool)
 {
-    IEditorHost* host = getEditorHost();
-    if (!host || !page)
+    if (!page)
         return;
+    IEditorHost& host = editorHost();
     {
         UndoScope scope;
-        LineCreation(page, *host, IsMindMapPage())
-            .finish(host->GetCurrentToolType(), state.lineStart, state.lineEnd, scope.getUndoManager());
+        LineCreation(page, host, IsMindMapPage())
+            .finish(host.GetCurrentToolType(), state.lineStart, state.lineEnd, scope.getUndoManager());
     }
     if (resetTool)
-        host->SelectTool(ETI_UNKNOWN);
+        host.SelectTool(ETI_UNKNOWN);
     ResetDragState();
     Redraw(false);
 }
 
 void WebDocumentEditor::FinishLineEndDrag()
 {
-    IEditorHost* host = getEditorHost();
     WebDocumentNode* selected = GetSelectedNode(false, false);
-    if (!host || !page || !selected || !selected->isType(ETI_LINE))
+    if (!page || !selected || !selected->isType(ETI_LINE))
         return;
     // A press on the handle without a move leaves the end as it was.
     if (state.currentPoint == state.pressPoint)
         return;
     UndoScope scope;
-    LineCreation(page, *host, IsMindMapPage())
+    LineCreation(page, editorHost(), IsMindMapPage())
         .reconnect(static_cast<WebDocumentLineNode*>(selected), state.activeHandle == EditorHandle::LineStart,
                    state.currentPoint, scope.getUndoManager());
 }
@@ -92,16 +91,13 @@ dimension2d<s32> WebDocumentEditor::GetVisibleDocumentSize() const
 
 void WebDocumentEditor::FitImageNodeToImage(WebDocumentImageNode* node)
 {
-    if (IEditorHost* host = getEditorHost())
-        NodeInsertion(page, *host, GetVisibleDocumentSize()).fitImageNode(node);
+    NodeInsertion(page, editorHost(), GetVisibleDocumentSize()).fitImageNode(node);
 }
 
 bool WebDocumentEditor::InsertObjectWithTool(ElementTypeId tool, int x, int y, bool resetTool)
 {
-    IEditorHost* host = getEditorHost();
-    if (!host)
-        return false;
-    NodeInsertion insertion(page, *host, GetVisibleDocumentSize());
+    IEditorHost& host = editorHost();
+    NodeInsertion insertion(page, host, GetVisibleDocumentSize());
     if (!insertion.findContainer(x, y))
         return false;
     ResetDragState();
@@ -110,7 +106,7 @@ bool WebDocumentEditor::InsertObjectWithTool(ElementTypeId tool, int x, int y, b
     if (tool == ETI_IMAGE) {
         const stringw path = getUserPrompt().chooseFileToOpen(imageFileChoice(stringw()));
         // The picture tool is done with once its chooser closes, whatever follows.
-        host->SelectTool(ETI_UNKNOWN);
+        host.SelectTool(ETI_UNKNOWN);
         content.image = NodeInsertion::loadChosenImage(path);
         if (!content.image)
             return false;
@@ -118,12 +114,12 @@ bool WebDocumentEditor::InsertObjectWithTool(ElementTypeId tool, int x, int y, b
         UserInputDialog prompt(0, this, sTableDialogCreateTable, sTableDialogRows, L"3", sTableDialogColumns, L"3",
                                stringw(), stringw(), stringw(), stringw(), stringw(), false, stringw(), false);
         if (getUserPrompt().runModal(prompt) != wxID_OK) {
-            host->SelectTool(ETI_UNKNOWN);
+            host.SelectTool(ETI_UNKNOWN);
             return false;
         }
         NodeInsertion::readTableSize(prompt.GetValue(), prompt.GetValue2(), content.rows, content.columns);
     } else if (tool == ETI_MULTI_POLY) {
-        content.shape = selectedPaletteShape(*host, shape);
+        content.shape = selectedPaletteShape(host, shape);
     }
     if (!insertion.insert(tool, x, y, resetTool, content))
         return false;
@@ -133,9 +129,8 @@ bool WebDocumentEditor::InsertObjectWithTool(ElementTypeId tool, int x, int y, b
 
 void WebDocumentEditor::ReplaceImageOfSelection()
 {
-    IEditorHost* host = getEditorHost();
     WebDocumentNode* selected = GetSelectedNode(false, false);
-    if (!host || !selected || !selected->isType(ETI_IMAGE))
+    if (!selected || !selected->isType(ETI_IMAGE))
         return;
     auto* picture = static_cast<WebDocumentImageNode*>(selected);
     const stringw path = getUserPrompt().chooseFileToOpen(imageFileChoice(picture->getImageName()));
@@ -147,18 +142,17 @@ void WebDocumentEditor::ReplaceImageOfSelection()
         // name and shows as missing, as a document naming it would.
         picture->setImageName(path, scope.getUndoManager());
     }
-    host->RefreshViews(RefreshFlags::Content);
+    editorHost().RefreshViews(RefreshFlags::Content);
 }
 
 // ---- Files dropped on the canvas
 
 bool WebDocumentEditor::DropFileAt(int x, int y, const stringw& path)
 {
-    IEditorHost* host = getEditorHost();
-    if (!host || !page)
+    if (!page)
         return false;
     WindowToDocument(x, y);
-    NodeInsertion insertion(page, *host, GetVisibleDocumentSize());
+    NodeInsertion insertion(page, editorHost(), GetVisibleDocumentSize());
     if (!insertion.findContainer(x, y))
         return false;
     ResetDragState();

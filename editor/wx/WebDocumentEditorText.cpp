@@ -177,7 +177,6 @@ void WebDocumentEditor::RunCanvasKey(wxKeyEvent& event)
     key.editing = editedTextNode.get() != nullptr;
     const SCanvasKeyResult r = mapCanvasKey(key);
     const rect<s32> before = EditedTextArea();
-    IEditorHost* host = getEditorHost();
     bool handled = false;
     switch (r.action) {
     case CanvasKeyAction::DeleteCommand:
@@ -188,8 +187,7 @@ void WebDocumentEditor::RunCanvasKey(wxKeyEvent& event)
                 view->UpdateTextToolbar(false);
             return;
         }
-        if (host)
-            host->RunDeleteCommand();
+        editorHost().RunDeleteCommand();
         return;
     case CanvasKeyAction::EndEditing:
         SetEditedTextNode(nullptr);
@@ -264,14 +262,11 @@ void WebDocumentEditor::RedrawEditedText(const rect<s32>& before)
 
 void WebDocumentEditor::NudgeSelection(int dx, int dy)
 {
-    IEditorHost* host = getEditorHost();
-    if (!host)
-        return;
     bool moved = false;
     {
         UndoScope scope;
-        moved = nudgeSelection(page, GetSelectedNode(false, true), host->GetSelection().GetSelectedNodes(), dx, dy,
-                               scope.getUndoManager());
+        moved = nudgeSelection(page, GetSelectedNode(false, true), editorHost().GetSelection().GetSelectedNodes(), dx,
+                               dy, scope.getUndoManager());
     }
     if (moved)
         Redraw(false);
@@ -311,14 +306,14 @@ void WebDocumentEditor::AddMindMapTopic(bool asChild)
     WebDocumentNode* from = anchor.get();
     if (!from || from->getPage(false) != page)
         from = GetSelectedNode(false, true);
-    IEditorHost* host = getEditorHost();
-    if (!host || !page)
+    if (!page)
         return;
+    IEditorHost& host = editorHost();
     UndoScope scope;
     MindMapTopicAdder adder(
         page, view ? &view->GetStyleEntries() : nullptr, [this] { UpdateLayout(); },
-        [this, host](WebDocumentMindMapNode* topic) {
-            host->SetSelectedElement(topic, true, true);
+        [this, &host](WebDocumentMindMapNode* topic) {
+            host.SetSelectedElement(topic, true, true);
             SetEditedTextNode(nullptr);
         });
     WebDocumentMindMapNode* topic = adder.add(from, asChild, scope.getUndoManager());
@@ -503,8 +498,7 @@ void WebDocumentEditor::SyncNativeText()
     }
     if (!changed)
         return;
-    if (IEditorHost* host = getEditorHost())
-        host->RefreshViews(RefreshFlags::Content);
+    editorHost().RefreshViews(RefreshFlags::Content);
     if (nativeControl)
         UpdateNativeTextControl(false, false);
 }
