@@ -13,6 +13,7 @@
 #include "editor/CanvasSelection.h"
 #include "editor/CommandIds.h"
 #include "editor/EditorHost.h"
+#include "editor/LineTool.h"
 #include "editor/SelectionModel.h"
 #include "editor/wx/DocEditorFileDropTarget.h"
 #include "editor/wx/WebDocumentView.h"
@@ -58,13 +59,6 @@ dimension2d<s32> toSize(const wxSize& size)
 {
     return dimension2d<s32>(size.x, size.y);
 }
-
-const ElementTypeId kLineTools[] = {ETI_LINE,
-                                    makeElementTypeId("lin2"),
-                                    makeElementTypeId("lin3"),
-                                    makeElementTypeId("lin4"),
-                                    makeElementTypeId("lin5"),
-                                    makeElementTypeId("lin6")};
 
 } // namespace
 
@@ -450,11 +444,7 @@ bool WebDocumentEditor::IsInsertToolActive() const
 
 bool WebDocumentEditor::IsLineToolActive() const
 {
-    const ElementTypeId tool = editorHost().GetCurrentToolType();
-    for (ElementTypeId line : kLineTools)
-        if (tool == line)
-            return true;
-    return false;
+    return LineTool::isLineTool(editorHost().GetCurrentToolType());
 }
 
 bool WebDocumentEditor::IsMouseSelectingText() const
@@ -524,11 +514,18 @@ DragGesture WebDocumentEditor::MakeGesture(IEditorHost& host)
     return DragGesture(state, page, host, [this](WebDocumentNode* node) { SetEditedTextNode(node); });
 }
 
-wxPoint WebDocumentEditor::EventToDocument(const wxMouseEvent& event) const
+SPointer WebDocumentEditor::PointerOf(const wxMouseEvent& event) const
 {
-    int x = event.GetX(), y = event.GetY();
-    WindowToDocument(x, y);
-    return wxPoint(x, y);
+    SPointer p;
+    p.at = viewport.windowToDocument(position2d<s32>(event.GetX(), event.GetY()));
+    p.shift = event.ShiftDown();
+    p.control = event.ControlDown();
+    return p;
+}
+
+SCanvasToolContext WebDocumentEditor::ToolContext()
+{
+    return SCanvasToolContext{state, page, editorHost(), toolSite};
 }
 
 void WebDocumentEditor::ResetDragState()
@@ -605,16 +602,12 @@ void WebDocumentEditor::OnAutoScrollTimer(wxTimerEvent&)
 
 void WebDocumentEditor::OnMouseMove(wxMouseEvent& event)
 {
-    const wxPoint p = EventToDocument(event);
-    state.currentPoint = position2d<s32>(p.x, p.y);
+    const SPointer pointer = PointerOf(event);
+    const wxPoint p(pointer.at.x, pointer.at.y);
+    state.currentPoint = pointer.at;
     UpdateCursor(p.x, p.y);
     if (IsLineToolActive()) {
-        if (!state.creatingLine || state.lineEnd == state.currentPoint)
-            return;
-        state.lineEnd = state.currentPoint;
-        WebDocumentNode* under = FindNodeAt(p.x, p.y, false, true, true);
-        state.nodeHighlight = under && under != page ? under->getLayoutRect() : rect<s32>();
-        Redraw(true);
+        ApplyOutcome(LineTool(ToolContext()).move(pointer));
         return;
     }
     if (IsInsertToolActive()) {
@@ -652,23 +645,16 @@ void WebDocumentEditor::OnMouseMove(wxMouseEvent& event)
 
 void WebDocumentEditor::OnLeftDown(wxMouseEvent& event)
 {
-    const wxPoint p = EventToDocument(event);
-    const bool modifier = event.ShiftDown() || event.ControlDown();
-    state.pressPoint = state.currentPoint = position2d<s32>(p.x, p.y);
+    const SPointer pointer = PointerOf(event);
+    const wxPoint p(pointer.at.x, pointer.at.y);
+    const bool modifier = pointer.modified();
+    state.pressPoint = state.currentPoint = pointer.at;
     if (!page) {
         SetFocus();
         return;
     }
     if (IsLineToolActive()) {
-        state.leftButtonDown = true;
-        state.lineStart = state.pressPoint;
-        if (!state.creatingLine) {
-            state.creatingLine = true;
-            state.nodeHighlight = rect<s32>();
-            state.lineEnd = state.pressPoint;
-            SetFocus();
-            CaptureMouseOnce();
-        }
+        ApplyOutcome(LineTool(ToolContext()).press(pointer));
         return;
     }
     if (IsInsertToolActive()) {
@@ -692,10 +678,9 @@ void WebDocumentEditor::OnLeftUp(wxMouseEvent& event)
 {
     ReleaseMouseIfCaptured();
     IEditorHost& host = editorHost();
-    const bool modifier = event.ShiftDown() || event.ControlDown();
     if (state.creatingLine || IsLineToolActive()) {
-        FinishLineCreation(!modifier);
-        state.leftButtonDown = false;
+        viewport.resetDragExtent();
+        ApplyOutcome(LineTool(ToolContext()).release(PointerOf(event)));
         return;
     }
     if (state.isDraggingLineEnd())
@@ -735,7 +720,8 @@ void WebDocumentEditor::OnRightUp(wxMouseEvent& event)
 {
     ReleaseMouseIfCaptured();
     IEditorHost& host = editorHost();
-    const wxPoint p = EventToDocument(event);
+    const SPointer pointer = PointerOf(event);
+    const wxPoint p(pointer.at.x, pointer.at.y);
     WebDocumentNode* under = FindNodeAt(p.x, p.y, false, true, false);
     const SelectionModel& selection = host.GetSelection();
     if (!(under && (selection.IsNodeSelected(under) || under == GetSelectedNode(false, false)))) {
@@ -750,7 +736,8 @@ void WebDocumentEditor::OnRightUp(wxMouseEvent& event)
 
 void WebDocumentEditor::OnLeftDoubleClick(wxMouseEvent& event)
 {
-    const wxPoint p = EventToDocument(event);
+    const SPointer pointer = PointerOf(event);
+    const wxPoint p(pointer.at.x, pointer.at.y);
     CanvasSelection(page, editorHost(), [this](WebDocumentNode* node) {
         SetEditedTextNode(node);
     }).selectAt(p.x, p.y, true, false);

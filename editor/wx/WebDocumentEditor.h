@@ -28,6 +28,7 @@
 #include "editor/DragGesture.h"
 #include "editor/EditorCommands.h"
 #include "editor/wx/CanvasPageSnapshot.h"
+#include "editor/wx/CanvasToolSite.h"
 
 class Diagram;
 class InDocumentTextEditorCtrl;
@@ -172,8 +173,6 @@ public:
     void OnNativeTextChanged(wxCommandEvent& event);
 
     // ---- Branches whose work comes with later features: each does nothing yet.
-    // A line drawn with a line tool is made when the button goes up.
-    void FinishLineCreation(bool resetTool);
     // A dragged line end is connected to what lies under the pointer.
     void FinishLineEndDrag();
     // A click with an insertion tool inserts the tool's component at the
@@ -268,7 +267,10 @@ private:
     // The state's handle records take the loaded bitmaps' sizes.
     void NoteHandleBitmaps();
     DragGesture MakeGesture(IEditorHost& host);
-    wxPoint EventToDocument(const wxMouseEvent& event) const;
+    // The event's point in page units, with its modifiers.
+    SPointer PointerOf(const wxMouseEvent& event) const;
+    // What the canvas's tools work on.
+    SCanvasToolContext ToolContext();
     void ApplyBars(const CanvasViewport::SUpdate& update);
     CanvasViewport::SPageExtent PageExtent() const;
     CanvasViewport::SDrag DragForBars() const;
@@ -330,6 +332,7 @@ private:
     CanvasPageSnapshot::SView SnapshotView(const wxSize& size, kel::u32 renderFlags,
                                            const WebHierarchicalElement* selected) const;
     std::unique_ptr<wxMenu> contextMenu;
+    CanvasToolSite toolSite{*this};
 
     wxDECLARE_CLASS(WebDocumentEditor);
     wxDECLARE_EVENT_TABLE();

@@ -1,6 +1,6 @@
 // The canvas's part in drawing lines, inserting components and taking dropped
 // files: it converts the events, asks the dialogs through the user prompt and
-// hands the answers to LineCreation and NodeInsertion, which change the page.
+// hands the answers to LineTool and NodeInsertion, which change the page.
 #include "editor/wx/WebDocumentEditor.h"
 
 #include "dialogs/UserInputDialog.h"
@@ -8,7 +8,7 @@
 #include "document/Diagram.h"
 #include "document/UndoScope.h"
 #include "editor/EditorHost.h"
-#include "editor/LineCreation.h"
+#include "editor/LineTool.h"
 #include "editor/NodeInsertion.h"
 #include "editor/wx/DocEditorFileDropTarget.h"
 #include "editor/wx/ToolSetPalette.h"
@@ -48,22 +48,6 @@ const SPaletteShape* selectedPaletteShape(IEditorHost& host, SPaletteShape& out)
 
 // ---- Lines
 
-void WebDocumentEditor::FinishLineCreation(bool resetTool)
-{
-    if (!page)
-        return;
-    IEditorHost& host = editorHost();
-    {
-        UndoScope scope;
-        LineCreation(page, host, IsMindMapPage())
-            .finish(host.GetCurrentToolType(), state.lineStart, state.lineEnd, scope.getUndoManager());
-    }
-    if (resetTool)
-        host.SelectTool(ETI_UNKNOWN);
-    ResetDragState();
-    Redraw(false);
-}
-
 void WebDocumentEditor::FinishLineEndDrag()
 {
     WebDocumentNode* selected = GetSelectedNode(false, false);
@@ -73,7 +57,7 @@ void WebDocumentEditor::FinishLineEndDrag()
     if (state.currentPoint == state.pressPoint)
         return;
     UndoScope scope;
-    LineCreation(page, editorHost(), IsMindMapPage())
+    LineTool(ToolContext())
         .reconnect(static_cast<WebDocumentLineNode*>(selected), state.activeHandle == EditorHandle::LineStart,
                    state.currentPoint, scope.getUndoManager());
 }

@@ -130,8 +130,13 @@ protected:
         layoutPage();
     }
 
+    // What the tools of a canvas on page (this fixture's by default) work on.
+    SCanvasToolContext context() { return contextOn(page); }
+    SCanvasToolContext contextOn(Diagram* on) { return SCanvasToolContext{state, on, host, site}; }
+
     FakeEditorHost host;
     CanvasState state;
+    FakeToolSite site;
 };
 
 } // namespace gesturetest
