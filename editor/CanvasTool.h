@@ -14,6 +14,7 @@
 // A tool keeps nothing between events: a gesture's state lives in the
 // CanvasState, so the canvas makes its tools afresh for every event.
 #include "core/dimension2d.h"
+#include "core/kelString.h"
 #include "core/kelTypes.h"
 #include "core/position2d.h"
 #include "editor/CanvasHandles.h"
@@ -24,6 +25,7 @@ class IEditorHost;
 class WebDocumentTextNode;
 class WebHierarchicalElement;
 struct CanvasState;
+struct SPaletteShape;
 
 // A pointer event in page units and the modifier keys held with it.
 struct SPointer {
@@ -52,6 +54,12 @@ public:
     virtual void HoldPointer() = 0;
     // What the canvas shows, in page units.
     virtual kel::core::dimension2d<kel::s32> GetVisibleSize() const = 0;
+    // The table tool's prompt ("Create Table", rows and columns, 3 each at
+    // first): the two answers as typed; false when it was cancelled.
+    virtual bool AskTableSize(kel::core::stringw& rows, kel::core::stringw& columns) = 0;
+    // The tool palette's selected shape-set shape; false when none is
+    // selected or its drawing cannot be read.
+    virtual bool GetPaletteShape(SPaletteShape& shape) = 0;
 };
 
 // What every tool works on. The page may be null: the tools then change nothing.

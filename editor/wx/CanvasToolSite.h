@@ -1,6 +1,7 @@
 #pragma once
 // What the page canvas does for its tools that needs the window: edit mode,
-// focus and pointer capture, the visible area. The canvas keeps one and hands
+// focus and pointer capture, the visible area, the table prompt (a dialog
+// over the canvas, through the user prompt) and the palette's shape. The canvas keeps one and hands
 // it to every tool it makes.
 #include "editor/CanvasTool.h"
 
@@ -14,6 +15,8 @@ public:
     void SetEditedTextNode(WebHierarchicalElement* node) override;
     void HoldPointer() override;
     kel::core::dimension2d<kel::s32> GetVisibleSize() const override;
+    bool AskTableSize(kel::core::stringw& rows, kel::core::stringw& columns) override;
+    bool GetPaletteShape(SPaletteShape& shape) override;
 
 private:
     WebDocumentEditor& canvas;

@@ -13,6 +13,7 @@
 #include "editor/CanvasSelection.h"
 #include "editor/CommandIds.h"
 #include "editor/EditorHost.h"
+#include "editor/InsertTool.h"
 #include "editor/LineTool.h"
 #include "editor/SelectionModel.h"
 #include "editor/wx/DocEditorFileDropTarget.h"
@@ -611,17 +612,7 @@ void WebDocumentEditor::OnMouseMove(wxMouseEvent& event)
         return;
     }
     if (IsInsertToolActive()) {
-        // The container that would receive the new component.
-        const rect<s32> before = state.dropTargetHighlight;
-        state.dropTargetHighlight = rect<s32>();
-        state.dropTarget = nullptr;
-        WebDocumentNode* target = page ? page->findNodeAt(p.x, p.y, nullptr, true, true, false) : nullptr;
-        if (target && target != page) {
-            state.dropTargetHighlight = target->getLayoutRect();
-            state.dropTarget = target;
-        }
-        if (state.dropTargetHighlight != before)
-            Redraw(true);
+        ApplyOutcome(InsertTool(ToolContext()).move(pointer));
         return;
     }
     if (IsMouseSelectingText() && editedTextNode->dragSelectionTo(p.x, p.y, state.leftButtonDown)) {
@@ -647,7 +638,6 @@ void WebDocumentEditor::OnLeftDown(wxMouseEvent& event)
 {
     const SPointer pointer = PointerOf(event);
     const wxPoint p(pointer.at.x, pointer.at.y);
-    const bool modifier = pointer.modified();
     state.pressPoint = state.currentPoint = pointer.at;
     if (!page) {
         SetFocus();
@@ -658,8 +648,7 @@ void WebDocumentEditor::OnLeftDown(wxMouseEvent& event)
         return;
     }
     if (IsInsertToolActive()) {
-        InsertObjectWithTool(editorHost().GetCurrentToolType(), p.x, p.y, !modifier);
-        state.leftButtonDown = false;
+        ApplyOutcome(InsertTool(ToolContext()).press(pointer));
         return;
     }
     SetFocus();

@@ -175,17 +175,12 @@ public:
     // ---- Branches whose work comes with later features: each does nothing yet.
     // A dragged line end is connected to what lies under the pointer.
     void FinishLineEndDrag();
-    // A click with an insertion tool inserts the tool's component at the
-    // page point, after its dialog; false when it stopped early.
-    bool InsertObjectWithTool(ElementTypeId tool, int x, int y, bool resetTool);
     // A double click on an image offers another picture for it.
     void ReplaceImageOfSelection();
 
     // ---- Insertion and file drop (WebDocumentEditorInsert.cpp)
     // What the window shows, in page units.
     kel::core::dimension2d<kel::s32> GetVisibleDocumentSize() const;
-    // The node sized to its image, scaled down to what the window shows.
-    void FitImageNodeToImage(WebDocumentImageNode* node);
     // One dropped file at a window point; true when it became a picture.
     bool DropFileAt(int x, int y, const kel::core::stringw& path);
     // The node that would take files dragged to a window point lights up;

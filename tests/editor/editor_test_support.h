@@ -13,6 +13,7 @@
 #include "editor/CanvasTool.h"
 #include "editor/ComponentCatalogue.h"
 #include "editor/EditorHost.h"
+#include "editor/InsertTool.h"
 #include "editor/SelectionModel.h"
 #include "nodes/WebDocumentTextNode.h"
 
@@ -106,10 +107,16 @@ class FakeToolSite : public ICanvasToolSite {
 public:
     // Answers; the test sets them.
     kel::core::dimension2d<kel::s32> visibleSize{800, 600};
+    // The table prompt's answers; without them it is cancelled.
+    bool tableAnswered = false;
+    std::wstring tableRows = L"3", tableColumns = L"3";
+    // The palette's shape; without one there is none.
+    const SPaletteShape* paletteShape = nullptr;
 
     // What was asked.
     std::vector<WebHierarchicalElement*> editedNodes; // every SetEditedTextNode, in order
     int pointerHolds = 0;
+    int tablePrompts = 0;
 
     WebDocumentTextNode* GetEditedTextNode() const override { return edited; }
     void SetEditedTextNode(WebHierarchicalElement* node) override
@@ -119,7 +126,23 @@ public:
     }
     void HoldPointer() override { ++pointerHolds; }
     kel::core::dimension2d<kel::s32> GetVisibleSize() const override { return visibleSize; }
+    bool AskTableSize(kel::core::stringw& rows, kel::core::stringw& columns) override
+    {
+        ++tablePrompts;
+        rows = tableRows.c_str();
+        columns = tableColumns.c_str();
+        return tableAnswered;
+    }
+    bool GetPaletteShape(SPaletteShape& shape) override;
 
 private:
     WebDocumentTextNode* edited = nullptr;
 };
+
+inline bool FakeToolSite::GetPaletteShape(SPaletteShape& shape)
+{
+    if (!paletteShape)
+        return false;
+    shape = *paletteShape;
+    return true;
+}
