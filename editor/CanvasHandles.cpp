@@ -5,7 +5,6 @@
 #include "document/Diagram.h"
 #include "document/ElementTypeId.h"
 #include "document/WebHyperlinkData.h"
-#include "editor/CanvasSelection.h"
 #include "nodes/WebDocumentLineNode.h"
 #include "nodes/WebDocumentMindMapNode.h"
 #include "nodes/WebDocumentTextNode.h"
@@ -220,7 +219,7 @@ SCursorChoice CanvasHandles::chooseCursor(const SCursorInput& in, const point& p
         c.handle = h;
         return c;
     }
-    WebDocumentNode* p = findCanvasNodeAt(in.page, pt.x, pt.y, false, true, false);
+    WebDocumentNode* p = findCanvasNodeAt(in.page, pt, NodeAtPoint::Any);
     if (!p)
         return cursor(CanvasCursor::Arrow);
     SCursorChoice border;
@@ -231,4 +230,15 @@ SCursorChoice CanvasHandles::chooseCursor(const SCursorInput& in, const point& p
     if (p->isType(ETI_LINE))
         return cursor(CanvasCursor::Hand);
     return cursor(p == in.page ? CanvasCursor::Arrow : CanvasCursor::Move);
+}
+
+WebDocumentNode* findCanvasNodeAt(Diagram* page, const point& p, NodeAtPoint kind)
+{
+    if (!page)
+        return nullptr;
+    const bool containers = kind == NodeAtPoint::Container;
+    const bool hitTestable = kind == NodeAtPoint::Attachable;
+    if (WebDocumentNode* hit = page->findNodeAt(p.x, p.y, nullptr, containers, true, hitTestable))
+        return hit;
+    return page;
 }

@@ -52,6 +52,10 @@ public:
     virtual void SetEditedTextNode(WebHierarchicalElement* node) = 0;
     // The canvas takes the keyboard focus and the pointer until the release.
     virtual void HoldPointer() = 0;
+    // A mind-map marker was pressed: the add-topic marker adds a sub-topic
+    // (edited at once), the expand and collapse markers open and close the
+    // branch. Other handles do nothing here.
+    virtual void ActivateMarker(EditorHandle handle) = 0;
     // What the canvas shows, in page units.
     virtual kel::core::dimension2d<kel::s32> GetVisibleSize() const = 0;
     // The table tool's prompt ("Create Table", rows and columns, 3 each at

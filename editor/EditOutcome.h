@@ -1,10 +1,10 @@
 #pragma once
 // What one gesture or command changed, so that whoever ran it brings every
 // view up to date in one place: the canvas applies the canvas's part (end
-// in-place editing, lay out, redraw) and hands the rest to the main window's
-// refresh entry point, which updates the trees, tabs, property window and
-// toolbars. Every gesture, command, clipboard action, property edit, undo and
-// redo returns one; outcomes of steps run together combine with |=.
+// in-place editing, place the handles, its tab's text toolbar, the scroll
+// range, lay out, redraw) and hands the rest to the main window's refresh
+// entry point, which updates the trees, tabs, property window and toolbars. Every gesture, command, clipboard action,
+// property edit, undo and redo returns one; outcomes of steps run together combine with |=.
 #include "editor/EditorHost.h"
 
 struct SEditOutcome {
@@ -14,17 +14,32 @@ struct SEditOutcome {
     bool relayout = false;
     // Redraw without a new layout.
     bool redraw = false;
+    // The canvas places its handles again: the selection changed on it
+    // without a new layout (a click, the rubber band).
+    bool handles = false;
+    // The tab's text toolbar shows the font at the caret again: the caret or
+    // the text selection moved, or the edited text changed.
+    bool textToolbar = false;
+    // The scroll range takes in what is being dragged.
+    bool scrollRange = false;
     // For the host's RefreshViews: the selection changed, or elements left the page.
     RefreshFlags refresh = RefreshFlags::Nothing;
 
     // True when there is anything to apply.
-    bool any() const { return endEditing || relayout || redraw || refresh != RefreshFlags::Nothing; }
+    bool any() const
+    {
+        return endEditing || relayout || redraw || handles || textToolbar || scrollRange ||
+               refresh != RefreshFlags::Nothing;
+    }
 
     SEditOutcome& operator|=(const SEditOutcome& other)
     {
         endEditing = endEditing || other.endEditing;
         relayout = relayout || other.relayout;
         redraw = redraw || other.redraw;
+        handles = handles || other.handles;
+        textToolbar = textToolbar || other.textToolbar;
+        scrollRange = scrollRange || other.scrollRange;
         refresh = refresh | other.refresh;
         return *this;
     }

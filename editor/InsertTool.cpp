@@ -4,7 +4,7 @@
 #include "document/UndoScope.h"
 #include "document/WebElementFactory.h"
 #include "dialogs/UserPrompt.h"
-#include "editor/CanvasSelection.h"
+#include "editor/CanvasHandles.h"
 #include "editor/CanvasState.h"
 #include "editor/EditorHost.h"
 #include "nodes/WebDocumentImageNode.h"
@@ -158,7 +158,7 @@ SEditOutcome InsertTool::dropFileAt(const point& p, const stringw& path)
 
 WebDocumentNode* InsertTool::findContainer(s32 x, s32 y) const
 {
-    return findCanvasNodeAt(page, x, y, true, true, false);
+    return findCanvasNodeAt(page, point(x, y), NodeAtPoint::Container);
 }
 
 bool InsertTool::isDroppableImageName(const stringw& path)

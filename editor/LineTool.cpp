@@ -6,7 +6,7 @@
 #include "document/Diagram.h"
 #include "document/UndoScope.h"
 #include "document/WebElementFactory.h"
-#include "editor/CanvasSelection.h"
+#include "editor/CanvasHandles.h"
 #include "editor/CanvasState.h"
 #include "editor/EditorHost.h"
 #include "nodes/WebDocumentLineNode.h"
@@ -69,7 +69,7 @@ SEditOutcome LineTool::move(const SPointer& p)
     if (!state.creatingLine || state.lineEnd == p.at)
         return SEditOutcome();
     state.lineEnd = p.at;
-    WebDocumentNode* under = findCanvasNodeAt(page, p.at.x, p.at.y, false, true, true);
+    WebDocumentNode* under = findCanvasNodeAt(page, p.at, NodeAtPoint::Attachable);
     state.nodeHighlight = under && under != page ? under->getLayoutRect() : kel::core::rect<s32>();
     SEditOutcome outcome;
     outcome.redraw = true;
@@ -111,7 +111,7 @@ bool LineTool::isLineTool(ElementTypeId tool)
 
 WebDocumentNode* LineTool::candidateAt(const point& p, const WebDocumentNode* exclude) const
 {
-    WebDocumentNode* node = findCanvasNodeAt(page, p.x, p.y, false, true, true);
+    WebDocumentNode* node = findCanvasNodeAt(page, p, NodeAtPoint::Attachable);
     if (!node || node == static_cast<WebDocumentNode*>(page) || node == exclude || node->isType(ETI_LINE))
         return nullptr;
     return node;

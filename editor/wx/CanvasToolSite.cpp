@@ -26,6 +26,11 @@ void CanvasToolSite::HoldPointer()
     canvas.CaptureMouseOnce();
 }
 
+void CanvasToolSite::ActivateMarker(EditorHandle handle)
+{
+    canvas.ActivateMarker(handle);
+}
+
 kel::core::dimension2d<kel::s32> CanvasToolSite::GetVisibleSize() const
 {
     return canvas.GetVisibleDocumentSize();

@@ -10,11 +10,9 @@
 #include "document/UndoManager.h"
 #include "editor/CanvasHandles.h"
 #include "editor/CanvasOverlayPainter.h"
-#include "editor/CanvasSelection.h"
 #include "editor/CommandIds.h"
 #include "editor/EditorHost.h"
-#include "editor/InsertTool.h"
-#include "editor/LineTool.h"
+#include "editor/CanvasToolSet.h"
 #include "editor/SelectionModel.h"
 #include "editor/wx/DocEditorFileDropTarget.h"
 #include "editor/wx/WebDocumentView.h"
@@ -432,12 +430,6 @@ WebDocumentNode* WebDocumentEditor::GetSelectedNode(bool allowPage, bool compoun
     return editorHost().GetSelection().GetSelectedNodeOnPage(page, allowPage, compoundParent);
 }
 
-WebDocumentNode* WebDocumentEditor::FindNodeAt(int x, int y, bool containersOnly, bool visibleOnly,
-                                               bool hitTestable) const
-{
-    return findCanvasNodeAt(page, x, y, containersOnly, visibleOnly, hitTestable);
-}
-
 bool WebDocumentEditor::IsInsertToolActive() const
 {
     return editorHost().GetCurrentToolType() != ETI_UNKNOWN;
@@ -455,13 +447,7 @@ bool WebDocumentEditor::IsMouseSelectingText() const
 
 bool WebDocumentEditor::IsRubberBandActive() const
 {
-    if (!state.isRubberBandGesture())
-        return false;
-    // A drag inside the edited node's text selection moves text, not a band.
-    if (IsMouseSelectingText())
-        return !editedTextNode->isPointInSelection(state.currentPoint.x, state.currentPoint.y) &&
-               !editedTextNode->isPointInSelection(state.pressPoint.x, state.pressPoint.y);
-    return true;
+    return SelectTool::isRubberBandActive(state, editedTextNode.get());
 }
 
 void WebDocumentEditor::UpdateHandles()
@@ -472,14 +458,7 @@ void WebDocumentEditor::UpdateHandles()
 
 void WebDocumentEditor::UpdateCursor(int x, int y)
 {
-    CanvasHandles::SCursorInput in;
-    in.page = page;
-    in.selection = &editorHost().GetSelection();
-    in.state = &state;
-    in.insertToolActive = IsInsertToolActive();
-    in.rubberBandActive = IsRubberBandActive();
-    in.mouseSelectingText = IsMouseSelectingText();
-    const SCursorChoice choice = CanvasHandles::chooseCursor(in, position2d<s32>(x, y));
+    const SCursorChoice choice = CanvasToolSet(ToolContext()).current().cursor(position2d<s32>(x, y));
     switch (choice.kind) {
     case CanvasCursor::Arrow: SetCursor(*wxSTANDARD_CURSOR); break;
     case CanvasCursor::Hand: SetCursor(linkCursor); break;
@@ -508,11 +487,6 @@ void WebDocumentEditor::ReleaseMouseIfCaptured()
     state.mouseCaptured = false;
     if (HasCapture())
         ReleaseMouse();
-}
-
-DragGesture WebDocumentEditor::MakeGesture(IEditorHost& host)
-{
-    return DragGesture(state, page, host, [this](WebDocumentNode* node) { SetEditedTextNode(node); });
 }
 
 SPointer WebDocumentEditor::PointerOf(const wxMouseEvent& event) const
@@ -599,104 +573,28 @@ void WebDocumentEditor::OnAutoScrollTimer(wxTimerEvent&)
         Redraw(true);
 }
 
-// ---- Mouse
+// ---- Mouse: each event goes to the tool it belongs to, whose outcome the
+// canvas applies.
 
 void WebDocumentEditor::OnMouseMove(wxMouseEvent& event)
 {
-    const SPointer pointer = PointerOf(event);
-    const wxPoint p(pointer.at.x, pointer.at.y);
-    state.currentPoint = pointer.at;
-    UpdateCursor(p.x, p.y);
-    if (IsLineToolActive()) {
-        ApplyOutcome(LineTool(ToolContext()).move(pointer));
-        return;
-    }
-    if (IsInsertToolActive()) {
-        ApplyOutcome(InsertTool(ToolContext()).move(pointer));
-        return;
-    }
-    if (IsMouseSelectingText() && editedTextNode->dragSelectionTo(p.x, p.y, state.leftButtonDown)) {
-        if (view)
-            view->UpdateTextToolbar(false);
-        Redraw(true);
-        return;
-    }
-    if (!state.leftButtonDown)
-        return;
-    DragGesture gesture = MakeGesture(editorHost());
-    const bool rubberBand = IsRubberBandActive();
-    if (!gesture.move(state.currentPoint, event.ShiftDown(), rubberBand))
-        return;
-    if (state.isMovingOrResizing())
-        UpdateScrollbars(false, CanvasViewport::kAutoScrollStep);
-    else if (rubberBand)
-        UpdateHandles(); // the other views wait for the release
-    Redraw(true);
+    const SPointer p = PointerOf(event);
+    state.currentPoint = p.at;
+    UpdateCursor(p.at.x, p.at.y);
+    ApplyOutcome(CanvasToolSet(ToolContext()).current().move(p));
 }
 
 void WebDocumentEditor::OnLeftDown(wxMouseEvent& event)
 {
-    const SPointer pointer = PointerOf(event);
-    const wxPoint p(pointer.at.x, pointer.at.y);
-    state.pressPoint = state.currentPoint = pointer.at;
-    if (!page) {
-        SetFocus();
-        return;
-    }
-    if (IsLineToolActive()) {
-        ApplyOutcome(LineTool(ToolContext()).press(pointer));
-        return;
-    }
-    if (IsInsertToolActive()) {
-        ApplyOutcome(InsertTool(ToolContext()).press(pointer));
-        return;
-    }
-    SetFocus();
-    CaptureMouseOnce();
-    DragGesture gesture = MakeGesture(editorHost());
-    const DragGesture::SPress press = gesture.press(state.pressPoint, event.ShiftDown(), event.ControlDown());
-    if (press.marker != EditorHandle::None)
-        ActivateMarker(press.marker);
-    if (press.textToolbarRefresh && view)
-        view->UpdateTextToolbar(false);
-    UpdateHandles();
-    Redraw(true);
+    ApplyOutcome(CanvasToolSet(ToolContext()).current().press(PointerOf(event)));
 }
 
 void WebDocumentEditor::OnLeftUp(wxMouseEvent& event)
 {
     ReleaseMouseIfCaptured();
-    IEditorHost& host = editorHost();
-    if (state.creatingLine || IsLineToolActive()) {
-        viewport.resetDragExtent();
-        ApplyOutcome(LineTool(ToolContext()).release(PointerOf(event)));
-        return;
-    }
-    if (state.isDraggingLineEnd())
-        FinishLineEndDrag();
-    const bool textSelecting = IsMouseSelectingText();
-    DragGesture gesture = MakeGesture(host);
-    switch (gesture.release(IsRubberBandActive(), textSelecting)) {
-    case DragGesture::Release::Drag:
-        viewport.resetDragExtent();
-        host.RefreshViews(RefreshFlags::Content);
-        break;
-    case DragGesture::Release::RubberBand:
-        host.RefreshViews(RefreshFlags::Selection);
-        break;
-    case DragGesture::Release::TableBorder:
-        viewport.resetDragExtent();
-        Redraw(false);
-        break;
-    case DragGesture::Release::Waypoint:
-        viewport.resetDragExtent();
-        host.RefreshViews(RefreshFlags::Content | RefreshFlags::Selection);
-        break;
-    case DragGesture::Release::Nothing:
-        if (textSelecting && editedTextNode->endTextEditing())
-            Redraw(false);
-        break;
-    }
+    // The scroll range no longer keeps what the gesture dragged.
+    viewport.resetDragExtent();
+    ApplyOutcome(CanvasToolSet(ToolContext()).releasing().release(PointerOf(event)));
 }
 
 void WebDocumentEditor::OnRightDown(wxMouseEvent&)
@@ -708,37 +606,14 @@ void WebDocumentEditor::OnRightDown(wxMouseEvent&)
 void WebDocumentEditor::OnRightUp(wxMouseEvent& event)
 {
     ReleaseMouseIfCaptured();
-    IEditorHost& host = editorHost();
-    const SPointer pointer = PointerOf(event);
-    const wxPoint p(pointer.at.x, pointer.at.y);
-    WebDocumentNode* under = FindNodeAt(p.x, p.y, false, true, false);
-    const SelectionModel& selection = host.GetSelection();
-    if (!(under && (selection.IsNodeSelected(under) || under == GetSelectedNode(false, false)))) {
-        CanvasSelection(page, host, [this](WebDocumentNode* node) {
-            SetEditedTextNode(node);
-        }).selectAt(p.x, p.y, true, event.ShiftDown() || event.ControlDown());
-        UpdateHandles();
-        Redraw(true);
-    }
-    ShowContextMenu(p.x, p.y);
+    const SPointer p = PointerOf(event);
+    ApplyOutcome(CanvasToolSet(ToolContext()).select().contextClick(p));
+    ShowContextMenu(p.at.x, p.at.y);
 }
 
 void WebDocumentEditor::OnLeftDoubleClick(wxMouseEvent& event)
 {
-    const SPointer pointer = PointerOf(event);
-    const wxPoint p(pointer.at.x, pointer.at.y);
-    CanvasSelection(page, editorHost(), [this](WebDocumentNode* node) {
-        SetEditedTextNode(node);
-    }).selectAt(p.x, p.y, true, false);
-    if (!editedTextNode) {
-        WebDocumentNode* sel = GetSelectedNode(false, false);
-        if (sel && sel->isType(ETI_IMAGE))
-            ReplaceImageOfSelection();
-    } else if (editedTextNode->selectWordAt(p.x, p.y)) {
-        if (view)
-            view->UpdateTextToolbar(false);
-        Redraw(false);
-    }
+    ApplyOutcome(CanvasToolSet(ToolContext()).select().doubleClick(PointerOf(event)));
 }
 
 void WebDocumentEditor::OnMouseCaptureLost(wxMouseCaptureLostEvent&)
@@ -747,9 +622,5 @@ void WebDocumentEditor::OnMouseCaptureLost(wxMouseCaptureLostEvent&)
     // button is no longer known to be held.
     state.mouseCaptured = false;
     viewport.resetDragExtent();
-    MakeGesture(editorHost()).captureLost();
-    Redraw(true);
+    ApplyOutcome(CanvasToolSet(ToolContext()).current().cancel());
 }
-
-// ---- Branches whose work comes later
-

@@ -7,15 +7,18 @@
 // with the page, scrolls by itself while a drag nears an edge, zooms and
 // scrolls with the mouse wheel, and runs the caret and auto-scroll timers.
 //
-// All of its state is in page units. The gestures, text editing and commands
-// that later set that state reach it through GetState() and the handlers
-// declared here; painting reads it and nothing else, so a test can set a state
-// and look at it through PaintTo.
+// All of its state is in page units. The pointer's gestures are the canvas
+// tools' (Select, line, insertion: window-free, in CanvasToolSet): the mouse
+// handlers hand each event to its tool and apply the SEditOutcome it answers
+// in ApplyOutcome, the one place where a gesture or command takes effect on
+// the canvas and reaches the host's refresh entry point. Painting reads the
+// CanvasState the tools set and nothing else, so a test can set a state and
+// look at it through PaintTo.
 //
 // The canvas holds one counted reference on its page and one on the text node
-// in edit mode. It reads the selection and the view flags through the
-// installed editor host (IEditorHost), and its scroll bars through the tab
-// that owns it; without a tab it neither paints nor scrolls.
+// in edit mode. It reads the selection and the view flags through the editor
+// host (editorHost()), and its scroll bars through the tab that owns it;
+// without a tab it neither paints nor scrolls.
 #include <memory>
 #include <wx/bitmap.h>
 #include <wx/cursor.h>
@@ -25,7 +28,6 @@
 #include "core/RefPtr.h"
 #include "editor/CanvasState.h"
 #include "editor/CanvasViewport.h"
-#include "editor/DragGesture.h"
 #include "editor/EditorCommands.h"
 #include "editor/wx/CanvasPageSnapshot.h"
 #include "editor/wx/CanvasToolSite.h"
@@ -134,9 +136,7 @@ public:
     bool IsRubberBandActive() const;
     // Places the 15 handles for the selection (see CanvasHandles).
     void UpdateHandles();
-    // The topmost node at a page point, or the page itself; null without a page.
-    WebDocumentNode* FindNodeAt(int x, int y, bool containersOnly, bool visibleOnly, bool hitTestable) const;
-    // The pointer shape for a page point (see CanvasHandles::chooseCursor).
+    // The pointer shape the current tool names for a page point.
     void UpdateCursor(int x, int y);
     // Takes the mouse unless the canvas holds it already, and remembers it.
     void CaptureMouseOnce();
@@ -169,16 +169,13 @@ public:
     // else the selected topic, else the page's root, in one undo step; the
     // new topic is selected and edited.
     void AddMindMapTopic(bool asChild);
+    // A press on a marker: the add-topic marker adds a sub-topic, the
+    // expand and collapse markers open and close the branch (one undo step).
+    void ActivateMarker(EditorHandle handle);
     // A change of the native control's text, written back to the edited node.
     void OnNativeTextChanged(wxCommandEvent& event);
 
-    // ---- Branches whose work comes with later features: each does nothing yet.
-    // A dragged line end is connected to what lies under the pointer.
-    void FinishLineEndDrag();
-    // A double click on an image offers another picture for it.
-    void ReplaceImageOfSelection();
-
-    // ---- Insertion and file drop (WebDocumentEditorInsert.cpp)
+    // ---- File drop (WebDocumentEditorInsert.cpp)
     // What the window shows, in page units.
     kel::core::dimension2d<kel::s32> GetVisibleDocumentSize() const;
     // One dropped file at a window point; true when it became a picture.
@@ -187,9 +184,6 @@ public:
     // the canvas repaints when that node changes.
     void UpdateFileDropHighlight(int x, int y);
     void ClearFileDropHighlight();
-    // A press on a marker: the add-topic marker adds a sub-topic, the
-    // expand and collapse markers open and close the branch (one undo step).
-    void ActivateMarker(EditorHandle handle);
 
     // ---- Commands on the selection (EditorCommands on this page and the
     // host's selection). The predicates answer without walking the page: the
@@ -245,9 +239,10 @@ public:
     void OnCaretTimer(wxTimerEvent& event);
     // Scrolls while a handle, move, line or waypoint drag runs near an edge.
     void OnAutoScrollTimer(wxTimerEvent& event);
-    // The Select tool's gestures run in DragGesture; these convert the
-    // events, keep the capture and refresh what the gesture changed.
     void OnAddTopicTimer(wxTimerEvent& event);
+    // The pointer's gestures run in the canvas tools (CanvasToolSet): these
+    // hand each event to its tool in page units, keep the capture and apply
+    // what the tool answers.
     void OnMouseMove(wxMouseEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void OnRightDown(wxMouseEvent& event);
@@ -261,7 +256,6 @@ private:
     void LoadHandles();
     // The state's handle records take the loaded bitmaps' sizes.
     void NoteHandleBitmaps();
-    DragGesture MakeGesture(IEditorHost& host);
     // The event's point in page units, with its modifiers.
     SPointer PointerOf(const wxMouseEvent& event) const;
     // What the canvas's tools work on.

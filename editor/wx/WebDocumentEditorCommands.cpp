@@ -8,6 +8,7 @@
 #include "editor/SelectionModel.h"
 #include "editor/wx/EditorContextMenu.h"
 #include "editor/wx/WebDocumentEditor.h"
+#include "editor/wx/WebDocumentView.h"
 #include "nodes/WebDocumentTextNode.h"
 
 namespace {
@@ -54,6 +55,12 @@ void WebDocumentEditor::ApplyOutcome(const SEditOutcome& outcome)
 {
     if (outcome.endEditing)
         SetEditedTextNode(nullptr);
+    if (outcome.handles)
+        UpdateHandles();
+    if (outcome.textToolbar && view)
+        view->UpdateTextToolbar(false);
+    if (outcome.scrollRange)
+        UpdateScrollbars(false, CanvasViewport::kAutoScrollStep);
     if (outcome.relayout || outcome.redraw)
         Redraw(!outcome.relayout);
     if (outcome.refresh != RefreshFlags::Nothing)

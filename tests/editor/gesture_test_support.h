@@ -8,9 +8,8 @@
 
 #include "document/WebDocumentNode.h"
 #include "editor/CanvasHandles.h"
-#include "editor/CanvasSelection.h"
 #include "editor/CanvasState.h"
-#include "editor/DragGesture.h"
+#include "editor/SelectTool.h"
 #include "nodes/WebDocumentLineNode.h"
 #include "nodes/WebLinePoint.h"
 #include "document/WebElementFactory.h"
@@ -120,13 +119,14 @@ protected:
     void drag(point from, std::vector<point> path, bool shift = false, bool control = false)
     {
         layout();
-        DragGesture gesture(state, page, host);
-        gesture.press(from, shift, control);
+        SelectTool gesture(context());
+        gesture.press(SPointer{from, shift, control});
+        point last = from;
         for (const point& p : path) {
-            state.currentPoint = p;
-            gesture.move(p, shift, state.isRubberBandGesture());
+            gesture.move(SPointer{p, shift, control});
+            last = p;
         }
-        gesture.release(state.isRubberBandGesture(), false);
+        gesture.release(SPointer{last, shift, control});
         layoutPage();
     }
 
