@@ -29,6 +29,7 @@ enum class RefreshFlags : kel::u32 {
     Content = 4,      // lay out and redraw the open tabs
     Selection = 8,    // the tabs' handles and toolbars for a new selection
     TextControl = 16, // rebuild the native in-place text control
+    Properties = 32,  // the property window shows the selection's values again (the tabs drew the change)
 };
 
 constexpr RefreshFlags operator|(RefreshFlags a, RefreshFlags b)

@@ -275,7 +275,8 @@ private:
     kel::core::rect<kel::s32> EditedTextArea() const;
     // Lays out after a key in the edited node and repaints what it changed.
     void RedrawEditedText(const kel::core::rect<kel::s32>& before);
-    void NudgeSelection(int dx, int dy);
+    // The arrow keys outside text editing, in one undo step.
+    SEditOutcome NudgeSelection(int dx, int dy);
     void RetireNativeControl();
     void PlaceNativeControl();
     void StyleNativeControl();

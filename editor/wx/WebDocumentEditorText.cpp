@@ -110,6 +110,19 @@ wxTextAttrAlignment paragraphAlignment(kel::u32 alignment)
     }
 }
 
+// What a key that changed the edited text asks of the views: a new layout,
+// or none when the canvas repainted the text itself.
+SEditOutcome textTyped(bool relayout)
+{
+    SEditOutcome outcome;
+    outcome.relayout = relayout;
+    outcome.textToolbar = true;
+    // The property window shows the node's text and size: the tabs need no
+    // more than this canvas's own repaint.
+    outcome.refresh = RefreshFlags::Properties;
+    return outcome;
+}
+
 } // namespace
 
 // ---- Edit mode
@@ -143,7 +156,7 @@ bool WebDocumentEditor::HandleDeleteInTextEdit()
         return false;
     const bool handled = editedTextNode->handleKeyCommand(WebDocumentTextNode::KEY_DELETE, false, false);
     if (handled)
-        Redraw(false);
+        ApplyOutcome(textTyped(true));
     return handled;
 }
 
@@ -182,17 +195,18 @@ void WebDocumentEditor::RunCanvasKey(wxKeyEvent& event)
     case CanvasKeyAction::DeleteCommand:
         // In edit mode the key is the text's: the Delete command would leave
         // the edited node alone, and must never delete it.
-        if (key.editing) {
-            if (HandleDeleteInTextEdit() && view)
-                view->UpdateTextToolbar(false);
-            return;
-        }
-        editorHost().RunDeleteCommand();
+        if (key.editing)
+            HandleDeleteInTextEdit();
+        else
+            editorHost().RunDeleteCommand();
         return;
-    case CanvasKeyAction::EndEditing:
-        SetEditedTextNode(nullptr);
-        Redraw(true);
+    case CanvasKeyAction::EndEditing: {
+        SEditOutcome ended;
+        ended.endEditing = true;
+        ended.redraw = true;
+        ApplyOutcome(ended);
         return;
+    }
     case CanvasKeyAction::NodeCommand:
         handled = editedTextNode->handleKeyCommand(r.command, key.control, key.shift);
         break;
@@ -205,7 +219,7 @@ void WebDocumentEditor::RunCanvasKey(wxKeyEvent& event)
         HandleTopicKey(key.keyCode, key.control, key.shift);
         return;
     case CanvasKeyAction::Nudge:
-        NudgeSelection(r.dx, r.dy);
+        ApplyOutcome(NudgeSelection(r.dx, r.dy));
         return;
     case CanvasKeyAction::Nothing:
         // Keys the canvas does not use go on to the menu shortcuts (Ctrl+S, Ctrl+Z...):
@@ -217,9 +231,9 @@ void WebDocumentEditor::RunCanvasKey(wxKeyEvent& event)
         event.Skip();
         return;
     }
-    if (view)
-        view->UpdateTextToolbar(false);
+    // Only what the key changed is painted again; the rest is the outcome's.
     RedrawEditedText(before);
+    ApplyOutcome(textTyped(false));
 }
 
 rect<s32> WebDocumentEditor::EditedTextArea() const
@@ -260,16 +274,19 @@ void WebDocumentEditor::RedrawEditedText(const rect<s32>& before)
     Invalidate(&damaged, false);
 }
 
-void WebDocumentEditor::NudgeSelection(int dx, int dy)
+SEditOutcome WebDocumentEditor::NudgeSelection(int dx, int dy)
 {
-    bool moved = false;
+    SEditOutcome outcome;
     {
         UndoScope scope;
-        moved = nudgeSelection(page, GetSelectedNode(false, true), editorHost().GetSelection().GetSelectedNodes(), dx,
-                               dy, scope.getUndoManager());
+        outcome.relayout =
+            nudgeSelection(page, GetSelectedNode(false, true), editorHost().GetSelection().GetSelectedNodes(), dx, dy,
+                           scope.getUndoManager());
     }
-    if (moved)
-        Redraw(false);
+    // The property window shows the new position.
+    if (outcome.relayout)
+        outcome.refresh = RefreshFlags::Properties;
+    return outcome;
 }
 
 // ---- Mind-map topics and markers
@@ -342,7 +359,10 @@ void WebDocumentEditor::ActivateMarker(EditorHandle handle)
         static_cast<WebDocumentMindMapNode*>(selected)->setExpanded(handle == EditorHandle::Expand,
                                                                     scope.getUndoManager());
     }
-    Redraw(false);
+    SEditOutcome outcome;
+    outcome.relayout = true;
+    outcome.refresh = RefreshFlags::Properties;
+    ApplyOutcome(outcome);
 }
 
 // ---- The native control
@@ -498,7 +518,9 @@ void WebDocumentEditor::SyncNativeText()
     }
     if (!changed)
         return;
-    editorHost().RefreshViews(RefreshFlags::Content);
+    SEditOutcome outcome;
+    outcome.refresh = RefreshFlags::Content;
+    ApplyOutcome(outcome);
     if (nativeControl)
         UpdateNativeTextControl(false, false);
 }
