@@ -13,6 +13,7 @@
 #include "core/kelString.h"
 #include "core/kelTypes.h"
 #include "document/ElementTypeId.h"
+#include "render/WebRenderer.h"
 
 class SelectionModel;
 class ToolSetPalette;
@@ -49,8 +50,12 @@ struct SViewFlags {
     bool showGrid = true;
     bool snapToGrid = false;
 
-    // The renderer's flags for drawing a page: 1 outlines, 4 grid.
-    kel::u32 renderFlags() const { return (showObjectOutlines ? 1u : 0u) | (showGrid ? 4u : 0u); }
+    // The renderer's flags for drawing a page.
+    kel::u32 renderFlags() const
+    {
+        return (showObjectOutlines ? kel::u32(RENDER_FLAG_OBJECT_OUTLINES) : 0u) |
+               (showGrid ? kel::u32(RENDER_FLAG_GRID) : 0u);
+    }
 };
 
 class IEditorHost {

@@ -250,7 +250,7 @@ void InsertTool::fill(ElementTypeId tool, WebDocumentNode* node, const SInsertCo
         poly->setSize(s.width, s.height);
         if (!shape->keepColors) {
             poly->setUseUserColors(1, nullptr);
-            poly->setBackgroundMode(1);
+            poly->setBackgroundMode(WebDocumentNode::BACKGROUND_COLOR);
             poly->setBackgroundColor(kel::video::SColor(255, 255, 255, 255));
         }
     }

@@ -79,10 +79,11 @@ wxColour toWxColour(kel::video::SColor c)
 kel::video::SColor nativeBackground(const WebDocumentNode* node)
 {
     switch (node->getBackgroundMode()) {
-    case 0:
-    case 1:
-    case 3: return node->getBackgroundColor();
-    case 2: {
+    case WebDocumentNode::BACKGROUND_NONE:
+    case WebDocumentNode::BACKGROUND_COLOR:
+    case WebDocumentNode::BACKGROUND_IMAGE:
+        return node->getBackgroundColor();
+    case WebDocumentNode::BACKGROUND_GRADIENT: {
         const kel::video::SColorf a(node->getBackgroundColor()), b(node->getGradientBeginColor());
         return kel::video::SColorf((a.r + b.r) / 2.f, (a.g + b.g) / 2.f, (a.b + b.b) / 2.f, (a.a + b.a) / 2.f)
             .toSColor();
@@ -94,8 +95,10 @@ kel::video::SColor nativeBackground(const WebDocumentNode* node)
 long alignmentStyle(kel::u32 alignment)
 {
     switch (alignment) {
-    case 256: return wxTE_CENTRE;
-    case 128: return wxTE_RIGHT;
+    case SFontStyle::ALIGN_CENTRE:
+        return wxTE_CENTRE;
+    case SFontStyle::ALIGN_RIGHT:
+        return wxTE_RIGHT;
     default: return wxTE_LEFT;
     }
 }
@@ -103,9 +106,12 @@ long alignmentStyle(kel::u32 alignment)
 wxTextAttrAlignment paragraphAlignment(kel::u32 alignment)
 {
     switch (alignment) {
-    case 256: return wxTEXT_ALIGNMENT_CENTRE;
-    case 64: return wxTEXT_ALIGNMENT_LEFT;
-    case 128: return wxTEXT_ALIGNMENT_RIGHT;
+    case SFontStyle::ALIGN_CENTRE:
+        return wxTEXT_ALIGNMENT_CENTRE;
+    case SFontStyle::ALIGN_LEFT:
+        return wxTEXT_ALIGNMENT_LEFT;
+    case SFontStyle::ALIGN_RIGHT:
+        return wxTEXT_ALIGNMENT_RIGHT;
     default: return wxTEXT_ALIGNMENT_DEFAULT;
     }
 }
