@@ -8,6 +8,7 @@
 #include "nodes/WebDocumentNodeTable.h"
 
 #include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TableCells.h"
 
 #include "gesture_test_support.h"
 
@@ -334,13 +335,8 @@ TEST_F(SelectToolTest, WhatLeftThePageDuringTheGestureIsLeftAlone)
     table->drop();
     select(table);
     layout();
-    point border(-1, -1);
-    for (int x = 60; x < 240 && border.x < 0; ++x) {
-        kel::s32 kind = 0;
-        if (table->hitTestResizeBorder(x, 625, &kind, nullptr, nullptr, nullptr, nullptr) && kind == 2)
-            border = point(x + 1, 625);
-    }
-    ASSERT_GE(border.x, 0);
+    const point border = tabletest::findBorder(table, {60, 625}, {1, 0}, tabletest::kColumnBorder, 180) + point(1, 0);
+    ASSERT_GE(border.x, 1);
     {
         SelectTool gesture(context());
         gesture.press(SPointer{border, false, false});
@@ -365,13 +361,8 @@ TEST_F(SelectToolTest, TableBorderDragsAreOneStepAndAStillPressNone)
     select(table);
     layout();
     // The inner column border, found along the table's middle row.
-    point border(-1, -1);
-    for (int x = 60; x < 240 && border.x < 0; ++x) {
-        kel::s32 kind = 0;
-        if (table->hitTestResizeBorder(x, 85, &kind, nullptr, nullptr, nullptr, nullptr) && kind == 2)
-            border = point(x + 1, 85);
-    }
-    ASSERT_GE(border.x, 0);
+    const point border = tabletest::findBorder(table, {60, 85}, {1, 0}, tabletest::kColumnBorder, 180) + point(1, 0);
+    ASSERT_GE(border.x, 1);
     auto widths = [&] { return columnsOf(page, renderer, table); };
     EXPECT_TRUE(keepsUndoContract(
         undo, widths, [&](UndoManager*) { drag(border, {}); }, UndoStep::None))
@@ -413,13 +404,8 @@ TEST_F(SelectToolTest, EachReleaseSaysWhatTheViewsMustShow)
     table->createCells(2, 2);
     table->drop();
     layout();
-    point border(-1, -1);
-    for (int x = 410; x < 590 && border.x < 0; ++x) {
-        kel::s32 kind = 0;
-        if (table->hitTestResizeBorder(x, 85, &kind, nullptr, nullptr, nullptr, nullptr) && kind == 2)
-            border = point(x + 1, 85);
-    }
-    ASSERT_GE(border.x, 0);
+    const point border = tabletest::findBorder(table, {410, 85}, {1, 0}, tabletest::kColumnBorder, 180) + point(1, 0);
+    ASSERT_GE(border.x, 1);
     struct Case {
         const char* name;
         WebDocumentNode* selected;

@@ -14,6 +14,7 @@
 #include "editor/wx/WebDocumentView.h"
 #include "nodes/WebDocumentShapeNode.h"
 #include "tests/app/main_frame_fixture.h"
+#include "tests/support/CanvasPage.h"
 
 namespace {
 
@@ -24,11 +25,8 @@ protected:
     CanvasGesturePanesTest()
     {
         page = frame->GetCurrentPage();
-        box = new WebDocumentShapeNode(page, nullptr, makeElementTypeId("sha3"));
-        box->setPosition(100, 80);
-        box->setSize(160, 80);
+        box = canvastest::addBox(page, 100, 80, 160, 80);
         box->insertText(L"Box", 0, nullptr);
-        box->drop();
         frame->RefreshViews(RefreshFlags::Content);
         pump();
         canvas = frame->GetMainView()->GetCurrentPageView()->GetEditor();
@@ -54,11 +52,7 @@ protected:
         wxPGProperty* property = frame->GetPropertyWindow()->FindRow(label);
         return property ? property->GetValueAsString().ToStdString() : "<no row>";
     }
-    wxPoint pixelOf(int x, int y) const
-    {
-        canvas->DocumentToWindow(x, y);
-        return wxPoint(x, y);
-    }
+    wxPoint pixelOf(int x, int y) const { return canvastest::pixelOf(*canvas, x, y); }
     void click(const wxPoint& at)
     {
         sendMouse(canvas, wxEVT_LEFT_DOWN, at);

@@ -18,6 +18,7 @@
 #include "nodes/WebDocumentMultiPolyNode.h"
 #include "nodes/WebDocumentShapeNode.h"
 #include "tests/app/main_frame_fixture.h"
+#include "tests/support/CanvasPage.h"
 #include "tests/support/WindowDriving.h"
 
 namespace {
@@ -37,19 +38,8 @@ protected:
         ASSERT_NE(view, nullptr);
         canvas = view->GetEditor();
     }
-    WebDocumentShapeNode* addBox(int x, int y)
-    {
-        auto* box = new WebDocumentShapeNode(page, nullptr, makeElementTypeId("sha3"));
-        box->setPosition(x, y);
-        box->setSize(120, 60);
-        box->drop();
-        return box;
-    }
-    wxPoint toWindow(int x, int y)
-    {
-        canvas->DocumentToWindow(x, y);
-        return wxPoint(x, y);
-    }
+    WebDocumentShapeNode* addBox(int x, int y) { return canvastest::addBox(page, x, y); }
+    wxPoint toWindow(int x, int y) { return canvastest::pixelOf(*canvas, x, y); }
     // The main window takes a tool once its palette is there to show it.
     bool selectTool(ElementTypeId tool)
     {
