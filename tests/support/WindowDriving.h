@@ -107,24 +107,29 @@ inline bool colourNear(const wxImage& image, int x, int y, const wxColour& colou
     return false;
 }
 
-// Real input through the display server. Every step pumps events so the toolkit sees it.
+// Real input through the display server. Every step waits for its evidence
+// there instead of for a fixed time: the pointer where it was sent, the button
+// down or up as pressed or let go; keys, which leave no such trace, wait for a
+// round trip to the server, after which their events have reached the program.
+// Then every event that came meanwhile is handled, so the toolkit has seen it.
 class Input {
 public:
     // Moves the pointer to a point in window's client coordinates.
     void moveTo(wxWindow* window, const wxPoint& clientPoint)
     {
-        sim.MouseMove(window->ClientToScreen(clientPoint));
-        pump(30);
+        const wxPoint screen = window->ClientToScreen(clientPoint);
+        sim.MouseMove(screen);
+        settleWhen([screen] { return wxGetMousePosition() == screen; });
     }
     void press()
     {
         sim.MouseDown();
-        pump(30);
+        settleWhen([] { return wxGetMouseState().LeftIsDown(); });
     }
     void release()
     {
         sim.MouseUp();
-        pump(30);
+        settleWhen([] { return !wxGetMouseState().LeftIsDown(); });
     }
     void clickAt(wxWindow* window, const wxPoint& clientPoint)
     {
@@ -145,16 +150,36 @@ public:
     void type(const char* text)
     {
         sim.Text(text);
-        pump(50);
+        settle();
     }
     void key(int keycode, int modifiers = wxMOD_NONE)
     {
         sim.Char(keycode, modifiers);
-        pump(30);
+        settle();
     }
     void selectAll() { key('A', wxMOD_CONTROL); }
 
 private:
+    // Asks the server until done holds (a second at most), then settles.
+    static void settleWhen(const std::function<bool()>& done)
+    {
+        wxStopWatch watch;
+        while (!done() && watch.Time() < 1000) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(1);
+        }
+        settle();
+    }
+    // A round trip to the server (asking where the pointer is) puts every
+    // event it sent before into the program's queue; handling them may post
+    // more (CallAfter, a repaint), which the next passes handle.
+    static void settle()
+    {
+        wxGetMouseState();
+        for (int pass = 0; pass < 3; ++pass)
+            wxTheApp->Yield(true);
+    }
+
     wxUIActionSimulator sim;
 };
 

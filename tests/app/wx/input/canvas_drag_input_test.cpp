@@ -35,7 +35,7 @@ TEST_F(CanvasDragInputTest, AShapeSelectedAndDraggedByItsMarkerIsUndoneInOneStep
     UndoManager* undo = UndoManager::getInstance(true);
     const kel::u32 steps = undo->getUndoStepCount();
     input.dragFromTo(canvas, from, from + wxPoint(60, 40));
-    pump(100);
+    dialog_test::pumpUntil([&] { return undo->getUndoStepCount() == steps + 1; });
     EXPECT_EQ(box->getPosition(), kel::core::position2d<kel::s32>(160, 120));
     EXPECT_EQ(undo->getUndoStepCount(), steps + 1) << "the drag is one step";
     EXPECT_FALSE(canvas->HasCapture());

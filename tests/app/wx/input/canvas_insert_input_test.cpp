@@ -76,7 +76,7 @@ TEST_F(CanvasInsertInputTest, ALineDrawnWithThePointerJoinsTwoShapesInOneStep)
         if (!selectTool(makeElementTypeId("lin2")))
             GTEST_SKIP() << "the main window has no tool palette to take the line tool";
         input.dragFromTo(canvas, toWindow(200, 110), toWindow(290, 110));
-        pump(100);
+        dialog_test::pumpUntil([&] { return children() == before + 1; });
         ASSERT_EQ(children(), before + 1);
         auto* line = static_cast<WebDocumentLineNode*>(lastChild());
         ASSERT_TRUE(line->isType(ETI_LINE));
@@ -97,8 +97,9 @@ TEST_F(CanvasInsertInputTest, AClickWithAShapeToolInsertsItUnderThePointer)
 {
     if (!selectTool(makeElementTypeId("sha1")))
         GTEST_SKIP() << "the main window has no tool palette to take the shape tool";
+    const size_t before = children();
     input.clickAt(canvas, toWindow(250, 300));
-    pump(100);
+    dialog_test::pumpUntil([&] { return children() == before + 1; });
     auto* shape = static_cast<WebDocumentNode*>(lastChild());
     ASSERT_TRUE(shape->isType(ETI_SHAPE));
     EXPECT_EQ(shape->getPosition(), (kel::core::position2d<kel::s32>(250, 300)));
@@ -128,8 +129,9 @@ TEST_F(CanvasInsertInputTest, AShapeSetShapeClickedInThePaletteGoesOnThePage)
 
     UndoManager* undo = UndoManager::getInstance(true);
     const kel::u32 steps = undo->getUndoStepCount();
+    const size_t before = children();
     input.clickAt(canvas, toWindow(250, 300));
-    pump(100);
+    dialog_test::pumpUntil([&] { return children() == before + 1; });
     auto* poly = static_cast<WebDocumentMultiPolyNode*>(lastChild());
     ASSERT_TRUE(poly->isType(ETI_MULTI_POLY));
     EXPECT_EQ(poly->getPosition(), (kel::core::position2d<kel::s32>(250, 300)));
