@@ -59,6 +59,37 @@ dimension2d<s32> toSize(const wxSize& size)
     return dimension2d<s32>(size.x, size.y);
 }
 
+CanvasViewport::SPageExtent extentOf(const Diagram& page)
+{
+    CanvasViewport::SPageExtent extent;
+    extent.pageExtent = page.getPageExtent();
+    extent.nodesBounds = page.getNodesBounds(0, 0, 0);
+    extent.hasNodes = !page.getChildren().empty();
+    return extent;
+}
+
+// What the scroll bars keep in view of a drag; lineToolActive: the host's
+// current tool draws lines.
+CanvasViewport::SDrag dragForBars(const CanvasState& state, bool lineToolActive)
+{
+    CanvasViewport::SDrag drag;
+    drag.lineDrag = lineToolActive || state.isCreatingLine() || state.isDraggingLineEnd() || state.isDraggingWaypoint();
+    drag.active = (state.isResizingByHandle() || state.isMovingSelection() || drag.lineDrag) && state.leftButtonDown;
+    drag.current = state.currentPoint;
+    drag.rects = &state.draggingRects;
+    return drag;
+}
+
+// The event's point in page units, with its modifiers.
+SPointer pointerOf(const CanvasViewport& viewport, const wxMouseEvent& event)
+{
+    SPointer p;
+    p.at = viewport.windowToDocument(position2d<s32>(event.GetX(), event.GetY()));
+    p.shift = event.ShiftDown();
+    p.control = event.ControlDown();
+    return p;
+}
+
 } // namespace
 
 wxIMPLEMENT_CLASS(WebDocumentEditor, wxPanel);
@@ -249,25 +280,6 @@ void WebDocumentEditor::UpdateLayout()
     FollowEditedNode();
 }
 
-CanvasViewport::SPageExtent WebDocumentEditor::PageExtent() const
-{
-    CanvasViewport::SPageExtent extent;
-    extent.pageExtent = page->getPageExtent();
-    extent.nodesBounds = page->getNodesBounds(0, 0, 0);
-    extent.hasNodes = !page->getChildren().empty();
-    return extent;
-}
-
-CanvasViewport::SDrag WebDocumentEditor::DragForBars() const
-{
-    CanvasViewport::SDrag drag;
-    drag.lineDrag = IsLineToolActive() || IsCreatingLine() || IsDraggingLineEnd() || IsDraggingWaypoint();
-    drag.active = (IsResizingByHandle() || IsMovingSelection() || drag.lineDrag) && state.leftButtonDown;
-    drag.current = state.currentPoint;
-    drag.rects = &state.draggingRects;
-    return drag;
-}
-
 void WebDocumentEditor::ApplyBars(const CanvasViewport::SUpdate& update)
 {
     const CanvasViewport::SBars& bars = viewport.getBars();
@@ -292,8 +304,8 @@ bool WebDocumentEditor::UpdateScrollbars(bool autoScroll, int maxStep)
 {
     if (!page || !view)
         return false;
-    const CanvasViewport::SUpdate update =
-        viewport.updateScrollbars(toSize(GetClientSize()), PageExtent(), DragForBars(), autoScroll, maxStep);
+    const CanvasViewport::SUpdate update = viewport.updateScrollbars(
+        toSize(GetClientSize()), extentOf(*page), dragForBars(state, IsLineToolActive()), autoScroll, maxStep);
     ApplyBars(update);
     return update.scrolled;
 }
@@ -302,8 +314,8 @@ void WebDocumentEditor::ScrollRectIntoView(const rect<s32>& pageRect)
 {
     if (!page || !view)
         return;
-    const CanvasViewport::SUpdate update =
-        viewport.scrollRectIntoView(toSize(GetClientSize()), PageExtent(), DragForBars(), pageRect);
+    const CanvasViewport::SUpdate update = viewport.scrollRectIntoView(
+        toSize(GetClientSize()), extentOf(*page), dragForBars(state, IsLineToolActive()), pageRect);
     ApplyBars(update);
     ReadScrollFromBars();
     Invalidate(nullptr, true);
@@ -489,15 +501,6 @@ void WebDocumentEditor::ReleaseMouseIfCaptured()
         ReleaseMouse();
 }
 
-SPointer WebDocumentEditor::PointerOf(const wxMouseEvent& event) const
-{
-    SPointer p;
-    p.at = viewport.windowToDocument(position2d<s32>(event.GetX(), event.GetY()));
-    p.shift = event.ShiftDown();
-    p.control = event.ControlDown();
-    return p;
-}
-
 SCanvasToolContext WebDocumentEditor::ToolContext()
 {
     return SCanvasToolContext{state, page, editorHost(), toolSite};
@@ -578,7 +581,7 @@ void WebDocumentEditor::OnAutoScrollTimer(wxTimerEvent&)
 
 void WebDocumentEditor::OnMouseMove(wxMouseEvent& event)
 {
-    const SPointer p = PointerOf(event);
+    const SPointer p = pointerOf(viewport, event);
     state.currentPoint = p.at;
     UpdateCursor(p.at.x, p.at.y);
     ApplyOutcome(CanvasToolSet(ToolContext()).current().move(p));
@@ -586,7 +589,7 @@ void WebDocumentEditor::OnMouseMove(wxMouseEvent& event)
 
 void WebDocumentEditor::OnLeftDown(wxMouseEvent& event)
 {
-    ApplyOutcome(CanvasToolSet(ToolContext()).current().press(PointerOf(event)));
+    ApplyOutcome(CanvasToolSet(ToolContext()).current().press(pointerOf(viewport, event)));
 }
 
 void WebDocumentEditor::OnLeftUp(wxMouseEvent& event)
@@ -594,7 +597,7 @@ void WebDocumentEditor::OnLeftUp(wxMouseEvent& event)
     ReleaseMouseIfCaptured();
     // The scroll range no longer keeps what the gesture dragged.
     viewport.resetDragExtent();
-    ApplyOutcome(CanvasToolSet(ToolContext()).releasing().release(PointerOf(event)));
+    ApplyOutcome(CanvasToolSet(ToolContext()).releasing().release(pointerOf(viewport, event)));
 }
 
 void WebDocumentEditor::OnRightDown(wxMouseEvent&)
@@ -606,14 +609,14 @@ void WebDocumentEditor::OnRightDown(wxMouseEvent&)
 void WebDocumentEditor::OnRightUp(wxMouseEvent& event)
 {
     ReleaseMouseIfCaptured();
-    const SPointer p = PointerOf(event);
+    const SPointer p = pointerOf(viewport, event);
     ApplyOutcome(CanvasToolSet(ToolContext()).select().contextClick(p));
     ShowContextMenu(p.at.x, p.at.y);
 }
 
 void WebDocumentEditor::OnLeftDoubleClick(wxMouseEvent& event)
 {
-    ApplyOutcome(CanvasToolSet(ToolContext()).select().doubleClick(PointerOf(event)));
+    ApplyOutcome(CanvasToolSet(ToolContext()).select().doubleClick(pointerOf(viewport, event)));
 }
 
 void WebDocumentEditor::OnMouseCaptureLost(wxMouseCaptureLostEvent&)

@@ -256,13 +256,9 @@ private:
     void LoadHandles();
     // The state's handle records take the loaded bitmaps' sizes.
     void NoteHandleBitmaps();
-    // The event's point in page units, with its modifiers.
-    SPointer PointerOf(const wxMouseEvent& event) const;
     // What the canvas's tools work on.
     SCanvasToolContext ToolContext();
     void ApplyBars(const CanvasViewport::SUpdate& update);
-    CanvasViewport::SPageExtent PageExtent() const;
-    CanvasViewport::SDrag DragForBars() const;
     void Invalidate(const wxRect* rect, bool erase);
 
     kel::RefPtr<WebHierarchicalElement> pageElement;
@@ -271,15 +267,9 @@ private:
     kel::RefPtr<WebDocumentTextNode> editedTextNode;
     // In-place text editing and topic keys (WebDocumentEditorText.cpp).
     void RunCanvasKey(wxKeyEvent& event);
-    // The page area the edited node's frame, text and caret cover.
-    kel::core::rect<kel::s32> EditedTextArea() const;
     // Lays out after a key in the edited node and repaints what it changed.
     void RedrawEditedText(const kel::core::rect<kel::s32>& before);
-    // The arrow keys outside text editing, in one undo step.
-    SEditOutcome NudgeSelection(int dx, int dy);
     void RetireNativeControl();
-    void PlaceNativeControl();
-    void StyleNativeControl();
     // The control shows the edited node's text again after a change made
     // elsewhere (undo, redo, a toolbar); edit mode ends when the node left.
     void FollowEditedNode();

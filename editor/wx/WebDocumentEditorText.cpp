@@ -129,6 +129,91 @@ SEditOutcome textTyped(bool relayout)
     return outcome;
 }
 
+// The page area the edited node's frame, text and caret cover.
+rect<s32> editedTextArea(const WebDocumentTextNode* node)
+{
+    if (!node)
+        return rect<s32>();
+    rect<s32> area = node->getLayoutRect();
+    area.addInternalRect(node->getTextBounds());
+    area.addInternalRect(node->getCaretRect());
+    return area;
+}
+
+// The arrow keys outside text editing, in one undo step.
+SEditOutcome nudge(Diagram* page, WebDocumentNode* primary, int dx, int dy)
+{
+    SEditOutcome outcome;
+    {
+        UndoScope scope;
+        outcome.relayout = nudgeSelection(page, primary, editorHost().GetSelection().GetSelectedNodes(), dx, dy,
+                                          scope.getUndoManager());
+    }
+    // The property window shows the new position.
+    if (outcome.relayout)
+        outcome.refresh = RefreshFlags::Properties;
+    return outcome;
+}
+
+// The control takes the node's first font, colour and alignment, sized as
+// the drawn text is at the zoom.
+void styleNativeControl(InDocumentTextEditorCtrl* nativeControl, WebDocumentTextNode* node, float zoom)
+{
+    SFontStyle style;
+    node->getFirstSpanFont(style);
+    // The drawn text's size and face rules, in pixels, so the control's text
+    // lies over it at any zoom.
+    const s32 pixels = WebRendererWxWidgets::computeFontPixelSize(style.size, zoom, false);
+    wxFontInfo info(10);
+    info.Family(wxFONTFAMILY_DEFAULT)
+        .Style(style.isItalic() ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL)
+        .Weight(style.isBold() ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL)
+        .Underlined(style.isUnderlined() || node->hasNodeLink())
+        .FaceName(WebRendererWxWidgets::resolveFaceName(style))
+        .Encoding(wxFONTENCODING_DEFAULT);
+    wxFont font(info);
+    const wxNativeFontInfo* native = font.IsOk() ? font.GetNativeFontInfo() : nullptr;
+    if (native && native->description)
+        pango_font_description_set_absolute_size(const_cast<wxNativeFontInfo*>(native)->description,
+                                                 static_cast<double>(pixels) * PANGO_SCALE);
+    else if (font.IsOk())
+        font.SetFractionalPointSize(pixels * 0.75);
+    nativeControl->SetFont(font);
+    nativeControl->SetForegroundColour(toWxColour(style.color));
+    if (nativeControl->IsMultiLine()) {
+        // GTK styles a text view by ranges only: the default style for what
+        // is typed, and one range over all there is.
+        wxTextAttr attr(toWxColour(style.color), wxNullColour, font, paragraphAlignment(style.getAlignment()));
+        nativeControl->SetDefaultStyle(attr);
+        nativeControl->SetStyle(0, nativeControl->GetLastPosition(), attr);
+    } else {
+        // An entry has no character styles: its alignment is a style bit.
+        const long bits = nativeControl->GetWindowStyleFlag() & ~(wxTE_LEFT | wxTE_CENTRE | wxTE_RIGHT);
+        nativeControl->SetWindowStyleFlag(bits | alignmentStyle(style.getAlignment()));
+    }
+}
+
+// The control lies over the node's text with a small margin, in the node's
+// background colour.
+void placeNativeControl(InDocumentTextEditorCtrl* nativeControl, WebDocumentTextNode* node,
+                        const CanvasViewport& viewport)
+{
+    const rect<s32> bounds = node->getTextBounds();
+    const kel::core::position2d<s32> corner = viewport.documentToWindow(bounds.upperLeftCorner);
+    const int x = corner.x, y = corner.y;
+    const float zoom = viewport.getZoom();
+    const wxRect wanted(
+        x - kControlMarginX, y - kControlMarginY + 1,
+        kel::core::saturatingToS32(static_cast<float>(bounds.getWidth()) * zoom + 2 * kControlMarginX),
+        kel::core::saturatingToS32(static_cast<float>(bounds.getHeight()) * zoom + 2 * kControlMarginY));
+    if (nativeControl->GetRect() != wanted)
+        nativeControl->SetSize(wanted.x, wanted.y, wanted.width, wanted.height, wxSIZE_AUTO);
+    const wxColour background = toWxColour(nativeBackground(node));
+    const wxColour opaque(background.Red(), background.Green(), background.Blue(), 255);
+    if (nativeControl->GetBackgroundColour() != opaque)
+        nativeControl->SetBackgroundColour(opaque);
+}
+
 } // namespace
 
 // ---- Edit mode
@@ -195,7 +280,7 @@ void WebDocumentEditor::RunCanvasKey(wxKeyEvent& event)
     key.shift = event.ShiftDown();
     key.editing = editedTextNode.get() != nullptr;
     const SCanvasKeyResult r = mapCanvasKey(key);
-    const rect<s32> before = EditedTextArea();
+    const rect<s32> before = editedTextArea(editedTextNode.get());
     bool handled = false;
     switch (r.action) {
     case CanvasKeyAction::DeleteCommand:
@@ -225,7 +310,7 @@ void WebDocumentEditor::RunCanvasKey(wxKeyEvent& event)
         HandleTopicKey(key.keyCode, key.control, key.shift);
         return;
     case CanvasKeyAction::Nudge:
-        ApplyOutcome(NudgeSelection(r.dx, r.dy));
+        ApplyOutcome(nudge(page, GetSelectedNode(false, true), r.dx, r.dy));
         return;
     case CanvasKeyAction::Nothing:
         // Keys the canvas does not use go on to the menu shortcuts (Ctrl+S, Ctrl+Z...):
@@ -240,16 +325,6 @@ void WebDocumentEditor::RunCanvasKey(wxKeyEvent& event)
     // Only what the key changed is painted again; the rest is the outcome's.
     RedrawEditedText(before);
     ApplyOutcome(textTyped(false));
-}
-
-rect<s32> WebDocumentEditor::EditedTextArea() const
-{
-    if (!editedTextNode)
-        return rect<s32>();
-    rect<s32> area = editedTextNode->getLayoutRect();
-    area.addInternalRect(editedTextNode->getTextBounds());
-    area.addInternalRect(editedTextNode->getCaretRect());
-    return area;
 }
 
 void WebDocumentEditor::RedrawEditedText(const rect<s32>& before)
@@ -271,28 +346,13 @@ void WebDocumentEditor::RedrawEditedText(const rect<s32>& before)
         return;
     }
     rect<s32> area = before;
-    area.addInternalRect(EditedTextArea());
+    area.addInternalRect(editedTextArea(editedTextNode.get()));
     const kel::core::position2d<s32> a = viewport.documentToWindow(area.upperLeftCorner);
     const kel::core::position2d<s32> b = viewport.documentToWindow(area.lowerRightCorner);
     // The selection frame and handles lie a few pixels outside the node.
     const int margin = 12;
     const wxRect damaged(a.x - margin, a.y - margin, b.x - a.x + 2 * margin + 1, b.y - a.y + 2 * margin + 1);
     Invalidate(&damaged, false);
-}
-
-SEditOutcome WebDocumentEditor::NudgeSelection(int dx, int dy)
-{
-    SEditOutcome outcome;
-    {
-        UndoScope scope;
-        outcome.relayout =
-            nudgeSelection(page, GetSelectedNode(false, true), editorHost().GetSelection().GetSelectedNodes(), dx, dy,
-                           scope.getUndoManager());
-    }
-    // The property window shows the new position.
-    if (outcome.relayout)
-        outcome.refresh = RefreshFlags::Properties;
-    return outcome;
 }
 
 // ---- Mind-map topics and markers
@@ -430,65 +490,10 @@ void WebDocumentEditor::UpdateNativeTextControl(bool updateText, bool updateStyl
             nativeControl->ChangeValue(text);
     }
     if (updateStyle || created)
-        StyleNativeControl();
-    PlaceNativeControl();
+        styleNativeControl(nativeControl, node, GetZoom());
+    placeNativeControl(nativeControl, node, viewport);
     if (created && firstIndex >= 0)
         nativeControl->SetInsertionPoint(firstIndex);
-}
-
-void WebDocumentEditor::StyleNativeControl()
-{
-    WebDocumentTextNode* node = editedTextNode.get();
-    SFontStyle style;
-    node->getFirstSpanFont(style);
-    // The drawn text's size and face rules, in pixels, so the control's text
-    // lies over it at any zoom.
-    const s32 pixels = WebRendererWxWidgets::computeFontPixelSize(style.size, GetZoom(), false);
-    wxFontInfo info(10);
-    info.Family(wxFONTFAMILY_DEFAULT)
-        .Style(style.isItalic() ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL)
-        .Weight(style.isBold() ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL)
-        .Underlined(style.isUnderlined() || node->hasNodeLink())
-        .FaceName(WebRendererWxWidgets::resolveFaceName(style))
-        .Encoding(wxFONTENCODING_DEFAULT);
-    wxFont font(info);
-    const wxNativeFontInfo* native = font.IsOk() ? font.GetNativeFontInfo() : nullptr;
-    if (native && native->description)
-        pango_font_description_set_absolute_size(const_cast<wxNativeFontInfo*>(native)->description,
-                                                 static_cast<double>(pixels) * PANGO_SCALE);
-    else if (font.IsOk())
-        font.SetFractionalPointSize(pixels * 0.75);
-    nativeControl->SetFont(font);
-    nativeControl->SetForegroundColour(toWxColour(style.color));
-    if (nativeControl->IsMultiLine()) {
-        // GTK styles a text view by ranges only: the default style for what
-        // is typed, and one range over all there is.
-        wxTextAttr attr(toWxColour(style.color), wxNullColour, font, paragraphAlignment(style.getAlignment()));
-        nativeControl->SetDefaultStyle(attr);
-        nativeControl->SetStyle(0, nativeControl->GetLastPosition(), attr);
-    } else {
-        // An entry has no character styles: its alignment is a style bit.
-        const long bits = nativeControl->GetWindowStyleFlag() & ~(wxTE_LEFT | wxTE_CENTRE | wxTE_RIGHT);
-        nativeControl->SetWindowStyleFlag(bits | alignmentStyle(style.getAlignment()));
-    }
-}
-
-void WebDocumentEditor::PlaceNativeControl()
-{
-    WebDocumentTextNode* node = editedTextNode.get();
-    const rect<s32> bounds = node->getTextBounds();
-    int x = bounds.upperLeftCorner.x, y = bounds.upperLeftCorner.y;
-    DocumentToWindow(x, y);
-    const float zoom = GetZoom();
-    const wxRect wanted(x - kControlMarginX, y - kControlMarginY + 1,
-                        kel::core::saturatingToS32(static_cast<float>(bounds.getWidth()) * zoom + 2 * kControlMarginX),
-                        kel::core::saturatingToS32(static_cast<float>(bounds.getHeight()) * zoom + 2 * kControlMarginY));
-    if (nativeControl->GetRect() != wanted)
-        nativeControl->SetSize(wanted.x, wanted.y, wanted.width, wanted.height, wxSIZE_AUTO);
-    const wxColour background = toWxColour(nativeBackground(node));
-    const wxColour opaque(background.Red(), background.Green(), background.Blue(), 255);
-    if (nativeControl->GetBackgroundColour() != opaque)
-        nativeControl->SetBackgroundColour(opaque);
 }
 
 void WebDocumentEditor::OnNativeTextChanged(wxCommandEvent& event)
