@@ -8,6 +8,7 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
+#include <wx/eventfilter.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/modalhook.h>
@@ -108,28 +109,42 @@ inline bool colourNear(const wxImage& image, int x, int y, const wxColour& colou
 }
 
 // Real input through the display server. Every step waits for its evidence
-// there instead of for a fixed time: the pointer where it was sent, the button
-// down or up as pressed or let go; keys, which leave no such trace, wait for a
-// round trip to the server, after which their events have reached the program.
-// Then every event that came meanwhile is handled, so the toolkit has seen it.
+// instead of for a fixed time: a move until the program has seen the pointer
+// arrive there, a press or release until the program has seen the button go
+// down or up, each after the server has it so. Keys, which the server keeps
+// no trace of, wait for one round trip to it, after which their events are
+// the program's. Then every event that came meanwhile is handled.
 class Input {
 public:
+    Input() { wxEvtHandler::AddFilter(&seen); }
+    ~Input() { wxEvtHandler::RemoveFilter(&seen); }
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
     // Moves the pointer to a point in window's client coordinates.
     void moveTo(wxWindow* window, const wxPoint& clientPoint)
     {
         const wxPoint screen = window->ClientToScreen(clientPoint);
+        if (wxGetMousePosition() == screen) {
+            settle(); // no move, so no event to wait for
+            return;
+        }
+        seen.motionAt = wxDefaultPosition;
         sim.MouseMove(screen);
-        settleWhen([screen] { return wxGetMousePosition() == screen; });
+        settleWhen([screen] { return wxGetMousePosition() == screen; },
+                   [this, screen] { return seen.motionAt == screen; });
     }
     void press()
     {
+        const int before = seen.presses;
         sim.MouseDown();
-        settleWhen([] { return wxGetMouseState().LeftIsDown(); });
+        settleWhen([] { return wxGetMouseState().LeftIsDown(); }, [this, before] { return seen.presses > before; });
     }
     void release()
     {
+        const int before = seen.releases;
         sim.MouseUp();
-        settleWhen([] { return !wxGetMouseState().LeftIsDown(); });
+        settleWhen([] { return !wxGetMouseState().LeftIsDown(); }, [this, before] { return seen.releases > before; });
     }
     void clickAt(wxWindow* window, const wxPoint& clientPoint)
     {
@@ -160,16 +175,44 @@ public:
     void selectAll() { key('A', wxMOD_CONTROL); }
 
 private:
-    // Asks the server until done holds (a second at most), then settles.
-    static void settleWhen(const std::function<bool()>& done)
+    // What the program's windows were sent of the pointer.
+    struct Seen : wxEventFilter {
+        wxPoint motionAt = wxDefaultPosition; // screen point of the last move
+        int presses = 0;
+        int releases = 0;
+        int FilterEvent(wxEvent& event) override
+        {
+            const wxEventType type = event.GetEventType();
+            auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+            if (type == wxEVT_MOTION && window)
+                motionAt = window->ClientToScreen(static_cast<wxMouseEvent&>(event).GetPosition());
+            else if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK)
+                ++presses;
+            else if (type == wxEVT_LEFT_UP)
+                ++releases;
+            return Event_Skip;
+        }
+    };
+
+    // Waits until the server has done the step (a second at most), then
+    // until the program has seen it, then settles. An event that goes to no
+    // window of the program's own (outside it, on a native part of a control,
+    // to a disabled one) is given up on after kUnseenMs.
+    static void settleWhen(const std::function<bool()>& server, const std::function<bool()>& program)
+    {
+        waitFor(server, 1000);
+        waitFor(program, kUnseenMs);
+        settle();
+    }
+    static void waitFor(const std::function<bool()>& done, long timeoutMs)
     {
         wxStopWatch watch;
-        while (!done() && watch.Time() < 1000) {
+        while (!done() && watch.Time() < timeoutMs) {
             wxTheApp->Yield(true);
             wxMilliSleep(1);
         }
-        settle();
     }
+    static constexpr long kUnseenMs = 50;
     // A round trip to the server (asking where the pointer is) puts every
     // event it sent before into the program's queue; handling them may post
     // more (CallAfter, a repaint), which the next passes handle.
@@ -180,6 +223,7 @@ private:
             wxTheApp->Yield(true);
     }
 
+    Seen seen;
     wxUIActionSimulator sim;
 };
 
