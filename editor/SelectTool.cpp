@@ -206,7 +206,9 @@ SEditOutcome SelectTool::release(const SPointer&)
         outcome.relayout = edited->endTextEditing();
     } else if (state.isDraggingTableBorder()) {
         finishTableBorderDrag();
+        // The table's rows in the property window follow its new borders.
         outcome.relayout = true;
+        outcome.refresh = RefreshFlags::Properties;
     } else if (state.isDraggingWaypoint()) {
         finishWaypointDrag();
         outcome.refresh = RefreshFlags::Content | RefreshFlags::Selection;

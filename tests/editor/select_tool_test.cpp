@@ -391,7 +391,7 @@ TEST_F(SelectToolTest, AWaypointDragOfTheSelectedLineIsOneStep)
 // What each gesture's release asks of the canvas and the other views: a
 // drag of nodes lays every tab out again, a waypoint drag also refreshes the
 // selection's views (the line's handles moved), a table border lays this
-// canvas out, the rubber band refreshes the selection's views once; a click
+// canvas out and refreshes the property window, the rubber band refreshes the selection's views once; a click
 // that changed nothing asks for nothing.
 TEST_F(SelectToolTest, EachReleaseSaysWhatTheViewsMustShow)
 {
@@ -421,7 +421,7 @@ TEST_F(SelectToolTest, EachReleaseSaysWhatTheViewsMustShow)
     const Case cases[] = {
         {"a node moved", nullptr, {120, 120}, {150, 130}, outcome(RefreshFlags::Content, false)},
         {"a waypoint", l, {200, 200}, {220, 210}, outcome(RefreshFlags::Content | RefreshFlags::Selection, false)},
-        {"a table border", table, border, border + point(20, 0), outcome(RefreshFlags::Nothing, true)},
+        {"a table border", table, border, border + point(20, 0), outcome(RefreshFlags::Properties, true)},
         {"a click on the bare page", nullptr, {700, 700}, {700, 700}, outcome(RefreshFlags::Nothing, false)},
     };
     for (const Case& c : cases) {
