@@ -183,13 +183,14 @@ private:
         int FilterEvent(wxEvent& event) override
         {
             const wxEventType type = event.GetEventType();
-            auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
-            if (type == wxEVT_MOTION && window)
-                motionAt = window->ClientToScreen(static_cast<wxMouseEvent&>(event).GetPosition());
-            else if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK)
+            if (type == wxEVT_MOTION) {
+                if (auto* window = dynamic_cast<wxWindow*>(event.GetEventObject()))
+                    motionAt = window->ClientToScreen(static_cast<wxMouseEvent&>(event).GetPosition());
+            } else if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK) {
                 ++presses;
-            else if (type == wxEVT_LEFT_UP)
+            } else if (type == wxEVT_LEFT_UP) {
                 ++releases;
+            }
             return Event_Skip;
         }
     };
