@@ -289,12 +289,14 @@ WebHierarchicalElement* ClipboardTransfer::findPasteTarget(IEditorHost& host, co
     return focus.canvasPage;
 }
 
-kel::u32 ClipboardTransfer::pasteElements(IEditorHost& host, const SEditFocus& focus, const void* bytes,
-                                          std::size_t size)
+SEditOutcome ClipboardTransfer::pasteElements(IEditorHost& host, const SEditFocus& focus, const void* bytes,
+                                              std::size_t size, kel::u32* pastedCount)
 {
+    if (pastedCount)
+        *pastedCount = 0;
     WebHierarchicalElement* target = findPasteTarget(host, focus);
     if (!host.GetDocument() || !target || !bytes || size == 0 || size > CLIPBOARD_MAX_PASTE_BYTES)
-        return 0;
+        return SEditOutcome();
     std::vector<ElementRef> pasted;
     {
         UndoScope scope;
@@ -307,15 +309,18 @@ kel::u32 ClipboardTransfer::pasteElements(IEditorHost& host, const SEditFocus& f
             pasted = insertLoaded(*loaded, target, scope.getUndoManager());
             selectPasted(host, focus, pasted);
         }
-        host.RefreshViews(RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Content
-                          | RefreshFlags::Selection);
     }
-    return static_cast<kel::u32>(pasted.size());
+    if (pastedCount)
+        *pastedCount = static_cast<kel::u32>(pasted.size());
+    return refreshOutcome(RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Content |
+                          RefreshFlags::Selection);
 }
 
-bool ClipboardTransfer::pasteText(const SEditFocus& focus, const kel::core::stringw& text)
+SEditOutcome ClipboardTransfer::pasteText(const SEditFocus& focus, const kel::core::stringw& text)
 {
     if (!focus.onCanvas || !focus.editedTextNode || text.empty())
-        return false;
-    return focus.editedTextNode->insertTextAtCaret(text);
+        return SEditOutcome();
+    if (!focus.editedTextNode->insertTextAtCaret(text))
+        return SEditOutcome();
+    return refreshOutcome(RefreshFlags::Content);
 }

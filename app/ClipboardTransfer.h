@@ -8,13 +8,16 @@
 // files, under a private clipboard format; a copied text selection travels as
 // plain text too. Pasted bytes may come from any program: they are read by the
 // file reader from a block of bounded size, into a temporary document, and
-// whatever did not load whole pastes nothing. Each paste is one undo step.
+// whatever did not load whole pastes nothing. Each paste is one undo step,
+// and says what the views must show again in its outcome, which the main
+// window applies.
 #include <cstddef>
 #include <vector>
 
 #include "core/kelString.h"
 #include "core/kelTypes.h"
 #include "document/WebHierarchicalElement.h"
+#include "editor/EditOutcome.h"
 
 class IEditorHost;
 class SelectionModel;
@@ -84,12 +87,14 @@ public:
     // node, else the primary selection, else the canvas's page.
     static WebHierarchicalElement* findPasteTarget(IEditorHost& host, const SEditFocus& focus);
     // Inserts the elements of a pasted stream, in one undo step, and selects
-    // them. Returns how many top-level elements were pasted; 0 when the
-    // stream is too large, does not load whole or holds nothing the target
-    // can take, and then the document is as it was.
-    static kel::u32 pasteElements(IEditorHost& host, const SEditFocus& focus, const void* bytes, std::size_t size);
+    // them. *pasted (when given) is how many top-level elements were pasted;
+    // 0 when the stream is too large, does not load whole or holds nothing
+    // the target can take, and then the document is as it was. Every view is
+    // refreshed after a paste with a target, whatever it pasted.
+    static SEditOutcome pasteElements(IEditorHost& host, const SEditFocus& focus, const void* bytes, std::size_t size,
+                                      kel::u32* pasted = nullptr);
     // Text from other programs, only into the text node in edit mode, at its
-    // caret in place of its selection (its own undo step). True when the text
-    // changed.
-    static bool pasteText(const SEditFocus& focus, const kel::core::stringw& text);
+    // caret in place of its selection (its own undo step). Empty when the
+    // text did not change.
+    static SEditOutcome pasteText(const SEditFocus& focus, const kel::core::stringw& text);
 };

@@ -20,10 +20,10 @@ bool DeleteAndSelectAll::canDelete(IEditorHost& host, const SEditFocus& focus)
     return !primary->isType(ETI_PAGE) || focus.explorerActive;
 }
 
-bool DeleteAndSelectAll::deleteSelection(IEditorHost& host, const SEditFocus& focus)
+SEditOutcome DeleteAndSelectAll::deleteSelection(IEditorHost& host, const SEditFocus& focus)
 {
     if (!canDelete(host, focus))
-        return false;
+        return SEditOutcome();
     SelectionModel& selection = host.GetSelection();
     // Held here while the selection lets go of them and the tree removes them.
     std::vector<ElementRef> nodes;
@@ -39,21 +39,19 @@ bool DeleteAndSelectAll::deleteSelection(IEditorHost& host, const SEditFocus& fo
             node->removeFromParent(undo);
         selection.ClearSelectedNodes();
         primary->removeFromParent(undo);
-        host.SetSelectedElement(nullptr, true, true);
-        host.RefreshViews(RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Content);
+        host.SetSelectedElement(nullptr, true, false);
     }
-    return true;
+    return refreshOutcome(RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Content);
 }
 
-bool DeleteAndSelectAll::selectAll(IEditorHost& host, const SEditFocus& focus)
+SEditOutcome DeleteAndSelectAll::selectAll(IEditorHost& host, const SEditFocus& focus)
 {
     WebHierarchicalElement* page = focus.canvasPage;
     if (!page)
-        return false;
+        return SEditOutcome();
     if (focus.editedTextNode) {
         focus.editedTextNode->selectAll();
-        host.RefreshViews(RefreshFlags::Structure | RefreshFlags::Content);
-        return true;
+        return refreshOutcome(RefreshFlags::Structure | RefreshFlags::Content);
     }
     bool first = true;
     for (WebHierarchicalElement* child : page->getChildren()) {
@@ -61,7 +59,7 @@ bool DeleteAndSelectAll::selectAll(IEditorHost& host, const SEditFocus& focus)
         if (!node)
             continue;
         if (first)
-            host.SetSelectedElement(node, true, true);
+            host.SetSelectedElement(node, true, false);
         else
             host.GetSelection().AddSelectedNode(node);
         first = false;
@@ -73,6 +71,5 @@ bool DeleteAndSelectAll::selectAll(IEditorHost& host, const SEditFocus& focus)
             if (WebDocumentNode* topicNode = dynamic_cast<WebDocumentNode*>(topic))
                 host.GetSelection().AddSelectedNode(topicNode);
     }
-    host.RefreshViews(RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Content);
-    return true;
+    return refreshOutcome(RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Content);
 }

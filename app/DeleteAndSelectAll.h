@@ -11,6 +11,7 @@
 // meant for a node. With a text node in edit mode it removes nothing: the
 // text deletes forward itself.
 #include "app/ClipboardTransfer.h"
+#include "editor/EditOutcome.h"
 
 class IEditorHost;
 
@@ -18,11 +19,11 @@ class DeleteAndSelectAll {
 public:
     // Whether Delete would remove the selection.
     static bool canDelete(IEditorHost& host, const SEditFocus& focus);
-    // Removes the selection as above, clears it and refreshes the views;
-    // false (nothing happens) when the rules refuse.
-    static bool deleteSelection(IEditorHost& host, const SEditFocus& focus);
+    // Removes the selection as above and clears it; the outcome asks for
+    // every view. Empty (nothing happens) when the rules refuse.
+    static SEditOutcome deleteSelection(IEditorHost& host, const SEditFocus& focus);
     // With a text node in edit mode, all of its text; else every node of the
     // canvas's page, the first one primary, and every topic of each mind map
-    // with them. False without a canvas.
-    static bool selectAll(IEditorHost& host, const SEditFocus& focus);
+    // with them. Empty without a canvas.
+    static SEditOutcome selectAll(IEditorHost& host, const SEditFocus& focus);
 };

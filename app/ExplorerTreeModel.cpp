@@ -57,7 +57,7 @@ stringw textPreview(WebDocumentTextNode* node)
 
 stringw nodeLabel(WebDocumentNode* node)
 {
-    stringw label(getElementTypeName(node->getType()));
+    stringw label(getElementTypeLabel(node->getType()));
     label += L" ";
     if (node->isType(ETI_TEXT)) {
         WebDocumentTextNode* text = static_cast<WebDocumentTextNode*>(node);

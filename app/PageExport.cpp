@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
+#include "app/documentCommandRules.h"
 #include "core/kelMath.h"
 #include "document/Diagram.h"
 #include "render/WebRenderer.h"
 #include "render/pngFileWriting.h"
 #include "print/PdfPageWriter.h"
+#include "texts/uiTexts.h"
 
 using kel::s32;
 using kel::core::rect;
@@ -45,15 +47,64 @@ s32 truncated(double value)
 
 } // namespace
 
+namespace {
+s32 pixelsOf(s32 units, const SImageExportSize& size)
+{
+    const kel::s64 pixels = static_cast<kel::s64>(units) * size.pixelsPerBlock / size.unitsPerBlock;
+    return kel::core::saturatingToS32(std::max<kel::s64>(pixels, 1));
+}
+} // namespace
+
+s32 SImageExportSize::pixelWidth() const
+{
+    return pixelsOf(area.getWidth(), *this);
+}
+
+s32 SImageExportSize::pixelHeight() const
+{
+    return pixelsOf(area.getHeight(), *this);
+}
+
 SImageExportSize imageExportSize(const rect<s32>& bounds, s32 exportResolution)
 {
     SImageExportSize size;
-    const s32 width = std::clamp(bounds.getWidth(), kMinImageSide, kMaxImageSide);
-    const s32 height = std::clamp(bounds.getHeight(), kMinImageSide, kMaxImageSide);
-    size.area = rect<s32>(bounds.upperLeftCorner.x, bounds.upperLeftCorner.y, bounds.upperLeftCorner.x + width,
-                          bounds.upperLeftCorner.y + height);
-    size.factor = std::clamp(exportResolution, kMinExportResolution, kMaxExportResolution);
+    const s32 width = std::max(bounds.getWidth(), kMinImageSide);
+    const s32 height = std::max(bounds.getHeight(), kMinImageSide);
+    size.area = rect<s32>(bounds.upperLeftCorner.x, bounds.upperLeftCorner.y,
+                          kel::core::saturatingToS32(static_cast<kel::s64>(bounds.upperLeftCorner.x) + width),
+                          kel::core::saturatingToS32(static_cast<kel::s64>(bounds.upperLeftCorner.y) + height));
+    size.resolution = std::clamp(exportResolution, kMinExportResolution, kMaxExportResolution);
+    size.pixelsPerBlock = size.resolution;
+    const kel::s64 longer = std::max(size.area.getWidth(), size.area.getHeight());
+    const kel::s64 limit = static_cast<kel::s64>(kMaxImageSide) * size.resolution;
+    if (longer > kMaxImageSide) {
+        // Whole steps of a pixel per unit, rounded down, so the longer side stays within
+        // the limit. A page so long that one step is too much takes larger blocks.
+        size.unitsPerBlock = kScaleStep;
+        while (limit * size.unitsPerBlock < longer)
+            size.unitsPerBlock *= 2;
+        size.pixelsPerBlock = static_cast<s32>(limit * size.unitsPerBlock / longer);
+    }
     return size;
+}
+
+stringw imageExportMessage(const stringw& path, const SImageExportSize& size)
+{
+    stringw message(sSavedDiagramAs);
+    message += L"\n";
+    message += path;
+    if (!size.lowered())
+        return message;
+    const double share = 100.0 * size.scale() / size.resolution;
+    message += L"\n";
+    message += sSavedDiagramLoweredPart1;
+    message += stringw(static_cast<s32>(std::floor(share)));
+    message += sSavedDiagramLoweredPart2;
+    message += stringw(size.pixelWidth());
+    message += L" \u00d7 ";
+    message += stringw(size.pixelHeight());
+    message += sSavedDiagramLoweredPart3;
+    return message;
 }
 
 stringw applyImageExportExtension(const stringw& name, bool* appended)
@@ -101,6 +152,25 @@ SPdfPagePlan planPdfPage(const SPageSetupFigures& setup, const rect<s32>& conten
     return plan;
 }
 
+rect<s32> printPreviewFrameArea(const rect<s32>& mainWindow)
+{
+    const s32 width = truncated(mainWindow.getWidth() * kPrintPreviewShare);
+    const s32 height = truncated(mainWindow.getHeight() * kPrintPreviewShare);
+    const s32 left = mainWindow.upperLeftCorner.x + (mainWindow.getWidth() - width) / 2;
+    const s32 top = mainWindow.upperLeftCorner.y + (mainWindow.getHeight() - height) / 2;
+    return rect<s32>(left, top, left + width, top + height);
+}
+
+stringw printPreviewTitle(const stringw& documentPath, const stringw& pageName)
+{
+    stringw title = makeWindowTitle(documentPath, false);
+    if (!pageName.empty()) {
+        title += L" - ";
+        title += pageName;
+    }
+    return title;
+}
+
 void ensurePageLaidOut(WebRenderer& renderer, Diagram& page)
 {
     if (page.hasValidNodesBounds() || !renderer.beginDrawToBitmap(1, 1, 0, 0, 0))
@@ -112,14 +182,14 @@ void ensurePageLaidOut(WebRenderer& renderer, Diagram& page)
 namespace {
 
 // Starts a bitmap pass over the rows [top, top + rows) of the picture; render flags 0:
-// no grid, no outlines. top is a multiple of the factor, so the band starts on a whole
+// no grid, no outlines. top is a whole number of blocks, so the band starts on a whole
 // page unit and its pixels are those of the whole picture, moved.
 bool beginPictureBand(WebRenderer& renderer, const SImageExportSize& size, s32 top, s32 rows)
 {
     if (!renderer.beginDrawToBitmap(size.pixelWidth(), rows, 0, size.area.upperLeftCorner.x,
-                                    size.area.upperLeftCorner.y + top / size.factor))
+                                    size.area.upperLeftCorner.y + top / size.pixelsPerBlock * size.unitsPerBlock))
         return false;
-    renderer.setZoom(static_cast<kel::f32>(size.factor));
+    renderer.setZoom(size.scale());
     renderer.setExtraScale(1.f);
     return true;
 }
@@ -134,19 +204,22 @@ constexpr s32 kBandOverlap = 32;
 EExportResult exportPagePng(WebRenderer& renderer, Diagram& page, const SImageExportSize& size, const stringw& path,
                             s32 bandRows)
 {
-    // Whole page units per band: at least one.
-    const s32 step = std::max(size.factor, bandRows - bandRows % size.factor);
+    // Whole blocks of page units per band: at least one.
+    const s32 block = size.pixelsPerBlock;
+    const s32 step = std::max(block, bandRows - bandRows % block);
+    // The overlap in whole blocks too.
+    const s32 overlap = (kBandOverlap + size.unitsPerBlock - 1) / size.unitsPerBlock * block;
     // Laid out for the whole picture, as one pass over it would: a page is cut to its view.
-    if (!renderer.beginDraw(nullptr, kel::core::dimension2d<s32>(size.pixelWidth(), size.pixelHeight()),
-                            static_cast<kel::f32>(size.factor), 1.f, size.area.upperLeftCorner.x,
-                            size.area.upperLeftCorner.y, nullptr, nullptr, nullptr, 0))
+    if (!renderer.beginDraw(nullptr, kel::core::dimension2d<s32>(size.pixelWidth(), size.pixelHeight()), size.scale(),
+                            1.f, size.area.upperLeftCorner.x, size.area.upperLeftCorner.y, nullptr, nullptr, nullptr,
+                            0))
         return EExportResult::Refused;
     page.layoutPage(&renderer);
     kel::video::PngFileWriter writer(path.c_str(), size.pixelWidth(), size.pixelHeight());
     for (s32 top = 0; top < size.pixelHeight(); top += step) {
         const s32 rows = std::min(step, size.pixelHeight() - top);
-        const s32 above = std::min(top, kBandOverlap * size.factor);
-        const s32 below = std::min(size.pixelHeight() - top - rows, kBandOverlap * size.factor);
+        const s32 above = std::min(top, overlap);
+        const s32 below = std::min(size.pixelHeight() - top - rows, overlap);
         if (!beginPictureBand(renderer, size, top - above, above + rows + below))
             return EExportResult::Refused;
         page.draw(&renderer);
@@ -161,12 +234,14 @@ EExportResult exportPagePng(WebRenderer& renderer, Diagram& page, const SImageEx
 } // namespace
 
 EExportResult exportPageImage(WebRenderer* renderer, Diagram& page, s32 exportResolution, const stringw& path,
-                              s32 pngBandRows)
+                              s32 pngBandRows, SImageExportSize* used)
 {
     if (!renderer)
         return EExportResult::NoRenderer;
     ensurePageLaidOut(*renderer, page);
     const SImageExportSize size = imageExportSize(page.getNodesBounds(0, 0, kExportMargin), exportResolution);
+    if (used)
+        *used = size;
     if (endsWithIgnoringCase(path, L".png"))
         return exportPagePng(*renderer, page, size, path, pngBandRows);
     if (!beginPictureBand(*renderer, size, 0, size.pixelHeight()))

@@ -17,7 +17,8 @@ class wxDC;
 
 // Page units added on every side of the nodes' bounds by every export.
 constexpr kel::s32 kExportMargin = 20;
-// Each side of an exported picture, in page units, before the resolution factor.
+// The least side of an exported picture in page units, and the longest in pixels at
+// the resolution "Normal" (times the resolution at the others).
 constexpr kel::s32 kMinImageSide = 10;
 constexpr kel::s32 kMaxImageSide = 4384;
 // The export resolutions "Normal" to "Very High": the picture's pixels per page unit.
@@ -29,18 +30,35 @@ constexpr kel::s32 kMinPdfContentSide = 300;
 constexpr kel::s32 kFallbackPaperWidth = 210;
 constexpr kel::s32 kFallbackPaperHeight = 297;
 
-// The picture of a page: the part of the page it shows and its pixel size.
+// A lowered scale is a whole number of these steps per page unit, so that every
+// kScaleStep page units are a whole number of pixels and bands of them start on a pixel.
+constexpr kel::s32 kScaleStep = 64;
+
+// The picture of a page: the part of the page it shows, at which scale, and its pixels.
 struct SImageExportSize {
     kel::core::rect<kel::s32> area; // page units
-    kel::s32 factor = 1;            // pixels per page unit
-    kel::s32 pixelWidth() const { return area.getWidth() * factor; }
-    kel::s32 pixelHeight() const { return area.getHeight() * factor; }
+    kel::s32 resolution = 1;        // the export resolution asked for: pixels per unit
+    // The scale drawn at is pixelsPerBlock pixels per unitsPerBlock page units: the
+    // resolution per unit, or fewer pixels per kScaleStep units for a large page.
+    kel::s32 pixelsPerBlock = 1;
+    kel::s32 unitsPerBlock = 1;
+    kel::f32 scale() const { return static_cast<kel::f32>(pixelsPerBlock) / static_cast<kel::f32>(unitsPerBlock); }
+    // Whether the page was too large for the resolution asked for.
+    bool lowered() const { return unitsPerBlock > 1; }
+    // At least one pixel each.
+    kel::s32 pixelWidth() const;
+    kel::s32 pixelHeight() const;
 };
 
-// The picture of nodes whose bounds, margin included, are bounds: each side clamped to
-// kMinImageSide..kMaxImageSide from the same upper-left corner (a larger page is cut at
-// its right and bottom), at the export resolution clamped to 1..4.
+// The picture of nodes whose bounds, margin included, are bounds, at the export
+// resolution clamped to 1..4: the whole page, each side at least kMinImageSide units.
+// No side may pass kMaxImageSide x resolution pixels: for a larger page the scale is
+// lowered (to whole kScaleStep-ths of a pixel per unit) until its longer side fits.
 SImageExportSize imageExportSize(const kel::core::rect<kel::s32>& bounds, kel::s32 exportResolution);
+
+// The success message of an image export: "Saved diagram as", the path, and for a page
+// drawn at a lowered scale which share of the resolution and which pixel size it got.
+kel::core::stringw imageExportMessage(const kel::core::stringw& path, const SImageExportSize& size);
 
 // The name a picture is written to: the name as chosen, with ".png" appended unless it
 // ends (in any letter case) with ".jpg", ".jpeg", ".png" or ".bmp". *appended tells
@@ -81,6 +99,14 @@ struct SPdfPagePlan {
 // Diagram::getNodesBounds(300, 300, 20) reports.
 SPdfPagePlan planPdfPage(const SPageSetupFigures& setup, const kel::core::rect<kel::s32>& contentBounds);
 
+// Each side of the print preview's frame as a share of the main window's.
+constexpr double kPrintPreviewShare = 0.85;
+
+// The print preview's frame: most of the main window's area, centred on it.
+kel::core::rect<kel::s32> printPreviewFrameArea(const kel::core::rect<kel::s32>& mainWindow);
+// Its title: the document as the main window's title names it, and the page shown.
+kel::core::stringw printPreviewTitle(const kel::core::stringw& documentPath, const kel::core::stringw& pageName);
+
 enum class EExportResult {
     Done,
     NoRenderer,  // no renderer to draw with: nothing happened
@@ -94,12 +120,14 @@ void ensurePageLaidOut(WebRenderer& renderer, Diagram& page);
 // Rows of a PNG picture drawn in one bitmap pass; the picture is drawn band by band.
 constexpr kel::s32 kPngBandRows = 240;
 
-// The picture of the page at the export resolution, written to path by its extension,
-// or put on the clipboard for an empty path. The page is laid out for the picture. A
-// PNG file is drawn in bands of about pngBandRows rows (whole page units), each band
-// written before the next is drawn, with the pixels of one pass over the whole picture.
+// The picture of the page at the export resolution (imageExportSize), written to path by
+// its extension, or put on the clipboard for an empty path; *used tells the size it had.
+// The page is laid out for the picture. A PNG file is drawn in bands of about
+// pngBandRows rows (whole blocks of page units), each band written before the next is
+// drawn, with the pixels of one pass over the whole picture.
 EExportResult exportPageImage(WebRenderer* renderer, Diagram& page, kel::s32 exportResolution,
-                              const kel::core::stringw& path, kel::s32 pngBandRows = kPngBandRows);
+                              const kel::core::stringw& path, kel::s32 pngBandRows = kPngBandRows,
+                              SImageExportSize* used = nullptr);
 
 // Draws the page, as last laid out, onto dc: content's upper-left corner at the
 // context's (0, 0), one page unit one unit of the context (which the caller scales), no

@@ -168,7 +168,7 @@ SPropertyRow PropertyGridModel::makeTypeRow(WebHierarchicalElement* target)
     if (target->getType() == ETI_TEXT && target->acceptsDraggedLayoutChildren())
         row.text = sToolNameBorderedArea;
     else
-        row.text = getElementTypeName(target->getType());
+        row.text = getElementTypeLabel(target->getType());
     return row;
 }
 
@@ -193,24 +193,27 @@ std::vector<SPropertyRow> PropertyGridModel::buildRows() const
 }
 
 template <class Write>
-bool PropertyGridModel::edit(kel::s32 index, std::initializer_list<kel::s32> types, bool colourTyped, Write write)
+SEditOutcome PropertyGridModel::edit(kel::s32 index, std::initializer_list<kel::s32> types, bool colourTyped,
+                                     Write write)
 {
     AttributesRef attributes = getElementAttributes();
     if (!attributes || index < 0 || index >= static_cast<kel::s32>(attributes->getAttributeCount()))
-        return false;
+        return SEditOutcome();
     const kel::s32 type = attributes->getAttributeTypeAt(index);
     bool accepted = false;
     for (kel::s32 t : types)
         accepted = accepted || t == type;
     if (!accepted || !write(attributes.get()))
-        return false;
+        return SEditOutcome();
     if (type == kel::io::EAT_ENUM)
         applyLineStyleRule(attributes.get(), index);
     applyAttributes(attributes.get(), index, colourTyped, false);
-    return true;
+    // A name shows in the trees and on a tab, any value on the pages and, for
+    // the edited text, in the native text control.
+    return refreshOutcome(RefreshFlags::Structure | RefreshFlags::Content | RefreshFlags::TextControl);
 }
 
-bool PropertyGridModel::editInt(kel::s32 index, kel::s32 value)
+SEditOutcome PropertyGridModel::editInt(kel::s32 index, kel::s32 value)
 {
     return edit(index, {kel::io::EAT_INT}, false, [&](IAttributes* set) {
         set->setIntAt(index, value);
@@ -218,7 +221,7 @@ bool PropertyGridModel::editInt(kel::s32 index, kel::s32 value)
     });
 }
 
-bool PropertyGridModel::editFloat(kel::s32 index, kel::f64 value)
+SEditOutcome PropertyGridModel::editFloat(kel::s32 index, kel::f64 value)
 {
     return edit(index, {kel::io::EAT_FLOAT}, false, [&](IAttributes* set) {
         set->setFloatAt(index, static_cast<kel::f32>(value));
@@ -226,7 +229,7 @@ bool PropertyGridModel::editFloat(kel::s32 index, kel::f64 value)
     });
 }
 
-bool PropertyGridModel::editBool(kel::s32 index, bool value)
+SEditOutcome PropertyGridModel::editBool(kel::s32 index, bool value)
 {
     return edit(index, {kel::io::EAT_BOOL}, false, [&](IAttributes* set) {
         set->setBoolAt(index, value);
@@ -234,7 +237,7 @@ bool PropertyGridModel::editBool(kel::s32 index, bool value)
     });
 }
 
-bool PropertyGridModel::editChoice(kel::s32 index, kel::s32 position)
+SEditOutcome PropertyGridModel::editChoice(kel::s32 index, kel::s32 position)
 {
     return edit(index, {kel::io::EAT_ENUM}, false, [&](IAttributes* set) {
         IAttributes::stringw_list literals;
@@ -246,7 +249,7 @@ bool PropertyGridModel::editChoice(kel::s32 index, kel::s32 position)
     });
 }
 
-bool PropertyGridModel::editColour(kel::s32 index, kel::video::SColor colour)
+SEditOutcome PropertyGridModel::editColour(kel::s32 index, kel::video::SColor colour)
 {
     return edit(index, {kel::io::EAT_COLOR, kel::io::EAT_COLORF}, true, [&](IAttributes* set) {
         const kel::video::SColor opaque(255, colour.getRed(), colour.getGreen(), colour.getBlue());
@@ -255,7 +258,7 @@ bool PropertyGridModel::editColour(kel::s32 index, kel::video::SColor colour)
     });
 }
 
-bool PropertyGridModel::editText(kel::s32 index, const stringw& text)
+SEditOutcome PropertyGridModel::editText(kel::s32 index, const stringw& text)
 {
     using namespace kel::io;
     return edit(index, {EAT_STRING, EAT_VECTOR3D, EAT_POSITION2D, EAT_RECT, EAT_BINARY}, false,
@@ -265,14 +268,16 @@ bool PropertyGridModel::editText(kel::s32 index, const stringw& text)
                 });
 }
 
-bool PropertyGridModel::pickColour(kel::s32 index, const char* name, kel::video::SColor colour)
+SEditOutcome PropertyGridModel::pickColour(kel::s32 index, const char* name, kel::video::SColor colour)
 {
     AttributesRef attributes = getElementAttributes();
     if (!attributes || !name)
-        return false;
+        return SEditOutcome();
     attributes->setColor(name, colour);
     applyAttributes(attributes.get(), index, false, true);
-    return true;
+    SEditOutcome outcome;
+    outcome.redraw = true;
+    return outcome;
 }
 
 void PropertyGridModel::applyLineStyleRule(IAttributes* attributes, kel::s32 index)

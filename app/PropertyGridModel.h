@@ -24,6 +24,7 @@
 #include "core/dynarray.h"
 #include "core/kelString.h"
 #include "core/kelTypes.h"
+#include "editor/EditOutcome.h"
 
 namespace kel {
 namespace io {
@@ -85,23 +86,26 @@ public:
 
     // ---- Edits of the attribute at index (the row's position after the
     // "Type" row). Each is one undo step followed by the copy to the other
-    // selected nodes. False (and nothing changed) without a target, for an
-    // index out of range or for a value the attribute's type does not take.
-    bool editInt(kel::s32 index, kel::s32 value);
-    bool editFloat(kel::s32 index, kel::f64 value);
-    bool editBool(kel::s32 index, bool value);
+    // selected nodes, and answers with what the views show again: the trees,
+    // the pages, the native text control and this window. Empty (and nothing
+    // changed) without a target, for an index out of range or for a value the
+    // attribute's type does not take.
+    SEditOutcome editInt(kel::s32 index, kel::s32 value);
+    SEditOutcome editFloat(kel::s32 index, kel::f64 value);
+    SEditOutcome editBool(kel::s32 index, bool value);
     // The literal at position; choosing the first line style on a connector
     // first removes its waypoints, as a step of its own.
-    bool editChoice(kel::s32 index, kel::s32 position);
+    SEditOutcome editChoice(kel::s32 index, kel::s32 position);
     // A colour typed into a colour row; a multi-polygon node switches to the
     // user's colours.
-    bool editColour(kel::s32 index, kel::video::SColor colour);
+    SEditOutcome editColour(kel::s32 index, kel::video::SColor colour);
     // Strings, and the text forms of the other kinds.
-    bool editText(kel::s32 index, const kel::core::stringw& text);
+    SEditOutcome editText(kel::s32 index, const kel::core::stringw& text);
     // A colour picked in the popup for the attribute called name (index may
     // be -1: then nothing is copied or merged). Steps of the same attribute
-    // within 1000 ms merge. False without a target.
-    bool pickColour(kel::s32 index, const char* name, kel::video::SColor colour);
+    // within 1000 ms merge. While the popup is open only the pages are drawn
+    // again: the outcome asks for a redraw. Empty without a target.
+    SEditOutcome pickColour(kel::s32 index, const char* name, kel::video::SColor colour);
 
     // The write-back itself: edited is the target's set with the change made
     // at index (-1 for none). colourTyped: a colour was typed into a colour
@@ -126,7 +130,7 @@ private:
     // write(set); false when there is no target, the index is out of range
     // or the attribute's type is not one of types.
     template <class Write>
-    bool edit(kel::s32 index, std::initializer_list<kel::s32> types, bool colourTyped, Write write);
+    SEditOutcome edit(kel::s32 index, std::initializer_list<kel::s32> types, bool colourTyped, Write write);
     // Waypoints of the selected connector go when its style becomes the
     // first one, in an undo step of their own.
     void applyLineStyleRule(kel::io::IAttributes* attributes, kel::s32 index);

@@ -1,7 +1,10 @@
 #include "app/documentCommandRules.h"
 
+#include <sys/stat.h>
+
 #include <cwctype>
 
+#include "core/filePathText.h"
 #include "dialogs/UserPrompt.h"
 #include "document/WebDocument.h"
 #include "texts/uiTexts.h"
@@ -80,6 +83,16 @@ stringw makeReplaceFileQuestion(const stringw& path)
     message += path;
     message += sFileExistsPart2;
     return message;
+}
+
+bool confirmReplaceOfExtendedName(IUserPrompt& prompt, const stringw& path, bool appended)
+{
+    if (!appended)
+        return true;
+    kel::core::string<char> utf8;
+    struct stat status;
+    const bool exists = kel::io::widePathToUtf8(path.c_str(), utf8) && ::stat(utf8.c_str(), &status) == 0;
+    return !exists || prompt.askOkCancel(makeReplaceFileQuestion(path), sAppTitleShort);
 }
 
 stringw applySaveAsExtension(const stringw& name, bool* appended)

@@ -21,6 +21,11 @@ kel::core::stringw makeDamagedDocumentMessage(const kel::core::stringw& path);
 // The question before a file is replaced.
 kel::core::stringw makeReplaceFileQuestion(const kel::core::stringw& path);
 
+// For a name the program extended after the chooser asked about the name as
+// typed: the replace question when a file of the extended name exists. True
+// when the command may go on.
+bool confirmReplaceOfExtendedName(IUserPrompt& prompt, const kel::core::stringw& path, bool appended);
+
 // The name Save As writes: the name as typed, with ".skmd" appended unless
 // it ends (in any letter case) with ".skmd" or ".skmt". *appended tells
 // whether it was.

@@ -92,8 +92,9 @@ void BM_PasteNodes(benchmark::State& state)
     UndoManager* undo = UndoManager::getInstance(true);
     for (auto _ : state) {
         scene.host.selection.Clear();
-        const kel::u32 pasted =
-            ClipboardTransfer::pasteElements(scene.host, scene.canvas, content.elements.data(), content.elements.size());
+        kel::u32 pasted = 0;
+        ClipboardTransfer::pasteElements(scene.host, scene.canvas, content.elements.data(), content.elements.size(),
+                                         &pasted);
         if (pasted != SHAPES + LINES)
             state.SkipWithError("the paste left elements out");
         state.PauseTiming();
@@ -113,7 +114,7 @@ void BM_DeleteNodes(benchmark::State& state)
         auto scene = std::make_unique<Scene>(SHAPES, LINES);
         scene->selectAll();
         state.ResumeTiming();
-        if (!DeleteAndSelectAll::deleteSelection(scene->host, scene->canvas))
+        if (!DeleteAndSelectAll::deleteSelection(scene->host, scene->canvas).any())
             state.SkipWithError("nothing deleted");
         state.PauseTiming();
         if (!scene->page->getChildren().empty())
@@ -147,8 +148,9 @@ void BM_PastePagesOfOneName(benchmark::State& state)
     UndoManager* undo = UndoManager::getInstance(true);
     for (auto _ : state) {
         scene.host.selection.SetSelectedElement(folder, true);
-        if (ClipboardTransfer::pasteElements(scene.host, scene.canvas, stream.data(), stream.size())
-            != static_cast<kel::u32>(count))
+        kel::u32 pasted = 0;
+        ClipboardTransfer::pasteElements(scene.host, scene.canvas, stream.data(), stream.size(), &pasted);
+        if (pasted != static_cast<kel::u32>(count))
             state.SkipWithError("the paste left pages out");
         state.PauseTiming();
         scene.host.selection.Clear();

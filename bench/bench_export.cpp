@@ -1,6 +1,7 @@
 // The page exports on a page of many nodes (texts, shapes and the lines between
 // them), laid out as the open tab has it: the PNG picture at "Normal", and the PDF
-// page at 5,000 and 20,000 nodes, which should cost in proportion to the nodes.
+// page at 5,000, 20,000 and 50,000 nodes, which should cost in proportion to the
+// nodes (5,000 within 0.3 s, 50,000 within 11 times that).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -124,6 +125,12 @@ void BM_ExportPdf(benchmark::State& state)
             state.SkipWithError("the PDF was not written");
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ExportPdf)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(5)->Complexity();
+BENCHMARK(BM_ExportPdf)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Complexity();
 
 } // namespace

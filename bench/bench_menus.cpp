@@ -16,7 +16,7 @@
 #include <wx/eventfilter.h>
 #include <wx/menu.h>
 
-#include "app/UpdateUiRules.h"
+#include "editor/CommandTable.h"
 #include "app/wx/MainFrame.h"
 #include "document/Diagram.h"
 #include "document/WebDocument.h"

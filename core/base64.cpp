@@ -18,19 +18,39 @@ u32 sextet(u8 c)
     return c == '+' ? 62 : 63;
 }
 
-// The position of every byte in the alphabet, kNone for the others.
+bool isAsciiSpace(u8 c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// The position of every byte in the alphabet, kSpace for white space, kNone for the others.
 struct SextetTable {
     static constexpr u8 kNone = 0xFF;
+    static constexpr u8 kSpace = 0xFE;
     u8 value[256];
     SextetTable()
     {
-        for (u8& entry : value)
-            entry = kNone;
+        for (u32 c = 0; c < 256; ++c)
+            value[c] = isAsciiSpace(static_cast<u8>(c)) ? kSpace : kNone;
         for (u32 c = 0; c < 256; ++c)
             if (isBase64Char(static_cast<u8>(c)))
                 value[c] = static_cast<u8>(sextet(static_cast<u8>(c)));
     }
 };
+
+// Whether text[from, length) holds nothing but at most two "=" and white space.
+bool onlyPaddingFrom(const char* text, std::size_t from, std::size_t length)
+{
+    int padding = 0;
+    for (std::size_t i = from; i < length; ++i) {
+        const u8 c = static_cast<u8>(text[i]);
+        if (c == '=' && ++padding <= 2)
+            continue;
+        if (!isAsciiSpace(c))
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -66,9 +86,11 @@ std::string base64Encode(const void* bytes, s32 count)
     return text;
 }
 
-std::string base64Decode(const char* text, std::size_t length)
+std::string base64Decode(const char* text, std::size_t length, bool* whole)
 {
     std::string bytes;
+    if (whole)
+        *whole = text || length == 0;
     if (!text)
         return bytes;
     // Settings files run to megabytes: a table and a buffer written in place, not a
@@ -78,8 +100,11 @@ std::string base64Decode(const char* text, std::size_t length)
     char* out = &bytes[0];
     u32 group[4] = {0, 0, 0, 0};
     int k = 0;
-    for (std::size_t i = 0; i < length; ++i) {
+    std::size_t i = 0;
+    for (; i < length; ++i) {
         const u8 value = table.value[static_cast<u8>(text[i])];
+        if (value == SextetTable::kSpace)
+            continue;
         if (value == SextetTable::kNone)
             break; // "=" is not in the alphabet either
         group[k++] = value;
@@ -98,10 +123,15 @@ std::string base64Decode(const char* text, std::size_t length)
             *out++ = static_cast<char>(((group[1] & 0x0F) << 4) + (group[2] >> 2));
     }
     bytes.resize(static_cast<std::size_t>(out - bytes.data()));
+    if (whole)
+        *whole = k != 1 && onlyPaddingFrom(text, i, length);
     return bytes;
 }
 
-std::string base64Decode(const std::string& text) { return base64Decode(text.data(), text.size()); }
+std::string base64Decode(const std::string& text, bool* whole)
+{
+    return base64Decode(text.data(), text.size(), whole);
+}
 
 } // namespace core
 } // namespace kel

@@ -1,6 +1,9 @@
 #include "core/kelRegistry.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -19,6 +22,9 @@ namespace {
 
 // Larger settings files are damage, not settings.
 constexpr long MAX_SETTINGS_FILE = 16L * 1024 * 1024;
+// Appended to the name of a settings file that could not be read, when a new one
+// takes its place.
+constexpr const char* kUnreadableSuffix = ".unreadable";
 
 // Open keys, innermost last; freed at exit without writing anything.
 core::linkedlist<SRegistryKey>& registryKeyStack()
@@ -160,17 +166,45 @@ void mergeValues(const std::vector<SRegistryValue>& parsed, SRegistryKey& key)
     }
 }
 
+// Whether anything (a file, a folder, a FIFO, a link) stands at path.
+bool somethingAt(const core::string<wchar_t>& path)
+{
+    core::string<char> utf8;
+    struct stat info;
+    return io::widePathToUtf8(path.c_str(), utf8) && ::lstat(utf8.c_str(), &info) == 0;
+}
+
+// Moves an unreadable settings file aside, beside the new one, so that replacing it
+// loses nothing the user may still want. False when it is still in the way.
+bool keepAside(const core::string<wchar_t>& path)
+{
+    core::string<char> from;
+    if (!io::widePathToUtf8(path.c_str(), from))
+        return false;
+    core::string<char> to(from);
+    to.append(kUnreadableSuffix);
+    return std::rename(from.c_str(), to.c_str()) == 0 || !somethingAt(path);
+}
+
 bool readKeyFile(const core::string<wchar_t>& path, SRegistryKey& key)
 {
     io::IReadFile* file = io::createReadFile(path.c_str());
-    if (!file)
+    if (!file) {
+        // Missing is a first start; anything else there (a folder, a FIFO, a file we
+        // may not read) is a settings file we cannot read.
+        key.Unreadable = somethingAt(path);
         return false;
+    }
     const long size = file->getSize();
-    if (size > 0 && size <= MAX_SETTINGS_FILE) {
+    if (size > MAX_SETTINGS_FILE) {
+        key.Unreadable = true;
+    } else if (size > 0) {
         std::string content(static_cast<size_t>(size), '\0');
         const s32 got = file->read(&content[0], static_cast<u32>(size));
         if (got > 0)
             decodeRegistryFile(content.data(), static_cast<size_t>(got), key);
+        if (got != static_cast<s32>(size))
+            key.Unreadable = true;
     }
     file->drop();
     return true;
@@ -265,11 +299,13 @@ void decodeRegistryFile(const char* content, size_t size, SRegistryKey& key)
 {
     if (!content || size == 0)
         return;
-    const std::string bytes = core::base64Decode(content, size);
+    bool whole = false;
+    const std::string bytes = core::base64Decode(content, size, &whole);
     // Whole UTF-32LE units up to the first zero unit.
     std::wstring text;
     text.reserve(bytes.size() / 4);
-    for (size_t i = 0; i + 4 <= bytes.size(); i += 4) {
+    size_t i = 0;
+    for (; i + 4 <= bytes.size(); i += 4) {
         const u32 unit = static_cast<u32>(static_cast<unsigned char>(bytes[i])) |
                          static_cast<u32>(static_cast<unsigned char>(bytes[i + 1])) << 8 |
                          static_cast<u32>(static_cast<unsigned char>(bytes[i + 2])) << 16 |
@@ -278,6 +314,9 @@ void decodeRegistryFile(const char* content, size_t size, SRegistryKey& key)
             break;
         text += static_cast<wchar_t>(unit);
     }
+    // Damage, a stray part of a unit or a zero unit: the file was not what we write.
+    if (!whole || i != bytes.size())
+        key.Unreadable = true;
     parseRegistryValues(text.data(), static_cast<u32>(text.size()), key);
 }
 
@@ -332,7 +371,7 @@ bool closeRegistryKey(const wchar_t* keyPath, bool userDomain)
     const SRegistryKey& key = *stack.getLast();
     if (key.Dirty) {
         const core::string<wchar_t> path = registryKeyToFilePath(keyPath, userDomain);
-        if (path.empty()) {
+        if (path.empty() || (key.Unreadable && !keepAside(path))) {
             written = false;
         } else {
             const std::string content = encodeRegistryFile(key);

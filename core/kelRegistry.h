@@ -8,6 +8,8 @@
 // File content: base64 of the UTF-32LE text "name=value\n..." in ascending
 // name order. A '\\' or a line feed in a name or value is written as "\\\\"
 // or "\\n", and a '=' in a name as "\\=", so every value reads back as set.
+// Reading skips white space in the base64, so a file written by hand with a
+// tool that wraps its lines reads whole.
 #include <string>
 #include "core/dynarray.h"
 #include "core/kelString.h"
@@ -24,6 +26,11 @@ struct SRegistryValue {
 struct SRegistryKey {
     core::dynarray<SRegistryValue> Values;
     bool Dirty = false;
+    // Its file was there but could not be read whole (not a file we may read, over
+    // 16 MB, or not the base64 of UTF-32 text we write): Values hold what could be
+    // read, and before a close writes a new file the old one moves aside, to its name
+    // followed by ".unreadable".
+    bool Unreadable = false;
 
     // The value of name, or null.
     const core::string<wchar_t>* find(const wchar_t* name) const;
@@ -49,7 +56,7 @@ core::string<wchar_t> registryKeyToFilePath(const wchar_t* keyPath, bool userDom
 core::string<wchar_t> serializeRegistryValues(const SRegistryKey& key);
 void parseRegistryValues(const wchar_t* text, u32 length, SRegistryKey& key);
 std::string encodeRegistryFile(const SRegistryKey& key);
-// Whatever decodes before the first damage is kept.
+// Whatever decodes before the first damage is kept; damage marks the key Unreadable.
 void decodeRegistryFile(const char* content, size_t size, SRegistryKey& key);
 
 } // namespace os

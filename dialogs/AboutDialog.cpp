@@ -32,9 +32,11 @@ AboutDialog::AboutDialog(wxWindow* parent, bool splash)
     wxStaticBitmap* picture = logo.IsOk() ? new wxStaticBitmap(this, wxID_ANY, logo) : nullptr;
 
     wxBoxSizer* buttons = nullptr;
+    wxButton* ok = nullptr;
     if (!splash) {
         buttons = new wxBoxSizer(wxHORIZONTAL);
-        buttons->Add(new wxButton(this, wxID_OK));
+        ok = new wxButton(this, wxID_OK, sOK);
+        buttons->Add(ok);
     }
 
     const int logoWidth = logo.IsOk() ? logo.GetWidth() : 0;
@@ -61,6 +63,15 @@ AboutDialog::AboutDialog(wxWindow* parent, bool splash)
         column->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 10);
     SetSizerAndFit(column);
     Centre(wxBOTH);
+
+    if (ok) {
+        // Return closes the box: OK has the focus, and the text never takes it
+        // (a multi-line text would keep Return for itself and show a caret);
+        // the pointer still selects in the text.
+        ok->SetDefault();
+        ok->SetFocus();
+        text->DisableFocusFromKeyboard();
+    }
 
     Layout();
     Refresh();

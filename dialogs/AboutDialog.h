@@ -1,7 +1,8 @@
 #pragma once
 // The about box and the start-up splash screen: the program's logo above the about
 // text. The about box is an ordinary dialog with an OK button, shown modally by the
-// caller. The splash screen has no frame and no button, stays on top and is white; the
+// caller; it opens with OK focused, its text never takes the focus, and Return
+// closes it. The splash screen has no frame and no button, stays on top and is white; the
 // start-up shows it with ShowSplash while it builds the main window and then calls
 // DestroySplash. Without a readable logo the window shows the text alone, at a
 // readable width.

@@ -25,6 +25,13 @@ wxWindow* promptParent()
     return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
 }
 
+// A button label from the text table: the toolkit's own labels follow the
+// system's language, not the one chosen for the program.
+wxString uiText(const wchar_t* text)
+{
+    return toWxString(kel::core::stringw(text));
+}
+
 long iconStyle(PromptMessageKind kind)
 {
     switch (kind) {
@@ -43,6 +50,7 @@ public:
     bool askOkCancel(const kel::core::stringw& message, const kel::core::stringw& caption) override
     {
         wxMessageDialog box(promptParent(), toWxString(message), toWxString(caption), wxOK | wxCANCEL);
+        box.SetOKCancelLabels(uiText(sOK), uiText(sCancel));
         return box.ShowModal() == wxID_OK;
     }
 
@@ -51,8 +59,7 @@ public:
     {
         wxMessageDialog box(promptParent(), toWxString(message), toWxString(caption),
                             wxYES_NO | wxCANCEL | wxICON_WARNING);
-        box.SetYesNoLabels(toWxString(kel::core::stringw(sButtonSaveChanges)),
-                           toWxString(kel::core::stringw(sButtonDiscardChanges)));
+        box.SetYesNoCancelLabels(uiText(sButtonSaveChanges), uiText(sButtonDiscardChanges), uiText(sCancel));
         switch (box.ShowModal()) {
         case wxID_YES:
             return SaveChangesAnswer::Save;
@@ -66,6 +73,7 @@ public:
     void tell(const kel::core::stringw& message, const kel::core::stringw& caption, PromptMessageKind kind) override
     {
         wxMessageDialog box(promptParent(), toWxString(message), toWxString(caption), wxOK | iconStyle(kind));
+        box.SetOKLabel(uiText(sOK));
         box.ShowModal();
     }
 

@@ -42,6 +42,10 @@ constexpr ElementTypeId ETI_MIND_MAP_ROOT = makeElementTypeId("mmrt");
 constexpr ElementTypeId ETI_MULTI_POLY = makeElementTypeId("mply");
 constexpr ElementTypeId ETI_TABLE_CELL = makeElementTypeId("tcll");
 
-// Fixed English display name of a tag for the explorer trees and the property
-// window; the empty text for tags without one.
+// Fixed English name of a tag, from which element names are made ("NamedAnchor
+// 2"); the empty text for tags without one.
 const wchar_t* getElementTypeName(ElementTypeId tag);
+// The name the user sees for a tag (the "Type" row of the Properties pane,
+// the trees' node labels), in the language of the text table; the empty text
+// where getElementTypeName gives it.
+const wchar_t* getElementTypeLabel(ElementTypeId tag);

@@ -93,7 +93,9 @@ public:
     const std::vector<stringw>& getUnshownImages() const { return unshownImages; }
 
     // New elements under parent (the document when null), named uniquely from
-    // the user-interface texts; the insertion is recorded when undo is given.
+    // the user-interface texts ("New Diagram 2"; a folder is plainly "Folder"
+    // while no folder of the document has that name); the insertion is
+    // recorded when undo is given.
     // The tree owns the result. Null when parent lies at the deepest depth
     // the tree allows.
     Diagram* createPage(UndoManager* undo, WebHierarchicalElement* parent = nullptr);

@@ -35,7 +35,12 @@ WebMindMap* WebDocument::createMindMap(UndoManager* undo, WebHierarchicalElement
 
 WebFolder* WebDocument::createFolder(UndoManager* undo, WebHierarchicalElement* parent)
 {
-    return createNamed<WebFolder>(parent ? parent : this, undo, sUntitledFolder);
+    WebFolder* folder = createNamed<WebFolder>(parent ? parent : this, undo, sUntitledFolder);
+    // The first folder is plainly "Folder", as the first page is "New Diagram"
+    // (the Add Diagram command names it so); numbers start with the second.
+    if (folder && !findByName(ETI_FOLDER, sUntitledFolder, false))
+        folder->setName(sUntitledFolder);
+    return folder;
 }
 
 WebStylePage* WebDocument::createStylePage(UndoManager* undo)

@@ -77,8 +77,8 @@ constexpr int ID_VIEW_GRID = 6060;
 constexpr int ID_VIEW_SNAP_TO_GRID = 6061;
 
 // ---- Stacking order. The canvas's context menu has ids of its own, which
-// its event table keeps; the Edit menu's reach the main window, which passes
-// them on to the current tab's canvas.
+// its event table keeps; the Edit menu's reach the main window, which runs
+// the same commands on the current tab's canvas (editor/CommandTable.h).
 constexpr int ID_EDITOR_MOVE_TO_FRONT = 6055;
 constexpr int ID_EDITOR_MOVE_TO_BACK = 6056;
 constexpr int ID_EDITOR_MOVE_FORWARD = 6057;

@@ -6,6 +6,7 @@
 #include "document/UndoScope.h"
 #include "document/WebDocumentNode.h"
 #include "editor/CommandIds.h"
+#include "editor/CommandTable.h"
 #include "editor/SelectionModel.h"
 #include "nodes/WebDocumentImageNode.h"
 #include "nodes/WebDocumentNodeTable.h"
@@ -39,10 +40,21 @@ bool hasOwnPlace(const WebDocumentNode* node)
     return node->hasPositionAndSize();
 }
 
+// The page laid out again, and the property window showing the values the
+// command may have changed.
 SEditOutcome relaidOut()
 {
     SEditOutcome result;
     result.relayout = true;
+    result.refresh = RefreshFlags::Properties;
+    return result;
+}
+
+// A new place among the siblings: the trees list children in their order too.
+SEditOutcome restacked()
+{
+    SEditOutcome result = relaidOut();
+    result.refresh = result.refresh | RefreshFlags::Structure;
     return result;
 }
 
@@ -79,46 +91,13 @@ bool EditorCommands::isMindMapPage() const
 
 bool EditorCommands::servesCommand(int id)
 {
-    return (id >= ID_EDITOR_MOVE_FIRST && id <= ID_EDITOR_MOVE_LAST) || (id >= ID_MOVE_FIRST && id <= ID_MOVE_LAST) ||
-           (id >= ID_ALIGN_FIRST && id <= ID_ALIGN_LAST) || (id >= ID_TABLE_FIRST && id <= ID_TABLE_LAST) ||
-           id == ID_IMAGE_ORIGINAL_SIZE || id == ID_IMAGE_RELOAD;
+    return findCanvasCommand(id) != nullptr;
 }
 
 SEditOutcome EditorCommands::run(int id)
 {
-    switch (id) {
-    case ID_EDITOR_MOVE_TO_FRONT:
-    case ID_MOVE_TO_FRONT:
-        return moveToFront();
-    case ID_EDITOR_MOVE_TO_BACK:
-    case ID_MOVE_TO_BACK:
-        return moveToBack();
-    case ID_EDITOR_MOVE_FORWARD:
-    case ID_MOVE_FORWARD:
-        return moveForward();
-    case ID_EDITOR_MOVE_BACK:
-    case ID_MOVE_BACK:
-        return moveBackward();
-    case ID_ALIGN_TOP:
-        return align(AlignEdge::Top);
-    case ID_ALIGN_BOTTOM:
-        return align(AlignEdge::Bottom);
-    case ID_ALIGN_LEFT:
-        return align(AlignEdge::Left);
-    case ID_ALIGN_RIGHT:
-        return align(AlignEdge::Right);
-    case ID_ALIGN_SAME_SIZE:
-        return makeSameSize();
-    case ID_IMAGE_ORIGINAL_SIZE:
-        return restoreOriginalImageSize();
-    case ID_IMAGE_RELOAD:
-        return reloadImageFromDisk();
-    default:
-        break;
-    }
-    if (id >= ID_TABLE_FIRST && id <= ID_TABLE_LAST)
-        return editTable(id);
-    return SEditOutcome();
+    const SCommandRow* row = findCanvasCommand(id);
+    return row && row->canvasAction ? row->canvasAction(*this, id) : SEditOutcome();
 }
 
 // ---- Stacking order
@@ -195,7 +174,7 @@ SEditOutcome EditorCommands::moveInStack(StackMove move)
         if (!placed)
             parent->insertChild(subject, index, undo);
     }
-    return relaidOut();
+    return restacked();
 }
 
 // ---- Alignment and same size
@@ -387,11 +366,11 @@ SEditOutcome EditorCommands::editTable(int id)
             table->removeFromParent(undo);
     }
 
-    result.relayout = true;
+    result |= relaidOut();
     if (merged) {
         result.endEditing = true;
         selection.SetSelectedElement(merged, true);
-        result.refresh = RefreshFlags::Selection;
+        result.refresh = result.refresh | RefreshFlags::Selection;
     }
     releaseRemovedElements(table, result);
     return result;

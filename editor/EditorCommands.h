@@ -51,7 +51,8 @@ public:
     // The page is a mind map.
     bool isMindMapPage() const;
 
-    // ---- Commands by id: the canvas's own ids and the menu bar's.
+    // ---- Commands by id: the canvas's own ids and the menu bar's, as the
+    // command table's CurrentCanvas rows hold them.
     // Whether run() serves the id.
     static bool servesCommand(int commandId);
     // The command of the id; an id it does not serve changes nothing.

@@ -30,7 +30,11 @@ enum class RefreshFlags : kel::u32 {
     Content = 4,      // lay out and redraw the open tabs
     Selection = 8,    // the tabs' handles and toolbars for a new selection
     TextControl = 16, // rebuild the native in-place text control
-    Properties = 32,  // the property window shows the selection's values again (the tabs drew the change)
+    Title = 32,       // the window title with its modified mark, and the trees
+    RecentFiles = 64, // the recent-files menu
+    // The property window shows the selection's values again: they changed.
+    // Every refresh rebuilds it; this asks for nothing more.
+    Properties = 128,
 };
 
 constexpr RefreshFlags operator|(RefreshFlags a, RefreshFlags b)

@@ -103,6 +103,18 @@ void pickGradient(WebDocumentNode* node, SColor colour, UndoManager* undo)
     node->setGradientBeginColor(newBegin.toSColor(), undo);
 }
 
+// What the views show again after a change of the selection's format: the
+// page laid out, the tab's toolbars and the property window (refresh asks
+// the host for more).
+SEditOutcome formatChanged(RefreshFlags refresh = RefreshFlags::Properties)
+{
+    SEditOutcome outcome;
+    outcome.relayout = true;
+    outcome.toolbars = true;
+    outcome.refresh = refresh;
+    return outcome;
+}
+
 } // namespace
 
 FormatCommands::FormatCommands(WebHierarchicalElement* page_, const SelectionModel& selection_,
@@ -161,11 +173,11 @@ STextTargets FormatCommands::collectTextTargets(bool faceShown) const
 
 // ---- Text
 
-bool FormatCommands::applyTextChange(const STextAttributeChanges& change, bool faceShown, bool nativeTextInput)
+SEditOutcome FormatCommands::applyTextChange(const STextAttributeChanges& change, bool faceShown, bool nativeTextInput)
 {
     STextTargets targets = collectTextTargets(faceShown);
     if (targets.targets.empty())
-        return false;
+        return SEditOutcome();
     // The native control edits its own copy of the text: only whole-text
     // changes reach it.
     if (nativeTextInput)
@@ -173,24 +185,24 @@ bool FormatCommands::applyTextChange(const STextAttributeChanges& change, bool f
     UndoScope scope;
     for (WebTextAttributesChangeAccess* target : targets.targets)
         target->changeTextAttributes(scope.getUndoManager(), targets.wholeText, change);
-    return true;
+    return formatChanged();
 }
 
-bool FormatCommands::applyFontSizeText(const stringw& text, bool faceShown, bool nativeTextInput)
+SEditOutcome FormatCommands::applyFontSizeText(const stringw& text, bool faceShown, bool nativeTextInput)
 {
     s32 size = 0;
     if (!parseFontSize(text, size))
-        return false;
+        return SEditOutcome();
     STextAttributeChanges change;
     change.size = size;
     return applyTextChange(change, faceShown, nativeTextInput);
 }
 
-bool FormatCommands::applyTextColour(SColor colour, bool faceShown)
+SEditOutcome FormatCommands::applyTextColour(SColor colour, bool faceShown)
 {
     const STextTargets targets = collectTextTargets(faceShown);
     if (targets.targets.empty())
-        return false;
+        return SEditOutcome();
     STextAttributeChanges change;
     change.colour = opaque(colour);
     UndoScope scope;
@@ -199,16 +211,16 @@ bool FormatCommands::applyTextColour(SColor colour, bool faceShown)
         target->changeTextAttributes(undo, targets.wholeText, change);
     if (undo)
         undo->mergeLastAttributeSteps("fnt_FontColor", kMergeMs);
-    return true;
+    return formatChanged();
 }
 
 // ---- Nodes
 
-bool FormatCommands::applyBackgroundColour(SColor colour)
+SEditOutcome FormatCommands::applyBackgroundColour(SColor colour)
 {
     const std::vector<WebDocumentNode*> targets = collectNodeTargets();
     if (targets.empty())
-        return false;
+        return SEditOutcome();
     const SColor picked = opaque(colour);
     UndoScope scope;
     UndoManager* undo = scope.getUndoManager();
@@ -229,14 +241,14 @@ bool FormatCommands::applyBackgroundColour(SColor colour)
     }
     if (coloured && undo)
         undo->mergeLastIntSteps(kMergeMs);
-    return true;
+    return formatChanged();
 }
 
-bool FormatCommands::applyTopicLineColour(SColor colour)
+SEditOutcome FormatCommands::applyTopicLineColour(SColor colour)
 {
     const std::vector<WebDocumentNode*> targets = collectNodeTargets();
     if (targets.empty())
-        return false;
+        return SEditOutcome();
     const SColor picked = opaque(colour);
     UndoScope scope;
     UndoManager* undo = scope.getUndoManager();
@@ -250,43 +262,43 @@ bool FormatCommands::applyTopicLineColour(SColor colour)
             topic->setUseOverrideLineStyle(true, undo);
         }
     }
-    return true;
+    return formatChanged(RefreshFlags::Content);
 }
 
-bool FormatCommands::applyStyleEntry(const kel::core::dynarray<SStyleEntry>& palette, int index)
+SEditOutcome FormatCommands::applyStyleEntry(const kel::core::dynarray<SStyleEntry>& palette, int index)
 {
     if (index < 0 || static_cast<kel::u32>(index) >= palette.size())
-        return false;
+        return SEditOutcome();
     const std::vector<WebDocumentNode*> targets = collectNodeTargets();
     if (targets.empty())
-        return false;
+        return SEditOutcome();
     UndoScope scope;
     for (WebDocumentNode* node : targets)
         applyStyleEntryToNode(palette[static_cast<kel::u32>(index)], node, scope.getUndoManager(), false);
-    return true;
+    return formatChanged(RefreshFlags::Content);
 }
 
 // ---- Lines
 
 template <class Setter>
-bool FormatCommands::forEachLine(Setter&& setter)
+SEditOutcome FormatCommands::forEachLine(Setter&& setter)
 {
     const std::vector<WebDocumentNode*> targets = collectNodeTargets();
     if (targets.empty())
-        return false;
+        return SEditOutcome();
     UndoScope scope;
     for (WebDocumentNode* node : targets)
         if (node->isType(ETI_LINE))
             setter(static_cast<WebDocumentLineNode*>(node), scope.getUndoManager());
-    return true;
+    return formatChanged();
 }
 
-bool FormatCommands::setLineStyle(s32 style)
+SEditOutcome FormatCommands::setLineStyle(s32 style)
 {
     return forEachLine([style](WebDocumentLineNode* line, UndoManager* undo) { line->setLineStyle(style, true, undo); });
 }
 
-bool FormatCommands::setLineDash(int entry)
+SEditOutcome FormatCommands::setLineDash(int entry)
 {
     const SLineDash dash = dashOfEntry(entry);
     return forEachLine([dash](WebDocumentLineNode* line, UndoManager* undo) {
@@ -295,37 +307,37 @@ bool FormatCommands::setLineDash(int entry)
     });
 }
 
-bool FormatCommands::setEndArrowHead(s32 kind)
+SEditOutcome FormatCommands::setEndArrowHead(s32 kind)
 {
     return forEachLine([kind](WebDocumentLineNode* line, UndoManager* undo) { line->setArrowHead(kind, undo); });
 }
 
-bool FormatCommands::setStartArrowHead(s32 kind)
+SEditOutcome FormatCommands::setStartArrowHead(s32 kind)
 {
     return forEachLine([kind](WebDocumentLineNode* line, UndoManager* undo) { line->setStartArrowHead(kind, undo); });
 }
 
-bool FormatCommands::setArrowHeadSizeText(const stringw& text)
+SEditOutcome FormatCommands::setArrowHeadSizeText(const stringw& text)
 {
     s32 size = 0;
     if (!parseHeadSize(text, size))
-        return false;
+        return SEditOutcome();
     return forEachLine([size](WebDocumentLineNode* line, UndoManager* undo) {
         line->setArrowHeadSize(size, undo);
         line->setStartArrowHeadSize(size, undo);
     });
 }
 
-bool FormatCommands::setLineColour(SColor colour)
+SEditOutcome FormatCommands::setLineColour(SColor colour)
 {
     const SColor picked = opaque(colour);
     UndoScope scope;
     UndoManager* undo = scope.getUndoManager();
-    if (!forEachLine([picked](WebDocumentLineNode* line, UndoManager* u) { line->setBorderColor(picked, u); }))
-        return false;
-    if (undo)
+    const SEditOutcome outcome =
+        forEachLine([picked](WebDocumentLineNode* line, UndoManager* u) { line->setBorderColor(picked, u); });
+    if (outcome && undo)
         undo->mergeLastIntSteps(kMergeMs);
-    return true;
+    return outcome;
 }
 
 // ---- What the toolbars show

@@ -17,8 +17,9 @@
 // joined into a caller's open step). Colours picked live in the popup merge
 // with the step before when both are at most 1000 ms apart, so dragging in
 // the colour field is one step. A command without a target, or with bad
-// input, changes nothing and records nothing; commands answer whether they
-// ran, so the caller knows to refresh.
+// input, changes nothing and records nothing. A command answers with what
+// the views show again after it (an empty outcome when it did not run): the
+// page laid out, the toolbars and the property window.
 //
 // The tables of the toolbars (line style <-> tool, width and dash <-> dash
 // list entry, head size <-> entry) and what the controls show for the
@@ -31,6 +32,7 @@
 #include "core/dynarray.h"
 #include "core/kelString.h"
 #include "core/kelTypes.h"
+#include "editor/EditOutcome.h"
 #include "render/SFontStyle.h"
 #include "render/WebTextAttributesChangeAccess.h"
 
@@ -114,35 +116,35 @@ public:
     // ---- Text
     // One attribute (or more) applied to the text targets; with native text
     // input the whole text always changes.
-    bool applyTextChange(const STextAttributeChanges& change, bool faceShown, bool nativeTextInput);
+    SEditOutcome applyTextChange(const STextAttributeChanges& change, bool faceShown, bool nativeTextInput);
     // The size typed or chosen in the size list; see parseFontSize.
-    bool applyFontSizeText(const kel::core::stringw& text, bool faceShown, bool nativeTextInput);
+    SEditOutcome applyFontSizeText(const kel::core::stringw& text, bool faceShown, bool nativeTextInput);
     // A picked text colour (alpha forced to 255), merged with a pick just before.
-    bool applyTextColour(kel::video::SColor colour, bool faceShown);
+    SEditOutcome applyTextColour(kel::video::SColor colour, bool faceShown);
 
     // ---- Nodes
     // A picked background colour (alpha forced to 255) for every node target:
     // none, colour and image backgrounds become that colour; a gradient keeps
     // the difference of its two colours around it. Merged with a pick just before.
-    bool applyBackgroundColour(kel::video::SColor colour);
+    SEditOutcome applyBackgroundColour(kel::video::SColor colour);
     // The connection line colour of the selected mind-map root (its default)
     // and topics (an override with their current width).
-    bool applyTopicLineColour(kel::video::SColor colour);
+    SEditOutcome applyTopicLineColour(kel::video::SColor colour);
     // Entry index of the palette applied to every node target; bold is left alone.
-    bool applyStyleEntry(const kel::core::dynarray<SStyleEntry>& palette, int index);
+    SEditOutcome applyStyleEntry(const kel::core::dynarray<SStyleEntry>& palette, int index);
 
     // ---- Lines
     // style: 0 direct .. 5 round rectangular; direct drops the waypoints, a
     // bent style gives a line without waypoints one bend.
-    bool setLineStyle(kel::s32 style);
+    SEditOutcome setLineStyle(kel::s32 style);
     // A dash list entry; out of range gives width 2, solid.
-    bool setLineDash(int entry);
-    bool setEndArrowHead(kel::s32 kind);
-    bool setStartArrowHead(kel::s32 kind);
+    SEditOutcome setLineDash(int entry);
+    SEditOutcome setEndArrowHead(kel::s32 kind);
+    SEditOutcome setStartArrowHead(kel::s32 kind);
     // Both head sizes of every line from the head size box's text; see parseHeadSize.
-    bool setArrowHeadSizeText(const kel::core::stringw& text);
+    SEditOutcome setArrowHeadSizeText(const kel::core::stringw& text);
     // A picked line colour (alpha forced to 255), merged with a pick just before.
-    bool setLineColour(kel::video::SColor colour);
+    SEditOutcome setLineColour(kel::video::SColor colour);
 
     // ---- What the toolbars show
     STextToolbarState describeTextToolbar(bool mindMapPage) const;
@@ -173,7 +175,7 @@ public:
 
 private:
     template <class Setter>
-    bool forEachLine(Setter&& setter);
+    SEditOutcome forEachLine(Setter&& setter);
 
     WebHierarchicalElement* page;
     const SelectionModel& selection;

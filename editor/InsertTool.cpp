@@ -246,6 +246,7 @@ void InsertTool::fill(ElementTypeId tool, WebDocumentNode* node, const SInsertCo
             return;
         auto* poly = static_cast<WebDocumentMultiPolyNode*>(node);
         poly->setPolygons(*shape->polygons);
+        poly->setShapeName(shape->name);
         const size s = paletteShapeSize(shape->width, shape->height);
         poly->setSize(s.width, s.height);
         if (!shape->keepColors) {

@@ -39,6 +39,7 @@ struct SPaletteShape {
     kel::f32 width = 0.f;
     kel::f32 height = 0.f;
     bool keepColors = false;
+    kel::core::stringw name; // the palette's label, kept by the shape
 };
 
 // What the dialogs of an insertion tool answered.

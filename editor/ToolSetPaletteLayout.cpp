@@ -66,7 +66,7 @@ void ToolSetPaletteLayout::layOut(bool measuring, s32 clientWidth, s32 clientHei
             }
         }
         if (!entry.label.measured)
-            entry.label = splitLabel(entry.text, kCellWidth, measures.label);
+            entry.label = splitLabel(entry.text, kLabelWidth, measures.label, measures.smallerLabels);
         if (entry.label.line1Height != 0)
             labelLineHeight = entry.label.line1Height;
         const s32 labelArea = 2 * labelLineHeight;
@@ -89,55 +89,104 @@ int ToolSetPaletteLayout::hitTest(s32 x, s32 y) const
     return -1;
 }
 
-SPaletteLabel ToolSetPaletteLayout::splitLabel(const stringw& label, s32 maxWidth, const MeasureText& measure)
-{
-    SPaletteLabel result;
-    const kel::core::dimension2d<s32> whole = measure(label);
-    result.measured = true;
-    result.line1Height = result.line2Height = whole.height;
-    if (whole.width < maxWidth) {
-        result.line1 = label;
-        result.line1Width = whole.width;
-        return result;
-    }
+namespace {
 
+// Where a label may break: line 1 is [0, end), line 2 [next, length). A
+// break that would leave either line empty is none.
+struct SLabelBreak {
+    kel::s32 end;
+    kel::s32 next;
+};
+
+std::vector<SLabelBreak> labelBreaks(const stringw& label)
+{
+    std::vector<SLabelBreak> breaks;
     const s32 length = static_cast<s32>(label.size());
-    s32 breakEnd = 0;
-    s32 nextStart = 0;
-    bool hadBreak = false;
-    bool reachedWidth = false;
-    // The loop ends at the label's end even when no prefix reaches the width
-    // (a measure whose prefixes add up to less than the whole).
     for (s32 k = 0; k < length; ++k) {
         const wchar_t c = label[k];
-        if (c == L' ' || c == L'\n' || c == L'-') {
-            hadBreak = true;
-            breakEnd = c == L'-' ? k : k - 1;
-            nextStart = k + 1;
-        }
-        if (measure(label.subString(0, k + 1)).width >= maxWidth) {
-            reachedWidth = true;
-            if (breakEnd == 0) {
-                // No usable break yet (a break at the very start counts as none).
-                hadBreak = false;
-                breakEnd = k - 1;
-                nextStart = k;
-            }
-            break;
-        }
+        SLabelBreak at{0, 0};
+        if (c == L' ' || c == L'\n')
+            at = {k, k + 1};
+        else if (c == L'-')
+            at = {k + 1, k + 1};
+        else
+            continue;
+        if (at.end > 0 && at.next < length)
+            breaks.push_back(at);
     }
-    if (!reachedWidth && !hadBreak) {
-        result.line1 = label;
-        result.line1Width = whole.width;
+    return breaks;
+}
+
+stringw lineOne(const stringw& label, const SLabelBreak& at)
+{
+    return label.subString(0, at.end);
+}
+
+stringw lineTwo(const stringw& label, const SLabelBreak& at)
+{
+    return label.subString(at.next, static_cast<s32>(label.size()) - at.next);
+}
+
+} // namespace
+
+SPaletteLabel ToolSetPaletteLayout::splitLabel(const stringw& label, s32 maxWidth, const MeasureText& measure,
+                                               const std::vector<MeasureText>& smaller)
+{
+    SPaletteLabel result;
+    result.measured = true;
+    // Rows are as high as the cells' own font makes them, whatever font a
+    // label ends up in.
+    result.line1Height = result.line2Height = measure(label).height;
+    const std::vector<SLabelBreak> breaks = labelBreaks(label);
+    auto fits = [maxWidth](const MeasureText& m, const stringw& text) { return m(text).width <= maxWidth; };
+    auto finish = [&](int step, const MeasureText& m, const stringw& line1, const stringw& line2) {
+        result.fontStep = step;
+        result.line1 = line1;
+        result.line2 = line2;
+        result.line1Width = line1.empty() ? 0 : m(line1).width;
+        result.line2Width = line2.empty() ? 0 : m(line2).width;
         return result;
+    };
+
+    const int steps = 1 + static_cast<int>(smaller.size());
+    for (int step = 0; step < steps; ++step) {
+        const MeasureText& m = step == 0 ? measure : smaller[step - 1];
+        if (fits(m, label))
+            return finish(step, m, label, stringw());
+        for (auto at = breaks.rbegin(); at != breaks.rend(); ++at)
+            if (fits(m, lineOne(label, *at)) && fits(m, lineTwo(label, *at)))
+                return finish(step, m, lineOne(label, *at), lineTwo(label, *at));
     }
-    result.line1 = label.subString(0, breakEnd + 1);
-    result.line2 = label.subString(nextStart, length - nextStart);
-    if (!hadBreak && result.line2.size() == 1) {
-        result.line1 = label;
-        result.line2 = stringw();
+
+    // Too wide in every font: the smallest, shortened where it must be.
+    const int step = steps - 1;
+    const MeasureText& m = step == 0 ? measure : smaller[step - 1];
+    if (breaks.empty())
+        return finish(step, m, shortenToWidth(label, maxWidth, m), stringw());
+    // The break that leaves the widest line narrowest loses the least.
+    SLabelBreak chosen = breaks.front();
+    s32 narrowest = -1;
+    for (const SLabelBreak& at : breaks) {
+        const s32 widest = std::max(m(lineOne(label, at)).width, m(lineTwo(label, at)).width);
+        if (narrowest < 0 || widest < narrowest) {
+            narrowest = widest;
+            chosen = at;
+        }
     }
-    result.line1Width = result.line1.empty() ? 0 : measure(result.line1).width;
-    result.line2Width = result.line2.empty() ? 0 : measure(result.line2).width;
-    return result;
+    return finish(step, m, shortenToWidth(lineOne(label, chosen), maxWidth, m),
+                  shortenToWidth(lineTwo(label, chosen), maxWidth, m));
+}
+
+stringw ToolSetPaletteLayout::shortenToWidth(const stringw& text, s32 maxWidth, const MeasureText& measure)
+{
+    if (measure(text).width <= maxWidth)
+        return text;
+    for (s32 n = static_cast<s32>(text.size()) - 1; n > 1; --n) {
+        stringw start = text.subString(0, n);
+        start.trim();
+        start += L"\u2026";
+        if (measure(start).width <= maxWidth)
+            return start;
+    }
+    return text.subString(0, 1) + stringw(L"\u2026");
 }

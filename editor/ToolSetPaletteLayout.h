@@ -6,6 +6,11 @@
 // Text sizes come from functions the window hands in, so tests measure with
 // a fake font.
 //
+// A label breaks only where a space, a line feed or a hyphen allows it; a word
+// is never cut into pieces. One that is too wide for the cell even so is drawn
+// whole in a smaller size of the font, and only when the smallest is still too
+// wide, shortened with an ellipsis.
+//
 // A pass either measures (every entry, and the content height and scroll
 // range for the host's scroll bar) or prepares painting (it stops at the
 // first row that starts below the client area). A click is matched only
@@ -36,6 +41,10 @@ struct SPaletteRect {
 // A label split into the lines drawn under the icon.
 struct SPaletteLabel {
     bool measured = false;
+    // The font the lines are drawn in: 0 the cells' own, n the n-th of the
+    // smaller ones the pass was given. The line heights stay those of the
+    // cells' own font, so every row keeps its height.
+    int fontStep = 0;
     kel::core::stringw line1;
     kel::core::stringw line2;
     kel::s32 line1Width = 0;
@@ -60,9 +69,18 @@ public:
     struct SMeasures {
         MeasureText label;   // the cells' font
         MeasureText heading; // the headings' larger font
+        // Smaller sizes of the cells' font, the largest first, for a label
+        // with a word too wide for the cell; none: such a word is shortened.
+        std::vector<MeasureText> smallerLabels;
     };
 
     static constexpr kel::s32 kCellWidth = 50;
+    // How wide a label line may be: the cell and most of the gap on either
+    // side. A line is drawn in a room a pixel wider on each side, for the
+    // glyphs' overhang and smoothing that its measured width leaves out, and
+    // two neighbours' rooms never touch.
+    static constexpr kel::s32 kLabelWidth = 56;
+    static constexpr kel::s32 kLabelRoomWidth = kLabelWidth + 2;
     static constexpr kel::s32 kPitch = 60;
     static constexpr kel::s32 kLeftMargin = 5;
     // A row wraps when a further cell would end closer than this to the edge.
@@ -81,6 +99,7 @@ public:
     int getEntryCount() const { return static_cast<int>(entries.size()); }
     kel::s32 getGroupOf(int index) const { return entries[index].group; }
     const SPaletteLabel& getLabel(int index) const { return entries[index].label; }
+    const kel::core::stringw& getText(int index) const { return entries[index].text; }
 
     // One pass at the client size. iconHeight is the icon area above the label.
     void layOut(bool measuring, kel::s32 clientWidth, kel::s32 clientHeight, kel::s32 iconHeight,
@@ -105,13 +124,19 @@ public:
     kel::s32 getScrollPosition() const { return scrollPosition; }
     void setScrollPosition(kel::s32 position) { scrollPosition = position; }
 
-    // Splits label into at most two lines for a cell maxWidth wide: a label
-    // narrower than maxWidth stays whole; otherwise line 1 ends at the last
-    // space, line feed or hyphen before the text reaches maxWidth (a hyphen
-    // stays on line 1, a space or line feed is dropped), or, without one, just
-    // before the character that reaches it, unless that would leave a single
-    // character on line 2.
-    static SPaletteLabel splitLabel(const kel::core::stringw& label, kel::s32 maxWidth, const MeasureText& measure);
+    // Splits label into at most two lines no wider than maxWidth, in the
+    // largest font they fit: in each font from the cells' own down through
+    // the smaller ones, the whole label on one line when it fits, else two
+    // lines broken at the last space, line feed or hyphen that lets both fit
+    // (a hyphen stays on line 1, a space or line feed is dropped). When no
+    // font fits, the smallest is taken with the break that leaves the widest
+    // line narrowest, and each line still too wide ends in an ellipsis.
+    static SPaletteLabel splitLabel(const kel::core::stringw& label, kel::s32 maxWidth, const MeasureText& measure,
+                                    const std::vector<MeasureText>& smaller = {});
+    // The longest start of text that fits maxWidth with an ellipsis after it
+    // (at least one character), or text itself when it fits.
+    static kel::core::stringw shortenToWidth(const kel::core::stringw& text, kel::s32 maxWidth,
+                                             const MeasureText& measure);
 
 private:
     struct SEntry {

@@ -2,9 +2,8 @@
 // waypoint handles of a selected line, the arrow heads, then the children.
 #include "nodes/WebDocumentLineNode.h"
 
-#include <cmath>
+#include <vector>
 
-#include "core/kelMath.h"
 #include "render/WebRenderer.h"
 
 using namespace kel;
@@ -14,53 +13,17 @@ using PointF = core::position2d<f32>;
 
 namespace {
 
-// Points stroked in one call. A longer route (a curve through hundreds of
-// waypoints) goes in pieces of this many, and pieces the view does not show are
-// skipped: stroking one outline of many crossing segments costs far more than
-// its pieces do. Routes of ordinary lines fit in one piece and draw as before.
-constexpr u32 kStrokePiece = 256;
-
-// Whether the points, widened by the pen on every side, may show in the view.
-bool meetsView(WebRenderer* renderer, const PointF* points, u32 count, s32 width)
+// The route of the line being drawn, kept between draws so that drawing allocates
+// nothing once it has room (drawing happens on the one user-interface thread).
+std::vector<PointF>& routeScratch()
 {
-    f32 left = points[0].x, right = points[0].x, top = points[0].y, bottom = points[0].y;
-    for (u32 i = 1; i < count; ++i) {
-        left = core::minOf(left, points[i].x);
-        right = core::maxOf(right, points[i].x);
-        top = core::minOf(top, points[i].y);
-        bottom = core::maxOf(bottom, points[i].y);
-    }
-    const f32 margin = static_cast<f32>(width) + 2.f;
-    const core::rect<s32> box(core::saturatingToS32(std::floor(left - margin)),
-                              core::saturatingToS32(std::floor(top - margin)),
-                              core::saturatingToS32(std::ceil(right + margin)),
-                              core::saturatingToS32(std::ceil(bottom + margin)));
-    return renderer->isRectVisible(box);
+    static std::vector<PointF> route;
+    return route;
 }
 
-// The polyline through count points, in pieces that share their end points.
-void strokeInPieces(WebRenderer* renderer, const PointF* points, u32 count, video::SColor color, s32 width,
-                    bool dotted, bool dashed)
+PointF toF(const PointI& p)
 {
-    if (count <= kStrokePiece) {
-        renderer->drawPolyline(points, static_cast<s32>(count), color, width, dotted, dashed);
-        return;
-    }
-    for (u32 start = 0; start + 1 < count; start += kStrokePiece - 1) {
-        const u32 n = core::minOf(kStrokePiece, count - start);
-        if (meetsView(renderer, points + start, n, width))
-            renderer->drawPolyline(points + start, static_cast<s32>(n), color, width, dotted, dashed);
-    }
-}
-
-// One straight leg, skipped when the view does not show it.
-void strokeLeg(WebRenderer* renderer, const PointI& from, const PointI& to, video::SColor color, s32 width,
-               bool dotted, bool dashed)
-{
-    const PointF ends[2] = {PointF(static_cast<f32>(from.x), static_cast<f32>(from.y)),
-                            PointF(static_cast<f32>(to.x), static_cast<f32>(to.y))};
-    if (meetsView(renderer, ends, 2, width))
-        renderer->drawLine(from, to, color, width, dotted, dashed);
+    return PointF(static_cast<f32>(p.x), static_cast<f32>(p.y));
 }
 
 } // namespace
@@ -86,31 +49,28 @@ void WebDocumentLineNode::drawPath(WebRenderer* renderer, bool dotted, bool dash
         renderer->drawLine(a, b, color, width, dotted, dashed);
         return;
     }
+    // The whole route is one stroke: its bends are joined rather than capped leg by
+    // leg, its dashes run on round the bends, and a PDF page holds one path for it. The
+    // renderer decides how it strokes a long one.
+    std::vector<PointF>& route = routeScratch();
+    route.clear();
+    route.push_back(toF(a));
     const u32 curveCount = CurvePoints.size();
-    if (curveCount > 0) {
-        PointF from(static_cast<f32>(a.x), static_cast<f32>(a.y));
-        PointF first = CurvePoints[0];
-        renderer->drawLineF(from, first, color, width, dotted, dashed);
-        if (curveCount > 2) {
-            strokeInPieces(renderer, CurvePoints.const_pointer(), curveCount - 1, color, width, dotted, dashed);
-            PointF beforeLast = CurvePoints[curveCount - 2];
-            PointF to(static_cast<f32>(b.x), static_cast<f32>(b.y));
-            renderer->drawLineF(beforeLast, to, color, width, dotted, dashed);
-        } else {
-            for (u32 i = 1; i < curveCount; ++i) {
-                PointF p = CurvePoints[i - 1], q = CurvePoints[i];
-                renderer->drawLineF(p, q, color, width, false, false);
-            }
-        }
-        return;
+    if (curveCount > 2) {
+        // The last curve point is the laid-out end; the route ends where the line is
+        // drawn to, short of an arrow head.
+        for (u32 i = 0; i + 1 < curveCount; ++i)
+            route.push_back(CurvePoints[i]);
+        route.push_back(toF(b));
+    } else if (curveCount > 0) {
+        for (u32 i = 0; i < curveCount; ++i)
+            route.push_back(CurvePoints[i]);
+    } else {
+        for (u32 i = 0; i < LayoutedWaypoints.size(); ++i)
+            route.push_back(toF(LayoutedWaypoints[i].pos));
+        route.push_back(toF(b));
     }
-    PointI previous = a;
-    for (u32 i = 0; i < LayoutedWaypoints.size(); ++i) {
-        const PointI corner = LayoutedWaypoints[i].pos;
-        strokeLeg(renderer, previous, corner, color, width, dotted, dashed);
-        previous = corner;
-    }
-    strokeLeg(renderer, previous, b, color, width, dotted, dashed);
+    renderer->drawPolyline(route.data(), static_cast<s32>(route.size()), color, width, dotted, dashed);
 }
 
 // Rectangular styles show handles only at the user's own waypoints; the

@@ -10,6 +10,7 @@
 #include "nodes/polyGeometry.h"
 #include "nodes/polyPointBytes.h"
 #include "render/WebRenderer.h"
+#include "texts/uiTexts.h"
 
 using namespace kel;
 
@@ -69,6 +70,8 @@ void WebDocumentMultiPolyNode::serializeAttributes(io::IAttributes* out, const A
     if (!out)
         return;
     if (isPersistentForm(options)) {
+        if (!shapeName.empty())
+            out->addStringW("ShapeName", shapeName.c_str());
         out->addInt("UseUserColors", useUserColors);
         out->addInt("PolygonCount", static_cast<s32>(polygons.size()));
         for (u32 i = 0; i < polygons.size(); ++i)
@@ -95,6 +98,8 @@ void WebDocumentMultiPolyNode::deserializeAttributes(io::IAttributes* in, const 
     if (!in)
         return;
     if (isPersistentForm(options)) {
+        if (in->existsAttribute("ShapeName"))
+            shapeName = in->getStringW("ShapeName");
         if (in->existsAttribute("UseUserColors"))
             useUserColors = in->getInt("UseUserColors");
         s32 count = in->getInt("PolygonCount");
@@ -114,7 +119,18 @@ void WebDocumentMultiPolyNode::deserializeAttributes(io::IAttributes* in, const 
             polygons.pushBack(polygon);
         }
     }
+    // The Properties pane's shape type names the palette shape: it changes
+    // nothing, whatever it reads.
+    const s32 keptType = ShapeType;
     WebDocumentShapeNode::deserializeAttributes(in, options);
+    if (isPropertyWindowForm(options))
+        ShapeType = keptType;
+}
+
+void WebDocumentMultiPolyNode::writeShapeTypeForProperties(io::IAttributes* out)
+{
+    const wchar_t* const name[] = {shapeName.empty() ? sWebShypeTypePaletteShape : shapeName.c_str(), nullptr};
+    out->addEnum("ShapeType", 0, name);
 }
 
 bool WebDocumentMultiPolyNode::hasPolygonKeys(io::IAttributes* in, s32 i)
@@ -166,8 +182,10 @@ void WebDocumentMultiPolyNode::copyInternalStateTo(WebHierarchicalElement* targe
     // text editing state.
     WebDocumentNode::copyInternalStateTo(target);
     WebDocumentMultiPolyNode* to = dynamic_cast<WebDocumentMultiPolyNode*>(target);
-    if (to && to != this)
+    if (to && to != this) {
         to->polygons = polygons;
+        to->shapeName = shapeName;
+    }
 }
 
 bool WebDocumentMultiPolyNode::keepsAspectRatio() const { return false; }

@@ -10,7 +10,13 @@
 // and the clipboard); the property window shows none of them, and clone copies
 // the polygons as internal state. Counts read from a file are bounded by the
 // data actually present, and points that are not finite read as 0.
+//
+// The node keeps the name of the palette shape it was made from ("Decision"),
+// saved as "ShapeName" when it has one. The Properties pane shows that name as
+// its shape type (the shape node's own type draws nothing here), or, for a
+// node without a name, sWebShypeTypePaletteShape; the row changes nothing.
 #include "core/dynarray.h"
+#include "core/kelString.h"
 #include "nodes/SPolyData.h"
 #include "nodes/WebDocumentShapeNode.h"
 
@@ -26,6 +32,9 @@ public:
     // gradient and border instead of its stored colours.
     void setUseUserColors(kel::s32 value, UndoManager* undo);
     kel::s32 getUseUserColors() const { return useUserColors; }
+    // The palette shape's name; not recorded for undo (set as the node is made).
+    void setShapeName(const kel::core::stringw& name) { shapeName = name; }
+    const kel::core::stringw& getShapeName() const { return shapeName; }
 
     ElementTypeId getType() const override;
     bool isType(ElementTypeId type) const override;
@@ -39,6 +48,9 @@ public:
     void drawBackgroundAndBorder(WebRenderer* renderer) override;
     bool clipsText() const override;
 
+protected:
+    void writeShapeTypeForProperties(kel::io::IAttributes* out) override;
+
 private:
     // Whether the set holds any of polygon index's keys.
     static bool hasPolygonKeys(kel::io::IAttributes* in, kel::s32 index);
@@ -50,4 +62,5 @@ private:
 
     kel::s32 useUserColors = 0;
     kel::core::dynarray<SPolyData> polygons;
+    kel::core::stringw shapeName;
 };

@@ -87,7 +87,7 @@ void WebDocumentShapeNode::serializeAttributes(io::IAttributes* out, const Attri
     // Ints everywhere but in the property window, so that a type without a label
     // survives clones and undo.
     if (isPropertyWindowForm(options))
-        out->addEnum("ShapeType", ShapeType, getShapeTypeLabels());
+        writeShapeTypeForProperties(out);
     else
         out->addInt("ShapeType", ShapeType);
     switch (ShapeType) {
@@ -106,6 +106,11 @@ void WebDocumentShapeNode::serializeAttributes(io::IAttributes* out, const Attri
     }
     out->addBool("UseShadow", UseShadow);
     WebDocumentTextNode::serializeAttributes(out, options);
+}
+
+void WebDocumentShapeNode::writeShapeTypeForProperties(io::IAttributes* out)
+{
+    out->addEnum("ShapeType", ShapeType, getShapeTypeLabels());
 }
 
 void WebDocumentShapeNode::deserializeAttributes(io::IAttributes* in, const AttributeOptions* options)

@@ -90,6 +90,9 @@ public:
 protected:
     // An outline with at least one edge; otherwise queries use the rectangle.
     bool hasUsableOutline() const { return Outline.size() >= 2; }
+    // The "ShapeType" row of the Properties pane: the type among the shape
+    // type labels.
+    virtual void writeShapeTypeForProperties(kel::io::IAttributes* out);
 
     kel::s32 ShapeType = SHAPE_ROUND_RECTANGLE;
     kel::s32 BorderRadius = 15;

@@ -200,21 +200,13 @@ bool QuickPrint::OnPrintPage(int /*pageNumber*/)
     // No printable area (margins as large as the paper): nothing to fit, nothing printed.
     if (printableWidth <= 0 || printableHeight <= 0 || !page)
         return false;
-    const s32 f = kOversampling;
+    WebRendererWxWidgets* renderer = dynamic_cast<WebRendererWxWidgets*>(getCurrentRenderer());
+    if (!renderer)
+        return false;
 
     FitThisSizeToPageMargins(wxSize(printableWidth, printableHeight), pageSetupData);
     const wxRect margins = GetLogicalPageMarginsRect(pageSetupData);
     OffsetLogicalOrigin((margins.width - printableWidth) / 2, (margins.height - printableHeight) / 2);
-    double userScaleX = 1.0;
-    double userScaleY = 1.0;
-    printerDC->GetUserScale(&userScaleX, &userScaleY);
-    printerDC->SetUserScale(userScaleX / f, userScaleY / f);
-    const s32 fittedWidth = printableWidth * f;
-    const s32 fittedHeight = printableHeight * f;
-
-    WebRendererWxWidgets* renderer = dynamic_cast<WebRendererWxWidgets*>(getCurrentRenderer());
-    if (!renderer)
-        return false;
 
     // A page never laid out has no node bounds to fit; lay it out once at zoom 1.
     if (!page->hasValidNodesBounds() && renderer->beginDrawToBitmap(1, 1, renderFlags, 0, 0)) {
@@ -222,30 +214,84 @@ bool QuickPrint::OnPrintPage(int /*pageNumber*/)
         renderer->endDraw();
         takeContentWidth();
     }
+    return IsPreview() ? drawPreviewPage(*renderer, *printerDC) : drawSheet(*renderer, *printerDC);
+}
+
+bool QuickPrint::drawSheet(WebRendererWxWidgets& renderer, wxDC& printerDC)
+{
+    const s32 f = kOversampling;
+    double userScaleX = 1.0;
+    double userScaleY = 1.0;
+    printerDC.GetUserScale(&userScaleX, &userScaleY);
+    printerDC.SetUserScale(userScaleX / f, userScaleY / f);
+    const s32 fittedWidth = printableWidth * f;
+    const s32 fittedHeight = printableHeight * f;
 
     const f32 zoom = static_cast<f32>(fittedWidth) / static_cast<f32>(contentWidth + 2 * f);
     const kel::core::rect<s32> bounds = page->getNodesBounds(300, 300, 20);
     const s32 bitmapWidth = truncateToInt(static_cast<f32>(fittedWidth) * scale);
     const s32 bitmapHeight = truncateToInt(static_cast<f32>(fittedHeight) * scale);
-    if (!renderer->beginDrawToBitmap(bitmapWidth, bitmapHeight, renderFlags, bounds.upperLeftCorner.x,
-                                     bounds.upperLeftCorner.y))
+    if (!renderer.beginDrawToBitmap(bitmapWidth, bitmapHeight, renderFlags, bounds.upperLeftCorner.x,
+                                    bounds.upperLeftCorner.y))
         return false;
-    renderer->setZoom(zoom);
-    renderer->setExtraScale(scale);
-    page->draw(renderer);
-    const wxBitmap* rendered = renderer->getRenderBitmap();
+    renderer.setZoom(zoom);
+    renderer.setExtraScale(scale);
+    page->draw(&renderer);
+    const wxBitmap* rendered = renderer.getRenderBitmap();
     if (!rendered) {
-        renderer->endDraw();
+        renderer.endDraw();
         return false;
     }
     // The copy shares the pixels, which outlive the pass's own bitmap.
     const wxBitmap sheet(*rendered);
-    renderer->endDraw();
+    renderer.endDraw();
 
-    printerDC->Clear();
+    printerDC.Clear();
     wxMemoryDC source;
     source.SelectObjectAsSource(sheet);
-    printerDC->StretchBlit(0, 0, fittedWidth, fittedHeight, &source, 0, 0, sheet.GetWidth(), sheet.GetHeight(), wxCOPY,
-                           false);
+    printerDC.StretchBlit(0, 0, fittedWidth, fittedHeight, &source, 0, 0, sheet.GetWidth(), sheet.GetHeight(), wxCOPY,
+                          false);
+    placement.x = printerDC.LogicalToDeviceX(0);
+    placement.y = printerDC.LogicalToDeviceY(0);
+    placement.unitsAcross = contentWidth + 2 * f;
+    placement.width = printerDC.LogicalToDeviceXRel(fittedWidth);
+    return true;
+}
+
+bool QuickPrint::drawPreviewPage(WebRendererWxWidgets& renderer, wxDC& previewDC)
+{
+    // The preview's device context is a picture of the sheet at the preview's zoom. The
+    // page is drawn at that size, pixel for pixel, by the pass the canvas draws with:
+    // text and lines stay smooth and every hairline stays, where a sheet-sized picture
+    // shrunk onto the preview would drop rows and columns.
+    const s32 left = previewDC.LogicalToDeviceX(0);
+    const s32 top = previewDC.LogicalToDeviceY(0);
+    const s32 width = previewDC.LogicalToDeviceXRel(printableWidth);
+    const s32 height = previewDC.LogicalToDeviceYRel(printableHeight);
+    if (width <= 0 || height <= 0)
+        return false;
+    // The same fit as the printed sheet: the content's width and an oversampling's
+    // margin on each side across the printable width.
+    const s32 unitsAcross = contentWidth + 2 * kOversampling;
+    const kel::core::rect<s32> bounds = page->getNodesBounds(300, 300, 20);
+    if (!renderer.beginDrawToBitmap(width, height, renderFlags, bounds.upperLeftCorner.x, bounds.upperLeftCorner.y))
+        return false;
+    renderer.setZoom(static_cast<f32>(width) / static_cast<f32>(unitsAcross));
+    renderer.setExtraScale(1.f);
+    page->draw(&renderer);
+    const wxBitmap drawn = renderer.copyRenderBitmap();
+    renderer.endDraw();
+    if (!drawn.IsOk())
+        return false;
+
+    previewDC.Clear();
+    previewDC.SetUserScale(1.0, 1.0);
+    previewDC.SetLogicalOrigin(0, 0);
+    previewDC.SetDeviceOrigin(0, 0);
+    previewDC.DrawBitmap(drawn, left, top, false);
+    placement.x = left;
+    placement.y = top;
+    placement.unitsAcross = unitsAcross;
+    placement.width = width;
     return true;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The printout of one page of a document on one sheet. It renders the page through the
 // current renderer into a bitmap three times finer than its printable area and
-// stretches that onto the printer, fitted into the page margins and centred. It also
+// stretches that onto the printer, fitted into the page margins and centred. In a print
+// preview the page is rendered at the preview's own size instead, pixel for pixel, so
+// that it shows smooth and whole at every zoom. It also
 // owns the page setup the print, preview and PDF commands ask for; the paper and
 // orientation of a confirmed page setup dialog hold for the rest of the program run.
 #include <wx/cmndata.h>
@@ -9,6 +11,18 @@
 #include "core/kelTypes.h"
 
 class Diagram;
+class WebRendererWxWidgets;
+
+// Where a printed page's content went on the device context: the device point of the
+// node bounds' corner, and the device width that unitsAcross page units span.
+struct SPrintPlacement {
+    double x = 0.0;
+    double y = 0.0;
+    double width = 0.0;
+    kel::s32 unitsAcross = 0;
+    // Device units per page unit.
+    double scale() const { return unitsAcross > 0 ? width / unitsAcross : 0.0; }
+};
 
 class QuickPrint : public wxPrintout {
 public:
@@ -40,6 +54,8 @@ public:
     kel::s32 getPrintableWidth() const { return printableWidth; }
     kel::s32 getPrintableHeight() const { return printableHeight; }
     kel::s32 getContentWidth() const { return contentWidth; }
+    // Where the last page printed went; all zero before one was.
+    const SPrintPlacement& getPlacement() const { return placement; }
 
     // The dialog seam; null restores the toolkit's dialog.
     static void setPageSetupDialogRunner(PageSetupDialogRunner runner);
@@ -49,6 +65,10 @@ public:
 private:
     // The content width the zoom fits: the page's node bounds with their margin.
     void takeContentWidth();
+    // The page onto a printer's sheet, stretched from a finer bitmap.
+    bool drawSheet(WebRendererWxWidgets& renderer, wxDC& printerDC);
+    // The page onto the preview's picture of the sheet at the preview's size.
+    bool drawPreviewPage(WebRendererWxWidgets& renderer, wxDC& previewDC);
 
     wxPageSetupDialogData pageSetupData;
     kel::s32 pageCount;
@@ -63,4 +83,5 @@ private:
     kel::s32 contentWidth = 10;
     kel::s32 renderFlags;
     kel::f32 scale;
+    SPrintPlacement placement;
 };

@@ -302,6 +302,72 @@ bool GlyphTextDrawing::draw(cairo_t* cr, kel::video::CairoImageDrawing& direct, 
     return true;
 }
 
+bool GlyphTextDrawing::drawAsText(cairo_t* cr, PangoTextLayout& layout, const Font& font, f64 x, f64 y,
+                                  const wchar_t* text, std::size_t length, std::size_t first, std::size_t count,
+                                  SColor colour, bool underline, STextPieceMemo* memo)
+{
+    if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS || !memo)
+        return false;
+    if (first > length)
+        return true;
+    count = std::min(count, length - first);
+    for (std::size_t i = first; i < first + count; ++i)
+        if (isLineBreak(text[i]))
+            return false;
+    if (count == 0)
+        return true;
+    Placement at;
+    at.origin = DevicePoint{x, y};
+    Piece* piece = pieceFor(layout, font, text, length, first, count, *memo, at);
+    if (!piece)
+        return false;
+    const kel::RefPtr<kel::IReferenceCounted> hold = memo->kept;
+    paintAsText(cr, *piece, x, y, colour);
+    if (underline)
+        paintUnderline(cr, nullptr, *piece, x, y, colour);
+    return true;
+}
+
+void GlyphTextDrawing::paintAsText(cairo_t* cr, const Piece& piece, f64 x, f64 y, SColor colour)
+{
+    const std::vector<ShapedText::Glyph>& all = piece.shaped->getGlyphs();
+    const std::vector<ShapedText::Run>& runs = piece.shaped->getRuns();
+    std::vector<PangoGlyphInfo> infos;
+    std::vector<int> clusters;
+    cairo_save(cr);
+    setSource(cr, colour);
+    std::size_t i = 0;
+    while (i < piece.indices.size()) {
+        // One string for the glyphs of a run, each at its measured place from the first.
+        const ShapedText::Glyph& lead = all[piece.indices[i]];
+        infos.clear();
+        for (; i < piece.indices.size() && all[piece.indices[i]].run == lead.run; ++i) {
+            const ShapedText::Glyph& glyph = all[piece.indices[i]];
+            if (glyph.flags & ShapedText::GLYPH_EMPTY)
+                continue;
+            PangoGlyphInfo info;
+            std::memset(&info, 0, sizeof info);
+            info.glyph = glyph.id;
+            info.geometry.x_offset = static_cast<int>(std::lround((glyph.x - lead.x) * PANGO_SCALE));
+            info.geometry.y_offset = static_cast<int>(std::lround((glyph.y - lead.y) * PANGO_SCALE));
+            info.attr.is_cluster_start = 1;
+            info.attr.is_color = (glyph.flags & ShapedText::GLYPH_COLOUR) ? 1 : 0;
+            infos.push_back(info);
+        }
+        if (infos.empty())
+            continue;
+        clusters.assign(infos.size(), 0);
+        PangoGlyphString string;
+        string.num_glyphs = static_cast<int>(infos.size());
+        string.glyphs = infos.data();
+        string.log_clusters = clusters.data();
+        string.space = string.num_glyphs;
+        cairo_move_to(cr, x + (lead.x - piece.origin), y + lead.y);
+        pango_cairo_show_glyph_string(cr, runs[lead.run].font, &string);
+    }
+    cairo_restore(cr);
+}
+
 void GlyphTextDrawing::paintPiece(cairo_t* cr, kel::video::CairoImageDrawing& direct, Piece& piece,
                                   const Placement& at, f64 x, f64 y, SColor colour, bool underline)
 {

@@ -54,6 +54,16 @@ public:
               kel::f64 y, const wchar_t* text, std::size_t length, std::size_t first, std::size_t count,
               kel::video::SColor colour, bool underline, STextPieceMemo* memo);
 
+    // Draws the same units as text in their fonts through cairo, for surfaces where text
+    // stays text (a PDF page): the kept shaping's glyphs at the places measuring gave
+    // them, one glyph string per run, in any user space. Nothing is shaped again when
+    // measuring kept the stretch. False, with nothing drawn, without a memo, for a text
+    // with a line break, or when the stretch cannot be shaped (the caller draws through
+    // Pango).
+    bool drawAsText(cairo_t* cr, PangoTextLayout& layout, const Font& font, kel::f64 x, kel::f64 y, const wchar_t* text,
+                    std::size_t length, std::size_t first, std::size_t count, kel::video::SColor colour, bool underline,
+                    STextPieceMemo* memo);
+
     // Keeps the shapings measurement offers for the font (set before measuring).
     PangoTextLayout::IShapingSink* sinkFor(const ShapedTextCache::FontKey& font);
 
@@ -99,6 +109,8 @@ private:
     // glyphs, hex boxes and outlines too large for masks.
     void paintThroughCairo(cairo_t* cr, const Piece& piece, const std::vector<kel::u32>& which, kel::f64 x, kel::f64 y,
                            kel::video::SColor colour);
+    // The piece's glyphs through cairo as text, a glyph string per run.
+    void paintAsText(cairo_t* cr, const Piece& piece, kel::f64 x, kel::f64 y, kel::video::SColor colour);
     void paintUnderline(cairo_t* cr, kel::video::CairoImageDrawing* direct, const Piece& piece, kel::f64 x, kel::f64 y,
                         kel::video::SColor colour);
 

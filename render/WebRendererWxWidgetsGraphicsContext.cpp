@@ -60,6 +60,30 @@ private:
     cairo_antialias_t saved = CAIRO_ANTIALIAS_DEFAULT;
 #endif
 };
+
+// The canvas strokes a pen of odd width half a pixel over, onto the pixels it covers: a
+// node's border fills the node's outer unit, its right edge the column left of the
+// node's edge. A caller's context (a PDF page) has no pixels to snap to, and the toolkit
+// moves nothing at a scale that is not a whole number: there the shape is moved half a
+// unit, so that borders lie where the canvas puts them.
+class HalfUnitShift {
+public:
+    HalfUnitShift(wxGraphicsContext* context, bool shift) : context(shift ? context : nullptr)
+    {
+        if (this->context)
+            this->context->Translate(0.5, 0.5);
+    }
+    ~HalfUnitShift()
+    {
+        if (context)
+            context->Translate(-0.5, -0.5);
+    }
+    HalfUnitShift(const HalfUnitShift&) = delete;
+    HalfUnitShift& operator=(const HalfUnitShift&) = delete;
+
+private:
+    wxGraphicsContext* context;
+};
 } // namespace
 
 WebRendererWxWidgetsGraphicsContext::WebRendererWxWidgetsGraphicsContext() = default;
@@ -81,12 +105,13 @@ void WebRendererWxWidgetsGraphicsContext::releaseGraphicsContext()
 
 bool WebRendererWxWidgetsGraphicsContext::usesDcFallback() const
 {
-    return isExternalDCPass() || !graphicsContext || isPdfPass();
+    return !graphicsContext || isPdfPass();
 }
 
 bool WebRendererWxWidgetsGraphicsContext::supportsTransparency() const
 {
-    return !(isExternalDCPass() || isPdfPass());
+    // A caller's device context blends only through a graphics context.
+    return !isPdfPass() && (graphicsContext || !isExternalDCPass());
 }
 
 bool WebRendererWxWidgetsGraphicsContext::supportsGradientFill() const
@@ -106,6 +131,7 @@ bool WebRendererWxWidgetsGraphicsContext::beginDraw(wxDC* dc, const dimension2d<
     releaseGraphicsContext();
     direct.forgetClip();
     deviceClipSet = false;
+    clipSaves = 0;
     if (!dc || !dc->IsOk())
         return true;
     // Other kinds of device context (the screen) draw through the device context alone.
@@ -118,8 +144,29 @@ bool WebRendererWxWidgetsGraphicsContext::beginDraw(wxDC* dc, const dimension2d<
     return true;
 }
 
+bool WebRendererWxWidgetsGraphicsContext::beginDrawToDC(wxDC* dc, f32 zoom, s32 width, s32 height, bool pdf,
+                                                        s32 renderFlags, s32 originX, s32 originY)
+{
+    if (!WebRendererWxWidgets::beginDrawToDC(dc, zoom, width, height, pdf, renderFlags, originX, originY))
+        return false;
+    // A caller's graphics device context (a PDF page) is none of the kinds beginDraw
+    // knows, but draws through a graphics context of its own: one made on the same
+    // native context draws what the canvas draws, in fractions of a unit, with pictures,
+    // gradients and translucency, and stays vector on a vector surface.
+    if (!graphicsContext && dc && dc->IsOk())
+        if (wxGraphicsContext* own = dc->GetGraphicsContext())
+            if (void* native = own->GetNativeContext()) {
+                graphicsContext = own->GetRenderer()->CreateContextFromNativeContext(native);
+                // The strokes are moved by this renderer (HalfUnitShift), at any scale.
+                graphicsContext->DisableOffset();
+            }
+    return true;
+}
+
 void WebRendererWxWidgetsGraphicsContext::endDraw()
 {
+    // The caller's context goes back as it came.
+    restoreCallersClip();
     releaseGraphicsContext();
     WebRendererWxWidgets::endDraw();
 }
@@ -141,6 +188,11 @@ WebRendererWxWidgetsGraphicsContext::PenChoice WebRendererWxWidgetsGraphicsConte
     // the pixels as such (at a fit zoom most borders of a page are hairlines).
     pen.direct = !dotted && !dashed;
     return pen;
+}
+
+bool WebRendererWxWidgetsGraphicsContext::shiftsHalfUnit(const PenChoice& pen) const
+{
+    return pen.halfPixel && !pen.none && isExternalDCPass();
 }
 
 bool WebRendererWxWidgetsGraphicsContext::attachDirect(const PenChoice& pen)
@@ -261,6 +313,7 @@ void WebRendererWxWidgetsGraphicsContext::drawLineF(const position2d<f32>& from,
     graphicsContext->SetBrush(wxNullGraphicsBrush);
     const wxPoint2DDouble line[2] = {wxPoint2DDouble(a.x, a.y), wxPoint2DDouble(b.x, b.y)};
     const SmoothEdges smooth(graphicsContext);
+    const HalfUnitShift shift(graphicsContext, shiftsHalfUnit(choice));
     graphicsContext->StrokeLines(2, line);
 }
 
@@ -273,6 +326,40 @@ void WebRendererWxWidgetsGraphicsContext::drawPolyline(const position2d<f32>* po
         WebRenderer::drawPolyline(points, count, color, width, dotted, dashed);
         return;
     }
+    // A vector surface keeps the route one path. On pixels a long route (a curve
+    // through hundreds of waypoints) goes in pieces that share their end points, and
+    // pieces the view does not show are skipped: one outline of many crossing segments
+    // costs far more to scan than its pieces do.
+    if (isExternalDCPass() || count <= kStrokePiece) {
+        drawPolylinePiece(points, count, color, width, dotted, dashed);
+        return;
+    }
+    for (s32 start = 0; start + 1 < count; start += kStrokePiece - 1) {
+        const s32 n = std::min(kStrokePiece, count - start);
+        if (pieceMeetsView(points + start, n, width))
+            drawPolylinePiece(points + start, n, color, width, dotted, dashed);
+    }
+}
+
+bool WebRendererWxWidgetsGraphicsContext::pieceMeetsView(const position2d<f32>* points, s32 count, s32 width)
+{
+    f32 left = points[0].x, right = points[0].x, top = points[0].y, bottom = points[0].y;
+    for (s32 i = 1; i < count; ++i) {
+        left = std::min(left, points[i].x);
+        right = std::max(right, points[i].x);
+        top = std::min(top, points[i].y);
+        bottom = std::max(bottom, points[i].y);
+    }
+    // Widened by the pen on every side.
+    const f32 margin = static_cast<f32>(width) + 2.f;
+    return isRectVisible(rect<s32>(
+        kel::core::saturatingToS32(std::floor(left - margin)), kel::core::saturatingToS32(std::floor(top - margin)),
+        kel::core::saturatingToS32(std::ceil(right + margin)), kel::core::saturatingToS32(std::ceil(bottom + margin))));
+}
+
+void WebRendererWxWidgetsGraphicsContext::drawPolylinePiece(const position2d<f32>* points, s32 count, SColor color,
+                                                            s32 width, bool dotted, bool dashed)
+{
     const PenChoice choice = choosePen(width, dotted, dashed, false);
     if (attachDirect(choice)) {
         // The list keeps its storage between calls: a steady page allocates nothing here.
@@ -296,6 +383,7 @@ void WebRendererWxWidgetsGraphicsContext::drawPolyline(const position2d<f32>* po
     graphicsContext->SetBrush(wxNullGraphicsBrush);
     // Stroked, not drawn: this toolkit's DrawLines closes the figure.
     const SmoothEdges smooth(graphicsContext);
+    const HalfUnitShift shift(graphicsContext, shiftsHalfUnit(choice));
     graphicsContext->StrokeLines(static_cast<std::size_t>(count), strokePoints.data());
 }
 
@@ -327,6 +415,7 @@ void WebRendererWxWidgetsGraphicsContext::drawQuadraticCurve(const position2d<f3
     graphicsContext->SetBrush(wxNullGraphicsBrush);
     applyPen(color, choice, dotted, dashed);
     const SmoothEdges smooth(graphicsContext);
+    const HalfUnitShift shift(graphicsContext, shiftsHalfUnit(choice));
     graphicsContext->StrokePath(path);
 }
 
@@ -378,6 +467,7 @@ void WebRendererWxWidgetsGraphicsContext::drawPolygon(const dynarray<position2d<
     applyPen(border, choice, dotted, dashed);
     applyBrush(filled, fill, gradientColor, vertical, left, top, right, bottom);
     const SmoothEdges smooth(graphicsContext);
+    const HalfUnitShift shift(graphicsContext, shiftsHalfUnit(choice));
     graphicsContext->DrawPath(path, wxODDEVEN_RULE);
 }
 
@@ -416,6 +506,7 @@ void WebRendererWxWidgetsGraphicsContext::drawEllipse(const rect<s32>& r, bool f
     applyPen(border, choice, dotted, dashed);
     applyBrush(filled, fill, gradientColor, vertical, left, top, right, bottom);
     const SmoothEdges smooth(graphicsContext);
+    const HalfUnitShift shift(graphicsContext, shiftsHalfUnit(choice));
     graphicsContext->DrawPath(path, wxODDEVEN_RULE);
 }
 
@@ -453,6 +544,34 @@ void WebRendererWxWidgetsGraphicsContext::drawImageScaled(const rect<s32>& r, We
     }
 }
 
+void WebRendererWxWidgetsGraphicsContext::drawImage(const position2d<s32>& at, WebImage* image)
+{
+    if (!image || image->isVector() || !isExternalDCPass() || usesDcFallback()) {
+        WebRendererWxWidgets::drawImage(at, image);
+        return;
+    }
+    drawImageScaled(rect<s32>(at, dimension2d<s32>(image->getWidth(), image->getHeight())), image, nullptr, false);
+}
+
+cairo_t* WebRendererWxWidgetsGraphicsContext::callersCairo() const
+{
+#ifdef __WXGTK3__
+    if (graphicsContext && isExternalDCPass())
+        return static_cast<cairo_t*>(graphicsContext->GetNativeContext());
+#endif
+    return nullptr;
+}
+
+void WebRendererWxWidgetsGraphicsContext::restoreCallersClip()
+{
+#ifdef __WXGTK3__
+    if (cairo_t* cairo = callersCairo())
+        for (; clipSaves > 0; --clipSaves)
+            cairo_restore(cairo);
+#endif
+    clipSaves = 0;
+}
+
 cairo_t* WebRendererWxWidgetsGraphicsContext::sharedCairo() const
 {
 #ifdef __WXGTK3__
@@ -473,6 +592,16 @@ void WebRendererWxWidgetsGraphicsContext::setClipRect(const rect<s32>& r)
     const int width = std::max(0, device.getWidth());
     const int height = std::max(0, device.getHeight());
 #ifdef __WXGTK3__
+    // A caller's context (a PDF page) has a clip of its own, the printable area, which a
+    // reset must keep: a node's clip goes into a saved state that the reset restores.
+    if (cairo_t* cairo = callersCairo()) {
+        cairo_save(cairo);
+        ++clipSaves;
+        cairo_new_path(cairo);
+        cairo_rectangle(cairo, x, y, width, height);
+        cairo_clip(cairo);
+        return;
+    }
     // Every text node clips: on the cairo context both draw through, one rectangle clips
     // the device context's drawing as well, without the toolkit's bookkeeping around it
     // (a clip region for each context, new pens and brushes on each reset).
@@ -494,6 +623,7 @@ void WebRendererWxWidgetsGraphicsContext::setClipRect(const rect<s32>& r)
 void WebRendererWxWidgetsGraphicsContext::resetClip()
 {
     direct.forgetClip();
+    restoreCallersClip();
 #ifdef __WXGTK3__
     if (cairo_t* cairo = sharedCairo())
         if (!deviceClipSet) {

@@ -2,14 +2,16 @@
 // The renderer the program draws with: everything of the device-context renderer, but
 // lines, curves, polygons, ellipses and scaled raster images go through a graphics
 // context made on the pass's device context, so edges are anti-aliased, colours blend
-// by their alpha and gradients are native. Rectangles stay on the device context. On a
-// caller's device context, in PDF mode or without a graphics context the geometry falls
-// back to the device-context drawing.
+// by their alpha and gradients are native. Rectangles stay on the device context. A
+// caller's device context (a PDF page) is drawn on through a graphics context made on
+// its own native context, as the canvas is; in PDF mode or without a graphics context
+// the geometry falls back to the device-context drawing.
 //
 // Text is smooth: glyphs anti-aliased in grey at the places measuring gave them, drawn
 // from glyph masks of the renderer's own (GlyphTextDrawing) with the shaping measuring
-// kept. Passes that may stay vector (a caller's device context, a printer's, any vector
-// surface) draw text through Pango on their cairo context, as do contexts that scale.
+// kept. On a caller's device context (a PDF page) text stays text: the kept shaping's
+// glyphs go to its cairo context as glyphs of their fonts. Printers, other vector
+// surfaces and contexts that scale draw text through Pango on their cairo context.
 //
 // On GTK 3 the graphics context and the device context share one cairo context: a clip
 // set or reset through one is seen by the other, and so is the device context's user
@@ -30,6 +32,9 @@
 
 class WebRendererWxWidgetsGraphicsContext : public WebRendererWxWidgets {
 public:
+    // Points of a route stroked at once on pixels; a longer one goes in pieces.
+    static constexpr kel::s32 kStrokePiece = 256;
+
     WebRendererWxWidgetsGraphicsContext();
     ~WebRendererWxWidgetsGraphicsContext() override;
 
@@ -43,12 +48,18 @@ public:
                   kel::video::SColor color, kel::s32 width, bool dotted, bool dashed) override;
     void drawLineF(const kel::core::position2d<kel::f32>& from, const kel::core::position2d<kel::f32>& to,
                    kel::video::SColor color, kel::s32 width, bool dotted, bool dashed) override;
+    // One path on a caller's context; on pixels a route longer than kStrokePiece in
+    // pieces, those the view does not show skipped.
     void drawPolyline(const kel::core::position2d<kel::f32>* points, kel::s32 count, kel::video::SColor color,
                       kel::s32 width, bool dotted, bool dashed) override;
     void drawQuadraticCurve(const kel::core::position2d<kel::f32>& start, const kel::core::position2d<kel::f32>& end,
                             const kel::core::position2d<kel::f32>& control, kel::video::SColor color, kel::s32 width,
                             bool dotted, bool dashed) override;
     void drawImageScaled(const kel::core::rect<kel::s32>& r, WebImage* image, WebImage* target, bool smooth) override;
+    // On a caller's device context a raster image goes through the graphics context
+    // too: one picture drawn many times (a tiled background) is then one picture in a
+    // PDF file, not a copy per tile.
+    void drawImage(const kel::core::position2d<kel::s32>& at, WebImage* image) override;
     void drawPolygon(const kel::core::dynarray<kel::core::position2d<kel::f32>>& points, bool filled,
                      kel::video::SColor fill, kel::s32 borderWidth, kel::video::SColor border, bool dotted, bool dashed,
                      kel::s32 offsetX, kel::s32 offsetY, const kel::video::SColor* gradientColor, bool vertical,
@@ -68,10 +79,14 @@ public:
     bool beginDraw(wxDC* dc, const kel::core::dimension2d<kel::s32>& viewSize, kel::f32 zoom, kel::f32 extraScale,
                    kel::s32 scrollX, kel::s32 scrollY, Diagram* page, WebHierarchicalElement* editedTextNode,
                    WebHierarchicalElement* selectedElement, kel::s32 renderFlags) override;
+    // On a caller's device context that has no graphics context of a kind beginDraw
+    // makes, one is made on the native context the device context draws through.
+    bool beginDrawToDC(wxDC* dc, kel::f32 zoom, kel::s32 width, kel::s32 height, bool pdf, kel::s32 renderFlags,
+                       kel::s32 originX = 0, kel::s32 originY = 0) override;
     // Releases the graphics context before the pass's device context goes away.
     void endDraw() override;
 
-    // True on a caller's device context, in PDF mode, or without a graphics context.
+    // True in PDF mode, or without a graphics context.
     bool usesDcFallback() const;
     wxGraphicsContext* getGraphicsContext() const { return graphicsContext; }
     // The glyph masks and the kept shaping text is drawn from.
@@ -106,6 +121,12 @@ private:
     PenChoice choosePen(kel::s32 width, bool dotted, bool dashed, bool border) const;
     // Sets that pen on the graphics context; a stroke of scaled width 0 stays a hairline.
     void applyPen(kel::video::SColor color, const PenChoice& choice, bool dotted, bool dashed);
+    void drawPolylinePiece(const kel::core::position2d<kel::f32>* points, kel::s32 count, kel::video::SColor color,
+                           kel::s32 width, bool dotted, bool dashed);
+    // Whether the points, widened by the pen, may show in the view.
+    bool pieceMeetsView(const kel::core::position2d<kel::f32>* points, kel::s32 count, kel::s32 width);
+    // Whether the shape of this pen is moved half a unit on a caller's context.
+    bool shiftsHalfUnit(const PenChoice& pen) const;
     // Whether this shape can go straight into the pixels of the pass.
     bool attachDirect(const PenChoice& pen);
     // The gradient line across box: top to bottom or left to right through its middle.
@@ -124,10 +145,17 @@ private:
     // The cairo context the pass's graphics context and device context share, when they
     // do (GTK 3, not a caller's device context); null otherwise.
     cairo_t* sharedCairo() const;
+    // The cairo context of a caller's device context drawn on through a graphics
+    // context; null otherwise.
+    cairo_t* callersCairo() const;
+    // Drops the clips set on the caller's cairo context, back to its own.
+    void restoreCallersClip();
 
     wxGraphicsContext* graphicsContext = nullptr;
     // The device context holds a clip of its own (a clip region), which only it resets.
     bool deviceClipSet = false;
+    // States saved on a caller's cairo context, each around a clip rectangle.
+    kel::s32 clipSaves = 0;
 
     // The pen last made, reused while strokes keep the same colour, width and style.
     struct PenKey {

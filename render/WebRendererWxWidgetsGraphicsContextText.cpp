@@ -79,6 +79,11 @@ bool WebRendererWxWidgetsGraphicsContext::drawGlyphText(const position2d<s32>& a
     transformPointF(origin);
     FontOnDemand font(*this, style);
     const GlyphTextDrawing::Font drawn{fontKeyOf(style), &font};
+    // A caller's device context may be a vector surface: its text stays text, from the
+    // shaping measuring kept.
+    if (isExternalDCPass())
+        return glyphText.drawAsText(cairo, textLayout, drawn, origin.x, origin.y, text.c_str(), text.size(), first,
+                                    count, style.color, style.isUnderlined(), memo);
     return glyphText.draw(cairo, direct, textLayout, drawn, origin.x, origin.y, text.c_str(), text.size(), first, count,
                           style.color, style.isUnderlined(), memo);
 }

@@ -15,6 +15,8 @@ packages=(
   # Small fonts for the scripts the text tests measure (Devanagari, CJK, emoji).
   fonts-lohit-deva fonts-wqy-microhei fonts-noto-color-emoji
   clang libclang-rt-14-dev
+  # The export tests draw the PDF files they write with poppler's pdftoppm.
+  poppler-utils
 )
 
 missing=()

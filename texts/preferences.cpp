@@ -11,10 +11,16 @@ constexpr kel::s32 kUserRoot = 2;
 
 const kel::core::stringw kBlanks(L" \t\n\r");
 
+const wchar_t* const kUpdateCheckEndpointName = L"UpdateCheckEndpoint";
+
 // Holds the settings key open for one function.
 class SettingsKey {
 public:
-    SettingsKey() { openRegistryKey(sAppRegistryPath, true); }
+    SettingsKey()
+    {
+        openRegistryKey(sAppRegistryPath, true);
+        keepUpdateCheckOptOut();
+    }
     ~SettingsKey() { closeRegistryKey(sAppRegistryPath, true); }
     SettingsKey(const SettingsKey&) = delete;
     SettingsKey& operator=(const SettingsKey&) = delete;
@@ -34,6 +40,17 @@ public:
     void write(const wchar_t* name, const kel::core::stringw& value)
     {
         setRegistryString(kUserRoot, sAppRegistryPath, name, value.c_str());
+    }
+
+private:
+    // A settings file we could not read may have held the user's choice to have no
+    // update check, and we cannot tell: no check, until the user chooses again. The
+    // empty endpoint goes into the new file with the next change.
+    static void keepUpdateCheckOptOut()
+    {
+        SRegistryKey* key = getCurrentRegistryKey();
+        if (key && key->Unreadable && !key->find(kUpdateCheckEndpointName))
+            key->set(kel::core::stringw(kUpdateCheckEndpointName), kel::core::stringw());
     }
 };
 
@@ -124,14 +141,14 @@ const wchar_t* const kDefaultUpdateCheckEndpoint = L"https://www.orvanta.com";
 kel::core::stringw getUpdateCheckEndpoint()
 {
     kel::core::stringw endpoint;
-    if (!findSettingString(L"UpdateCheckEndpoint", endpoint))
+    if (!findSettingString(kUpdateCheckEndpointName, endpoint))
         endpoint = kDefaultUpdateCheckEndpoint;
     return endpoint;
 }
 
 void setUpdateCheckEndpoint(const kel::core::stringw& endpoint)
 {
-    writeSetting(L"UpdateCheckEndpoint", endpoint);
+    writeSetting(kUpdateCheckEndpointName, endpoint);
 }
 
 int getUpdateCheckIntervalDays()

@@ -91,7 +91,7 @@ SKEMIO_TEXT(sAreYouSureOpenFileChangesLost, L"Are you sure you want to open this
 SKEMIO_TEXT(sDocumentFileSaveDialogCaption, L"Please specify a file name to save the document at")
 SKEMIO_TEXT(sDocumentFileLoadDialogCaption, L"Please choose a file to load")
 SKEMIO_TEXT(sDocumentFileSaveDialogExtensions, L"Skemio Document (*.skmd)|*.skmd|Skemio Template (*.skmt)|*.skmt|All files (*.*)|*.*")
-SKEMIO_TEXT(sImageFileLoadDialogExtensions, L"All image files (*.jpg;*.jpeg;*.png;*.gif;*.bmp;*.svg)|*.jpg;*.jpeg;*.png;*.gif;*.bmp;*.svg|JPEG images (*.jpg;*.jpeg)|*.jpg;*.jpeg;|GIF images (*.gif)|*.gif;|PNG images (*.png)|*.png;|SVG images (*.svg)|*.svg;|Bitmap images (*.bmp)|*.bmp;|All files (*.*)|*.*")
+SKEMIO_TEXT(sImageFileLoadDialogExtensions, L"All image files (*.jpg;*.jpeg;*.png;*.gif;*.bmp;*.svg;*.webp)|*.jpg;*.jpeg;*.png;*.gif;*.bmp;*.svg;*.webp|JPEG images (*.jpg;*.jpeg)|*.jpg;*.jpeg;|GIF images (*.gif)|*.gif;|PNG images (*.png)|*.png;|SVG images (*.svg)|*.svg;|WebP images (*.webp)|*.webp;|Bitmap images (*.bmp)|*.bmp;|All files (*.*)|*.*")
 SKEMIO_TEXT(sImageFileSaveDialogExtensions, L"All image files (*.jpg;*.jpeg;*.png;*.bmp)|*.jpg;*.jpeg;*.png;*.bmp|JPEG images (*.jpg;*.jpeg)|*.jpg;*.jpeg;|PNG images (*.png)|*.png;|Bitmap images (*.bmp)|*.bmp;|All files (*.*)|*.*")
 SKEMIO_TEXT(sPDFFileSaveDialogExtensions, L"PDF files (*.pdf)|*.pdf;|All files (*.*)|*.*")
 SKEMIO_TEXT(sImageFileLoadErrorText, L"Could not load the image")
@@ -224,3 +224,28 @@ SKEMIO_TEXT(sDocumentDamagedPart1, L"Part of the document '")
 SKEMIO_TEXT(sDocumentDamagedPart2, L"' could not be read. It opens as an unsaved copy, and the file stays as it was.")
 // The message a load gives once when pictures of the document could not be shown.
 SKEMIO_TEXT(sDocumentImagesNotShown, L"Some pictures in this document are too large or damaged to show. They stay in the document and are saved with it.")
+// Added to "Saved diagram as" when the page was too large for the chosen resolution:
+// the share of it used and the picture's size in pixels stand between the parts.
+SKEMIO_TEXT(sSavedDiagramLoweredPart1, L"The page is larger than the chosen resolution allows. It was saved whole at ")
+SKEMIO_TEXT(sSavedDiagramLoweredPart2, L" % of that resolution: ")
+SKEMIO_TEXT(sSavedDiagramLoweredPart3, L" pixels.")
+// The names of element types as the Properties pane and the trees show them;
+// element names made from a type ("NamedAnchor 2") keep the English ones.
+SKEMIO_TEXT(sElementTypeDocument, L"Document")
+SKEMIO_TEXT(sElementTypeDiagram, L"Diagram")
+SKEMIO_TEXT(sElementTypePageTemplate, L"PageTemplate")
+SKEMIO_TEXT(sElementTypeMindMap, L"MindMap")
+SKEMIO_TEXT(sElementTypeFolder, L"Folder")
+SKEMIO_TEXT(sElementTypeDocumentNode, L"DocumentNode")
+SKEMIO_TEXT(sElementTypeText, L"Text")
+SKEMIO_TEXT(sElementTypeImage, L"Image")
+SKEMIO_TEXT(sElementTypeShape, L"Shape")
+SKEMIO_TEXT(sElementTypeNamedAnchor, L"NamedAnchor")
+SKEMIO_TEXT(sElementTypeTable, L"Table")
+SKEMIO_TEXT(sElementTypeTableCell, L"TableCell")
+SKEMIO_TEXT(sElementTypeLine, L"Line")
+SKEMIO_TEXT(sElementTypeMultiPoly, L"MultiPoly")
+SKEMIO_TEXT(sElementTypeMindMapRoot, L"MindMapRoot")
+SKEMIO_TEXT(sElementTypeMindMapNode, L"MindMapNode")
+// The shape type the Properties pane shows for a palette shape without a name.
+SKEMIO_TEXT(sWebShypeTypePaletteShape, L"Palette Shape")

@@ -20,6 +20,8 @@
 #include "editor/ComponentCatalogue.h"
 #include "editor/wx/ToolSetPalette.h"
 #include "editor/wx/ToolSetPaletteManagerWindow.h"
+#include "editor/wx/WebDocumentEditor.h"
+#include "editor/wx/WebDocumentView.h"
 #include "render/WebRendererWxWidgetsGraphicsContext.h"
 #include "print/QuickPrint.h"
 #include "texts/uiTexts.h"
@@ -113,7 +115,7 @@ MainFrame::MainFrame(wxWindow* parent, const wxSize& size)
     QuickPrint::setPageSetupDialogRunner(
         [](wxPageSetupDialogData& data) { return getUserPrompt().choosePageSetup(data); });
     dockingManager.SetManagedWindow(this);
-    recentFiles.load();
+    session.LoadRecentFiles();
     CreateTemplatesFolder();
     SetMinSize(FromDIP(wxSize(400, 300)));
     CreatePanes();
@@ -158,8 +160,6 @@ MainFrame::~MainFrame()
     toolkitFrozen = false;
     ClosePrintPreview();
     QuickPrint::setPageSetupDialogRunner(nullptr);
-    if (recentFiles.isChanged())
-        recentFiles.save();
     // Closing the document below must close no tabs.
     notebook = nullptr;
     dockingManager.UnInit();
@@ -185,6 +185,12 @@ MainFrame::~MainFrame()
 WebHierarchicalElement* MainFrame::GetCurrentPage()
 {
     return notebook ? notebook->GetCurrentPageElement() : nullptr;
+}
+
+WebDocumentEditor* MainFrame::GetCurrentCanvas() const
+{
+    WebDocumentView* view = notebook ? notebook->GetCurrentPageView() : nullptr;
+    return view ? view->GetEditor() : nullptr;
 }
 
 WebDocumentView* MainFrame::OpenPage(WebHierarchicalElement* element, bool activate)
@@ -221,25 +227,43 @@ void MainFrame::RefreshViews(RefreshFlags flags)
 {
     if (destroying)
         return;
+    if (hasFlag(flags, RefreshFlags::Title))
+        UpdateTitle(false);
+    if (hasFlag(flags, RefreshFlags::RecentFiles))
+        RebuildRecentFilesMenu();
     if (hasFlag(flags, RefreshFlags::Structure) && explorer)
         explorer->RefreshTree();
     const RefreshFlags browserFlags = RefreshFlags::Structure | RefreshFlags::Content | RefreshFlags::PagesRemoved | RefreshFlags::Selection;
     if (elementBrowser && hasFlag(flags, browserFlags) && !IsPaneHidden(elementBrowser))
         elementBrowser->RefreshTree();
-    if (propertyWindow)
-        propertyWindow->RefreshProperties();
     if (hasFlag(flags, RefreshFlags::PagesRemoved) && printPreview &&
         !(document && document->containsElement(printPreviewPage)))
         ClosePrintPreview();
-    if (!notebook)
+    if (notebook) {
+        if (hasFlag(flags, RefreshFlags::PagesRemoved))
+            notebook->ClosePagesOfRemovedElements(document);
+        if (hasFlag(flags, RefreshFlags::Structure))
+            notebook->RefreshPageTitles(document);
+        const bool content = hasFlag(flags, RefreshFlags::Content);
+        if (content || hasFlag(flags, RefreshFlags::Selection))
+            notebook->UpdateAllPages(!content, hasFlag(flags, RefreshFlags::TextControl));
+    }
+    // Last: a node's text and fonts are read from its layout, which the tabs
+    // have just brought up to date (a pasted text has none before).
+    if (propertyWindow)
+        propertyWindow->RefreshProperties();
+}
+
+void MainFrame::ApplyOutcome(const SEditOutcome& outcome)
+{
+    if (destroying || !outcome.any())
         return;
-    if (hasFlag(flags, RefreshFlags::PagesRemoved))
-        notebook->ClosePagesOfRemovedElements(document);
-    if (hasFlag(flags, RefreshFlags::Structure))
-        notebook->RefreshPageTitles(document);
-    const bool content = hasFlag(flags, RefreshFlags::Content);
-    if (content || hasFlag(flags, RefreshFlags::Selection))
-        notebook->UpdateAllPages(!content, hasFlag(flags, RefreshFlags::TextControl));
+    SEditOutcome canvasPart = outcome;
+    canvasPart.refresh = RefreshFlags::Nothing;
+    if (WebDocumentEditor* canvas = canvasPart.any() ? GetCurrentCanvas() : nullptr)
+        canvas->ApplyOutcome(canvasPart);
+    if (outcome.refresh != RefreshFlags::Nothing)
+        RefreshViews(outcome.refresh);
 }
 
 void MainFrame::RefreshAllEditors()
@@ -281,27 +305,13 @@ void MainFrame::OnToolSelected(int commandId)
 
 void MainFrame::UpdateTitle(bool titleOnly)
 {
-    const stringw path = document ? document->getFilePath() : stringw();
-    SetTitle(toWxString(makeWindowTitle(path, IsModified())));
+    SetTitle(toWxString(session.GetTitle()));
     if (titleOnly || destroying)
         return;
     if (explorer)
         explorer->RefreshTree();
     if (elementBrowser)
         elementBrowser->RefreshTree();
-}
-
-bool MainFrame::IsModified() const
-{
-    UndoManager* undo = UndoManager::getInstance(false);
-    const kel::u64 newest = undo ? undo->getLastClosedStepSerial() : 0;
-    return newest != savedStepSerial;
-}
-
-void MainFrame::MarkSaved()
-{
-    UndoManager* undo = UndoManager::getInstance(false);
-    savedStepSerial = undo ? undo->getLastClosedStepSerial() : 0;
 }
 
 kel::video::SColor MainFrame::PickColorNearWindow(wxWindow* parent, kel::video::SColor initial, wxWindow* anchor,

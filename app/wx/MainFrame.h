@@ -11,8 +11,9 @@
 // pane windows are its children. Questions, messages and file choosers go
 // through the installed prompt (dialogs/UserPrompt.h).
 //
-// The document commands (new, open, recent files, save, save as) live in
-// MainFrameDocuments.cpp, the panes in MainFramePanes.cpp, export and print
+// The document commands (new, open, recent files, save, save as) are the
+// document session's (app/DocumentSession.h); the window's side of them lives
+// in MainFrameDocuments.cpp, the panes in MainFramePanes.cpp, export and print
 // in MainFrameExport.cpp, the menu bar, the main toolbar and the update-UI
 // handler in MainFrameMenus.cpp, the Edit commands on the clipboard and the
 // selection in MainFrameEdit.cpp.
@@ -21,12 +22,12 @@
 #include <wx/weakref.h>
 
 #include "app/ClipboardTransfer.h"
-#include "app/RecentFilesList.h"
-#include "app/UpdateUiRules.h"
+#include "app/DocumentSession.h"
 #include "app/documentCommandRules.h"
 #include "core/kelString.h"
 #include "dialogs/RememberedLook.h"
 #include "document/IUndoHost.h"
+#include "editor/EditOutcome.h"
 #include "editor/EditorHost.h"
 #include "editor/SelectionModel.h"
 
@@ -38,12 +39,13 @@ class ToolSetPaletteManagerWindow;
 class UndoManager;
 class UpdateCheckWindow;
 class WebDocument;
+class WebDocumentEditor;
 class WebDocumentNode;
 class WebRendererWxWidgetsGraphicsContext;
 class wxAuiToolBar;
 class wxMenu;
 
-class MainFrame : public wxFrame, public IUndoHost, public IEditorHost {
+class MainFrame : public wxFrame, public IUndoHost, public IEditorHost, public IDocumentSessionHost {
 public:
     using stringw = kel::core::stringw;
 
@@ -58,11 +60,16 @@ public:
 
     // ---- Access
     // Null only while a document is being replaced.
-    WebDocument* GetDocument() override { return document; }
+    WebDocument* GetDocument() override { return session.GetDocument(); }
     MainView* GetMainView() const { return notebook; }
     ToolSetPalette* GetToolSetPalette() override { return toolPalette; }
     // The page of the notebook's selected tab, or null.
     WebHierarchicalElement* GetCurrentPage() override;
+    // The document with its saved mark, recent files and templates folder.
+    DocumentSession& GetDocumentSession() { return session; }
+    // The canvas of the notebook's selected tab, or null: the one way the
+    // main window finds the canvas its commands act on.
+    WebDocumentEditor* GetCurrentCanvas() const;
     WebDocumentView* OpenPage(WebHierarchicalElement* element, bool activate) override;
     // Called by the undo manager with pointers that may be stale: they are
     // found by identity in the open document before anything else.
@@ -71,6 +78,11 @@ public:
 
     // ---- Refresh: does nothing once destruction has begun.
     void RefreshViews(RefreshFlags flags) override;
+    // The one place where the outcome of a command the main window runs takes
+    // effect: the current tab's canvas ends editing, lays out or redraws as it
+    // asks, then RefreshViews brings every other view up to date. The document
+    // session's changes arrive here too.
+    void ApplyOutcome(const SEditOutcome& outcome) override;
     void RefreshAllEditors();
 
     // ---- Selection (SelectionModel does the work; these refresh)
@@ -98,10 +110,7 @@ public:
     // (the browser also when its pane is hidden).
     void UpdateTitle(bool titleOnly);
     void UpdateTitleOnly() override { UpdateTitle(true); }
-    // The newest closed undo step is not the one of the last save. Steps are
-    // compared by serial, which never repeats, not by address.
-    bool IsModified() const;
-    kel::u64 GetSavedStepSerial() const { return savedStepSerial; }
+    bool IsModified() const { return session.IsModified(); }
 
     // ---- Panes, each found by its window
     wxAuiManager& GetDockingManager() { return dockingManager; }
@@ -125,58 +134,35 @@ public:
     // The Delete command, as from the menu (the canvas sends its Delete key here).
     void RunDeleteCommand() override;
 
-    // ---- Documents (MainFrameDocuments.cpp)
-    // The per-user data folder + "templates"; empty without a data folder.
-    const stringw& GetTemplatesFolder() const { return templatesFolder; }
-    void CreateTemplatesFolder();
-    // Tool back to Select, selection cleared, document released, undo
-    // history cleared, tabs closed, and with clearImages the image cache
-    // emptied. A document just loaded keeps the cache its reader filled: its
-    // nodes find their embedded pictures there by the names the file stores,
-    // and saving finds there the pictures it could not show.
-    // With keepSpareTab the selected tab stays, empty, for the next document's
-    // first page (see MainView::CloseAllPagesKeepingSpare).
-    void CloseDocument(bool clearImages = true, bool keepSpareTab = false);
-    // Puts a document just read in place of the open one and opens its
-    // stored page.
-    void ShowLoadedDocument(WebDocument* loaded, const stringw& path, bool templateCheck);
-    // Closes the document and opens a new one with the page "New Diagram".
-    void CreateNewDocument();
+    // ---- Documents: the session's commands under their own names, and the
+    // window's side of them (MainFrameDocuments.cpp)
+    void CreateTemplatesFolder() { session.CreateTemplatesFolder(); }
+    bool IsInTemplatesFolder(const stringw& path) const { return session.IsInTemplatesFolder(path); }
+    stringw GetDefaultFolder() const { return session.GetDefaultFolder(); }
+    void CloseDocument() { session.CloseDocument(); }
+    void CreateNewDocument() { session.CreateNewDocument(); }
     // A page "New Diagram" at the top of the document, opened in a tab.
     void AddNewPage(UndoManager* undo);
-    // New; with ask, the New question first (or the save question when the
-    // document is modified). False when the user cancelled.
-    bool NewDocument(bool ask);
-    // The one load routine. templateCheck: a file inside the templates
-    // folder opens untitled. ask: a question first when there is undo
-    // history (or the save question when modified). A file that cannot be
-    // loaded keeps the open document as it was and says why. True when the
-    // file was loaded.
-    bool LoadDocument(const stringw& path, bool templateCheck, bool ask);
-    // Start-up: the document named by argv[1], else a new one.
-    void OpenFromCommandLine(int argc, const wchar_t* const* argv);
-    // Where file choosers start: the Documents folder, else the stored
-    // "LastSaveFilePath" when it is a folder, else empty.
-    stringw GetDefaultFolder() const;
-    // Open: the save question when modified, the chooser, then the load.
-    bool ChooseAndOpenFile(const stringw& folder);
-    // Open Recent: the entry at index (nothing when it is the open file).
-    bool OpenRecentFile(kel::u32 index);
-    void AddRecentFile(const stringw& path);
-    const RecentFilesList& GetRecentFiles() const { return recentFiles; }
+    bool NewDocument(bool ask) { return session.NewDocument(ask); }
+    bool LoadDocument(const stringw& path, bool templateCheck, bool ask)
+    {
+        return session.LoadDocument(path, templateCheck, ask);
+    }
+    void OpenFromCommandLine(int argc, const wchar_t* const* argv) { session.OpenFromCommandLine(argc, argv); }
+    bool ChooseAndOpenFile(const stringw& folder) { return session.ChooseAndOpenFile(folder); }
+    bool OpenRecentFile(kel::u32 index) { return session.OpenRecentFile(index); }
+    void AddRecentFile(const stringw& path) { session.AddRecentFile(path); }
+    void StoreCurrentPageInDocument() { session.StoreCurrentPageInDocument(); }
+    bool SaveDocument() { return session.SaveDocument(); }
+    bool SaveDocumentAs() { return session.SaveDocumentAs(); }
     // The "Open Recent File" submenu: one item per entry, id
     // ID_FILE_RECENT_FIRST + index, the path as its label.
     wxMenu* GetRecentFilesMenu() const { return recentFilesMenu; }
     void RebuildRecentFilesMenu();
-    // The selected tab's page becomes the document's ActivePageId.
-    void StoreCurrentPageInDocument();
-    bool IsInTemplatesFolder(const stringw& path) const;
-    // Save, Discard or Cancel for a modified document: true when the caller
-    // may go on (Discard, or Save succeeded).
-    bool AskToSaveChanges();
-    // Save (Save As for an untitled document); false when cancelled or failed.
-    bool SaveDocument();
-    bool SaveDocumentAs();
+    // IDocumentSessionHost
+    void ReleaseDocument(DocumentRelease release) override;
+    bool ShowFirstPage(WebHierarchicalElement* page) override;
+    void HoldPainting(bool held) override;
 
     // ---- Export and print (MainFrameExport.cpp)
     // The commands on a page of the document (the handlers pass the current tab's):
@@ -197,18 +183,13 @@ public:
     // ---- Menus (MainFrameMenus.cpp)
     // The five menus of the menu bar, with the recent-files submenu filled.
     void CreateMenuBar();
-    // What the update-UI rules read, as it is now.
-    SUpdateUiState GetUpdateUiState();
-    // The text node the current tab's canvas edits in place, or null.
-    WebDocumentNode* GetEditedTextNode();
     // Every menu item and tool of 6000-6132: enabled, checked or left alone
-    // as UpdateUiRules says.
+    // as its row of the command table says.
     void OnUpdateUI(wxUpdateUIEvent& event);
     // Undo and Redo of the Edit menu and the toolbar: one step of the history;
     // the undo manager's callbacks show the step's page.
     void OnUndo(wxCommandEvent& event);
     void OnRedo(wxCommandEvent& event);
-    void RefreshAfterHistoryStep();
 
     // Command handlers.
     void OnExportImage(wxCommandEvent& event);
@@ -239,7 +220,7 @@ public:
 
     // ---- Other commands (MainFrameCommands.cpp): help, options, pane and
     // view toggles, pages and folders, tools, text symbols, the commands
-    // passed on to the current tab's canvas, export resolution and closing.
+    // run on the current tab's canvas, export resolution and closing.
     void OnAbout(wxCommandEvent& event);
     void OnOpenDocumentation(wxCommandEvent& event);
     void OnProductWebsite(wxCommandEvent& event);
@@ -280,17 +261,15 @@ public:
 private:
     RememberedLook look;
     bool toolkitFrozen = false;
-    // A command of the menu bar passed on to the current tab's canvas as the
-    // canvas's own command id; false without a tab or when the canvas took none.
-    bool ForwardToCurrentEditor(int editorCommandId);
+    // A command of the current tab's canvas (a CurrentCanvas row of the
+    // command table), run there; nothing without a tab.
+    void RunCanvasCommand(int id);
     void TogglePane(wxWindow* window);
     void CreatePanes();
     void SetupDockArt();
-    bool ConfirmReplace(ReplaceQuestion question, const wchar_t* questionText);
     // A name the program extended after the chooser asked about it: the replace
     // question when a file of that name exists. True when the command may go on.
     bool ConfirmReplaceOfExtendedName(const stringw& path, bool appended);
-    void MarkSaved();
     // The page of the current tab, or null.
     Diagram* GetCurrentDiagram();
     // The page's tab opened and brought to the front, the page selected and no node.
@@ -307,14 +286,14 @@ private:
     ToolSetPalette* toolPalette = nullptr;
     ToolSetPaletteManagerWindow* toolsetHost = nullptr;
     DocGraphExplorer* elementBrowser = nullptr;
-    WebDocument* document = nullptr;
-    stringw templatesFolder;
+    DocumentSession session{*this};
+    // The session's document, read under the name the window's own code has
+    // always used; the session alone sets it.
+    WebDocument* const& document = session.GetDocumentSlot();
     SelectionModel selection;
     ElementTypeId currentTool = ETI_UNKNOWN;
     wxMenu* recentFilesMenu = nullptr;
     wxAuiToolBar* mainToolbar = nullptr;
-    RecentFilesList recentFiles;
-    kel::u64 savedStepSerial = 0;
     SViewFlags viewFlags;
     WebRendererWxWidgetsGraphicsContext* renderer = nullptr;
     kel::s32 exportResolution = 1;

@@ -1,7 +1,7 @@
 // The main window's other commands: Help, Options, the pane and view
 // toggles of the View menu, Add Diagram and Add Folder, the tool commands,
-// the text symbols, the arrangement, alignment and table commands it passes
-// on to the current tab's canvas, the export resolution and closing.
+// the text symbols, the arrangement, alignment and table commands it runs on
+// the current tab's canvas, the export resolution and closing.
 #include "app/wx/MainFrame.h"
 
 #include <wx/textctrl.h>
@@ -22,7 +22,6 @@
 #include "editor/CommandIds.h"
 #include "editor/wx/ToolSetPaletteManagerWindow.h"
 #include "editor/wx/WebDocumentEditor.h"
-#include "editor/wx/WebDocumentView.h"
 #include "nodes/NativeTextInput.h"
 #include "nodes/WebDocumentTextNode.h"
 #include "texts/specialSymbols.h"
@@ -63,7 +62,7 @@ void MainFrame::OnOptions(wxCommandEvent&)
     SetSelectedElement(nullptr, true, true);
     OptionsDialog dialog(this, document);
     getUserPrompt().runModal(dialog);
-    RefreshViews(RefreshFlags::Structure | RefreshFlags::Content | RefreshFlags::TextControl);
+    ApplyOutcome(refreshOutcome(RefreshFlags::Structure | RefreshFlags::Content | RefreshFlags::TextControl));
 }
 
 // ---- Pane and view toggles
@@ -106,19 +105,19 @@ void MainFrame::OnToggleElementBrowser(wxCommandEvent&)
 void MainFrame::OnToggleObjectOutlines(wxCommandEvent&)
 {
     viewFlags.showObjectOutlines = !viewFlags.showObjectOutlines;
-    RefreshViews(RefreshFlags::Content);
+    ApplyOutcome(refreshOutcome(RefreshFlags::Content));
 }
 
 void MainFrame::OnToggleGrid(wxCommandEvent&)
 {
     viewFlags.showGrid = !viewFlags.showGrid;
-    RefreshViews(RefreshFlags::Content);
+    ApplyOutcome(refreshOutcome(RefreshFlags::Content));
 }
 
 void MainFrame::OnToggleSnapToGrid(wxCommandEvent&)
 {
     viewFlags.snapToGrid = !viewFlags.snapToGrid;
-    RefreshViews(RefreshFlags::Content);
+    ApplyOutcome(refreshOutcome(RefreshFlags::Content));
 }
 
 // ---- Pages and folders
@@ -152,7 +151,7 @@ void MainFrame::OnAddPage(wxCommandEvent&)
         if (copy)
             OpenPage(copy, true);
     }
-    RefreshViews(RefreshFlags::PagesRemoved | RefreshFlags::Structure);
+    ApplyOutcome(refreshOutcome(RefreshFlags::PagesRemoved | RefreshFlags::Structure));
 }
 
 void MainFrame::OnAddFolder(wxCommandEvent&)
@@ -166,7 +165,7 @@ void MainFrame::OnAddFolder(wxCommandEvent&)
         UndoScope scope;
         document->createFolder(scope.getUndoManager(), parent);
     }
-    RefreshViews(RefreshFlags::Structure | RefreshFlags::Content);
+    ApplyOutcome(refreshOutcome(RefreshFlags::Structure | RefreshFlags::Content));
 }
 
 // ---- Tools and text symbols
@@ -178,8 +177,8 @@ void MainFrame::OnToolSelected(wxCommandEvent& event)
 
 void MainFrame::OnInsertTextSymbol(wxCommandEvent& event)
 {
-    WebDocumentView* view = notebook ? notebook->GetCurrentPageView() : nullptr;
-    WebDocumentTextNode* node = view ? view->GetEditedTextNode() : nullptr;
+    WebDocumentEditor* canvas = GetCurrentCanvas();
+    WebDocumentTextNode* node = canvas ? canvas->GetEditedTextNode() : nullptr;
     if (!node)
         return;
     const wchar_t symbol = getSpecialSymbolChar(static_cast<kel::u32>(event.GetId()));
@@ -194,53 +193,47 @@ void MainFrame::OnInsertTextSymbol(wxCommandEvent& event)
         UndoScope scope;
         node->insertCharacter(symbol, node->getCaretPosition(), scope.getUndoManager());
     }
-    RefreshViews(RefreshFlags::Content);
+    ApplyOutcome(refreshOutcome(RefreshFlags::Content));
 }
 
 // ---- Commands of the current tab's canvas
 
-bool MainFrame::ForwardToCurrentEditor(int editorCommandId)
+void MainFrame::RunCanvasCommand(int id)
 {
-    WebDocumentView* view = notebook ? notebook->GetCurrentPageView() : nullptr;
-    WebDocumentEditor* canvas = view ? view->GetEditor() : nullptr;
-    if (!canvas)
-        return false;
-    // The canvas's own handlers run the command. Only the canvas is asked:
-    // an id it does not take must not travel up to this window again.
-    wxCommandEvent event(wxEVT_MENU, editorCommandId);
-    event.SetEventObject(canvas);
-    return canvas->GetEventHandler()->ProcessEventLocally(event);
+    // The canvas lays out, ends editing and refreshes the other views as the
+    // command's outcome asks.
+    if (WebDocumentEditor* canvas = GetCurrentCanvas())
+        canvas->RunCommand(id);
 }
 
 void MainFrame::OnMoveToFront(wxCommandEvent&)
 {
-    ForwardToCurrentEditor(ID_EDITOR_MOVE_TO_FRONT);
+    RunCanvasCommand(ID_MOVE_TO_FRONT);
 }
 
 void MainFrame::OnMoveToBack(wxCommandEvent&)
 {
-    ForwardToCurrentEditor(ID_EDITOR_MOVE_TO_BACK);
+    RunCanvasCommand(ID_MOVE_TO_BACK);
 }
 
 void MainFrame::OnMoveForward(wxCommandEvent&)
 {
-    ForwardToCurrentEditor(ID_EDITOR_MOVE_FORWARD);
+    RunCanvasCommand(ID_MOVE_FORWARD);
 }
 
 void MainFrame::OnMoveBackward(wxCommandEvent&)
 {
-    ForwardToCurrentEditor(ID_EDITOR_MOVE_BACK);
+    RunCanvasCommand(ID_MOVE_BACK);
 }
 
 void MainFrame::OnAlignCommand(wxCommandEvent& event)
 {
-    // The menu bar and the canvas share these ids.
-    ForwardToCurrentEditor(event.GetId());
+    RunCanvasCommand(event.GetId());
 }
 
 void MainFrame::OnTableEditCommand(wxCommandEvent& event)
 {
-    ForwardToCurrentEditor(event.GetId());
+    RunCanvasCommand(event.GetId());
 }
 
 // ---- Export resolution and closing
@@ -271,20 +264,9 @@ void MainFrame::OnQuit(wxCommandEvent&)
 void MainFrame::OnClose(wxCloseEvent& event)
 {
     // A close that cannot be refused (the session ends) asks nothing.
-    if (event.CanVeto()) {
-        UndoManager* undo = UndoManager::getInstance(false);
-        if (IsModified()) {
-            // Unsaved changes are offered a save; a cancelled or failed save
-            // keeps the program open.
-            if (!AskToSaveChanges()) {
-                event.Veto();
-                return;
-            }
-        } else if (undo && undo->hasHistory() &&
-                   !getUserPrompt().askOkCancel(stringw(sAreYouSureChangesLost), stringw(sAppTitleShort))) {
-            event.Veto();
-            return;
-        }
+    if (event.CanVeto() && !session.ConfirmClose()) {
+        event.Veto();
+        return;
     }
     Destroy();
 }

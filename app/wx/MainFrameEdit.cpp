@@ -16,7 +16,6 @@
 #include "app/wx/MainView.h"
 #include "core/kelWxString.h"
 #include "editor/wx/WebDocumentEditor.h"
-#include "editor/wx/WebDocumentView.h"
 
 namespace {
 
@@ -52,13 +51,6 @@ bool isWithin(const wxWindow* window, const wxWindow* container)
     return false;
 }
 
-// The canvas of the notebook's current tab, or null.
-WebDocumentEditor* currentCanvas(MainView* notebook)
-{
-    WebDocumentView* view = notebook ? notebook->GetCurrentPageView() : nullptr;
-    return view ? view->GetEditor() : nullptr;
-}
-
 } // namespace
 
 SEditFocus MainFrame::GetEditFocus()
@@ -70,7 +62,7 @@ SEditFocus MainFrame::GetEditFocus()
     // notebook is on the current tab's canvas. That canvas tells its text
     // node in edit mode, which paste aims at wherever the focus is.
     focus.onCanvas = notebook && focus.canvasPage && isWithin(wxWindow::FindFocus(), notebook);
-    if (WebDocumentEditor* canvas = currentCanvas(notebook))
+    if (WebDocumentEditor* canvas = GetCurrentCanvas())
         focus.editedTextNode = canvas->GetEditedTextNode();
     return focus;
 }
@@ -113,7 +105,9 @@ bool MainFrame::PasteFromClipboard()
             return false;
         // Any program may offer the format: the bytes are read like a file
         // from a stranger, and an offer beyond the paste limit is refused there.
-        return ClipboardTransfer::pasteElements(*this, focus, elements.GetData(), elements.GetSize()) > 0;
+        kel::u32 pasted = 0;
+        ApplyOutcome(ClipboardTransfer::pasteElements(*this, focus, elements.GetData(), elements.GetSize(), &pasted));
+        return pasted > 0;
     }
     if (!focus.editedTextNode
         || !(wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT)))
@@ -121,10 +115,9 @@ bool MainFrame::PasteFromClipboard()
     wxTextDataObject text;
     if (!wxTheClipboard->GetData(text))
         return false;
-    if (!ClipboardTransfer::pasteText(focus, toKelString(text.GetText())))
-        return false;
-    RefreshViews(RefreshFlags::Content);
-    return true;
+    const SEditOutcome outcome = ClipboardTransfer::pasteText(focus, toKelString(text.GetText()));
+    ApplyOutcome(outcome);
+    return outcome.any();
 }
 
 void MainFrame::OnCut(wxCommandEvent&)
@@ -175,11 +168,11 @@ void MainFrame::RunDeleteCommand()
     // The canvas's own Delete key does this itself; the menu and Cut come here.
     const SEditFocus focus = GetEditFocus();
     if (focus.onCanvas && focus.editedTextNode) {
-        if (WebDocumentEditor* canvas = currentCanvas(notebook))
+        if (WebDocumentEditor* canvas = GetCurrentCanvas())
             canvas->HandleDeleteInTextEdit();
         return;
     }
-    DeleteAndSelectAll::deleteSelection(*this, focus);
+    ApplyOutcome(DeleteAndSelectAll::deleteSelection(*this, focus));
 }
 
 void MainFrame::OnSelectAll(wxCommandEvent&)
@@ -188,5 +181,5 @@ void MainFrame::OnSelectAll(wxCommandEvent&)
         entry->SelectAll();
         return;
     }
-    DeleteAndSelectAll::selectAll(*this, GetEditFocus());
+    ApplyOutcome(DeleteAndSelectAll::selectAll(*this, GetEditFocus()));
 }

@@ -30,9 +30,6 @@ namespace {
 
 // Pixels per centimetre of every printout made here.
 constexpr kel::f32 kPrintPixelsPerCentimetre = 30.f;
-// Where the preview frame opens, before it is centred on the main window.
-const wxPoint kPreviewPosition(100, 100);
-const wxSize kPreviewSize(600, 650);
 
 // Every view: tabs of removed pages, trees, layouts and selections.
 constexpr RefreshFlags kAllViews =
@@ -107,7 +104,9 @@ void MainFrame::ExportImage(Diagram* page, bool toClipboard)
         if (!ConfirmReplaceOfExtendedName(path, appended))
             return;
     }
-    const EExportResult result = exportPageImage(getCurrentRenderer(), *page, exportResolution, path);
+    SImageExportSize used;
+    const EExportResult result =
+        exportPageImage(getCurrentRenderer(), *page, exportResolution, path, kPngBandRows, &used);
     if (result == EExportResult::NoRenderer)
         return;
     RefreshViews(kAllViews);
@@ -118,10 +117,7 @@ void MainFrame::ExportImage(Diagram* page, bool toClipboard)
         tellWriteFailure();
         return;
     }
-    stringw message(sSavedDiagramAs);
-    message += L"\n";
-    message += path;
-    getUserPrompt().tell(message, sAppTitleShort, PromptMessageKind::Information);
+    getUserPrompt().tell(imageExportMessage(path, used), sAppTitleShort, PromptMessageKind::Information);
 }
 
 void MainFrame::OnExportPdf(wxCommandEvent&)
@@ -192,9 +188,15 @@ void MainFrame::PrintPage(Diagram* page, bool preview)
             delete preview;
             return;
         }
-        wxPreviewFrame* frame = new wxPreviewFrame(preview, this, toWxString(stringw(sAppTitle)), kPreviewPosition,
-                                                   kPreviewSize, wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT, "frame");
-        frame->Centre(wxBOTH);
+        // Most of the main window, over it, so that the sheet is large enough to read.
+        const wxRect main = GetRect();
+        const kel::core::rect<kel::s32> area = printPreviewFrameArea(
+            kel::core::rect<kel::s32>(main.GetLeft(), main.GetTop(), main.GetRight() + 1, main.GetBottom() + 1));
+        const stringw path = GetDocument() ? GetDocument()->getFilePath() : stringw();
+        wxPreviewFrame* frame = new wxPreviewFrame(
+            preview, this, toWxString(printPreviewTitle(path, stringw(page->getName()))),
+            wxPoint(area.upperLeftCorner.x, area.upperLeftCorner.y), wxSize(area.getWidth(), area.getHeight()),
+            wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT, "frame");
         frame->Initialize();
         frame->Show();
         printPreview = frame;

@@ -3,15 +3,13 @@
 // shows the layout built here.
 #include "app/wx/MainFrame.h"
 
-#include <cairo.h>
 #include <wx/aui/auibar.h>
-#include <wx/aui/dockart.h>
-#include <wx/dc.h>
-#include <wx/graphics.h>
-#include <wx/settings.h>
+#include <wx/display.h>
 
+#include "app/floatingPanePlacement.h"
 #include "app/wx/DocGraphExplorer.h"
 #include "app/wx/MainView.h"
+#include "app/wx/PaneDockArt.h"
 #include "app/wx/PropertyWindow.h"
 #include "app/wx/UpdateCheckWindow.h"
 #include "app/wx/paneWindows.h"
@@ -34,70 +32,63 @@ wxAuiPaneInfo sidePane(const char* name, const wchar_t* caption)
     return wxAuiPaneInfo().Name(name).Caption(text(caption)).CloseButton(true).Movable(true).Floatable(true);
 }
 
-// The docking manager draws every caption, sash, border and pane button at each
-// paint of the main window, and the main window has a paint whenever a window
-// inside it repaints: the region to paint is then that window's area. A part
-// wholly outside the region would only be clipped away, so it is not drawn.
-// (The paint event's own region is the bounding box of all that changed, which
-// spans the page and the side panes with their captions: the drawing context's
-// clip is asked instead.)
-class PaneDockArt : public wxAuiDefaultDockArt {
-public:
-    wxAuiDockArt* Clone() override { return new PaneDockArt(*this); }
+kel::core::rect<kel::s32> toRect(const wxRect& box)
+{
+    return kel::core::rect<kel::s32>(box.x, box.y, box.x + box.width, box.y + box.height);
+}
 
-    void DrawSash(wxDC& dc, wxWindow* window, int orientation, const wxRect& rect) override
-    {
-        if (IsToPaint(dc, rect))
-            wxAuiDefaultDockArt::DrawSash(dc, window, orientation, rect);
-    }
-    void DrawBackground(wxDC& dc, wxWindow* window, int orientation, const wxRect& rect) override
-    {
-        if (IsToPaint(dc, rect))
-            wxAuiDefaultDockArt::DrawBackground(dc, window, orientation, rect);
-    }
-    void DrawCaption(wxDC& dc, wxWindow* window, const wxString& text, const wxRect& rect,
-                     wxAuiPaneInfo& pane) override
-    {
-        if (IsToPaint(dc, rect))
-            wxAuiDefaultDockArt::DrawCaption(dc, window, text, rect, pane);
-    }
-    void DrawGripper(wxDC& dc, wxWindow* window, const wxRect& rect, wxAuiPaneInfo& pane) override
-    {
-        if (IsToPaint(dc, rect))
-            wxAuiDefaultDockArt::DrawGripper(dc, window, rect, pane);
-    }
-    void DrawBorder(wxDC& dc, wxWindow* window, const wxRect& rect, wxAuiPaneInfo& pane) override
-    {
-        if (IsToPaint(dc, rect))
-            wxAuiDefaultDockArt::DrawBorder(dc, window, rect, pane);
-    }
-    void DrawPaneButton(wxDC& dc, wxWindow* window, int button, int buttonState, const wxRect& rect,
-                        wxAuiPaneInfo& pane) override
-    {
-        if (IsToPaint(dc, rect))
-            wxAuiDefaultDockArt::DrawPaneButton(dc, window, button, buttonState, rect, pane);
-    }
+// Puts the floating browser beside the main window, below its toolbar and
+// inside the screen's work area; nothing while it is hidden or docked.
+void placeBesideMainWindow(MainFrame* frame, DocGraphExplorer* browser)
+{
+    wxAuiPaneInfo& pane = frame->GetDockingManager().GetPane(browser);
+    if (!pane.IsOk() || !pane.IsFloating() || !pane.IsShown() || !pane.frame || !frame->GetMainView())
+        return;
+    const int display = wxDisplay::GetFromWindow(frame);
+    const wxRect workArea = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const wxRect now = pane.frame->GetScreenRect();
+    const kel::core::rect<kel::s32> placed =
+        floatingPanePlacement::place(toRect(workArea), toRect(frame->GetScreenRect()),
+                                     frame->GetMainView()->GetScreenPosition().y, {now.width, now.height});
+    const wxRect target(placed.upperLeftCorner.x, placed.upperLeftCorner.y, placed.getWidth(), placed.getHeight());
+    if (target == now)
+        return;
+    // The manager puts a floating frame where the pane says at every update.
+    pane.FloatingPosition(target.GetPosition()).FloatingSize(target.GetSize());
+    pane.frame->SetSize(target);
+}
 
-private:
-    // Whether rect meets one of the rectangles of the paint's clip. Without a
-    // clip made of rectangles (no paint under way) everything is drawn.
-    static bool IsToPaint(wxDC& dc, const wxRect& rect)
-    {
-        wxGraphicsContext* context = dc.GetGraphicsContext();
-        cairo_t* cairo = context ? static_cast<cairo_t*>(context->GetNativeContext()) : nullptr;
-        if (!cairo)
-            return true;
-        cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cairo);
-        bool toPaint = clip->status != CAIRO_STATUS_SUCCESS;
-        for (int i = 0; !toPaint && i < clip->num_rectangles; ++i) {
-            const cairo_rectangle_t& part = clip->rectangles[i];
-            toPaint = part.x < rect.x + rect.width && rect.x < part.x + part.width && part.y < rect.y + rect.height
-                      && rect.y < part.y + part.height;
-        }
-        cairo_rectangle_list_destroy(clip);
-        return toPaint;
-    }
-};
+// The element browser floats. The toolkit would open it wherever the desktop
+// puts a new window (without a window manager at the screen's top-left
+// corner, over the menus): each time the View menu shows it, it is put
+// beside the main window instead. When it closes, by that menu or by its own
+// close button, the property window shows the selection anew.
+void followElementBrowser(MainFrame* frame, DocGraphExplorer* browser)
+{
+    // After the command's handler and the manager's update.
+    auto afterwards = [frame, browser] {
+        frame->CallAfter([frame, browser] {
+            if (frame->IsBeingDeleted())
+                return;
+            if (!frame->IsPaneHidden(browser))
+                placeBesideMainWindow(frame, browser);
+            else if (PropertyWindow* properties = frame->GetPropertyWindow())
+                properties->RefreshProperties();
+        });
+    };
+    frame->Bind(
+        wxEVT_MENU,
+        [afterwards](wxCommandEvent& event) {
+            event.Skip();
+            afterwards();
+        },
+        ID_VIEW_ELEMENT_BROWSER);
+    frame->Bind(wxEVT_AUI_PANE_CLOSE, [afterwards, browser](wxAuiManagerEvent& event) {
+        event.Skip();
+        if (event.GetPane() && event.GetPane()->window == browser)
+            afterwards();
+    });
+}
 
 std::function<void(SUpdateCheckSetup&)>& updatePanelAdjuster()
 {
@@ -172,6 +163,7 @@ void MainFrame::CreatePanes()
     dockingManager.AddPane(propertyWindow, sidePane("docPropertyWindow", sPropertiesWindow).Right());
     dockingManager.GetPane(updatePanel).Hide();
     dockingManager.GetPane(elementBrowser).Float().Hide().Dockable(false);
+    followElementBrowser(this, elementBrowser);
     dockingManager.AddPane(mainToolbar, wxAuiPaneInfo()
                                             .Name("mtb")
                                             .ToolbarPane()
@@ -193,14 +185,9 @@ void MainFrame::SetupDockArt()
 {
     dockingManager.SetFlags(wxAUI_MGR_ALLOW_FLOATING | wxAUI_MGR_ALLOW_ACTIVE_PANE | wxAUI_MGR_TRANSPARENT_DRAG |
                             wxAUI_MGR_TRANSPARENT_HINT);
+    // The art sets the caption colours from the system's, each caption's text
+    // in a colour that reads on it.
     dockingManager.SetArtProvider(new PaneDockArt());
-    wxAuiDockArt* art = dockingManager.GetArtProvider();
-    art->SetMetric(wxAUI_DOCKART_GRADIENT_TYPE, wxAUI_GRADIENT_VERTICAL);
-    art->SetColour(wxAUI_DOCKART_INACTIVE_CAPTION_TEXT_COLOUR, wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
-    art->SetColour(wxAUI_DOCKART_INACTIVE_CAPTION_COLOUR, wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT));
-    art->SetColour(wxAUI_DOCKART_INACTIVE_CAPTION_GRADIENT_COLOUR, wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
-    art->SetColour(wxAUI_DOCKART_ACTIVE_CAPTION_COLOUR, wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
-    art->SetColour(wxAUI_DOCKART_ACTIVE_CAPTION_GRADIENT_COLOUR, wxSystemSettings::GetColour(wxSYS_COLOUR_MENUBAR));
     dockingManager.Update();
 }
 

@@ -183,14 +183,14 @@ wxPGProperty* PropertyWindow::FindRow(const wxString& label) const
     return nullptr;
 }
 
-bool PropertyWindow::ApplyRow(PropertyGridModel& model, int index, wxPGProperty* property)
+SEditOutcome PropertyWindow::ApplyRow(PropertyGridModel& model, int index, wxPGProperty* property)
 {
     const wxVariant value = property->GetValue();
     switch (rowKinds[static_cast<std::size_t>(index)]) {
     case PropertyRowKind::Int: {
         wxLongLong_t number = 0;
         if (!value.Convert(&number))
-            return false;
+            return SEditOutcome();
         return model.editInt(index, clampToS32(number));
     }
     case PropertyRowKind::Float:
@@ -209,7 +209,7 @@ bool PropertyWindow::ApplyRow(PropertyGridModel& model, int index, wxPGProperty*
     case PropertyRowKind::None:
         break;
     }
-    return false;
+    return SEditOutcome();
 }
 
 void PropertyWindow::OnPropertyChanged(wxPropertyGridEvent& event)
@@ -219,17 +219,18 @@ void PropertyWindow::OnPropertyChanged(wxPropertyGridEvent& event)
     IEditorHost* host = getEditorHost();
     if (index >= 0 && host) {
         PropertyGridModel model(host->GetSelection());
-        if (ApplyRow(model, index, event.GetProperty()))
-            AfterChange();
+        AfterChange(ApplyRow(model, index, event.GetProperty()));
     }
     applying = false;
 }
 
-void PropertyWindow::AfterChange()
+void PropertyWindow::AfterChange(const SEditOutcome& outcome)
 {
+    MainFrame* frame = getMainFrame();
+    if (!outcome || !frame)
+        return;
     keepView = true;
-    if (IEditorHost* host = getEditorHost())
-        host->RefreshViews(RefreshFlags::Structure | RefreshFlags::Content | RefreshFlags::TextControl);
+    frame->ApplyOutcome(outcome);
     keepView = false;
 }
 

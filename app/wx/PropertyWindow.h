@@ -39,9 +39,9 @@ public:
     // Shows the properties of the current selection again (after the
     // timer while the grid's own change is handled).
     void RefreshProperties();
-    // After an edit: every view refreshed, this grid keeping its scroll
-    // position.
-    void AfterChange();
+    // After an edit: the main window applies its outcome (every view
+    // refreshed), this grid keeping its scroll position.
+    void AfterChange(const SEditOutcome& outcome);
 
     // The row of each attribute of the last rebuild, in attribute order;
     // null where the attribute has no row. Category rows and the "Type" row
@@ -71,8 +71,8 @@ private:
     void OnRefreshTimer(wxTimerEvent& event);
     void Rebuild(bool keepScrollPosition);
     void BuildProperties(const std::vector<SPropertyRow>& rows);
-    // Writes the row's new value back; false when nothing was applied.
-    bool ApplyRow(PropertyGridModel& model, int index, wxPGProperty* property);
+    // Writes the row's new value back; empty when nothing was applied.
+    SEditOutcome ApplyRow(PropertyGridModel& model, int index, wxPGProperty* property);
     int IndexOfProperty(const wxPGProperty* property) const;
 
     std::vector<wxPGProperty*> propertyList;

@@ -53,5 +53,6 @@ bool CanvasToolSite::GetPaletteShape(SPaletteShape& shape)
     if (!palette)
         return false;
     shape.polygons = palette->GetSelectedCustomShape(&shape.width, &shape.height, &shape.keepColors);
+    shape.name = palette->GetSelectedShapeLabel();
     return shape.polygons != nullptr;
 }

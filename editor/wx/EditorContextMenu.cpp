@@ -6,7 +6,6 @@
 #include "document/WebDocumentNode.h"
 #include "editor/CommandIds.h"
 #include "editor/EditorCommands.h"
-#include "editor/menuLabels.h"
 #include "editor/wx/componentMenus.h"
 #include "editor/wx/menuItems.h"
 #include "texts/uiTexts.h"
@@ -21,10 +20,8 @@ wxString text(const wchar_t* uiText)
 void appendStackingItems(wxMenu* menu)
 {
     menu->AppendSeparator();
-    appendMenuItemWithIcon(menu, ID_EDITOR_MOVE_TO_FRONT, sMenuViewMoveToFront, "move_tofront");
-    appendMenuItemWithIcon(menu, ID_EDITOR_MOVE_TO_BACK, sMenuViewMoveToBack, "move_toback");
-    appendMenuItemWithIcon(menu, ID_EDITOR_MOVE_FORWARD, sMenuViewMoveForward, "move_forward");
-    appendMenuItemWithIcon(menu, ID_EDITOR_MOVE_BACK, sMenuViewMoveBack, "move_back");
+    for (int id : {ID_MOVE_TO_FRONT, ID_MOVE_TO_BACK, ID_MOVE_FORWARD, ID_MOVE_BACK})
+        appendCommandItem(menu, id, CommandItemId::Canvas);
 }
 
 } // namespace
@@ -47,15 +44,14 @@ wxMenu* buildEditorContextMenu(const SEditorContextMenuState& state)
     if (!subject)
         return nullptr;
     wxMenu* menu = new wxMenu;
-    appendMenuItemWithIcon(menu, ID_EDIT_CUT, sMenuEditCut, "edit_cut");
-    appendMenuItemWithIcon(menu, ID_EDIT_COPY, sMenuEditCopy, "edit_copy");
-    appendMenuItemWithIcon(menu, ID_EDIT_PASTE, sMenuEditPaste, "edit_paste");
-    appendMenuItemWithIcon(menu, ID_EDIT_DELETE, stripMenuAccelerator(sMenuEditDelete), "edit_delete");
+    for (int id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE})
+        appendCommandItem(menu, id);
+    appendCommandItem(menu, ID_EDIT_DELETE, CommandItemId::MenuBar, CommandShortcut::Cut);
 
     if (subject->isType(ETI_IMAGE)) {
         menu->AppendSeparator();
-        appendMenuItemWithIcon(menu, ID_IMAGE_ORIGINAL_SIZE, sEditResizeToOriginalSize, nullptr);
-        appendMenuItemWithIcon(menu, ID_IMAGE_RELOAD, sEditReloadImageFromDisk, nullptr);
+        appendCommandItem(menu, ID_IMAGE_ORIGINAL_SIZE, CommandItemId::Canvas);
+        appendCommandItem(menu, ID_IMAGE_RELOAD, CommandItemId::Canvas);
     }
     if (!subject->isType(ETI_PAGE) && subject->isNotFlowPositioned())
         appendStackingItems(menu);
@@ -71,12 +67,12 @@ wxMenu* buildEditorContextMenu(const SEditorContextMenuState& state)
 
     menu->AppendSeparator();
     if (!state.mindMapPage)
-        appendMenuItemWithIcon(menu, ID_VIEW_OBJECT_OUTLINES, sMenuViewShowOutlines, nullptr, true);
-    appendMenuItemWithIcon(menu, ID_VIEW_GRID, sMenuViewShowGrid, nullptr, true);
-    appendMenuItemWithIcon(menu, ID_VIEW_SNAP_TO_GRID, sMenuViewSnapToGrid, nullptr, true);
+        appendCommandItem(menu, ID_VIEW_OBJECT_OUTLINES);
+    appendCommandItem(menu, ID_VIEW_GRID);
+    appendCommandItem(menu, ID_VIEW_SNAP_TO_GRID);
     if (state.mindMapPage && !state.propertyWindowShown) {
         menu->AppendSeparator();
-        appendMenuItemWithIcon(menu, ID_VIEW_PROPERTIES, sMenuViewProperties, nullptr, true);
+        appendCommandItem(menu, ID_VIEW_PROPERTIES);
     }
     return menu;
 }

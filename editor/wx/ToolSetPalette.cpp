@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int kLabelPointSize = 10;
 constexpr int kHeadingPointSize = 12;
 
 // The face colour with k taken from each channel, not below 0.
@@ -159,16 +158,16 @@ wxBitmap ToolSetPalette::GetDrawnIcon(int index, bool highlighted)
     return scaled;
 }
 
-wxFont ToolSetPalette::LabelFont() const
+wxFont ToolSetPalette::LabelFont(int fontStep) const
 {
     wxFont font = GetFont();
-    font.SetPointSize(kLabelPointSize);
+    font.SetPointSize(kLabelPointSize - fontStep);
     return font;
 }
 
 ToolSetPaletteLayout::SMeasures ToolSetPalette::MakeMeasures(wxDC& dc) const
 {
-    const wxFont labelFont = LabelFont();
+    const wxFont labelFont = LabelFont(0);
     wxFont headingFont = labelFont;
     headingFont.SetPointSize(kHeadingPointSize);
     auto measureWith = [&dc](const wxFont& font) {
@@ -178,7 +177,10 @@ ToolSetPaletteLayout::SMeasures ToolSetPalette::MakeMeasures(wxDC& dc) const
             return kel::core::dimension2d<kel::s32>(w, h);
         };
     };
-    return {measureWith(labelFont), measureWith(headingFont)};
+    ToolSetPaletteLayout::SMeasures measures{measureWith(labelFont), measureWith(headingFont), {}};
+    for (int step = 1; kLabelPointSize - step >= kSmallestLabelPointSize; ++step)
+        measures.smallerLabels.push_back(measureWith(LabelFont(step)));
+    return measures;
 }
 
 void ToolSetPalette::UpdateLayout()
@@ -209,8 +211,7 @@ void ToolSetPalette::Draw(wxDC* paintDc)
     wxDC& dc = *paintDc;
     layout.layOut(false, client.x, client.y, iconHeight, MakeMeasures(dc));
 
-    const wxFont labelFont = LabelFont();
-    wxFont headingFont = labelFont;
+    wxFont headingFont = LabelFont(0);
     headingFont.SetPointSize(kHeadingPointSize);
     const wxColour textColour = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
@@ -225,7 +226,6 @@ void ToolSetPalette::Draw(wxDC* paintDc)
         dc.DrawText(toWxString(heading.name), heading.textX, heading.textY);
     }
 
-    dc.SetFont(labelFont);
     const wxColour hoverFill = darkenedButtonFace(20);
     const wxColour selectedOutline = darkenedButtonFace(55);
     for (int i = 0; i < layout.getPlacedCount(); ++i) {
@@ -241,18 +241,30 @@ void ToolSetPalette::Draw(wxDC* paintDc)
         if (icon.IsOk())
             dc.DrawBitmap(icon, cell.x + (ToolSetPaletteLayout::kCellWidth - icon.GetWidth()) / 2,
                           cell.y + (iconHeight - icon.GetHeight()) / 2, true);
-        const SPaletteLabel& label = layout.getLabel(i);
-        if (label.line1.empty())
-            continue;
-        dc.SetClippingRegion(cell.x - 5, cell.y, ToolSetPaletteLayout::kCellWidth + 5, cell.height);
-        const int lift = label.line2.empty() ? label.line2Height / 2 : 0;
-        dc.DrawText(toWxString(label.line1), cell.x + (ToolSetPaletteLayout::kCellWidth - label.line1Width) / 2,
-                    cell.y + iconHeight + lift);
-        if (!label.line2.empty())
-            dc.DrawText(toWxString(label.line2), cell.x + (ToolSetPaletteLayout::kCellWidth - label.line2Width) / 2,
-                        cell.y + iconHeight + label.line1Height);
-        dc.DestroyClippingRegion();
+        DrawLabel(dc, i, iconHeight);
     }
+}
+
+void ToolSetPalette::DrawLabel(wxDC& dc, int index, int iconHeight)
+{
+    const SPaletteRect& cell = layout.getCell(index);
+    const SPaletteLabel& label = layout.getLabel(index);
+    if (label.line1.empty())
+        return;
+    dc.SetFont(LabelFont(label.fontStep));
+    // A smaller font sits in the middle of the line it was given.
+    const int textHeight = dc.GetCharHeight();
+    const int inLine1 = std::max(0, (label.line1Height - textHeight) / 2);
+    const int inLine2 = std::max(0, (label.line2Height - textHeight) / 2);
+    const int centre = cell.x + ToolSetPaletteLayout::kCellWidth / 2;
+    const int roomLeft = centre - ToolSetPaletteLayout::kLabelRoomWidth / 2;
+    dc.SetClippingRegion(roomLeft, cell.y, ToolSetPaletteLayout::kLabelRoomWidth, cell.height);
+    const int lift = label.line2.empty() ? label.line2Height / 2 : 0;
+    dc.DrawText(toWxString(label.line1), centre - label.line1Width / 2, cell.y + iconHeight + lift + inLine1);
+    if (!label.line2.empty())
+        dc.DrawText(toWxString(label.line2), centre - label.line2Width / 2,
+                    cell.y + iconHeight + label.line1Height + inLine2);
+    dc.DestroyClippingRegion();
 }
 
 void ToolSetPalette::PaintTo(wxDC& dc)
@@ -300,6 +312,13 @@ int ToolSetPalette::HandleClick(int x, int y)
         host->OnToolSelected(commandId);
     Refresh(false);
     return selectedIndex;
+}
+
+kel::core::stringw ToolSetPalette::GetSelectedShapeLabel() const
+{
+    if (selectedIndex < 0 || selectedIndex >= GetEntryCount() || items[selectedIndex].shapeFile.empty())
+        return kel::core::stringw();
+    return layout.getText(selectedIndex);
 }
 
 const kel::core::dynarray<SPolyData>* ToolSetPalette::GetSelectedCustomShape(float* outWidth, float* outHeight,

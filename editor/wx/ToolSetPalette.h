@@ -46,6 +46,12 @@ public:
     // Icons this wide or wider are drawn at kScaledIconWidth.
     static constexpr int kWideIconWidth = 64;
     static constexpr int kScaledIconWidth = 30;
+    // Labels are drawn at kLabelPointSize; one with a word too wide for its
+    // cell a point smaller at a time, down to kSmallestLabelPointSize, before
+    // it is shortened.
+    static constexpr int kLabelPointSize = 10;
+    static constexpr int kSmallestLabelPointSize = 7;
+    static constexpr int kSmallerLabelSizes = kLabelPointSize - kSmallestLabelPointSize;
 
     explicit ToolSetPalette(wxWindow* parent);
     ~ToolSetPalette() override;
@@ -60,6 +66,9 @@ public:
     // list stays valid while the palette lives; callers copy it.
     const kel::core::dynarray<SPolyData>* GetSelectedCustomShape(float* outWidth, float* outHeight,
                                                                  bool* outKeepColors);
+    // The label of the shape clicked last, which a shape made from it keeps;
+    // empty when the last click hit no shape.
+    kel::core::stringw GetSelectedShapeLabel() const;
 
     // ---- Scrolling, for the host
     // A measuring pass at the current size and scroll position.
@@ -108,8 +117,10 @@ private:
     static void MakeEntryBitmaps(const wxBitmap& icon, wxBitmap& normal, wxBitmap& highlight);
     // The layout pass; painting when dc is given, measuring otherwise.
     void Draw(wxDC* dc);
+    void DrawLabel(wxDC& dc, int index, int iconHeight);
     ToolSetPaletteLayout::SMeasures MakeMeasures(wxDC& dc) const;
-    wxFont LabelFont() const;
+    // The cells' font (step 0) or one of its smaller sizes, a point a step.
+    wxFont LabelFont(int fontStep) const;
 
     void OnPaint(wxPaintEvent& event);
     void OnLeftDown(wxMouseEvent& event);

@@ -9,6 +9,7 @@
 #include "editor/wx/EditorContextMenu.h"
 #include "editor/wx/WebDocumentEditor.h"
 #include "editor/wx/WebDocumentView.h"
+#include "nodes/NativeTextInput.h"
 #include "nodes/WebDocumentTextNode.h"
 
 namespace {
@@ -57,15 +58,20 @@ void WebDocumentEditor::ApplyOutcome(const SEditOutcome& outcome)
         SetEditedTextNode(nullptr);
     if (outcome.handles)
         UpdateHandles();
-    if (outcome.textToolbar && view)
-        view->UpdateTextToolbar(false);
     if (outcome.scrollRange)
         UpdateScrollbars(false, CanvasViewport::kAutoScrollStep);
     if (outcome.relayout || outcome.redraw)
         Redraw(!outcome.relayout);
+    if ((outcome.textToolbar || outcome.toolbars) && view)
+        view->UpdateTextToolbar(false);
+    if (outcome.toolbars) {
+        if (view)
+            view->UpdateLineToolbar();
+        if (useNativeTextInput)
+            UpdateNativeTextControl(false, true);
+    }
     if (outcome.refresh != RefreshFlags::Nothing)
-        if (IEditorHost* host = getEditorHost())
-            host->RefreshViews(outcome.refresh);
+        editorHost().RefreshViews(outcome.refresh);
 }
 
 void WebDocumentEditor::OnEditorCommand(wxCommandEvent& event)

@@ -228,27 +228,25 @@ void WebDocumentView::UpdateZoomAndToolbars(bool selectionOnly, bool updateZoomT
             box->Enable();
         }
     }
-    UpdateTextToolbar(false);
-    UpdateLineToolbar();
     if (selectionOnly)
         canvas->RefreshTextEditState();
     else
         canvas->Redraw(false);
+    // After the layout: the toolbars read a text's fonts from it (a pasted
+    // text has none before), and edit mode decides what a text command changes.
+    UpdateTextToolbar(false);
+    UpdateLineToolbar();
     if (updateTextControl)
         canvas->UpdateNativeTextControl(true, true);
 }
 
-void WebDocumentView::RefreshEditorAndToolbars(bool keepSizeText, bool noFocus)
+void WebDocumentView::RefreshEditorAndToolbars(const SEditOutcome& outcome, CanvasFocus focus)
 {
-    if (!canvas)
+    if (!canvas || !outcome)
         return;
-    if (!noFocus)
+    if (focus == CanvasFocus::Take)
         canvas->SetFocus();
-    canvas->Redraw(false);
-    UpdateTextToolbar(keepSizeText);
-    UpdateLineToolbar();
-    if (useNativeTextInput)
-        canvas->UpdateNativeTextControl(false, true);
+    canvas->ApplyOutcome(outcome);
 }
 
 void WebDocumentView::RefreshEditor()

@@ -78,12 +78,16 @@ public:
 
     // ---- Refresh
     // The per-tab part of the main window's refresh: the toolbar row, the zoom
-    // text (unless selectionOnly), both toolbars, then handles and edit mode
-    // only (selectionOnly) or a new layout and repaint; with updateTextControl
+    // text (unless selectionOnly), handles and edit mode only (selectionOnly)
+    // or a new layout and repaint, then both toolbars; with updateTextControl
     // the native text control is rebuilt.
     void UpdateZoomAndToolbars(bool selectionOnly, bool updateZoomText, bool updateTextControl);
-    // After a change made from the tab's own controls.
-    void RefreshEditorAndToolbars(bool keepSizeText, bool noFocus);
+    // After a change made from the tab's own controls: the canvas takes the
+    // keyboard focus (unless told to leave it, as a colour popup needs it) and
+    // applies the command's outcome, which lays it out, refreshes these
+    // toolbars and asks the host for the other views. Nothing for an empty one.
+    enum class CanvasFocus { Take, Leave };
+    void RefreshEditorAndToolbars(const SEditOutcome& outcome, CanvasFocus focus = CanvasFocus::Take);
     // Repaints the canvas; lays the page out first only when a mind-map root
     // or topic is the primary selection (their layout follows their text).
     void RefreshEditor();

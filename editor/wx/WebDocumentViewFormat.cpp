@@ -18,6 +18,7 @@
 #include "dialogs/IconComboBox.h"
 #include "document/WebDocumentNode.h"
 #include "editor/CommandIds.h"
+#include "editor/CommandTable.h"
 #include "editor/EditorHost.h"
 #include "editor/SelectionModel.h"
 #include "editor/wx/WebDocumentEditor.h"
@@ -46,38 +47,27 @@ const char* const kDashBitmaps[FormatCommands::kDashEntryCount] = {
     "png_linestyle_1", "png_linestyle_2", "png_linestyle_3", "png_linestyle_4",
     "png_linestyle_5", "png_linestyle_5", "png_linestyle_5"};
 
-// The routing tools in toolbar order, with their icons and tooltips.
-struct SRoutingTool {
-    int id;
-    const char* icon;
-    const wchar_t* const* tooltip;
-};
-const SRoutingTool kRoutingTools[] = {
-    {ID_TAB_LINE_STYLE_DIRECT, "png_comp_shape_line", &sToolNameLineStyleDirect},
-    {ID_TAB_LINE_STYLE_POLYGONAL, "png_comp_shape_line_polygonal", &sToolNameLineStylePolygonal},
-    {ID_TAB_LINE_STYLE_CURVED, "png_comp_shape_line_roundcornered", &sToolNameLineStyleRoundCorners},
-    {ID_TAB_LINE_STYLE_ROUND_RECTANGULAR, "png_comp_shape_line_rectangular_round",
-     &sToolNameLineStyleRoundRectangular},
-    {ID_TAB_LINE_STYLE_HANDDRAWN, "png_comp_shape_line_handdrawn", &sToolNameLineStyleRound},
-    {ID_TAB_LINE_STYLE_RECTANGULAR, "png_comp_shape_line_rectangular", &sToolNameLineStyleRectangular},
-};
+// The routing tools and the text format tools in toolbar order; their icons
+// and tooltips are their rows' of the command table.
+const int kRoutingTools[] = {ID_TAB_LINE_STYLE_DIRECT,    ID_TAB_LINE_STYLE_POLYGONAL,
+                             ID_TAB_LINE_STYLE_CURVED,    ID_TAB_LINE_STYLE_ROUND_RECTANGULAR,
+                             ID_TAB_LINE_STYLE_HANDDRAWN, ID_TAB_LINE_STYLE_RECTANGULAR};
+const int kTextTools[] = {ID_TAB_ALIGN_LEFT, ID_TAB_ALIGN_CENTER, ID_TAB_ALIGN_RIGHT, ID_TAB_ALIGN_JUSTIFY,
+                          ID_TAB_BOLD,       ID_TAB_ITALIC,       ID_TAB_UNDERLINE};
 
-// The text format tools in toolbar order: id, icon pair, tooltip.
-struct STextTool {
-    int id;
-    const char* icon16;
-    const char* icon32;
-    const wchar_t* const* tooltip;
-};
-const STextTool kTextTools[] = {
-    {ID_TAB_ALIGN_LEFT, "text_align_left", "png_text_align_left", &sTextFormatLeft},
-    {ID_TAB_ALIGN_CENTER, "text_align_center", "png_text_align_center", &sTextFormatCenter},
-    {ID_TAB_ALIGN_RIGHT, "text_align_right", "png_text_align_right", &sTextFormatRight},
-    {ID_TAB_ALIGN_JUSTIFY, "text_align_justify", "png_text_align_justify", &sTextFormatJustify},
-    {ID_TAB_BOLD, "text_bold", "png_text_bold", &sTextFormatBold},
-    {ID_TAB_ITALIC, "text_italic", "png_text_italic", &sTextFormatItalic},
-    {ID_TAB_UNDERLINE, "text_underline", "png_text_align_underline", &sTextFormatUnderline},
-};
+// The command table's row of a tool or control of the tab; every one has a row.
+const SCommandRow& tabRow(int id)
+{
+    const SCommandRow* row = findCommand(id);
+    wxASSERT_MSG(row, "a control of the tab without a row in the command table");
+    return *row;
+}
+
+wxString tooltipOf(int id)
+{
+    const SCommandRow& row = tabRow(id);
+    return row.label ? wxString(*row.label) : wxString();
+}
 
 wxColour toWxColour(SColor colour)
 {
@@ -181,14 +171,15 @@ void WebDocumentView::CreateTextToolbarControls()
     mindMapControls = mindMap;
     bar->SetToolBitmapSize(wxSize(16, 16));
     if (mindMap) {
-        bar->AddTool(ID_TAB_ADD_TOPIC, wxString(), loadResourceBitmap("cmd_add_topic", 0), sMindMapCmdAddTopic);
+        bar->AddTool(ID_TAB_ADD_TOPIC, wxString(), loadResourceBitmap(tabRow(ID_TAB_ADD_TOPIC).toolIcon, 0),
+                     tooltipOf(ID_TAB_ADD_TOPIC));
         bar->AddSeparator();
     }
-    for (const STextTool& tool : kTextTools)
-        bar->AddCheckTool(tool.id, wxString(), loadIconForSize(tool.icon16, tool.icon32, 16), wxNullBitmap,
-                          *tool.tooltip);
+    for (int id : kTextTools)
+        bar->AddCheckTool(id, wxString(), loadIconForSize(tabRow(id).icon, tabRow(id).toolIcon, 16), wxNullBitmap,
+                          tooltipOf(id));
     textColorButton = new ColorPickerButton(bar, wxDefaultPosition, ID_TAB_TEXT_COLOR, "A", false);
-    textColorButton->SetToolTip(sToolTipTextColor);
+    textColorButton->SetToolTip(tooltipOf(ID_TAB_TEXT_COLOR));
     bar->AddControl(textColorButton, wxString());
     bar->AddSeparator();
 
@@ -216,24 +207,25 @@ void WebDocumentView::CreateTextToolbarControls()
 
     if (mindMap) {
         topicLineColorButton = new DropDownColorPickerButton(bar, wxDefaultPosition, ID_TAB_TOPIC_LINE_COLOR,
-                                                             "png_linestyle_1", 2);
-        topicLineColorButton->SetToolTip(sToolTipLineColor);
+                                                             tabRow(ID_TAB_TOPIC_LINE_COLOR).toolIcon, 2);
+        topicLineColorButton->SetToolTip(tooltipOf(ID_TAB_TOPIC_LINE_COLOR));
         bar->AddControl(topicLineColorButton, wxString());
     }
-    backgroundButton =
-        new DropDownColorPickerButton(bar, wxDefaultPosition, ID_TAB_BACKGROUND_COLOR, "png_comp_shape_rhombus", 0);
-    backgroundButton->SetToolTip(sToolTipBackgroundColor);
+    backgroundButton = new DropDownColorPickerButton(bar, wxDefaultPosition, ID_TAB_BACKGROUND_COLOR,
+                                                     tabRow(ID_TAB_BACKGROUND_COLOR).toolIcon, 0);
+    backgroundButton->SetToolTip(tooltipOf(ID_TAB_BACKGROUND_COLOR));
     bar->AddControl(backgroundButton, wxString());
     bar->AddSeparator();
 
     styleList = new IconComboBox(bar, ID_TAB_STYLE, wxString(), wxDefaultPosition, wxSize(FromDIP(70), -1), 0,
                                  nullptr, wxCB_READONLY);
-    styleList->SetPlaceholderText(sLinkStyleSectionTitle);
+    styleList->SetPlaceholderText(tooltipOf(ID_TAB_STYLE));
     styleList->SetPopupMinWidth(FromDIP(90));
     bar->AddControl(styleList, wxString());
     if (mindMap) {
         bar->AddStretchableSpace();
-        bar->AddTool(ID_VIEW_PROPERTIES, wxString(), loadResourceBitmap("scene_settings", 0), sMenuViewProperties);
+        bar->AddTool(ID_VIEW_PROPERTIES, wxString(), loadResourceBitmap(tabRow(ID_VIEW_PROPERTIES).toolIcon, 0),
+                     tooltipOf(ID_VIEW_PROPERTIES));
     }
     bar->Realize();
 }
@@ -241,9 +233,9 @@ void WebDocumentView::CreateTextToolbarControls()
 void WebDocumentView::ResetTextToolbarControls()
 {
     wxToolBar* bar = textToolbar;
-    for (const STextTool& tool : kTextTools) {
-        bar->ToggleTool(tool.id, false);
-        bar->EnableTool(tool.id, true);
+    for (int id : kTextTools) {
+        bar->ToggleTool(id, false);
+        bar->EnableTool(id, true);
     }
     if (mindMapControls)
         bar->EnableTool(ID_TAB_ADD_TOPIC, true);
@@ -268,11 +260,11 @@ void WebDocumentView::CreateLineToolbarControls()
 {
     wxToolBar* bar = lineToolbar;
     bar->SetToolBitmapSize(wxSize(16, 16));
-    for (const SRoutingTool& tool : kRoutingTools) {
-        wxBitmap icon = loadResourceBitmap(tool.icon, 0);
+    for (int id : kRoutingTools) {
+        wxBitmap icon = loadResourceBitmap(tabRow(id).toolIcon, 0);
         if (icon.IsOk())
             scaleBitmapToSize(icon, 16, false);
-        bar->AddRadioTool(tool.id, wxString(), icon, wxNullBitmap, *tool.tooltip);
+        bar->AddRadioTool(id, wxString(), icon, wxNullBitmap, tooltipOf(id));
     }
     bar->AddSeparator();
 
@@ -306,7 +298,7 @@ void WebDocumentView::CreateLineToolbarControls()
     bar->AddControl(headSizeBox, wxString());
     bar->AddSeparator();
     lineColorButton = new DropDownColorPickerButton(bar, wxDefaultPosition, ID_TAB_LINE_COLOR, nullptr, 0);
-    lineColorButton->SetToolTip(sWebBackgroundModeColor);
+    lineColorButton->SetToolTip(tooltipOf(ID_TAB_LINE_COLOR));
     bar->AddControl(lineColorButton, wxString());
     bar->Realize();
 }
@@ -362,14 +354,14 @@ void WebDocumentView::UpdateTextToolbar(bool keepSizeText)
     } else {
         fontFaceList->SetSelection(wxNOT_FOUND);
         fontSizeList->SetSelection(wxNOT_FOUND);
-        for (const STextTool& tool : kTextTools)
-            textToolbar->ToggleTool(tool.id, false);
+        for (int id : kTextTools)
+            textToolbar->ToggleTool(id, false);
     }
     fontFaceList->Enable(shown.hasText);
     fontSizeList->Enable(shown.hasText);
     textColorButton->Enable(shown.hasText);
-    for (const STextTool& tool : kTextTools)
-        textToolbar->EnableTool(tool.id, shown.hasText);
+    for (int id : kTextTools)
+        textToolbar->EnableTool(id, shown.hasText);
     styleList->Enable(shown.hasText);
 
     if (shown.hasNode)
@@ -392,16 +384,16 @@ void WebDocumentView::UpdateLineToolbar()
         return;
     const SLineToolbarState shown = MakeFormatCommands().describeLineToolbar();
     if (!shown.isLine) {
-        for (const SRoutingTool& tool : kRoutingTools) {
-            lineToolbar->ToggleTool(tool.id, false);
-            lineToolbar->EnableTool(tool.id, false);
+        for (int id : kRoutingTools) {
+            lineToolbar->ToggleTool(id, false);
+            lineToolbar->EnableTool(id, false);
         }
         dashList->Disable();
         return;
     }
-    for (const SRoutingTool& tool : kRoutingTools) {
-        lineToolbar->EnableTool(tool.id, true);
-        lineToolbar->ToggleTool(tool.id, tool.id == shown.styleTool);
+    for (int id : kRoutingTools) {
+        lineToolbar->EnableTool(id, true);
+        lineToolbar->ToggleTool(id, id == shown.styleTool);
     }
     dashList->SetSelection(shown.dashEntry);
     dashList->Enable();
@@ -417,8 +409,7 @@ void WebDocumentView::UpdateLineToolbar()
 void WebDocumentView::ApplyTextChange(const STextAttributeChanges& change)
 {
     const bool faceShown = fontFaceList && fontFaceList->GetSelection() != wxNOT_FOUND;
-    if (MakeFormatCommands().applyTextChange(change, faceShown, useNativeTextInput))
-        RefreshEditorAndToolbars(false, false);
+    RefreshEditorAndToolbars(MakeFormatCommands().applyTextChange(change, faceShown, useNativeTextInput));
 }
 
 void WebDocumentView::OnTextFormatTool(wxCommandEvent& event)
@@ -461,8 +452,7 @@ void WebDocumentView::OnFontSizeSelected(wxCommandEvent& event)
                               ? fontSizeList->GetString(static_cast<unsigned int>(event.GetSelection()))
                               : fontSizeList->GetValue();
     const bool faceShown = fontFaceList && fontFaceList->GetSelection() != wxNOT_FOUND;
-    if (MakeFormatCommands().applyFontSizeText(toKelString(text), faceShown, useNativeTextInput))
-        RefreshEditorAndToolbars(false, false);
+    RefreshEditorAndToolbars(MakeFormatCommands().applyFontSizeText(toKelString(text), faceShown, useNativeTextInput));
 }
 
 void WebDocumentView::OnFontFaceSelected(wxCommandEvent&)
@@ -499,23 +489,14 @@ void WebDocumentView::OnLineColorButton(wxCommandEvent&)
     const SColor picked = host->PickColorNearWindow(wxGetTopLevelParent(this),
                                                     toOpaqueSColor(topicLineColorButton->GetColour()),
                                                     topicLineColorButton, &changed);
-    if (!changed)
-        return;
-    if (commands.applyTopicLineColour(picked)) {
-        RefreshEditorAndToolbars(false, false);
-        host->RefreshViews(RefreshFlags::Content);
-    }
+    if (changed)
+        RefreshEditorAndToolbars(commands.applyTopicLineColour(picked));
 }
 
 void WebDocumentView::OnStyleSelected(wxCommandEvent&)
 {
-    if (!styleList)
-        return;
-    if (MakeFormatCommands().applyStyleEntry(styleEntries, styleList->GetSelection())) {
-        RefreshEditorAndToolbars(false, false);
-        if (IEditorHost* host = getEditorHost())
-            host->RefreshViews(RefreshFlags::Content);
-    }
+    if (styleList)
+        RefreshEditorAndToolbars(MakeFormatCommands().applyStyleEntry(styleEntries, styleList->GetSelection()));
 }
 
 void WebDocumentView::OnAddSubTopic(wxCommandEvent&)
@@ -530,14 +511,14 @@ void WebDocumentView::OnAddSubTopic(wxCommandEvent&)
 void WebDocumentView::OnLineTypeTool(wxCommandEvent& event)
 {
     const kel::s32 style = FormatCommands::lineStyleOfTool(event.GetId());
-    if (style >= 0 && MakeFormatCommands().setLineStyle(style))
-        RefreshEditorAndToolbars(false, false);
+    if (style >= 0)
+        RefreshEditorAndToolbars(MakeFormatCommands().setLineStyle(style));
 }
 
 void WebDocumentView::OnLineStyleSelected(wxCommandEvent&)
 {
-    if (dashList && MakeFormatCommands().setLineDash(dashList->GetSelection()))
-        RefreshEditorAndToolbars(false, false);
+    if (dashList)
+        RefreshEditorAndToolbars(MakeFormatCommands().setLineDash(dashList->GetSelection()));
 }
 
 void WebDocumentView::OnArrowHeadSelected(wxCommandEvent& event)
@@ -546,10 +527,8 @@ void WebDocumentView::OnArrowHeadSelected(wxCommandEvent& event)
     if (!list || list->GetSelection() == wxNOT_FOUND)
         return;
     FormatCommands commands = MakeFormatCommands();
-    const bool done = event.GetId() == ID_TAB_LINE_END_HEAD ? commands.setEndArrowHead(list->GetSelection())
-                                                            : commands.setStartArrowHead(list->GetSelection());
-    if (done)
-        RefreshEditorAndToolbars(false, false);
+    RefreshEditorAndToolbars(event.GetId() == ID_TAB_LINE_END_HEAD ? commands.setEndArrowHead(list->GetSelection())
+                                                                   : commands.setStartArrowHead(list->GetSelection()));
 }
 
 void WebDocumentView::OnArrowHeadSizeSelected(wxCommandEvent& event)
@@ -559,8 +538,7 @@ void WebDocumentView::OnArrowHeadSizeSelected(wxCommandEvent& event)
     const wxString text = event.GetSelection() != wxNOT_FOUND
                               ? headSizeBox->GetString(static_cast<unsigned int>(event.GetSelection()))
                               : headSizeBox->GetValue();
-    if (MakeFormatCommands().setArrowHeadSizeText(toKelString(text)))
-        RefreshEditorAndToolbars(false, false);
+    RefreshEditorAndToolbars(MakeFormatCommands().setArrowHeadSizeText(toKelString(text)));
 }
 
 void WebDocumentView::OnLineToolColorButton(wxCommandEvent&)
@@ -639,21 +617,20 @@ void WebDocumentView::OnTransientColorChanged(const kel::video::SColorf& newColo
     if (picked == previousColour.toSColor())
         return;
     FormatCommands commands = MakeFormatCommands();
-    bool changed = false;
+    SEditOutcome outcome;
     switch (colorPopupTarget) {
     case FormatCommands::kTargetTextColour:
-        changed = commands.applyTextColour(picked, fontFaceList && fontFaceList->GetSelection() != wxNOT_FOUND);
+        outcome = commands.applyTextColour(picked, fontFaceList && fontFaceList->GetSelection() != wxNOT_FOUND);
         break;
     case FormatCommands::kTargetBackground:
-        changed = commands.applyBackgroundColour(picked);
+        outcome = commands.applyBackgroundColour(picked);
         break;
     case FormatCommands::kTargetLineColour:
-        changed = commands.setLineColour(picked);
+        outcome = commands.setLineColour(picked);
         break;
     default:
         break;
     }
     // The canvas leaves the focus with the popup, so picking goes on.
-    if (changed)
-        RefreshEditorAndToolbars(false, true);
+    RefreshEditorAndToolbars(outcome, CanvasFocus::Leave);
 }

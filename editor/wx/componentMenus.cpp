@@ -4,6 +4,7 @@
 
 #include "core/kelWxString.h"
 #include "editor/CommandIds.h"
+#include "editor/CommandTable.h"
 #include "editor/ComponentCatalogue.h"
 #include "editor/wx/menuItems.h"
 #include "texts/specialSymbols.h"
@@ -13,8 +14,8 @@ wxMenu* createInsertMenu(bool withTextSymbols, bool withPageItems)
 {
     wxMenu* menu = new wxMenu;
     if (withPageItems) {
-        appendMenuItemWithIcon(menu, ID_ADD_PAGE, sMenuEditAddPage, "htmlpageadd");
-        appendMenuItemWithIcon(menu, ID_ADD_FOLDER, sMenuEditAddFolder, "folder");
+        appendCommandItem(menu, ID_ADD_PAGE);
+        appendCommandItem(menu, ID_ADD_FOLDER);
         menu->AppendSeparator();
     }
     const SToolbarPaletteEntry* rows = getComponentCatalogue();
@@ -34,44 +35,34 @@ wxMenu* createInsertMenu(bool withTextSymbols, bool withPageItems)
 wxMenu* createAlignMenu()
 {
     wxMenu* menu = new wxMenu;
-    appendMenuItemWithIcon(menu, ID_ALIGN_TOP, sMenuViewAlignTop, "aligntotop");
-    appendMenuItemWithIcon(menu, ID_ALIGN_BOTTOM, sMenuViewAlignBottom, "aligntobottom");
-    appendMenuItemWithIcon(menu, ID_ALIGN_LEFT, sMenuViewAlignLeft, "aligntoleft");
-    appendMenuItemWithIcon(menu, ID_ALIGN_RIGHT, sMenuViewAlignRight, "aligntoright");
+    for (int id : {ID_ALIGN_TOP, ID_ALIGN_BOTTOM, ID_ALIGN_LEFT, ID_ALIGN_RIGHT})
+        appendCommandItem(menu, id);
     menu->AppendSeparator();
-    appendMenuItemWithIcon(menu, ID_ALIGN_SAME_SIZE, sMenuViewAlignMakeSameSize, "makesamesize");
+    appendCommandItem(menu, ID_ALIGN_SAME_SIZE);
     return menu;
 }
 
 wxMenu* createTableEditMenu()
 {
     wxMenu* menu = new wxMenu;
-    appendMenuItemWithIcon(menu, ID_TABLE_INSERT_ROW_ABOVE, sTableEditInsertRowAbove, "tableedit_insert_row_above");
-    appendMenuItemWithIcon(menu, ID_TABLE_INSERT_ROW_BELOW, sTableEditInsertRowBelow, "tableedit_insert_row_below");
-    appendMenuItemWithIcon(menu, ID_TABLE_INSERT_COLUMN_LEFT, sTableEditInsertColumnLeft,
-                           "tableedit_insert_column_left");
-    appendMenuItemWithIcon(menu, ID_TABLE_INSERT_COLUMN_RIGHT, sTableEditInsertColumnRight,
-                           "tableedit_insert_column_right");
+    for (int id : {ID_TABLE_INSERT_ROW_ABOVE, ID_TABLE_INSERT_ROW_BELOW, ID_TABLE_INSERT_COLUMN_LEFT,
+                   ID_TABLE_INSERT_COLUMN_RIGHT})
+        appendCommandItem(menu, id);
     menu->AppendSeparator();
-    appendMenuItemWithIcon(menu, ID_TABLE_DELETE_COLUMN, sTableEditInsertDeleteColumn, "tableedit_delete_column");
-    appendMenuItemWithIcon(menu, ID_TABLE_DELETE_ROW, sTableEditInsertDeleteRow, "tableedit_delete_row");
-    appendMenuItemWithIcon(menu, ID_TABLE_DELETE_TABLE, sTableEditDeleteAll, "edit_delete");
+    for (int id : {ID_TABLE_DELETE_COLUMN, ID_TABLE_DELETE_ROW, ID_TABLE_DELETE_TABLE})
+        appendCommandItem(menu, id);
     menu->AppendSeparator();
-    appendMenuItemWithIcon(menu, ID_TABLE_SPLIT_VERTICALLY, sTableEditSplitCellVertically, nullptr);
-    appendMenuItemWithIcon(menu, ID_TABLE_SPLIT_HORIZONTALLY, sTableEditSplitCellHorizontally, nullptr);
-    appendMenuItemWithIcon(menu, ID_TABLE_MERGE_CELLS, sTableEditMergeCells, nullptr);
+    for (int id : {ID_TABLE_SPLIT_VERTICALLY, ID_TABLE_SPLIT_HORIZONTALLY, ID_TABLE_MERGE_CELLS})
+        appendCommandItem(menu, id);
     return menu;
 }
 
 wxMenu* createTextSymbolMenu()
 {
     wxMenu* menu = new wxMenu;
-    appendTextSymbolMenuItem(menu, ID_INSERT_EURO, sMenuInsertSpecialSymbolEuro);
-    appendTextSymbolMenuItem(menu, ID_INSERT_YEN, sMenuInsertSpecialSymbolYen);
-    appendTextSymbolMenuItem(menu, ID_INSERT_COPYRIGHT, sMenuInsertSpecialSymbolCopy);
-    appendTextSymbolMenuItem(menu, ID_INSERT_TRADEMARK, sMenuInsertSpecialSymbolTrade);
-    appendTextSymbolMenuItem(menu, ID_INSERT_REGISTERED, sMenuInsertSpecialSymbolReg);
-    appendTextSymbolMenuItem(menu, ID_INSERT_BULLET, sMenuInsertSpecialSymbolBullet);
+    for (int id = ID_INSERT_TEXT_SYMBOL_FIRST; id <= ID_INSERT_TEXT_SYMBOL_LAST; ++id)
+        if (const SCommandRow* row = findCommand(id))
+            appendTextSymbolMenuItem(menu, id, *row->label);
     return menu;
 }
 

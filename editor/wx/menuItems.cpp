@@ -3,6 +3,7 @@
 #include <wx/menu.h>
 
 #include "core/kelWxString.h"
+#include "editor/CommandTable.h"
 #include "render/resourceIconCache.h"
 
 namespace {
@@ -27,4 +28,16 @@ wxMenuItem* appendMenuItemWithIcon(wxMenu* menu, int id, const kel::core::string
 wxMenuItem* appendMenuItemWithIcon(wxMenu* menu, int id, const wchar_t* label, const char* icon, bool check)
 {
     return appendMenuItemWithIcon(menu, id, kel::core::stringw(label), icon, check);
+}
+
+wxMenuItem* appendCommandItem(wxMenu* menu, int id, CommandItemId itemId, CommandShortcut shortcut)
+{
+    const SCommandRow* row = findCommand(id);
+    if (!row)
+        return nullptr;
+    const int itemIdValue = itemId == CommandItemId::Canvas && row->canvasId ? row->canvasId : id;
+    const kel::core::stringw label = shortcut == CommandShortcut::Cut ? commandLabelWithoutShortcut(*row)
+                                     : row->label                     ? kel::core::stringw(*row->label)
+                                                                      : kel::core::stringw();
+    return appendMenuItemWithIcon(menu, itemIdValue, label, row->icon, row->item == CommandItem::Check);
 }

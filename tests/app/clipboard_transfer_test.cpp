@@ -198,7 +198,23 @@ protected:
     kel::u32 paste(const std::vector<char>& bytes, const SEditFocus& focus)
     {
         FakeClock::advance(60000);
-        return ClipboardTransfer::pasteElements(host, focus, bytes.data(), bytes.size());
+        return pasteBytes(bytes.data(), bytes.size(), focus);
+    }
+    // A paste as the main window runs it: how many elements went in, and the
+    // outcome's refresh reaching the host.
+    kel::u32 pasteBytes(const void* bytes, std::size_t size, const SEditFocus& focus)
+    {
+        kel::u32 count = 0;
+        applied(ClipboardTransfer::pasteElements(host, focus, bytes, size, &count));
+        return count;
+    }
+    // What the main window does with a command's outcome, as far as the host
+    // sees it: the refresh it asks for. True when there was anything to apply.
+    bool applied(const SEditOutcome& outcome)
+    {
+        if (outcome.refresh != RefreshFlags::Nothing)
+            host.RefreshViews(outcome.refresh);
+        return outcome.any();
     }
 
     RecordingRenderer renderer;
@@ -411,7 +427,7 @@ TEST_F(ClipboardTest, APasteIsOneUndoStep)
             target->setSelection(c.selectedFrom, c.selectedTo);
         kel::u32 pasted = 0;
         EXPECT_TRUE(keepsUndoContract(undo, pageAndText, [&](UndoManager*) {
-            pasted = ClipboardTransfer::pasteElements(host, *c.focus, c.bytes->data(), c.bytes->size());
+            pasted = pasteBytes(c.bytes->data(), c.bytes->size(), *c.focus);
         })) << c.name;
         EXPECT_EQ(pasted, 2u) << c.name;
     }
@@ -484,9 +500,9 @@ TEST_F(ClipboardTest, CopiedTextGoesIntoTextAtTheCaret)
     EXPECT_EQ(host.selection.GetSelectedElement(), shape) << "no edited node: the selection stays";
 
     // Plain text from another program goes only into the node being edited.
-    EXPECT_FALSE(ClipboardTransfer::pasteText(canvas, L"x"));
-    EXPECT_FALSE(ClipboardTransfer::pasteText(explorer, L"x"));
-    EXPECT_TRUE(ClipboardTransfer::pasteText(editing, L"!"));
+    EXPECT_FALSE(applied(ClipboardTransfer::pasteText(canvas, L"x")));
+    EXPECT_FALSE(applied(ClipboardTransfer::pasteText(explorer, L"x")));
+    EXPECT_TRUE(applied(ClipboardTransfer::pasteText(editing, L"!")));
     page->layoutPage(&renderer);
     EXPECT_EQ(std::wstring(target->getText().c_str()), L"Allo wo!DEF");
 }
@@ -585,15 +601,16 @@ TEST_F(ClipboardBadStreams, StreamsThatDoNotLoadWholePasteNothing)
     const PageState before = stateOf(page);
     for (const Case& c : cases) {
         kel::u32 pasted = 1;
-        EXPECT_TRUE(keepsUndoContract(undo, [&] { return stateOf(page); }, [&](UndoManager*) {
-            pasted = ClipboardTransfer::pasteElements(host, canvas, c.bytes.data(), c.bytes.size());
-        }, UndoStep::None)) << c.name;
+        EXPECT_TRUE(keepsUndoContract(
+            undo, [&] { return stateOf(page); },
+            [&](UndoManager*) { pasted = pasteBytes(c.bytes.data(), c.bytes.size(), canvas); }, UndoStep::None))
+            << c.name;
         EXPECT_EQ(pasted, 0u) << c.name;
         EXPECT_EQ(host.selection.GetSelectedElement(), nullptr) << c.name;
     }
 
     // Larger than a paste may be: refused before a byte is read.
-    EXPECT_EQ(ClipboardTransfer::pasteElements(host, canvas, good.data(), CLIPBOARD_MAX_PASTE_BYTES + 1), 0u);
+    EXPECT_EQ(pasteBytes(good.data(), CLIPBOARD_MAX_PASTE_BYTES + 1, canvas), 0u);
     EXPECT_TRUE(stateOf(page) == before);
     // The good stream pastes.
     EXPECT_EQ(paste(good, canvas), 1u);
@@ -648,9 +665,11 @@ TEST_F(ClipboardTest, DeleteFollowsTheSelectionRules)
         select(k.primary, k.nodes);
         host.refreshes.clear();
         bool deleted = !k.deletes;
-        EXPECT_TRUE(keepsUndoContract(undo, documentAndPage, [&](UndoManager*) {
-            deleted = DeleteAndSelectAll::deleteSelection(host, *k.focus);
-        }, k.deletes ? UndoStep::One : UndoStep::None)) << k.name;
+        EXPECT_TRUE(keepsUndoContract(
+            undo, documentAndPage,
+            [&](UndoManager*) { deleted = applied(DeleteAndSelectAll::deleteSelection(host, *k.focus)); },
+            k.deletes ? UndoStep::One : UndoStep::None))
+            << k.name;
         EXPECT_EQ(deleted, k.deletes) << k.name;
         if (!k.deletes) {
             EXPECT_TRUE(host.refreshes.empty()) << k.name;
@@ -676,7 +695,7 @@ TEST_F(ClipboardTest, SelectAllTakesEveryNodeAndEveryTopic)
     WebDocumentShapeNode* inner = add(group(page));
     page->layoutPage(&renderer);
 
-    EXPECT_TRUE(DeleteAndSelectAll::selectAll(host, canvas));
+    EXPECT_TRUE(applied(DeleteAndSelectAll::selectAll(host, canvas)));
     EXPECT_EQ(host.selection.GetSelectedElement(), shape);
     const SelectionModel::NodeList& nodes = host.selection.GetSelectedNodes();
     std::vector<WebDocumentNode*> listed(nodes.pointer(), nodes.pointer() + nodes.size());
@@ -692,7 +711,7 @@ TEST_F(ClipboardTest, SelectAllTakesEveryNodeAndEveryTopic)
     WebDocumentMindMapNode* topic = add<WebDocumentMindMapNode>(root2);
     SEditFocus onMap = canvas;
     onMap.canvasPage = mapPage;
-    EXPECT_TRUE(DeleteAndSelectAll::selectAll(host, onMap));
+    EXPECT_TRUE(applied(DeleteAndSelectAll::selectAll(host, onMap)));
     EXPECT_EQ(host.selection.GetSelectedElement(), root2);
     EXPECT_EQ(host.selection.GetSelectedNodes().size(), 1u);
     EXPECT_TRUE(host.selection.IsNodeSelected(topic));
@@ -701,14 +720,14 @@ TEST_F(ClipboardTest, SelectAllTakesEveryNodeAndEveryTopic)
     WebDocumentTextNode* edited = text(page, {L"abc", L"def"});
     SEditFocus editing = canvas;
     editing.editedTextNode = edited;
-    EXPECT_TRUE(DeleteAndSelectAll::selectAll(host, editing));
+    EXPECT_TRUE(applied(DeleteAndSelectAll::selectAll(host, editing)));
     EXPECT_EQ(std::wstring(edited->getSelectedText().c_str()), L"abcdef");
     EXPECT_EQ(host.selection.GetSelectedElement(), root2);
     EXPECT_EQ(host.refreshes.back(), RefreshFlags::Structure | RefreshFlags::Content);
 
     // Without a tab nothing happens.
     SEditFocus noTab;
-    EXPECT_FALSE(DeleteAndSelectAll::selectAll(host, noTab));
+    EXPECT_FALSE(applied(DeleteAndSelectAll::selectAll(host, noTab)));
 }
 
 } // namespace

@@ -133,8 +133,13 @@ TEST(DocumentRoot, FactoriesNameUniquelyUnderTheRightParent)
     EXPECT_STREQ(p2->getName(), L"New Diagram 3");
     EXPECT_STREQ(p3->getName(), L"New Diagram 4");
     EXPECT_EQ(p3->getParent(), folder);
-    EXPECT_STREQ(folder->getName(), L"Folder 2");
-    EXPECT_EQ(d->createFolder(nullptr, folder)->getParent(), folder);
+    EXPECT_STREQ(folder->getName(), L"Folder") << "the first folder has no number";
+    WebFolder* nested = d->createFolder(nullptr, folder);
+    EXPECT_EQ(nested->getParent(), folder);
+    EXPECT_STREQ(nested->getName(), L"Folder 2") << "folders anywhere in the document count";
+    EXPECT_STREQ(d->createFolder(nullptr)->getName(), L"Folder 3");
+    folder->setName(L"Drafts");
+    EXPECT_STREQ(d->createFolder(nullptr)->getName(), L"Folder") << "the plain name is free again";
 
     WebMindMap* map = d->createMindMap(nullptr);
     EXPECT_STREQ(map->getName(), L"New Topic 2");

@@ -2,6 +2,8 @@
 // GTK forms of control keys, the keypad, and the keys outside editing.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "editor/CanvasKeyMap.h"
 
 namespace {
@@ -97,19 +99,36 @@ TEST(CanvasKeyMapTest, EachKeyBecomesOneAction)
     }
 }
 
-TEST(CanvasKeyMapTest, TheTextKeyTableHoldsItsFortyOneKeys)
+// Every key of the text key table round-trips through the canvas's mapping while editing:
+// its command comes back (its keypad twin's too), each command from 1 to 9 but the
+// unused 5 has a key, and a key the table holds neither itself nor through its twin is
+// never a node command.
+TEST(CanvasKeyMapTest, EveryKeyOfTheTextKeyTableComesBackAsItsCommand)
 {
-    // Eight commands and thirty-three keys that change nothing while editing.
-    int commands = 0, swallowed = 0;
+    std::set<kel::s32> commands;
     for (kel::s32 code = 0; code < 400; ++code) {
+        SCOPED_TRACE(code);
         const kel::s32 command = textKeyCommand(code);
-        if (command > 0)
-            ++commands;
-        else if (command == 0)
-            ++swallowed;
+        const SCanvasKeyResult editing = mapCanvasKey(editingKey(code, 0));
+        if (command < 0) {
+            if (textKeyCommand(mainKeyboardTwin(code)) < 0) {
+                EXPECT_NE(editing.action, A::NodeCommand);
+            }
+            continue;
+        }
+        EXPECT_LE(command, 9);
+        commands.insert(command);
+        EXPECT_EQ(editing.action, A::NodeCommand);
+        EXPECT_EQ(editing.command, command);
+        for (kel::s32 twin = 0; twin < 400; ++twin) {
+            if (twin == code || mainKeyboardTwin(twin) != code)
+                continue;
+            const SCanvasKeyResult fromPad = mapCanvasKey(editingKey(twin, 0));
+            EXPECT_EQ(fromPad.action, A::NodeCommand) << "twin " << twin;
+            EXPECT_EQ(fromPad.command, command) << "twin " << twin;
+        }
     }
-    EXPECT_EQ(commands, 8);
-    EXPECT_EQ(swallowed, 33);
+    EXPECT_EQ(commands, (std::set<kel::s32>{0, 1, 2, 3, 4, 6, 7, 8, 9}));
 }
 
 } // namespace

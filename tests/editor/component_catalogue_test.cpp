@@ -1,6 +1,8 @@
-// The component catalogue: 20 rows and a zero row, filled once, row n the tool of command
+// The component catalogue: its rows and a zero row, filled once, row n the tool of command
 // ID_TOOL_FIRST + n.
 #include <gtest/gtest.h>
+#include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "editor/CommandIds.h"
@@ -16,20 +18,33 @@ std::string tagText(ElementTypeId tag)
     return text;
 }
 
-TEST(ComponentCatalogue, TwentyRowsAndAZeroRowFilledOnce)
+// Every row up to the zero row round-trips: its command finds it, the command's tool is its
+// tag, the tag finds it again; the zero row ends the table and the size counts it.
+TEST(ComponentCatalogue, EveryRowRoundTripsThroughItsCommandAndTagAndAZeroRowEndsIt)
 {
     const SToolbarPaletteEntry* first = getComponentCatalogue();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(getComponentCatalogueSize(), 21);
     // A second call neither moves nor grows the table.
+    const int size = getComponentCatalogueSize();
     EXPECT_EQ(getComponentCatalogue(), first);
-    EXPECT_EQ(getComponentCatalogueSize(), 21);
+    EXPECT_EQ(getComponentCatalogueSize(), size);
 
-    int walked = 0;
-    for (const SToolbarPaletteEntry* row = first; row->label; ++row)
-        ++walked;
-    EXPECT_EQ(walked, 20);
-    const SToolbarPaletteEntry& last = first[20];
+    int n = 0;
+    for (const SToolbarPaletteEntry* row = first; row->label; ++row, ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(findCatalogueEntry(ID_TOOL_FIRST + n), row);
+        EXPECT_EQ(toolTypeForCommand(ID_TOOL_FIRST + n), row->typeTag);
+        EXPECT_EQ(findCatalogueRowOfType(row->typeTag), n);
+        EXPECT_GT(std::wcslen(row->label), 0u);
+        ASSERT_NE(row->icon, nullptr);
+        EXPECT_GT(std::strlen(row->icon), 0u);
+    }
+    // The zero row ends the table, which the size counts; the palette's
+    // shapes take the first command after the rows.
+    EXPECT_EQ(n + 1, size);
+    EXPECT_EQ(ID_TOOL_FIRST + n, ID_TOOL_SHAPE);
+    EXPECT_EQ(findCatalogueEntry(ID_TOOL_FIRST + n), nullptr);
+    const SToolbarPaletteEntry& last = first[n];
     EXPECT_EQ(last.label, nullptr);
     EXPECT_EQ(last.icon, nullptr);
     EXPECT_EQ(last.typeTag, 0u);

@@ -244,7 +244,7 @@ TEST_F(FormatCommandsTest, ColourPicksLessThanASecondApartAreOneStep)
     struct Case {
         const char* name;
         WebHierarchicalElement* primary;
-        std::function<bool(FormatCommands&, SColor)> pick;
+        std::function<SEditOutcome(FormatCommands&, SColor)> pick;
         std::function<kel::u32()> colour;
     } cases[] = {
         {"text", text, [](FormatCommands& c, SColor s) { return c.applyTextColour(s, true); },
@@ -427,7 +427,7 @@ TEST_F(FormatCommandsTest, LineCommandsChangeEverySelectedLineInOneStepAndSkipTh
     };
     struct Case {
         const char* name;
-        std::function<bool(FormatCommands&)> run;
+        std::function<SEditOutcome(FormatCommands&)> run;
         std::function<bool()> applied;
     } cases[] = {
         {"2dot", [](FormatCommands& c) { return c.setLineDash(2); },

@@ -176,7 +176,7 @@ TEST_F(InsertToolTest, PaletteShapesAreCappedAndColoured)
         {50.9f, 160.f, false, {50, 160}},
     };
     for (const ShapeCase& c : cases) {
-        SPaletteShape shape{&polygons, c.width, c.height, c.keepColors};
+        SPaletteShape shape{&polygons, c.width, c.height, c.keepColors, kel::core::stringw(L"Decision")};
         SInsertContent content;
         content.shape = &shape;
         ASSERT_TRUE(insert(ETI_MULTI_POLY, 10, 10, content));
@@ -184,6 +184,7 @@ TEST_F(InsertToolTest, PaletteShapesAreCappedAndColoured)
         ASSERT_TRUE(made->isType(ETI_MULTI_POLY));
         EXPECT_EQ(made->getSize(), c.expected) << c.width << " x " << c.height;
         EXPECT_EQ(made->getPolygons().size(), 1u);
+        EXPECT_EQ(made->getShapeName(), kel::core::stringw(L"Decision")) << "the palette's name goes with it";
         EXPECT_EQ(made->getUseUserColors() != 0, !c.keepColors);
         if (!c.keepColors) {
             EXPECT_EQ(made->getBackgroundMode(), 1);

@@ -1,10 +1,13 @@
 // Where the palette's cells go, measured with a fake font of 6 x 10 pixels a
 // character: three cells a row from 175 to 234 pixels, a new row per group with
 // its heading, the content height and scroll range, clicks matched only against
-// the latest pass, and the two-line split of labels.
+// the latest pass, and the two-line split of labels, which never cuts a word:
+// in smaller fake fonts of 5 and 4 pixels a character a word too wide is drawn
+// smaller, and only past the smallest shortened with an ellipsis.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "editor/ToolSetPaletteLayout.h"
 
@@ -26,7 +29,15 @@ kel::core::dimension2d<kel::s32> fakeMeasure(const stringw& text)
 
 ToolSetPaletteLayout::SMeasures fakeMeasures()
 {
-    return {fakeMeasure, fakeMeasure};
+    return {fakeMeasure, fakeMeasure, {}};
+}
+
+// A fake font of charWidth pixels a character, as high as the cells' own.
+ToolSetPaletteLayout::MeasureText fakeFontOf(kel::s32 charWidth)
+{
+    return [charWidth](const stringw& text) {
+        return kel::core::dimension2d<kel::s32>(static_cast<kel::s32>(text.size()) * charWidth, kLineHeight);
+    };
 }
 
 // The catalogue's groups (5 basic tools, 9 shapes, 5 line styles, the mind
@@ -144,41 +155,64 @@ struct SplitCase {
     const wchar_t* label;
     const wchar_t* line1;
     const wchar_t* line2;
+    int fontStep;
 };
 
-TEST(ToolSetPaletteLayout, LabelsSplitIntoTwoLinesThatFitACell)
+TEST(ToolSetPaletteLayout, LabelsBreakBetweenWordsAndShrinkBeforeTheyAreShortened)
 {
+    const std::vector<ToolSetPaletteLayout::MeasureText> smaller = {fakeFontOf(5), fakeFontOf(4)};
+    const kel::s32 charWidths[] = {kCharWidth, 5, 4};
     const SplitCase cases[] = {
-        {L"Short", L"Short", L""},
-        {L"Sub-process", L"Sub-", L"process"},          // a hyphen stays on line 1
-        {L"Two words", L"Two", L"words"},               // a space is dropped
-        {L"Two\nlines", L"Two", L"lines"},              // so is a line feed
-        {L"abcdefghi", L"abcdefghi", L""},              // one character left over: one line
-        {L"abcdefghij", L"abcdefgh", L"ij"},            // cut where it reaches 50
-        {L"Double arrow line", L"Double", L"arrow line"}, // the last break before 50
+        {L"Short", L"Short", L"", 0},
+        {L"Sub-process", L"Sub-", L"process", 0},            // a hyphen stays on line 1
+        {L"Two words", L"Two", L"words", 0},                 // a space is dropped
+        {L"Two\nlines", L"Two", L"lines", 0},                // so is a line feed
+        {L"Rectangle", L"Rectangle", L"", 1},                // one word: smaller, never cut
+        {L"Abcdefghijkl", L"Abcdefghijkl", L"", 2},          // smaller still
+        {L"Abcdefghijklmn", L"Abcdefghijk\u2026", L"", 2},   // past the smallest: shortened
+        {L"Round Rectangle", L"Round", L"Rectangle", 1},     // both lines must fit
+        {L"Double arrow line", L"Double", L"arrow line", 1}, // the last break that lets both fit
+        // Too wide in every font: the break that leaves the widest line narrowest.
+        {L"Linie rechtwinklig abgerundet", L"Linie recht\u2026", L"abgerundet", 2},
     };
     for (const SplitCase& c : cases) {
-        const SPaletteLabel split = ToolSetPaletteLayout::splitLabel(stringw(c.label), 50, fakeMeasure);
+        const SPaletteLabel split = ToolSetPaletteLayout::splitLabel(stringw(c.label), 50, fakeMeasure, smaller);
         EXPECT_TRUE(split.measured);
         EXPECT_EQ(std::wstring(split.line1.c_str()), c.line1) << c.label;
         EXPECT_EQ(std::wstring(split.line2.c_str()), c.line2) << c.label;
-        EXPECT_EQ(split.line1Width, static_cast<kel::s32>(std::wcslen(c.line1)) * kCharWidth) << c.label;
-        EXPECT_EQ(split.line2Width, static_cast<kel::s32>(std::wcslen(c.line2)) * kCharWidth) << c.label;
+        EXPECT_EQ(split.fontStep, c.fontStep) << c.label;
+        const kel::s32 charWidth = charWidths[c.fontStep];
+        EXPECT_EQ(split.line1Width, static_cast<kel::s32>(std::wcslen(c.line1)) * charWidth) << c.label;
+        EXPECT_EQ(split.line2Width, static_cast<kel::s32>(std::wcslen(c.line2)) * charWidth) << c.label;
+        // Rows keep the height of the cells' own font.
         EXPECT_EQ(split.line1Height, kLineHeight);
         EXPECT_EQ(split.line2Height, kLineHeight);
     }
 }
 
-TEST(ToolSetPaletteLayout, ASplitEndsAtTheLabelsEndWhenNoPrefixReachesTheWidth)
+TEST(ToolSetPaletteLayout, WithoutSmallerFontsAWordTooWideIsShortenedNeverCut)
 {
-    // Kerning can make the whole wider than any of its prefixes.
+    const SplitCase cases[] = {
+        {L"abcdefghij", L"abcdefg\u2026", L"", 0},
+        {L"Double arrow line", L"Double", L"arrow l\u2026", 0},
+        {L"Sub-process", L"Sub-", L"process", 0},
+    };
+    for (const SplitCase& c : cases) {
+        const SPaletteLabel split = ToolSetPaletteLayout::splitLabel(stringw(c.label), 50, fakeMeasure);
+        EXPECT_EQ(std::wstring(split.line1.c_str()), c.line1) << c.label;
+        EXPECT_EQ(std::wstring(split.line2.c_str()), c.line2) << c.label;
+        EXPECT_EQ(split.fontStep, 0);
+    }
+
+    // Kerning can make the whole wider than its characters: the word still
+    // stays on one line.
     const stringw label(L"abcdefg");
     auto kerned = [&label](const stringw& text) {
         return kel::core::dimension2d<kel::s32>(static_cast<kel::s32>(text.size()) * kCharWidth + (text == label ? 10 : 0),
                                                 kLineHeight);
     };
     const SPaletteLabel split = ToolSetPaletteLayout::splitLabel(label, 50, kerned);
-    EXPECT_EQ(std::wstring(split.line1.c_str()), L"abcdefg");
+    EXPECT_EQ(std::wstring(split.line1.c_str()), L"abcdef\u2026");
     EXPECT_TRUE(split.line2.empty());
 
     const SPaletteLabel withBreak = ToolSetPaletteLayout::splitLabel(stringw(L"ab cdefg"), 50, [](const stringw& text) {

@@ -84,7 +84,8 @@ void pasteUndoRedo(FakeEditorHost& host, const SEditFocus& focus, Diagram* page,
     UndoManager* undo = UndoManager::getInstance(true);
     const std::vector<s64> before = stateOf(page);
     const u32 steps = undo->getUndoStepCount();
-    const u32 pasted = ClipboardTransfer::pasteElements(host, focus, data, size);
+    u32 pasted = 0;
+    ClipboardTransfer::pasteElements(host, focus, data, size, &pasted);
     if (undo->getUndoStepCount() != steps + (pasted ? 1 : 0))
         __builtin_trap(); // a paste is one undo step, nothing is none
     page->layoutPage(renderer);

@@ -154,7 +154,9 @@ public:
     std::vector<std::vector<core::position2df>> pieces;
 };
 
-TEST_F(LineDraw, ALongCurveIsStrokedInPiecesAndPiecesOutOfViewAreSkipped)
+// A curve is one stroke however long: the renderer decides how it strokes it (the
+// canvas in pieces, a PDF page as one path).
+TEST_F(LineDraw, ALongCurveIsHandedToTheRendererAsOneRoute)
 {
     // Hand-drawn through 200 waypoints zigzagging 1000 units apart: thousands of curve points.
     WebDocumentLineNode* l = line(page, {0, 0}, {0, 4000}, makeElementTypeId("lin5"));
@@ -167,31 +169,14 @@ TEST_F(LineDraw, ALongCurveIsStrokedInPiecesAndPiecesOutOfViewAreSkipped)
     ASSERT_GT(curve, 1000u);
 
     PieceRenderer all;
-    all.setView(2000, 5000);
+    all.setView(2000, 300);
     l->draw(&all);
-    ASSERT_GT(all.pieces.size(), 1u);
-    kel::u32 covered = 1;
-    for (size_t i = 0; i < all.pieces.size(); ++i) {
-        EXPECT_LE(all.pieces[i].size(), 256u) << i;
-        if (i > 0) {
-            EXPECT_EQ(all.pieces[i].front(), all.pieces[i - 1].back()) << "pieces join at " << i;
-        }
-        covered += static_cast<kel::u32>(all.pieces[i].size()) - 1;
-    }
-    EXPECT_EQ(covered, curve - 1) << "every point but the last (joined to the end) is stroked";
-
-    // A view showing the top of the line only gets the pieces that reach into it.
-    PieceRenderer top;
-    top.setView(2000, 300);
-    l->draw(&top);
-    EXPECT_FALSE(top.pieces.empty());
-    EXPECT_LT(top.pieces.size(), all.pieces.size());
-    for (const auto& piece : top.pieces) {
-        float highest = piece.front().y;
-        for (const core::position2df& p : piece)
-            highest = std::min(highest, p.y);
-        EXPECT_LE(highest, 300.f + 10.f);
-    }
+    ASSERT_EQ(all.pieces.size(), 1u);
+    // The start, every curve point but the last (the laid-out end), the end.
+    EXPECT_EQ(all.pieces[0].size(), curve + 1);
+    EXPECT_EQ(all.pieces[0].front(), core::position2df(0.f, 0.f));
+    // The end the line is drawn to, short of its arrow head.
+    EXPECT_NEAR(all.pieces[0].back().y, 4000.f, 16.f);
 }
 
 TEST_F(LineDraw, ValuesNoSetterMakesDrawAsTheDefaults)

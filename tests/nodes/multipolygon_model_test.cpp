@@ -17,6 +17,7 @@
 #include "document/WebElementFactory.h"
 #include "shape_test_support.h"
 #include "tests/support/MemoryDocument.h"
+#include "texts/uiTexts.h"
 
 using namespace shapetest;
 using kel::io::CAttributes;
@@ -192,6 +193,51 @@ TEST_F(MultiPolyModel, OnlyTheStoredFormCarriesThePolygons)
     EXPECT_TRUE(copy->isType(ETI_SHAPE));
     ASSERT_EQ(copy->getPolygons().size(), 1u);
     EXPECT_EQ(copy->getPolygons()[0].points.size(), 3u);
+    copied->drop();
+}
+
+// The shape type the Properties pane shows is the palette shape the node was
+// made from, kept in files and copies; writing the pane's rows back changes
+// no type. A node without a name shows the palette shape's generic name.
+TEST_F(MultiPolyModel, ThePropertiesShapeTypeIsThePaletteShapeItWasMadeFrom)
+{
+    WebDocumentMultiPolyNode* node = addNode(0, 0, 50, 50);
+    node->setPolygons(list({polygon({{0, 0}, {1, 1}, {0, 1}})}));
+    const kel::s32 type = node->getShapeType();
+    auto shownType = [](WebDocumentMultiPolyNode* shown) {
+        CAttributes* set = new CAttributes();
+        shown->serializeAttributes(set, &kWindow);
+        kel::io::IAttributes::stringw_list literals;
+        set->getEnumLiterals("ShapeType", literals);
+        std::wstring text = set->getEnum("ShapeType");
+        text += L" of " + std::to_wstring(literals.size());
+        set->drop();
+        return text;
+    };
+    EXPECT_EQ(shownType(node), std::wstring(sWebShypeTypePaletteShape) + L" of 1");
+
+    node->setShapeName(kel::core::stringw(L"Decision"));
+    EXPECT_EQ(shownType(node), L"Decision of 1") << "the only choice";
+
+    // The pane's rows written back, with any type at all: nothing changes.
+    CAttributes* rows = new CAttributes();
+    node->serializeAttributes(rows, &kWindow);
+    const wchar_t* const star[] = {L"Star", nullptr};
+    rows->setEnum("ShapeType", L"Star", star);
+    node->deserializeAttributes(rows, &kWindow);
+    rows->drop();
+    EXPECT_EQ(node->getShapeType(), type);
+    EXPECT_EQ(shownType(node), L"Decision of 1");
+
+    // Files, the clipboard and copies keep the name.
+    CAttributes* stored = new CAttributes();
+    node->serializeAttributes(stored, &kPersistent);
+    EXPECT_EQ(std::wstring(stored->getStringW("ShapeName").c_str()), L"Decision");
+    WebDocumentMultiPolyNode* back = readBack(stored);
+    stored->drop();
+    EXPECT_EQ(shownType(back), L"Decision of 1");
+    WebHierarchicalElement* copied = node->clone();
+    EXPECT_EQ(shownType(static_cast<WebDocumentMultiPolyNode*>(copied)), L"Decision of 1");
     copied->drop();
 }
 

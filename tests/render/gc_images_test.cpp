@@ -1,8 +1,13 @@
 // Scaled images: raster images through one graphics bitmap made per image and scaled by
 // the context, vector images rasterised at the drawn size through the device context.
+#include <array>
+#include <cairo.h>
+#include <cstdlib>
 #include <fstream>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 #include "tests/support/GcPass.h"
+#include <wx/dcgraph.h>
 #include "render/WebImageWxWidgets.h"
 #include "tests/support/TempFolder.h"
 
@@ -176,7 +181,6 @@ TEST(GcImagesExternal, ScaledImagesUseTheGraphicsContextEvenOnACallersDeviceCont
         dc.SetBackground(*wxWHITE_BRUSH);
         dc.Clear();
         renderer.beginDrawToDC(&dc, 1.f, 100, 60, false, 0);
-        ASSERT_TRUE(renderer.usesDcFallback());
         rect<kel::s32> r(10, 10, 50, 50);
         renderer.drawImageScaled(r, image, nullptr, false);
         renderer.endDraw();
@@ -185,4 +189,46 @@ TEST(GcImagesExternal, ScaledImagesUseTheGraphicsContextEvenOnACallersDeviceCont
     const wxImage pixels = bitmap.ConvertToImage();
     EXPECT_TRUE(isNear(pixels, 18, 18, {255, 0, 0}, 40));
     EXPECT_TRUE(isNear(pixels, 42, 42, {0, 0, 0}, 40));
+}
+
+// A PDF page's device context is a graphics device context on a cairo context, none of
+// the kinds the renderer makes its graphics context from: pictures reach it all the same,
+// scaled (an image node) and at their own size (a background's tiles).
+TEST(GcImagesExternal, PicturesReachAGraphicsDeviceContextOnACairoContext)
+{
+    WebRendererWxWidgetsGraphicsContext renderer;
+    ImageRef ref(new WebImageWxWidgets(quadrants(), L"q.png", false, false));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 100, 60);
+    cairo_t* cairo = cairo_create(surface);
+    cairo_set_source_rgb(cairo, 1, 1, 1);
+    cairo_paint(cairo);
+    {
+        wxGCDC dc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cairo));
+        ASSERT_TRUE(renderer.beginDrawToDC(&dc, 1.f, 100, 60, false, 0));
+        rect<kel::s32> r(10, 10, 50, 50);
+        renderer.drawImageScaled(r, ref.image, nullptr, false);
+        position2d<kel::s32> at(60, 20);
+        renderer.drawImage(at, ref.image);
+        renderer.endDraw();
+    }
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    auto rgb = [&](int x, int y) {
+        const unsigned char* p = data + y * stride + x * 4;
+        return std::array<int, 3>{p[2], p[1], p[0]};
+    };
+    auto near = [](std::array<int, 3> got, std::array<int, 3> want) {
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(got[i] - want[i]) > 40)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(near(rgb(18, 18), {255, 0, 0})) << "scaled: red quarter";
+    EXPECT_TRUE(near(rgb(42, 42), {0, 0, 0})) << "scaled: black quarter";
+    EXPECT_TRUE(near(rgb(64, 24), {255, 0, 0})) << "own size: red quarter";
+    EXPECT_TRUE(near(rgb(75, 35), {0, 0, 0})) << "own size: black quarter";
+    EXPECT_TRUE(near(rgb(90, 50), {255, 255, 255}));
+    cairo_destroy(cairo);
+    cairo_surface_destroy(surface);
 }

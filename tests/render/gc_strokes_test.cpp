@@ -1,7 +1,13 @@
 // Lines, polylines and curves through the graphics context: anti-aliased, pen widths
 // scaled with the drawing, dotted winning over dashed, and the fallback.
+#include <cairo.h>
+#include <algorithm>
+#include <cmath>
+#include <vector>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 #include "tests/support/GcPass.h"
+#include <wx/dcgraph.h>
 
 using namespace gcfixture;
 using kel::core::position2d;
@@ -165,33 +171,134 @@ TEST_F(GcStrokes, ScrollAndZoomPlaceStrokesAtFractionalPositions)
     EXPECT_TRUE(isWhite(image, 70, 20));
 }
 
-TEST(GcFallback, ExternalDeviceContextDrawsThroughTheDeviceContext)
+// A caller's device context of a kind the renderer does not make its own graphics
+// context for (a PDF page's: a graphics device context on a cairo context) is drawn on
+// through a graphics context on the same cairo context, as the canvas is: curves and
+// lines keep their fractions instead of being rounded to whole units leg by leg.
+TEST(GcCallersContext, GeometryGoesThroughAGraphicsContextOnItsCairoContext)
+{
+    WebRendererWxWidgetsGraphicsContext renderer;
+    // Drawn on a recording surface, a vector surface as a PDF page is, then replayed onto
+    // white pixels to look at.
+    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+    cairo_t* cairo = cairo_create(recording);
+    {
+        wxGCDC dc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cairo));
+        ASSERT_TRUE(renderer.beginDrawToDC(&dc, 1.f, 100, 60, false, 0));
+        EXPECT_NE(renderer.getGraphicsContext(), nullptr);
+        EXPECT_FALSE(renderer.usesDcFallback());
+        EXPECT_TRUE(renderer.supportsGradientFill());
+        EXPECT_TRUE(renderer.supportsTransparency());
+
+        position2d<kel::f32> start(10.f, 50.f);
+        position2d<kel::f32> end(90.f, 50.f);
+        position2d<kel::f32> control(50.f, 10.f);
+        renderer.drawQuadraticCurve(start, end, control, kBlack, 2, false, false);
+        position2d<kel::f32> from(10.f, 20.25f);
+        position2d<kel::f32> to(80.f, 20.25f);
+        renderer.drawLineF(from, to, kBlack, 1, false, false);
+        // A node's right border: the column left of its edge, as the canvas fills it.
+        position2d<kel::s32> top(90, 5);
+        position2d<kel::s32> bottom(90, 15);
+        renderer.drawLine(top, bottom, kBlack, 1, false, false);
+        renderer.endDraw();
+    }
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 100, 60);
+    cairo_t* replay = cairo_create(surface);
+    cairo_set_source_rgb(replay, 1, 1, 1);
+    cairo_paint(replay);
+    cairo_set_source_surface(replay, recording, 0, 0);
+    cairo_paint(replay);
+    cairo_destroy(replay);
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    auto red = [&](int x, int y) { return static_cast<int>(data[y * stride + x * 4 + 2]); };
+    // The curve's apex lies at (50, 30), midway between the ends and the control point.
+    EXPECT_LT(red(50, 30) + red(50, 29) + red(50, 31), 400) << "the curve";
+    EXPECT_EQ(red(50, 45), 255) << "not a straight line";
+    // A one-unit pen at y 20.25 moved half a unit, as odd pens are: rows 20 and 21 share
+    // its ink, where a line rounded to whole units would fill one row.
+    for (int row : {20, 21}) {
+        EXPECT_GT(red(40, row), 20) << row;
+        EXPECT_LT(red(40, row), 235) << row;
+    }
+    EXPECT_LT(red(90, 10), 40) << "the border's column";
+    EXPECT_GT(red(89, 10), 215);
+    EXPECT_GT(red(91, 10), 215);
+    cairo_destroy(cairo);
+    cairo_surface_destroy(recording);
+    cairo_surface_destroy(surface);
+}
+
+// A PDF page maps page units to points at whatever scale fits the page: there too a
+// node's right border covers the unit left of the node's edge, as on the canvas.
+TEST(GcCallersContext, ABorderCoversTheNodesOuterUnitAtAnyScale)
+{
+    for (const double scale : {1.0, 1.5, 2.0}) {
+        WebRendererWxWidgetsGraphicsContext renderer;
+        cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+        cairo_t* cairo = cairo_create(recording);
+        cairo_scale(cairo, scale, scale);
+        {
+            wxGCDC dc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cairo));
+            ASSERT_TRUE(renderer.beginDrawToDC(&dc, 1.f, 100, 60, false, 0));
+            // The right edge of a node ending at x 40: from (39, 10) down to (39, 30).
+            position2d<kel::s32> top(39, 10);
+            position2d<kel::s32> bottom(39, 30);
+            renderer.drawLine(top, bottom, kBlack, 1, false, false);
+            renderer.endDraw();
+        }
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 200, 120);
+        cairo_t* replay = cairo_create(surface);
+        cairo_set_source_rgb(replay, 1, 1, 1);
+        cairo_paint(replay);
+        cairo_set_source_surface(replay, recording, 0, 0);
+        cairo_paint(replay);
+        cairo_destroy(replay);
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        // The most ink of the pixels whose centres lie between two page x along the row
+        // through the middle of the edge.
+        auto inkIn = [&](double from, double to) {
+            int ink = 0;
+            const int y = static_cast<int>(20 * scale);
+            for (int x = 0; x < 200; ++x)
+                if (x + 0.5 >= from * scale && x + 0.5 <= to * scale)
+                    ink = std::max(ink, 255 - static_cast<int>(data[y * stride + x * 4 + 2]));
+            return ink;
+        };
+        EXPECT_GT(inkIn(39.1, 39.9), 200) << "scale " << scale << ": the node's last unit";
+        EXPECT_LT(inkIn(40.4, 41.5), 40) << "scale " << scale << ": beyond the node's edge";
+        EXPECT_LT(inkIn(37.5, 38.6), 40) << "scale " << scale << ": inside the node";
+        cairo_destroy(cairo);
+        cairo_surface_destroy(recording);
+        cairo_surface_destroy(surface);
+    }
+}
+
+// In PDF mode (fonts without the screen's size factor) the geometry still goes through
+// the device context, rounded to whole units.
+TEST(GcFallback, PdfModeDrawsThroughTheDeviceContext)
 {
     WebRendererWxWidgetsGraphicsContext renderer;
     wxBitmap bitmap(100, 60, 24);
     wxMemoryDC dc(bitmap);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
-    renderer.beginDrawToDC(&dc, 1.f, 100, 60, false, 0);
+    renderer.beginDrawToDC(&dc, 1.f, 100, 60, true, 0);
     EXPECT_TRUE(renderer.usesDcFallback());
     EXPECT_FALSE(renderer.supportsGradientFill());
     EXPECT_FALSE(renderer.supportsTransparency());
-
-    position2d<kel::f32> start(10.f, 50.f);
-    position2d<kel::f32> end(90.f, 50.f);
-    position2d<kel::f32> control(50.f, 10.f);
-    renderer.drawQuadraticCurve(start, end, control, kBlack, 2, false, false);
-    // Lines still draw, rounded to whole pixels.
     position2d<kel::f32> from(10.4f, 20.4f);
     position2d<kel::f32> to(80.4f, 20.4f);
     renderer.drawLineF(from, to, kBlack, 1, false, false);
     renderer.endDraw();
     dc.SelectObject(wxNullBitmap);
     const wxImage image = bitmap.ConvertToImage();
-    // The curve's apex lies at (50, 30), midway between the ends and the control point.
-    EXPECT_LT(at(image, 50, 30).r + at(image, 50, 29).r + at(image, 50, 31).r, 400) << "curves draw on a caller's context";
-    EXPECT_TRUE(isWhite(image, 50, 45)) << "not a straight line";
     EXPECT_LT(at(image, 40, 20).r, 100);
+    EXPECT_TRUE(isWhite(image, 40, 21));
 }
 
 TEST(GcFallback, PassWithoutDeviceContextHasNoGraphicsContext)
@@ -249,4 +356,59 @@ TEST_F(GcStrokes, OddPensLandOnPixelCentresAsTheToolkitPlacesThem)
             EXPECT_EQ(at(image, 30, y).r, inside ? 0 : 255) << "width " << width << " row " << y;
         }
     }
+}
+
+namespace {
+// Counts the rectangles it is asked about.
+class AskedRenderer : public WebRendererWxWidgetsGraphicsContext {
+public:
+    bool isRectVisible(const kel::core::rect<kel::s32>& r) override
+    {
+        ++asked;
+        return WebRendererWxWidgetsGraphicsContext::isRectVisible(r);
+    }
+    int asked = 0;
+};
+
+// A route of 1000 points zigzagging down 2000 units: the first 100 in view.
+std::vector<position2d<kel::f32>> longRoute()
+{
+    std::vector<position2d<kel::f32>> route;
+    for (int i = 0; i < 1000; ++i)
+        route.push_back(position2d<kel::f32>(i % 2 ? 180.f : 10.f, i * 2.f));
+    return route;
+}
+} // namespace
+
+// On pixels a long route goes in pieces that share their end points, and a piece the
+// view does not show is not stroked; on a caller's context (a PDF page) it is one path.
+TEST(GcLongRoutes, OnPixelsInPiecesOutOfViewSkippedOnAPageOnePath)
+{
+    const std::vector<position2d<kel::f32>> route = longRoute();
+    AskedRenderer pixels;
+    ASSERT_TRUE(pixels.beginDrawToBitmap(200, 100, 0, 0, 0));
+    pixels.clearToColor(kel::video::SColor(255, 255, 255, 255), nullptr);
+    pixels.drawPolyline(route.data(), static_cast<kel::s32>(route.size()), kBlack, 1, false, false);
+    const wxImage image = pixels.copyRenderBitmap().ConvertToImage();
+    pixels.endDraw();
+    // 999 segments in pieces of 255.
+    EXPECT_EQ(pixels.asked, 4);
+    EXPECT_LT(at(image, 95, 50).r + at(image, 96, 50).r + at(image, 95, 51).r + at(image, 96, 51).r, 4 * 255)
+        << "the piece in view is drawn";
+
+    AskedRenderer page;
+    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+    cairo_t* cairo = cairo_create(recording);
+    {
+        wxGCDC dc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cairo));
+        ASSERT_TRUE(page.beginDrawToDC(&dc, 1.f, 200, 2000, false, 0));
+        page.drawPolyline(route.data(), static_cast<kel::s32>(route.size()), kBlack, 1, false, false);
+        page.endDraw();
+    }
+    EXPECT_EQ(page.asked, 0) << "one path, whatever the view";
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_recording_surface_ink_extents(recording, &x1, &y1, &x2, &y2);
+    EXPECT_GT(y2, 1900.0) << "drawn to its end";
+    cairo_destroy(cairo);
+    cairo_surface_destroy(recording);
 }

@@ -17,6 +17,8 @@
 #include "render/GlyphTextDrawing.h"
 #include "render/WebRendererWxWidgetsGraphicsContext.h"
 #include "tests/support/GcPass.h"
+#include <wx/dcgraph.h>
+#include <wx/graphics.h>
 
 using kel::f32;
 using kel::s32;
@@ -588,3 +590,85 @@ TEST(GlyphText, VectorPassesDrawThroughPango)
 }
 
 } // namespace
+
+namespace {
+
+// The bounding box of the ink on a white surface, and how much ink.
+struct InkBox {
+    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+    long ink = 0;
+};
+InkBox inkBoxOf(cairo_surface_t* surface)
+{
+    cairo_surface_flush(surface);
+    InkBox box;
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < cairo_image_surface_get_height(surface); ++y)
+        for (int x = 0; x < cairo_image_surface_get_width(surface); ++x) {
+            const int ink = 255 - data[y * stride + x * 4 + 1];
+            if (ink < 40)
+                continue;
+            box.ink += ink;
+            box.left = std::min(box.left, x);
+            box.right = std::max(box.right, x);
+            box.top = std::min(box.top, y);
+            box.bottom = std::max(box.bottom, y);
+        }
+    return box;
+}
+
+} // namespace
+
+// On a caller's device context (a PDF page's) text is drawn as text, from the shaping
+// measuring kept: the glyphs land where the canvas's masks put them, nothing is
+// shaped again, and no mask is made.
+TEST(GlyphText, OnACallersContextTheKeptGlyphsAreDrawnAsText)
+{
+    const SFontStyle style = styleOf(L"DejaVu Sans", 14);
+    const stringw text(L"Kept glyphs, drawn as text");
+    auto drawOn = [&](WebRendererWxWidgetsGraphicsContext& renderer, bool callers) {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 300, 40);
+        cairo_t* cairo = cairo_create(surface);
+        cairo_set_source_rgb(cairo, 1, 1, 1);
+        cairo_paint(cairo);
+        dynarray<s32> widths;
+        renderer.getCharacterWidths(text, style, widths);
+        STextPieceMemo memo;
+        position2d<s32> at(6, 8);
+        if (callers) {
+            wxGCDC dc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cairo));
+            EXPECT_TRUE(renderer.beginDrawToDC(&dc, 1.f, 300, 40, false, 0));
+            renderer.drawTextPiece(at, style, text, 5, 14, memo);
+            renderer.endDraw();
+        } else {
+            EXPECT_TRUE(renderer.beginDrawToBitmap(300, 40, 0, 0, 0));
+            renderer.clearToColor(SColor(255, 255, 255, 255), nullptr);
+            renderer.drawTextPiece(at, style, text, 5, 14, memo);
+            const wxImage image = renderer.copyRenderBitmap().ConvertToImage();
+            renderer.endDraw();
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 300; ++x) {
+                    const double v = image.GetGreen(x, y) / 255.0;
+                    cairo_set_source_rgb(cairo, v, v, v);
+                    cairo_rectangle(cairo, x, y, 1, 1);
+                    cairo_fill(cairo);
+                }
+        }
+        const InkBox box = inkBoxOf(surface);
+        cairo_destroy(cairo);
+        cairo_surface_destroy(surface);
+        return box;
+    };
+    WebRendererWxWidgetsGraphicsContext canvas, page;
+    const InkBox masks = drawOn(canvas, false);
+    const InkBox asText = drawOn(page, true);
+    ASSERT_GT(masks.ink, 0);
+    EXPECT_NEAR(asText.left, masks.left, 1);
+    EXPECT_NEAR(asText.right, masks.right, 1);
+    EXPECT_NEAR(asText.top, masks.top, 1);
+    EXPECT_NEAR(asText.bottom, masks.bottom, 1);
+    EXPECT_NEAR(static_cast<double>(asText.ink), static_cast<double>(masks.ink), masks.ink * 0.15);
+    EXPECT_EQ(page.getGlyphText().getDrawShapingCount(), 0u) << "measuring kept the stretch";
+    EXPECT_EQ(page.getGlyphText().getGlyphCache().getMaskCount(), 0u);
+}

@@ -180,7 +180,7 @@ TEST(LanguageFiles, GermanFileIsCompleteAndReplacesEveryText)
                                         "sMenuInsertSpecialSymbolYen", "sMenuInsertSpecialSymbolCopy",
                                         "sToolNameTextArea", "sWebBackgroundGradientModeHorizontal",
                                         "sWebShypeTypeEllipse", "sLineStylePolygonal", "sArrowHeadModern",
-                                        "sSceneFileLoadFailedPart2Reason0"};
+                                        "sSceneFileLoadFailedPart2Reason0", "sElementTypeText"};
     const STextRow* rows = getUiTextTable();
     for (kel::u32 i = 0; i < kUiTextCount; ++i) {
         if (same.count(rows[i].key) == 0) {
@@ -194,6 +194,55 @@ TEST(LanguageFiles, GermanFileIsCompleteAndReplacesEveryText)
     EXPECT_STREQ(translatePropertyName("BackgroundColor"), L"Hintergrundfarbe");
     EXPECT_STREQ(untranslatePropertyName(L"Gr\u00F6\u00DFe"), "Size");
     unloadTranslation();
+}
+
+// Every text id, in English and in German: read from the table after the
+// language is chosen, none is empty or white space only (an entry whose text
+// the reader drops leaves it English, which the test above finds).
+TEST(LanguageFiles, EveryTextReadsInBothLanguages)
+{
+    ScopedEnv resources("SKEMIO_RESOURCES", sourceResources().c_str());
+    for (const char* code : {"en", "de"}) {
+        SCOPED_TRACE(code);
+        LanguageLoader().load(code);
+        const STextRow* rows = getUiTextTable();
+        for (kel::u32 i = 0; i < kUiTextCount; ++i) {
+            const wchar_t* text = *rows[i].text;
+            ASSERT_NE(text, nullptr) << rows[i].key;
+            EXPECT_NE(std::wcsspn(text, L" \t\n\r"), std::wcslen(text)) << "empty: " << rows[i].key;
+        }
+        unloadTranslation();
+    }
+}
+
+// The picture chooser offers every format a picture is read from, WebP too,
+// in both languages: all of them in its first filter, and each on its own.
+TEST(LanguageFiles, ThePictureFilterOffersEveryPictureFormatInBothLanguages)
+{
+    ScopedEnv resources("SKEMIO_RESOURCES", sourceResources().c_str());
+    for (const char* code : {"en", "de"}) {
+        SCOPED_TRACE(code);
+        LanguageLoader().load(code);
+        const std::wstring filter = sImageFileLoadDialogExtensions;
+        std::vector<std::wstring> parts;
+        for (size_t start = 0;;) {
+            const size_t bar = filter.find(L'|', start);
+            parts.push_back(filter.substr(start, bar == std::wstring::npos ? std::wstring::npos : bar - start));
+            if (bar == std::wstring::npos)
+                break;
+            start = bar + 1;
+        }
+        ASSERT_GE(parts.size(), 2u);
+        for (const wchar_t* pattern : {L"*.jpg", L"*.jpeg", L"*.png", L"*.gif", L"*.bmp", L"*.svg", L"*.webp"}) {
+            EXPECT_NE((parts[1] + L";").find(std::wstring(pattern) + L";"), std::wstring::npos) << "all: " << pattern;
+            EXPECT_NE(parts[0].find(pattern), std::wstring::npos) << "described: " << pattern;
+        }
+        bool alone = false;
+        for (size_t i = 3; i < parts.size(); i += 2)
+            alone = alone || parts[i] == L"*.webp;";
+        EXPECT_TRUE(alone) << "WebP on its own";
+        unloadTranslation();
+    }
 }
 
 TEST(StartupLanguage, StoredChoiceFirstThenTheSystemLanguage)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/base64.h"
 #include "core/kelRegistry.h"
 #include "tests/support/TempFolder.h"
 #include "texts/preferences.h"
@@ -8,6 +9,10 @@
 #include <sys/stat.h>
 
 #include <cwchar>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -154,4 +159,81 @@ TEST_F(PreferencesTest, UpdateEndpointAbsentIsOursStoredEmptyStaysEmpty)
 
     store(L"UpdateCheckEndpoint", L"http://example.org");
     EXPECT_TRUE(getUpdateCheckEndpoint() == stringw(L"http://example.org")) << "read as stored; the panel judges it";
+}
+
+namespace {
+
+std::string base64OfUtf32(const std::wstring& text)
+{
+    std::string bytes;
+    for (wchar_t c : text)
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes += static_cast<char>((static_cast<kel::u32>(c) >> shift) & 0xFF);
+    return kel::core::base64Encode(bytes.data(), static_cast<kel::s32>(bytes.size()));
+}
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+TEST_F(PreferencesTest, HandWrittenFileWrappedIntoLinesReadsWhole)
+{
+    // What the README's recipe gives with plain base64, which wraps at 76 characters.
+    std::string wrapped = base64OfUtf32(L"Language=de\nUpdateCheckEndpoint=\nLastSaveFilePath=/home/user/Documents\n");
+    for (std::size_t at = 76; at < wrapped.size(); at += 77)
+        wrapped.insert(at, "\n");
+    std::filesystem::create_directories(folder.file("Orvanta"));
+    std::ofstream(folder.file("Orvanta/.Skemio"), std::ios::binary) << wrapped << "\n";
+
+    EXPECT_TRUE(getLanguageSetting() == stringw(L"de"));
+    EXPECT_TRUE(getUpdateCheckEndpoint().empty());
+    setUpdateCheckLastDate(L"15 12 2026");
+    EXPECT_TRUE(getLanguageSetting() == stringw(L"de")) << "a start and a quit keep every value";
+    EXPECT_TRUE(getUpdateCheckEndpoint().empty());
+    EXPECT_TRUE(getLastSaveFilePath() == stringw(L"/home/user/Documents"));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("Orvanta/.Skemio.unreadable"))) << "nothing was unreadable";
+}
+
+TEST_F(PreferencesTest, UnreadableFileIsKeptAsideAndMeansNoUpdateCheck)
+{
+    const std::string path = folder.file("Orvanta/.Skemio");
+    const std::string aside = path + ".unreadable";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool regular; // its bytes must come back from the kept file
+    };
+    const Case cases[] = {
+        {"binary", [&] { std::ofstream(path, std::ios::binary) << std::string("\x89PNG\r\n\x1A\n\0\0\xFF", 11); }, true},
+        {"damaged base64", [&] { std::ofstream(path, std::ios::binary) << base64OfUtf32(L"Language=de\n") << "!x"; }, true},
+        {"over 16 MB", [&] { std::ofstream(path, std::ios::binary) << std::string(16 * 1024 * 1024 + 4, 'A'); }, true},
+        {"a folder", [&] { std::filesystem::create_directory(path); }, false},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, false},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(folder.file("Orvanta"));
+        std::filesystem::create_directories(folder.file("Orvanta"));
+        c.make();
+        const std::string before = c.regular ? fileBytes(path) : std::string();
+
+        EXPECT_TRUE(getUpdateCheckEndpoint().empty()) << c.what << ": no check while the user's choice is unknown";
+        setUpdateCheckLastDate(L"15 12 2026"); // the program's first write
+
+        ASSERT_TRUE(std::filesystem::exists(aside)) << c.what;
+        if (c.regular) {
+            EXPECT_EQ(fileBytes(aside), before) << c.what << ": kept byte for byte";
+        }
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << c.what;
+        EXPECT_TRUE(getUpdateCheckLastDate() == stringw(L"15 12 2026")) << c.what;
+        EXPECT_TRUE(getUpdateCheckEndpoint().empty()) << c.what << ": the opt-out went into the new file";
+        stringw stored(L"absent");
+        EXPECT_TRUE(findSettingString(L"UpdateCheckEndpoint", stored) && stored.empty()) << c.what;
+
+        setUpdateCheckEndpoint(stringw(L"https://updates.example.org")); // the user chooses again
+        EXPECT_TRUE(getUpdateCheckEndpoint() == stringw(L"https://updates.example.org")) << c.what;
+    }
 }

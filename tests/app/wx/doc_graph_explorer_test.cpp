@@ -14,8 +14,8 @@
 #include "nodes/WebDocumentNodeTable.h"
 #include "nodes/WebDocumentShapeNode.h"
 #include "nodes/WebDocumentTextNode.h"
-#include "tests/app/element_browser_test_support.h"
-#include "tests/app/main_frame_fixture.h"
+#include "tests/app/wx/element_browser_test_support.h"
+#include "tests/app/wx/main_frame_fixture.h"
 #include "tests/editor/editor_test_support.h"
 #include "tests/support/UndoContract.h"
 

@@ -28,9 +28,10 @@
 #include "editor/wx/WebDocumentEditor.h"
 #include "editor/wx/WebDocumentView.h"
 #include "nodes/WebDocumentLineNode.h"
+#include "nodes/WebDocumentNodeTable.h"
 #include "nodes/WebDocumentShapeNode.h"
 #include "nodes/WebDocumentTextNode.h"
-#include "tests/app/main_frame_fixture.h"
+#include "tests/app/wx/main_frame_fixture.h"
 #include "tests/support/ScopedNativeTextInput.h"
 #include "tests/support/UndoContract.h"
 
@@ -268,7 +269,7 @@ TEST_F(MainFrameCommandsTest, AnEmptyDiagramGoesToTheRootAndAFolderNestsInTheSel
     EXPECT_TRUE(keepsUndoContract(undo(), [this] { return outline(); },
                                   [this](UndoManager*) { EXPECT_TRUE(sendCommand(ID_ADD_PAGE)); }))
         << "an empty page";
-    EXPECT_EQ(outline(), (std::vector<std::wstring>{L"New Diagram", L"Folder 2", L"New Diagram"}))
+    EXPECT_EQ(outline(), (std::vector<std::wstring>{L"New Diagram", L"Folder", L"New Diagram"}))
         << "at the root, with the name a page already has";
 
     frame->SetSelectedElement(folder, true, true);
@@ -277,6 +278,7 @@ TEST_F(MainFrameCommandsTest, AnEmptyDiagramGoesToTheRootAndAFolderNestsInTheSel
         << "a folder";
     ASSERT_EQ(folder->getChildren().size(), 1u);
     EXPECT_TRUE((*folder->getChildren().begin())->isType(ETI_FOLDER));
+    EXPECT_STREQ((*folder->getChildren().begin())->getName(), L"Folder 2") << "the first one is \"Folder\"";
     EXPECT_EQ(frame->GetSelectedElement(), folder) << "the new folder is not selected";
 
     // Cancelled, nothing happens; without a page no dialog is asked.
@@ -345,24 +347,58 @@ TEST_F(MainFrameCommandsTest, ATextSymbolGoesInAtTheCaretAsOneStep)
     view->GetEditor()->SetEditedTextNode(nullptr);
 }
 
-TEST_F(MainFrameCommandsTest, MoveAlignAndTableItemsGoToTheCurrentCanvasAsItsOwnCommands)
+// The menu bar's Move, Align and Table items run the canvas's commands on the
+// current tab directly: no menu event reaches the canvas on their way.
+TEST_F(MainFrameCommandsTest, MoveAlignAndTableItemsRunOnTheCurrentCanvas)
 {
     WebDocumentView* view = frame->OpenPage(firstPage(), true);
     ASSERT_NE(view, nullptr);
     std::vector<int> received;
-    view->GetEditor()->Bind(wxEVT_MENU, [&received](wxCommandEvent& event) { received.push_back(event.GetId()); });
-    for (int id : {ID_MOVE_TO_FRONT, ID_MOVE_TO_BACK, ID_MOVE_FORWARD, ID_MOVE_BACK, ID_ALIGN_TOP, ID_ALIGN_SAME_SIZE,
-                   ID_TABLE_INSERT_ROW_ABOVE, ID_TABLE_MERGE_CELLS})
-        EXPECT_TRUE(sendCommand(id));
-    EXPECT_EQ(received, (std::vector<int>{ID_EDITOR_MOVE_TO_FRONT, ID_EDITOR_MOVE_TO_BACK, ID_EDITOR_MOVE_FORWARD,
-                                          ID_EDITOR_MOVE_BACK, ID_ALIGN_TOP, ID_ALIGN_SAME_SIZE,
-                                          ID_TABLE_INSERT_ROW_ABOVE, ID_TABLE_MERGE_CELLS}));
+    view->GetEditor()->Bind(wxEVT_MENU, [&received](wxCommandEvent& event) {
+        received.push_back(event.GetId());
+        event.Skip();
+    });
+    WebDocumentShapeNode* a = addShape(firstPage());
+    WebDocumentShapeNode* b = addShape(firstPage());
+    WebDocumentShapeNode* c = addShape(firstPage());
+    a->setPosition(10, 10);
+    b->setPosition(200, 80);
+    b->setSize(40, 30);
+    auto index = [this](WebHierarchicalElement* node) { return firstPage()->getChildIndex(node); };
+
+    frame->SetSelectedElement(a, true, false);
+    EXPECT_TRUE(sendCommand(ID_MOVE_TO_FRONT));
+    EXPECT_EQ(index(a), 2);
+    EXPECT_TRUE(sendCommand(ID_MOVE_TO_BACK));
+    EXPECT_EQ(index(a), 0);
+    EXPECT_TRUE(sendCommand(ID_MOVE_FORWARD));
+    EXPECT_EQ(index(a), 1);
+    EXPECT_TRUE(sendCommand(ID_MOVE_BACK));
+    EXPECT_EQ(index(a), 0);
+
+    frame->SetSelectedElement(a, true, false);
+    frame->AddSelectedNode(b);
+    EXPECT_TRUE(sendCommand(ID_ALIGN_TOP));
+    EXPECT_EQ(b->getPosition().y, a->getPosition().y);
+    EXPECT_TRUE(sendCommand(ID_ALIGN_SAME_SIZE));
+    EXPECT_EQ(b->getSize(), a->getLayoutSize());
+    EXPECT_EQ(index(c), 2);
+
+    WebDocumentNodeTable* table = new WebDocumentNodeTable(firstPage(), nullptr);
+    table->createCells(2, 2);
+    table->drop();
+    frame->SetSelectedElement(*table->getChildren().begin(), true, false);
+    EXPECT_TRUE(sendCommand(ID_TABLE_INSERT_ROW_ABOVE));
+    EXPECT_EQ(table->getRowCount(), 3);
+    EXPECT_TRUE(received.empty()) << "no event on the way";
 
     // Without a tab the commands do nothing.
     frame->GetMainView()->CloseAllPages();
-    received.clear();
+    frame->SetSelectedElement(a, true, false);
+    frame->AddSelectedNode(b);
+    b->setPosition(200, 80);
     EXPECT_TRUE(sendCommand(ID_ALIGN_LEFT));
-    EXPECT_TRUE(received.empty());
+    EXPECT_EQ(b->getPosition().x, 200);
 }
 
 TEST_F(MainFrameCommandsTest, ExportResolutionItemsSetTheResolution)

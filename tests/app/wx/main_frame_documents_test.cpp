@@ -1,5 +1,9 @@
+// The main window's side of the document commands: the File menu reaches the
+// document session, the title and the recent-files submenu follow it, the
+// tabs are reused or rebuilt for the new document, and pictures and the
+// desktop's requests reach the window. The commands' own rules are the
+// session's test (tests/app/document_session_test.cpp).
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <wx/combobox.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
@@ -25,14 +29,9 @@
 #include "editor/CommandIds.h"
 #include "nodes/WebDocumentImageNode.h"
 #include "render/WebImage.h"
-#include "tests/app/main_frame_fixture.h"
-#include "texts/preferences.h"
-#include "tests/support/UnprivilegedChild.h"
+#include "tests/app/wx/main_frame_fixture.h"
 
 namespace {
-
-using kel::core::stringw;
-using Kind = ScriptedPrompt::Kind;
 
 std::string bytesOf(const std::string& path)
 {
@@ -63,7 +62,6 @@ protected:
         firstChild(frame->GetDocument())->rename(name, scope.getUndoManager(), false);
     }
     void undo() { UndoManager::getInstance()->undo(); }
-    void redo() { UndoManager::getInstance()->redo(); }
 
     bool saveAs(const std::string& path)
     {
@@ -74,8 +72,8 @@ protected:
     std::vector<std::wstring> recent() const
     {
         std::vector<std::wstring> list;
-        for (kel::u32 i = 0; i < frame->GetRecentFiles().size(); ++i)
-            list.push_back(frame->GetRecentFiles().get(i).c_str());
+        for (kel::u32 i = 0; i < frame->GetDocumentSession().GetRecentFiles().size(); ++i)
+            list.push_back(frame->GetDocumentSession().GetRecentFiles().get(i).c_str());
         return list;
     }
     std::vector<std::wstring> recentNames() const
@@ -89,147 +87,41 @@ protected:
 
 } // namespace
 
-TEST_F(DocumentCommandsTest, TitleFollowsSavesEditsAndUndo)
+// The File menu's commands reach the document session, and the window
+// follows: the title with its mark, the tab of the new document.
+TEST_F(DocumentCommandsTest, TheFileCommandsReachTheSessionAndTheTitleFollows)
 {
     EXPECT_EQ(title(), L"Skemio - Unsaved Document");
     prompt.chooseFileToSave(widePath(folders.document("plan")).c_str());
     EXPECT_TRUE(sendCommand(ID_FILE_SAVE_AS));
-    EXPECT_EQ(filePath(), widePath(folders.document("plan.skmd")).c_str());
-    EXPECT_TRUE(std::filesystem::is_regular_file(folders.document("plan.skmd")));
     EXPECT_EQ(title(), L"Skemio - plan.skmd");
     edit();
     EXPECT_EQ(title(), L"Skemio - plan.skmd*");
     undo();
     EXPECT_EQ(title(), L"Skemio - plan.skmd");
-
     edit();
     EXPECT_TRUE(sendCommand(ID_FILE_SAVE)); // no question: the document has its name
     EXPECT_EQ(title(), L"Skemio - plan.skmd");
-    undo();
-    EXPECT_EQ(title(), L"Skemio - plan.skmd*");
-    redo();
+
+    prompt.answerQuestion(true);
+    EXPECT_TRUE(sendCommand(ID_FILE_NEW));
+    EXPECT_EQ(title(), L"Skemio - Unsaved Document");
+    ASSERT_EQ(frame->GetMainView()->GetPageCount(), 1u);
+    EXPECT_EQ(frame->GetMainView()->GetPageText(0), "New Diagram");
+
+    prompt.chooseFileToOpen(widePath(folders.document("plan.skmd")).c_str());
+    EXPECT_TRUE(sendCommand(ID_FILE_OPEN));
     EXPECT_EQ(title(), L"Skemio - plan.skmd");
-    undo();
-    edit(L"Other"); // a new step after the saved one was undone
-    EXPECT_EQ(title(), L"Skemio - plan.skmd*");
-
-    EXPECT_EQ(recent(), std::vector<std::wstring>{widePath(folders.document("plan.skmd")).c_str()});
-    EXPECT_EQ(getLastSaveFilePath(), widePath(folders.documentsFolder()));
-    EXPECT_EQ(prompt.asked()[0].folder, widePath(folders.documentsFolder()).c_str());
-    EXPECT_EQ(prompt.asked()[0].message, L"Please specify a file name to save the document at");
+    EXPECT_STREQ(firstChild(frame->GetDocument())->getName(), L"Edited");
 }
 
-TEST_F(DocumentCommandsTest, WhoIsAskedBeforeTheDocumentIsReplaced)
-{
-    const std::string target = folders.document("target.skmd");
-    writeDocument(target, L"Target");
-    enum Entry { New, Open, OpenRecent, Desktop };
-    enum State { Fresh, SavedWithHistory, Modified };
-    struct Case {
-        Entry entry;
-        State state;
-        std::vector<Kind> asked;
-    };
-    const std::vector<Case> cases = {
-        {New, Fresh, {Kind::Question}},
-        {New, SavedWithHistory, {Kind::Question}},
-        {New, Modified, {Kind::SaveQuestion}},
-        {Open, Fresh, {Kind::OpenFile}},
-        {Open, SavedWithHistory, {Kind::OpenFile}},
-        {Open, Modified, {Kind::SaveQuestion, Kind::OpenFile}},
-        {OpenRecent, Fresh, {Kind::Question}},
-        {OpenRecent, SavedWithHistory, {Kind::Question}},
-        {OpenRecent, Modified, {Kind::SaveQuestion}},
-        {Desktop, Fresh, {}},
-        {Desktop, SavedWithHistory, {Kind::Question}},
-        {Desktop, Modified, {Kind::SaveQuestion}},
-    };
-    for (bool goOn : {true, false}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::to_string(&c - cases.data()) + (goOn ? " answered yes" : " cancelled"));
-            frame->NewDocument(false);
-            if (c.state == SavedWithHistory) {
-                edit();
-                ASSERT_TRUE(saveAs(folders.document("saved.skmd")));
-            } else if (c.state == Modified) {
-                edit();
-            }
-            frame->AddRecentFile(widePath(target));
-            // Not recorded: marks the open document without changing its state.
-            firstChild(frame->GetDocument())->setName(L"Marker");
-            prompt.forget();
-            std::vector<Kind> expected = c.asked;
-            if (!goOn && c.entry == Open && c.state == Modified)
-                expected.pop_back(); // cancelled before the chooser
-            for (Kind kind : expected) {
-                if (kind == Kind::Question)
-                    prompt.answerQuestion(goOn);
-                else if (kind == Kind::SaveQuestion)
-                    prompt.answerSaveQuestion(goOn ? SaveChangesAnswer::Discard : SaveChangesAnswer::Cancel);
-                else
-                    prompt.chooseFileToOpen(goOn ? widePath(target).c_str() : L"");
-            }
-            switch (c.entry) {
-            case New:
-                sendCommand(ID_FILE_NEW);
-                break;
-            case Open:
-                sendCommand(ID_FILE_OPEN);
-                break;
-            case OpenRecent:
-                sendCommand(ID_FILE_RECENT_FIRST);
-                break;
-            case Desktop:
-                frame->LoadDocument(widePath(target), true, true);
-                break;
-            }
-            EXPECT_EQ(prompt.askedKinds(), expected);
-            const bool replaced = goOn || c.asked.empty();
-            if (replaced) {
-                EXPECT_STREQ(firstChild(frame->GetDocument())->getName(), c.entry == New ? L"New Diagram" : L"Target");
-            } else {
-                EXPECT_STREQ(firstChild(frame->GetDocument())->getName(), L"Marker");
-            }
-            if (!replaced) {
-                EXPECT_EQ(frame->IsModified(), c.state == Modified);
-            }
-        }
-    }
-}
-
-TEST_F(DocumentCommandsTest, SavingFromTheQuestionSavesFirstAndAFailedSaveStops)
-{
-    edit(L"Mine");
-    // Save runs Save As for the untitled document; cancelling its chooser stops New.
-    prompt.answerSaveQuestion(SaveChangesAnswer::Save).chooseFileToSave(L"");
-    EXPECT_FALSE(frame->NewDocument(true));
-    EXPECT_STREQ(firstChild(frame->GetDocument())->getName(), L"Mine");
-
-    prompt.answerSaveQuestion(SaveChangesAnswer::Save).chooseFileToSave(widePath(folders.document("first")).c_str());
-    EXPECT_TRUE(frame->NewDocument(true));
-    EXPECT_STREQ(firstChild(frame->GetDocument())->getName(), L"New Diagram");
-    EXPECT_TRUE(std::filesystem::is_regular_file(folders.document("first.skmd")));
-
-    // A save that fails stops the command and keeps the document.
-    edit(L"Again");
-    prompt.answerSaveQuestion(SaveChangesAnswer::Save)
-        .chooseFileToSave(widePath(folders.document("gone/second")).c_str()) // no such folder
-        .acknowledgeMessage();
-    EXPECT_FALSE(frame->NewDocument(true));
-    EXPECT_EQ(prompt.asked().back().message, L"Could not write file");
-    EXPECT_STREQ(firstChild(frame->GetDocument())->getName(), L"Again");
-    EXPECT_TRUE(frame->IsModified());
-}
-
-TEST_F(DocumentCommandsTest, RecentFilesMoveToTheFrontAndKeepFive)
+TEST_F(DocumentCommandsTest, TheRecentFilesMenuFollowsTheList)
 {
     for (const char* name : {"A", "B", "C", "D", "E", "F"}) {
         const std::string path = folders.document(std::string(name) + ".skmd");
         writeDocument(path, widePath(name).c_str());
-        prompt.chooseFileToOpen(widePath(path).c_str());
-        EXPECT_TRUE(sendCommand(ID_FILE_OPEN));
+        frame->AddRecentFile(widePath(path));
     }
-    EXPECT_EQ(recentNames(), (std::vector<std::wstring>{L"F.skmd", L"E.skmd", L"D.skmd", L"C.skmd", L"B.skmd"}));
     wxMenu* menu = frame->GetRecentFilesMenu();
     ASSERT_EQ(menu->GetMenuItemCount(), 5u);
     for (int i = 0; i < 5; ++i) {
@@ -243,28 +135,12 @@ TEST_F(DocumentCommandsTest, RecentFilesMoveToTheFrontAndKeepFive)
     sendCommand(ID_FILE_RECENT_FIRST + 2);
     EXPECT_STREQ(firstChild(frame->GetDocument())->getName(), L"D");
     EXPECT_EQ(recentNames(), (std::vector<std::wstring>{L"D.skmd", L"F.skmd", L"E.skmd", L"C.skmd", L"B.skmd"}));
-    // The open file itself: nothing happens, nothing is asked.
-    sendCommand(ID_FILE_RECENT_FIRST);
-    EXPECT_EQ(prompt.pending(), 0u);
-    // An entry beyond the list does nothing.
-    sendCommand(ID_FILE_RECENT_FIRST + 7);
-
-    // A missing entry gives the load error and still moves to the front.
-    std::filesystem::remove(folders.document("C.skmd"));
-    WebDocument* open = frame->GetDocument();
-    prompt.answerQuestion(true).acknowledgeMessage();
-    sendCommand(ID_FILE_RECENT_FIRST + 3);
-    EXPECT_EQ(frame->GetDocument(), open);
-    EXPECT_EQ(prompt.asked().back().caption, L"Loading Failed");
-    EXPECT_EQ(prompt.asked().back().message,
-              L"Error loading document '" + std::wstring(widePath(folders.document("C.skmd")).c_str()) +
-                  L"', the file could not be opened.");
-    EXPECT_EQ(recentNames(), (std::vector<std::wstring>{L"C.skmd", L"D.skmd", L"F.skmd", L"E.skmd", L"B.skmd"}));
+    EXPECT_EQ(menu->FindItemByPosition(0)->GetItemLabel().ToStdWstring(), recent()[0]);
 
     // The list is stored when the window closes and read at the next start.
     destroyFrame();
     buildFrame();
-    EXPECT_EQ(recentNames(), (std::vector<std::wstring>{L"C.skmd", L"D.skmd", L"F.skmd", L"E.skmd", L"B.skmd"}));
+    EXPECT_EQ(recentNames(), (std::vector<std::wstring>{L"D.skmd", L"F.skmd", L"E.skmd", L"C.skmd", L"B.skmd"}));
     EXPECT_EQ(frame->GetRecentFilesMenu()->GetMenuItemCount(), 5u);
 }
 
@@ -388,112 +264,6 @@ TEST_F(DocumentCommandsTest, ReplacingTheDocumentReusesTheSelectedTabOfTheSameKi
     }
 }
 
-TEST_F(DocumentCommandsTest, FailedSavesKeepTheOldFileAndTheMark)
-{
-    // A folder the ordinary user may write, holding a write-protected document.
-    const std::string shared = folders.homeFolder() + "/shared";
-    PrivateUserFolders::makeFolder(shared);
-    const std::string path = shared + "/locked.skmd";
-    ASSERT_TRUE(saveAs(path));
-    edit();
-    const std::string old = bytesOf(path);
-    ::chmod(folders.homeFolder().c_str(), 0755);
-    ::chmod(shared.c_str(), 0777);
-    ::chmod(path.c_str(), 0444);
-    // Root writes any file, so the save runs as an ordinary user. The child
-    // touches no window: the prompt is the scripted one.
-    const int refused = runUnprivileged([&] {
-        prompt.acknowledgeMessage();
-        const bool saved = frame->SaveDocument();
-        const bool told = !prompt.asked().empty() && prompt.asked().back().message == L"Could not write file";
-        return !saved && told ? 0 : 1;
-    });
-    ::chmod(path.c_str(), 0644);
-    EXPECT_EQ(refused, 0);
-    EXPECT_EQ(bytesOf(path), old);
-    EXPECT_EQ(title(), L"Skemio - locked.skmd*");
-
-    // A folder that went away: the same message, the mark stays.
-    std::filesystem::remove_all(shared);
-    prompt.acknowledgeMessage();
-    EXPECT_FALSE(frame->SaveDocument());
-    EXPECT_EQ(prompt.asked().back().message, L"Could not write file");
-    EXPECT_EQ(prompt.asked().back().messageKind, PromptMessageKind::Error);
-    EXPECT_EQ(title(), L"Skemio - locked.skmd*");
-
-    // Save As onto something that is no file: refused, left as it was.
-    PrivateUserFolders::makeFolder(folders.document("taken.skmd"));
-    prompt.chooseFileToSave(widePath(folders.document("taken.skmd")).c_str()).acknowledgeMessage();
-    EXPECT_FALSE(frame->SaveDocumentAs());
-    EXPECT_TRUE(std::filesystem::is_directory(folders.document("taken.skmd")));
-    EXPECT_EQ(title(), L"Skemio - locked.skmd*");
-    EXPECT_EQ(recent().size(), 1u); // only the file that was written
-}
-
-TEST_F(DocumentCommandsTest, SaveAsAsksBeforeReplacingTheNameItAppended)
-{
-    const std::string existing = folders.document("plan.skmd");
-    writeDocument(existing, L"Old");
-    const std::string old = bytesOf(existing);
-
-    prompt.chooseFileToSave(widePath(folders.document("plan")).c_str()).answerQuestion(false);
-    EXPECT_FALSE(frame->SaveDocumentAs());
-    EXPECT_EQ(prompt.asked().back().message,
-              L"The file '" + std::wstring(widePath(existing).c_str()) + L"' already exists. Do you want to replace it?");
-    EXPECT_EQ(bytesOf(existing), old);
-    EXPECT_EQ(title(), L"Skemio - Unsaved Document");
-
-    prompt.chooseFileToSave(widePath(folders.document("plan")).c_str()).answerQuestion(true);
-    EXPECT_TRUE(frame->SaveDocumentAs());
-    EXPECT_NE(bytesOf(existing), old);
-
-    // The name as typed is the chooser's to confirm: no second question.
-    prompt.chooseFileToSave(widePath(existing).c_str());
-    EXPECT_TRUE(frame->SaveDocumentAs());
-
-    // Into the templates folder: neither the recent files nor the last folder change.
-    const stringw lastFolder = getLastSaveFilePath();
-    const size_t recentCount = recent().size();
-    prompt.chooseFileToSave(widePath(folders.templatesFolder() + "/mine.skmt").c_str());
-    EXPECT_TRUE(frame->SaveDocumentAs());
-    EXPECT_EQ(recent().size(), recentCount);
-    EXPECT_EQ(getLastSaveFilePath(), lastFolder);
-}
-
-TEST_F(DocumentCommandsTest, ADamagedDocumentOpensUntitledAndItsFileStays)
-{
-    const std::string path = folders.document("damaged.skmd");
-    {
-        WebDocument* document = new WebDocument;
-        for (int i = 0; i < 5; ++i)
-            document->createPage(nullptr);
-        ASSERT_TRUE(document->saveToFile(widePath(path), DOCUMENT_WRITE_EMBEDDED_FILES));
-        document->drop();
-    }
-    std::string bytes = bytesOf(path);
-    bytes.resize(bytes.size() - 30);
-    std::ofstream(path, std::ios::binary) << bytes;
-    {
-        WebDocument* probe = new WebDocument;
-        ASSERT_EQ(probe->loadFromFile(widePath(path)), DOCUMENT_LOAD_OK);
-        ASSERT_TRUE(probe->isDamaged());
-        probe->drop();
-    }
-
-    prompt.chooseFileToOpen(widePath(path).c_str()).acknowledgeMessage();
-    EXPECT_TRUE(sendCommand(ID_FILE_OPEN));
-    EXPECT_EQ(prompt.asked().back().messageKind, PromptMessageKind::Warning);
-    EXPECT_NE(prompt.asked().back().message.find(L"could not be read"), std::wstring::npos);
-    EXPECT_EQ(filePath(), L"");
-    EXPECT_EQ(title(), L"Skemio - Unsaved Document");
-
-    // The first Save asks for a name; the damaged file stays as it was.
-    prompt.chooseFileToSave(widePath(folders.document("rescued")).c_str());
-    EXPECT_TRUE(sendCommand(ID_FILE_SAVE));
-    EXPECT_EQ(bytesOf(path), bytes);
-    EXPECT_EQ(title(), L"Skemio - rescued.skmd");
-}
-
 TEST_F(DocumentCommandsTest, PicturesThatCannotBeShownAreToldOnceAndSavedBack)
 {
     // Two nodes show one picture whose file held damaged bytes when it was saved.
@@ -578,56 +348,6 @@ TEST_F(DocumentCommandsTest, AFailedLoadKeepsTheOpenDocumentWithItsImages)
     EXPECT_EQ(kept->getWidth(), 7);
     EXPECT_EQ(kept->getHeight(), 5);
     reread->drop();
-}
-
-TEST_F(DocumentCommandsTest, TheCommandLineOpensItsDocumentOrANewOne)
-{
-    const wchar_t* none[] = {L"skemio", nullptr};
-    edit();
-    frame->OpenFromCommandLine(1, none); // no question at start-up
-    ASSERT_EQ(frame->GetDocument()->getChildren().size(), 1u);
-    EXPECT_STREQ(firstChild(frame->GetDocument())->getName(), L"New Diagram");
-    EXPECT_EQ(title(), L"Skemio - Unsaved Document");
-
-    // A template, named through a path that differs from the templates folder
-    // only in letter case, opens as an unsaved copy.
-    writeDocument(folders.templatesFolder() + "/Letter.skmt", L"Template");
-    std::filesystem::create_directory_symlink(folders.dataFolder(), folders.homeFolder() + "/.local/share/SKEMIO");
-    const stringw upper = widePath(folders.homeFolder() + "/.local/share/SKEMIO/templates/Letter.skmt");
-    const wchar_t* withTemplate[] = {L"skemio", upper.c_str(), nullptr};
-    frame->OpenFromCommandLine(2, withTemplate);
-    EXPECT_STREQ(firstChild(frame->GetDocument())->getName(), L"Template");
-    EXPECT_EQ(filePath(), L"");
-    EXPECT_EQ(title(), L"Skemio - Unsaved Document");
-
-    // The Open command applies no template rule.
-    frame->NewDocument(false);
-    ASSERT_TRUE(frame->LoadDocument(widePath(folders.templatesFolder() + "/Letter.skmt"), false, false));
-    EXPECT_EQ(title(), L"Skemio - Letter.skmt");
-
-    // A missing file: the message, and the empty document stays.
-    frame->NewDocument(false);
-    WebDocument* empty = frame->GetDocument();
-    const stringw missing = widePath(folders.document("missing.skmd"));
-    const wchar_t* withMissing[] = {L"skemio", missing.c_str(), nullptr};
-    prompt.acknowledgeMessage();
-    frame->OpenFromCommandLine(2, withMissing);
-    EXPECT_EQ(prompt.asked().back().caption, L"Loading Failed");
-    EXPECT_EQ(frame->GetDocument(), empty);
-    EXPECT_EQ(title(), L"Skemio - Unsaved Document");
-}
-
-TEST_F(DocumentCommandsTest, FileChoosersStartInTheDocumentsFolderElseTheLastOne)
-{
-    EXPECT_EQ(frame->GetDefaultFolder(), widePath(folders.documentsFolder()));
-    std::filesystem::remove_all(folders.documentsFolder());
-    EXPECT_EQ(frame->GetDefaultFolder(), stringw());
-    const std::string last = folders.homeFolder() + "/last";
-    PrivateUserFolders::makeFolder(last);
-    setLastSaveFilePath(widePath(last));
-    EXPECT_EQ(frame->GetDefaultFolder(), widePath(last));
-    setLastSaveFilePath(widePath(folders.homeFolder() + "/nowhere"));
-    EXPECT_EQ(frame->GetDefaultFolder(), stringw());
 }
 
 TEST_F(DocumentCommandsTest, DesktopOpenRequestsBeforeTheWindowExistAreIgnored)

@@ -23,7 +23,7 @@
 #include "nodes/WebDocumentShapeNode.h"
 #include "nodes/WebDocumentTextNode.h"
 #include "print/QuickPrint.h"
-#include "tests/app/main_frame_fixture.h"
+#include "tests/app/wx/main_frame_fixture.h"
 #include "tests/support/ExportedFiles.h"
 #include "tests/support/UndoContract.h"
 

@@ -4,10 +4,12 @@
 
 #include <wx/cmndata.h>
 
+#include "app/PageExport.h"
 #include "app/wx/MainFrame.h"
+#include "document/WebHierarchicalElement.h"
 #include "app/wx/MainView.h"
 #include "editor/CommandIds.h"
-#include "tests/app/main_frame_fixture.h"
+#include "tests/app/wx/main_frame_fixture.h"
 #include "print/QuickPrint.h"
 
 namespace {
@@ -66,6 +68,28 @@ TEST_F(MainFrameExportTest, ExportResolutionStaysWithinNormalToVeryHigh)
     EXPECT_EQ(frame->GetExportResolution(), 4);
     frame->SetExportResolution(0);
     EXPECT_EQ(frame->GetExportResolution(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainFrameExportTest, PrintPreviewCoversMostOfTheWindowAndNamesTheDocument)
+{
+    prompt.answerPageSetup(true);
+    EXPECT_TRUE(sendCommand(ID_FILE_PRINT_PREVIEW));
+    wxFrame* preview = frame->GetPrintPreviewFrame();
+    ASSERT_NE(preview, nullptr);
+    const std::wstring pageName(frame->GetCurrentPage()->getName());
+    EXPECT_EQ(std::wstring(preview->GetTitle().wc_str()), L"Skemio - Unsaved Document - " + pageName);
+    const wxRect main = frame->GetRect();
+    const wxRect shown = preview->GetRect();
+    EXPECT_NEAR(shown.width, main.width * kPrintPreviewShare, 2);
+    EXPECT_NEAR(shown.height, main.height * kPrintPreviewShare, 2);
+    EXPECT_TRUE(main.Contains(shown)) << "over the main window";
+    wxWeakRef<wxFrame> closing = preview;
+    preview->Close(true);
+    dialog_test::pumpUntil([&] { return !closing; });
 }
 
 } // namespace

@@ -21,7 +21,7 @@
 #include "editor/wx/WebDocumentView.h"
 #include "nodes/WebDocumentNodeTable.h"
 #include "nodes/WebDocumentNodeTableCell.h"
-#include "tests/app/main_frame_fixture.h"
+#include "tests/app/wx/main_frame_fixture.h"
 #include "tests/support/MenuWalk.h"
 
 namespace {

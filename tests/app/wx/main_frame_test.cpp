@@ -19,7 +19,7 @@
 #include "document/WebDocumentNode.h"
 #include "editor/ComponentCatalogue.h"
 #include "editor/wx/ToolSetPaletteManagerWindow.h"
-#include "tests/app/main_frame_fixture.h"
+#include "tests/app/wx/main_frame_fixture.h"
 #include "render/WebRendererWxWidgets.h"
 
 namespace {
@@ -63,7 +63,7 @@ TEST_F(MainFrameTest, StartsWithOneUntitledPageAndRegistersItself)
     EXPECT_FALSE(frame->GetViewFlags().showObjectOutlines);
     EXPECT_TRUE(frame->GetViewFlags().showGrid);
     EXPECT_FALSE(frame->GetViewFlags().snapToGrid);
-    EXPECT_EQ(frame->GetTemplatesFolder(), widePath(folders.templatesFolder()));
+    EXPECT_EQ(frame->GetDocumentSession().GetTemplatesFolder(), widePath(folders.templatesFolder()));
     EXPECT_TRUE(std::filesystem::is_directory(folders.templatesFolder()));
     // The new page is open in the one tab, and selected.
     EXPECT_EQ(frame->GetMainView()->GetPageCount(), 1u);

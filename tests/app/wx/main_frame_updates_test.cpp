@@ -11,7 +11,7 @@
 #include "app/wx/UpdateCheckWindow.h"
 #include "app/wx/paneWindows.h"
 #include "app/wx/urlOpening.h"
-#include "tests/app/main_frame_fixture.h"
+#include "tests/app/wx/main_frame_fixture.h"
 #include "texts/preferences.h"
 #include "texts/uiTexts.h"
 

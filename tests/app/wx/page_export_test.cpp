@@ -198,6 +198,61 @@ TEST_F(PageExportTest, APngDrawnInBandsHasThePixelsOfOnePass)
     EXPECT_FALSE(renderer.isDrawing());
 }
 
+// A page wider than the pictures' limit (4384 pixels a side at "Normal") is exported
+// whole, at a lower scale: its right-most node is in the picture, the file and the
+// clipboard alike, and the PNG drawn in bands has the pixels of one pass.
+TEST_F(PageExportTest, APageSixThousandUnitsWideIsExportedWholeAtALowerScale)
+{
+    const SColor farColour(255, 200, 30, 40);
+    WebDocumentShapeNode* far = new WebDocumentShapeNode(page, nullptr, ETI_SHAPE);
+    far->setPosition(6000, 80);
+    far->setSize(100, 60);
+    far->setBackgroundColor(farColour);
+    far->setBorderWidth(0);
+    far->drop();
+    // Nodes from 100 to 6100: 6,040 units with the margins.
+    ensurePageLaidOut(renderer, *page);
+    const rect<s32> bounds = page->getNodesBounds(0, 0, kExportMargin);
+    ASSERT_EQ(bounds.getWidth(), 6040);
+
+    const std::string path = folder.file("wide.png");
+    SImageExportSize used;
+    ASSERT_EQ(exportPageImage(&renderer, *page, 1, wide(path), kPngBandRows, &used), EExportResult::Done);
+    EXPECT_TRUE(used.lowered());
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG));
+    EXPECT_EQ(image.GetWidth(), used.pixelWidth());
+    EXPECT_LE(image.GetWidth(), kMaxImageSide);
+    EXPECT_GT(image.GetWidth(), kMaxImageSide - 64);
+    // Page point to picture pixel.
+    const double scale = used.scale();
+    auto pixelAt = [&](double x, double y) {
+        return std::make_pair(static_cast<int>((x - bounds.upperLeftCorner.x) * scale),
+                              static_cast<int>((y - bounds.upperLeftCorner.y) * scale));
+    };
+    const auto farMiddle = pixelAt(6050, 110);
+    EXPECT_TRUE(near(image, farMiddle.first, farMiddle.second, farColour)) << "the right-most node";
+    const auto firstMiddle = pixelAt(200, 100);
+    EXPECT_TRUE(near(image, firstMiddle.first, firstMiddle.second, kFill)) << "the left-most node";
+    const auto beyond = pixelAt(6110, 110);
+    EXPECT_TRUE(near(image, beyond.first, beyond.second, kPageColour)) << "the margin after it";
+
+    const std::string onePass = folder.file("one-pass.png");
+    ASSERT_EQ(exportPageImage(&renderer, *page, 1, wide(onePass), 1 << 20), EExportResult::Done);
+    EXPECT_TRUE(bytesOf(onePass) == bytesOf(path)) << "bands of whole blocks are the pixels of one pass";
+
+    ASSERT_EQ(exportPageImage(&renderer, *page, 1, stringw()), EExportResult::Done);
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxBitmapDataObject data;
+    const bool got = wxTheClipboard->IsSupported(wxDF_BITMAP) && wxTheClipboard->GetData(data);
+    wxTheClipboard->Close();
+    ASSERT_TRUE(got);
+    const wxImage copied = data.GetBitmap().ConvertToImage();
+    EXPECT_EQ(copied.GetWidth(), used.pixelWidth());
+    EXPECT_TRUE(near(copied, farMiddle.first, farMiddle.second, farColour)) << "the copy holds the whole page too";
+    EXPECT_FALSE(renderer.isDrawing());
+}
+
 TEST_F(PageExportTest, PdfIsOnePageOfThePaperInPortraitOrLandscape)
 {
     for (const bool landscape : {false, true}) {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "document/WebDocument.h"
-#include "tests/app/main_frame_fixture.h"
+#include "tests/app/wx/main_frame_fixture.h"
 
 // Last: the X11 headers define macros (None, Always ...) that clash with other names.
 #include <X11/Xatom.h>

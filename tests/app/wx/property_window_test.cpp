@@ -18,7 +18,7 @@
 #include "nodes/WebDocumentImageNode.h"
 #include "nodes/WebDocumentMultiPolyNode.h"
 #include "nodes/WebDocumentShapeNode.h"
-#include "tests/app/main_frame_fixture.h"
+#include "tests/app/wx/main_frame_fixture.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/UndoContract.h"
 
@@ -162,7 +162,8 @@ TEST_F(PropertyWindowTest, ImageRowsChooseAFileThroughThePrompt)
     EXPECT_EQ(name(), std::wstring(widePath(path).c_str()));
     ASSERT_EQ(prompt.asked().size(), 2u);
     EXPECT_EQ(prompt.asked()[1].message, L"Please choose a file to load");
-    EXPECT_EQ(prompt.asked()[1].wildcard.rfind(L"All image files (*.jpg;*.jpeg;*.png;*.gif;*.bmp;*.svg)", 0), 0u);
+    EXPECT_EQ(prompt.asked()[1].wildcard.rfind(L"All image files (*.jpg;*.jpeg;*.png;*.gif;*.bmp;*.svg;*.webp)", 0),
+              0u);
 }
 
 TEST_F(PropertyWindowTest, TheColourPopupOpensBesideTheGridAndItsPicksMerge)

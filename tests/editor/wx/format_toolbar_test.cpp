@@ -14,6 +14,7 @@
 #include "dialogs/IconComboBox.h"
 #include "document/WebMindMap.h"
 #include "document/UndoManager.h"
+#include "editor/CommandTable.h"
 #include "nodes/WebDocumentImageNode.h"
 #include "nodes/WebDocumentLineNode.h"
 #include "nodes/WebDocumentMindMapNode.h"
@@ -22,11 +23,14 @@
 #include "render/resourceBitmaps.h"
 #include "tests/editor/wx/tab_test_support.h"
 #include "tests/support/FreshUndo.h"
+#include "tests/support/ToolbarDriving.h"
 
 namespace {
 
 using kel::video::SColor;
 using kel::video::SColorf;
+using toolbardriving::choose;
+using toolbardriving::clickTool;
 
 class FormatToolbarTest : public TabFixture {
 protected:
@@ -57,31 +61,6 @@ protected:
             host.selection.AddSelectedNode(node);
         view->UpdateZoomAndToolbars(true, true, false);
     }
-    // A tool clicked: the toolbar flips a check tool, then sends its event.
-    void clickTool(wxToolBar* bar, int id)
-    {
-        wxToolBarToolBase* tool = bar->FindById(id);
-        ASSERT_NE(tool, nullptr) << id;
-        bool checked = false;
-        if (tool->CanBeToggled()) {
-            checked = !tool->IsToggled();
-            bar->ToggleTool(id, checked);
-        }
-        wxCommandEvent event(wxEVT_TOOL, id);
-        event.SetEventObject(bar);
-        event.SetInt(checked);
-        bar->GetEventHandler()->ProcessEvent(event);
-    }
-    // An entry chosen in a list, as the list reports it.
-    void choose(wxItemContainer* list, wxWindow* window, int entry)
-    {
-        list->SetSelection(entry);
-        wxCommandEvent event(wxEVT_COMBOBOX, window->GetId());
-        event.SetEventObject(window);
-        event.SetInt(entry);
-        event.SetString(list->GetString(static_cast<unsigned int>(entry)));
-        window->GetEventHandler()->ProcessEvent(event);
-    }
     bool boldRuns(WebDocumentTextNode* node)
     {
         for (WebHierarchicalElement* child : node->getChildren())
@@ -92,6 +71,31 @@ protected:
 
     UndoManager* undo = nullptr;
 };
+
+// The tools and controls of both rows show the tooltip and icon of their rows in the
+// command table.
+TEST_F(FormatToolbarTest, ToolsShowTheTooltipsAndIconsOfTheirCommands)
+{
+    openTab();
+    struct Bar {
+        wxToolBar* bar;
+        int first, last;
+    };
+    for (const Bar& b : {Bar{view->GetTextToolbar(), ID_TAB_ALIGN_LEFT, ID_TAB_UNDERLINE},
+                         Bar{view->GetLineToolbar(), ID_TAB_LINE_STYLE_DIRECT, ID_TAB_LINE_STYLE_ROUND_RECTANGULAR}}) {
+        for (int id = b.first; id <= b.last; ++id) {
+            const wxToolBarToolBase* tool = b.bar->FindById(id);
+            ASSERT_NE(tool, nullptr) << id;
+            EXPECT_EQ(tool->GetShortHelp(), wxString(*findCommand(id)->label)) << id;
+            EXPECT_TRUE(tool->GetNormalBitmap().IsOk()) << id;
+        }
+    }
+    EXPECT_EQ(view->GetTextToolbar()->FindById(ID_TAB_BOLD)->GetShortHelp(), "Bold");
+    EXPECT_EQ(view->GetLineToolbar()->FindById(ID_TAB_LINE_STYLE_CURVED)->GetShortHelp(), "Line curved");
+    EXPECT_EQ(view->GetTextColorButton()->GetToolTipText(), "Text Color");
+    EXPECT_EQ(view->GetBackgroundButton()->GetToolTipText(), "Background Color");
+    EXPECT_EQ(view->GetLineColorButton()->GetToolTipText(), "Color");
+}
 
 TEST_F(FormatToolbarTest, AShapeShowsItsFontAndAnImageOnlyItsBackground)
 {

@@ -8,6 +8,7 @@
 
 #include "app/wx/MainFrame.h"
 #include "app/wx/MainView.h"
+#include "app/wx/PropertyWindow.h"
 #include "document/UndoManager.h"
 #include "editor/wx/DocEditorFileDropTarget.h"
 #include "editor/wx/WebDocumentEditor.h"
@@ -17,7 +18,7 @@
 #include "nodes/WebDocumentLineNode.h"
 #include "nodes/WebDocumentMultiPolyNode.h"
 #include "nodes/WebDocumentShapeNode.h"
-#include "tests/app/main_frame_fixture.h"
+#include "tests/app/wx/main_frame_fixture.h"
 #include "tests/support/CanvasPage.h"
 #include "tests/support/WindowDriving.h"
 
@@ -108,16 +109,17 @@ TEST_F(CanvasInsertInputTest, AClickWithAShapeToolInsertsItUnderThePointer)
 }
 
 // A shape of a shape set picked in the palette, then a click with the pointer
-// on the page: its drawing goes in, no taller than 160.
+// on the page: its drawing goes in, no taller than 160, and the Properties
+// pane names the shape that was picked as its type.
 TEST_F(CanvasInsertInputTest, AShapeSetShapeClickedInThePaletteGoesOnThePage)
 {
     ToolSetPalette* palette = frame->GetToolSetPalette();
     ASSERT_NE(palette, nullptr);
     int shape = -1;
     for (int i = 0; i < palette->GetEntryCount() && shape < 0; ++i)
-        if (palette->GetEntry(i).typeTag == ETI_MULTI_POLY)
+        if (palette->GetEntry(i).typeTag == ETI_MULTI_POLY && palette->GetLayout().getText(i) == L"Decision")
             shape = i;
-    ASSERT_GE(shape, 0) << "the shape sets hold a shape";
+    ASSERT_GE(shape, 0) << "the shape sets hold the Decision";
     palette->UpdateLayout();
     ASSERT_TRUE(palette->GetLayout().isPlaced(shape));
     const SPaletteRect& cell = palette->GetLayout().getCell(shape);
@@ -141,6 +143,9 @@ TEST_F(CanvasInsertInputTest, AShapeSetShapeClickedInThePaletteGoesOnThePage)
     EXPECT_EQ(frame->GetSelection().GetSelectedElement(), poly);
     EXPECT_EQ(frame->GetCurrentToolType(), ETI_UNKNOWN);
     EXPECT_EQ(undo->getUndoStepCount(), steps + 1);
+    const wxPGProperty* type = frame->GetPropertyWindow()->FindRow("ShapeType");
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->GetValueAsString(), "Decision");
 }
 
 TEST_F(CanvasInsertInputTest, AFileDroppedOnThePageBecomesAPicture)

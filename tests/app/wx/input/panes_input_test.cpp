@@ -21,8 +21,8 @@
 #include "document/WebFolder.h"
 #include "nodes/WebDocumentShapeNode.h"
 #include "nodes/WebDocumentTextNode.h"
-#include "tests/app/element_browser_test_support.h"
-#include "tests/app/main_frame_fixture.h"
+#include "tests/app/wx/element_browser_test_support.h"
+#include "tests/app/wx/main_frame_fixture.h"
 #include "tests/support/UndoContract.h"
 
 namespace {

@@ -1,12 +1,14 @@
-// The update-UI rules of the main window as one table: an id and the program's state give
-// enabled, checked, or left alone.
+// The command table: every command once, each id finding its row, and the update-UI rules
+// of its rows: an id and the program's state give enabled, checked, or left alone.
 #include <gtest/gtest.h>
 #include <functional>
+#include <set>
 #include <string>
 
-#include "app/UpdateUiRules.h"
-#include "app/exportResolution.h"
 #include "editor/CommandIds.h"
+#include "editor/CommandTable.h"
+#include "editor/EditorCommands.h"
+#include "texts/uiTexts.h"
 
 namespace {
 
@@ -139,18 +141,62 @@ TEST(UpdateUiRules, OneTableOfIdsAndStates)
     }
 }
 
-TEST(UpdateUiRules, TheExportResolutionStartsNormalAndStaysInRange)
+// Each row once, in id order: every id of a row finds that row, a canvas id finds its
+// command, and each label is a text of the UI text table (so a translation shows).
+TEST(CommandTable, EveryIdFindsItsRowAndEveryLabelIsATranslatedText)
 {
-    EXPECT_EQ(getExportResolution(), 1);
-    for (int asked : {3, 4, 9, 0, -2, 2}) {
-        setExportResolution(asked);
-        EXPECT_GE(getExportResolution(), 1);
-        EXPECT_LE(getExportResolution(), 4);
+    std::set<const wchar_t* const*> texts;
+    for (kel::u32 i = 0; i < kUiTextCount; ++i)
+        texts.insert(getUiTextTable()[i].text);
+
+    const SCommandRow* rows = getCommandTable();
+    int previousLast = 0;
+    for (std::size_t i = 0; i < getCommandTableSize(); ++i) {
+        const SCommandRow& row = rows[i];
+        SCOPED_TRACE(row.id);
+        EXPECT_GT(row.id, previousLast) << "in id order, no id twice";
+        EXPECT_LE(row.id, row.lastId);
+        previousLast = row.lastId;
+        for (int id = row.id; id <= row.lastId; ++id)
+            EXPECT_EQ(findCommand(id), &row);
+        if (row.label) {
+            EXPECT_EQ(texts.count(row.label), 1u) << "a UI text";
+            EXPECT_FALSE(commandLabelWithoutShortcut(row).empty());
+        }
+        // Canvas commands alone carry a canvas id and an action, and run under both ids.
+        const bool canvas = row.target == CommandTarget::CurrentCanvas;
+        EXPECT_EQ(row.canvasAction != nullptr, canvas);
+        EXPECT_EQ(row.canvasId != 0, canvas);
+        EXPECT_EQ(findCanvasCommand(row.id), canvas ? &row : nullptr);
+        EXPECT_EQ(EditorCommands::servesCommand(row.id), canvas);
+        if (canvas) {
+            EXPECT_EQ(findCanvasCommand(row.canvasId), &row);
+            EXPECT_TRUE(EditorCommands::servesCommand(row.canvasId));
+        }
     }
-    EXPECT_EQ(getExportResolution(), 2);
-    setExportResolution(9);
-    EXPECT_EQ(getExportResolution(), 4);
-    setExportResolution(1);
+    // The canvas's own stacking ids have no row of the menu bar: the update-UI pass enables them.
+    for (int id = ID_EDITOR_MOVE_FIRST; id <= ID_EDITOR_MOVE_LAST; ++id) {
+        EXPECT_EQ(findCommand(id), nullptr) << id;
+        ASSERT_NE(findCanvasCommand(id), nullptr) << id;
+        EXPECT_EQ(findCanvasCommand(id)->id, ID_MOVE_FIRST + (id - ID_EDITOR_MOVE_FIRST)) << id;
+    }
+    for (int id : {ID_FILE_NEW - 1, ID_TOOL_FIRST, ID_TIMER_CARET, ID_EDITOR_TEXT_CONTROL}) {
+        EXPECT_EQ(findCommand(id), nullptr) << id;
+        EXPECT_EQ(findCanvasCommand(id), nullptr) << id;
+    }
+    EXPECT_EQ(findCanvasCommand(ID_EDIT_COPY), nullptr) << "the main window's";
+}
+
+TEST(CommandTable, LabelsKeepTheirShortcutsAfterTheTab)
+{
+    EXPECT_EQ(std::wstring(*findCommand(ID_FILE_NEW)->label), L"New\tCtrl+N");
+    EXPECT_EQ(std::wstring(commandLabelWithoutShortcut(*findCommand(ID_FILE_NEW)).c_str()), L"New");
+    EXPECT_EQ(std::wstring(commandLabelWithoutShortcut(*findCommand(ID_FILE_OPEN)).c_str()), L"Open...");
+    EXPECT_EQ(std::wstring(commandLabelWithoutShortcut(*findCommand(ID_EDIT_DELETE)).c_str()), L"Delete");
+    EXPECT_TRUE(commandLabelWithoutShortcut(*findCommand(ID_FILE_RECENT_FIRST)).empty()) << "a path, set elsewhere";
+    EXPECT_EQ(findCommand(ID_VIEW_GRID)->item, CommandItem::Check);
+    EXPECT_EQ(findCommand(ID_TAB_BOLD)->target, CommandTarget::DocumentTab);
+    EXPECT_EQ(findCommand(ID_OPTIONS)->target, CommandTarget::MainWindow);
 }
 
 } // namespace

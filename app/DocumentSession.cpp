@@ -1,0 +1,323 @@
+#include "app/DocumentSession.h"
+
+#include <sys/stat.h>
+
+#include "core/filePathText.h"
+#include "core/osFolders.h"
+#include "dialogs/UserPrompt.h"
+#include "document/Diagram.h"
+#include "document/UndoManager.h"
+#include "document/WebDocument.h"
+#include "render/WebRenderer.h"
+#include "texts/preferences.h"
+#include "texts/uiTexts.h"
+
+using kel::core::stringw;
+
+namespace {
+
+bool pathIs(const stringw& path, mode_t type)
+{
+    kel::core::string<char> utf8;
+    struct stat status;
+    return kel::io::widePathToUtf8(path.c_str(), utf8) && ::stat(utf8.c_str(), &status) == 0 &&
+           (status.st_mode & S_IFMT) == type;
+}
+
+// What every replacement of the document brings up to date.
+constexpr RefreshFlags kReplaced = RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Content;
+
+} // namespace
+
+DocumentSession::DocumentSession(IDocumentSessionHost& host) : host(host) {}
+
+DocumentSession::~DocumentSession()
+{
+    if (recentFiles.isChanged())
+        recentFiles.save();
+    if (document)
+        document->drop();
+}
+
+bool DocumentSession::IsModified() const
+{
+    UndoManager* undo = UndoManager::getInstance(false);
+    const kel::u64 newest = undo ? undo->getLastClosedStepSerial() : 0;
+    return newest != savedStepSerial;
+}
+
+stringw DocumentSession::GetTitle() const
+{
+    return makeWindowTitle(document ? document->getFilePath() : stringw(), IsModified());
+}
+
+void DocumentSession::LoadRecentFiles()
+{
+    recentFiles.load();
+}
+
+void DocumentSession::CreateTemplatesFolder()
+{
+    templatesFolder = stringw();
+    stringw dataFolder;
+    if (!kel::os::getAppDataFolderW(dataFolder))
+        return;
+    templatesFolder = dataFolder;
+    templatesFolder += L"templates";
+    createFolderW(templatesFolder.c_str());
+}
+
+bool DocumentSession::IsInTemplatesFolder(const stringw& path) const
+{
+    return isInTemplatesFolder(path, templatesFolder);
+}
+
+stringw DocumentSession::GetDefaultFolder() const
+{
+    stringw folder;
+    if (getUserDocumentsFolderW(folder))
+        return folder;
+    const stringw last = getLastSaveFilePath();
+    if (!last.empty() && pathIs(last, S_IFDIR))
+        return last;
+    return stringw();
+}
+
+void DocumentSession::Release(DocumentRelease release, ImageCache images)
+{
+    host.ReleaseDocument(release);
+    if (document) {
+        WebDocument* closing = document;
+        document = nullptr;
+        closing->drop();
+    }
+    UndoManager::getInstance(true)->clear();
+    savedStepSerial = 0;
+    if (WebRenderer* current = images == ImageCache::Clear ? getCurrentRenderer() : nullptr)
+        current->clearImageCache();
+}
+
+void DocumentSession::CloseDocument()
+{
+    Release(DocumentRelease::Close, ImageCache::Clear);
+}
+
+void DocumentSession::CreateNewDocument()
+{
+    // The selected tab shows the new page.
+    Release(DocumentRelease::Replace, ImageCache::Clear);
+    document = new WebDocument();
+    host.ShowFirstPage(AddNewPage(nullptr));
+    Apply(kReplaced);
+}
+
+Diagram* DocumentSession::AddNewPage(UndoManager* undo)
+{
+    if (!document)
+        return nullptr;
+    Diagram* page = document->createPage(undo);
+    if (page)
+        page->setName(sUntitledPage);
+    return page;
+}
+
+bool DocumentSession::ConfirmReplace(ReplaceQuestion question, const wchar_t* questionText)
+{
+    UndoManager* undo = UndoManager::getInstance(false);
+    return confirmDocumentReplace(getUserPrompt(), document && IsModified(), undo && undo->hasHistory(), question,
+                                  questionText, [this] { return SaveDocument(); });
+}
+
+bool DocumentSession::AskToSaveChanges()
+{
+    return askToSaveChanges(getUserPrompt(), [this] { return SaveDocument(); });
+}
+
+bool DocumentSession::NewDocument(bool ask)
+{
+    if (ask && document && !ConfirmReplace(ReplaceQuestion::OwnQuestion, sAreYouSureNewFileChangesLost))
+        return false;
+    CreateNewDocument();
+    Apply(RefreshFlags::Title);
+    return true;
+}
+
+bool DocumentSession::LoadDocument(const stringw& path, bool templateCheck, bool ask)
+{
+    if (ask && !ConfirmReplace(ReplaceQuestion::OnlyWithHistory, sAreYouSureOpenFileChangesLost))
+        return false;
+    // The reader empties the image cache before it reads (the images of the
+    // open document keep their own references).
+    WebDocument* loaded = new WebDocument();
+    const kel::s32 result = loaded->loadFromFile(path.c_str());
+    const bool ok = result == DOCUMENT_LOAD_OK;
+    if (ok) {
+        AdoptLoadedDocument(loaded, path, templateCheck);
+    } else {
+        loaded->drop();
+        Apply(kReplaced | RefreshFlags::Title);
+    }
+    // The messages come over the window as it now is.
+    if (!ok)
+        getUserPrompt().tell(makeLoadFailureMessage(path, result), sMeshFileLoadFailedCaption,
+                             PromptMessageKind::Error);
+    else if (document->isDamaged())
+        getUserPrompt().tell(makeDamagedDocumentMessage(path), sAppTitleShort, PromptMessageKind::Warning);
+    // Pictures that cannot be shown stay in the document; the user hears of them once.
+    if (ok && !document->getUnshownImages().empty())
+        getUserPrompt().tell(sDocumentImagesNotShown, sAppTitleShort, PromptMessageKind::Warning);
+    return ok;
+}
+
+void DocumentSession::AdoptLoadedDocument(WebDocument* loaded, const stringw& path, bool templateCheck)
+{
+    // Nothing is painted until the new document is in place: on the way the
+    // tabs close and open, and each would repaint the window's damage.
+    host.HoldPainting(true);
+    // The selected tab shows the new document's page when it can, rather
+    // than being closed and built again.
+    Release(DocumentRelease::Replace, ImageCache::Keep);
+    document = loaded;
+    // A template, or a document that could not be read whole, opens as
+    // an unsaved copy: the first Save asks for a name and the file stays.
+    if ((templateCheck && IsInTemplatesFolder(path)) || document->isDamaged())
+        document->setFilePath(L"");
+    WebHierarchicalElement* page = nullptr;
+    const kel::s32 pageId = document->getActivePageId();
+    if (pageId != -1) {
+        WebHierarchicalElement* found = document->findById(pageId, true);
+        if (found && found->isType(ETI_PAGE))
+            page = found;
+    }
+    // A tab just opened on the new document has laid its page out already
+    // (or will at its first paint), so the content flag would only lay a
+    // large page out a second time.
+    const bool openedTab = host.ShowFirstPage(page);
+    RefreshFlags flags = RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Title;
+    if (!openedTab)
+        flags = flags | RefreshFlags::Content;
+    Apply(flags);
+    host.HoldPainting(false);
+}
+
+void DocumentSession::OpenFromCommandLine(int argc, const wchar_t* const* argv)
+{
+    if (argc > 1 && argv && argv[1])
+        LoadDocument(argv[1], true, false);
+    else
+        NewDocument(false);
+}
+
+bool DocumentSession::ChooseAndOpenFile(const stringw& folder)
+{
+    if (!ConfirmReplace(ReplaceQuestion::NoQuestion, nullptr))
+        return false;
+    const stringw path = getUserPrompt().chooseFileToOpen(
+        SFileChoice{sDocumentFileLoadDialogCaption, folder, stringw(), sDocumentFileSaveDialogExtensions});
+    if (path.empty())
+        return false;
+    setLastSaveFilePath(folderOfPath(path));
+    AddRecentFile(path);
+    return LoadDocument(path, false, false);
+}
+
+bool DocumentSession::OpenRecentFile(kel::u32 index)
+{
+    if (index >= recentFiles.size())
+        return false;
+    // A copy: the list changes below.
+    const stringw entry = recentFiles.get(index);
+    if (document && document->getFilePath() == entry)
+        return false;
+    if (!ConfirmReplace(ReplaceQuestion::OwnQuestion, sAreYouSureOpenFileChangesLost))
+        return false;
+    const bool loaded = LoadDocument(entry, false, false);
+    AddRecentFile(entry);
+    return loaded;
+}
+
+void DocumentSession::AddRecentFile(const stringw& path)
+{
+    recentFiles.add(path);
+    Apply(RefreshFlags::RecentFiles);
+}
+
+void DocumentSession::StoreCurrentPageInDocument()
+{
+    WebHierarchicalElement* page = document ? host.GetCurrentPage() : nullptr;
+    if (page)
+        document->setActivePageId(page->getId());
+}
+
+bool DocumentSession::WriteDocumentFile(const stringw& path, kel::u32 flags)
+{
+    if (document->saveToFile(path, flags))
+        return true;
+    getUserPrompt().tell(sErrorWhileSavingDocument, sAppTitleShort, PromptMessageKind::Error);
+    return false;
+}
+
+bool DocumentSession::SaveDocument()
+{
+    if (!document || document->getFilePath().empty())
+        return SaveDocumentAs();
+    StoreCurrentPageInDocument();
+    // A copy: the document's own path is not to be read while it is written.
+    const stringw path = document->getFilePath();
+    if (!WriteDocumentFile(path, DOCUMENT_WRITE_EMBEDDED_FILES))
+        return false;
+    MarkSaved();
+    Apply(RefreshFlags::Title);
+    return true;
+}
+
+bool DocumentSession::SaveDocumentAs()
+{
+    if (!document)
+        return false;
+    const stringw chosen = getUserPrompt().chooseFileToSave(
+        SFileChoice{sDocumentFileSaveDialogCaption, GetDefaultFolder(), stringw(), sDocumentFileSaveDialogExtensions});
+    if (chosen.empty())
+        return false;
+    bool appended = false;
+    const stringw path = applySaveAsExtension(chosen, &appended);
+    if (!confirmReplaceOfExtendedName(getUserPrompt(), path, appended))
+        return false;
+    StoreCurrentPageInDocument();
+    if (!WriteDocumentFile(path, DOCUMENT_WRITE_REMEMBER_PATH | DOCUMENT_WRITE_EMBEDDED_FILES))
+        return false;
+    // Only a written file joins the recent files; templates never do.
+    RefreshFlags changed = RefreshFlags::Title;
+    const stringw folder = folderOfPath(path);
+    if (!IsInTemplatesFolder(folder)) {
+        setLastSaveFilePath(folder);
+        recentFiles.add(path);
+        changed = changed | RefreshFlags::RecentFiles;
+    }
+    MarkSaved();
+    Apply(changed);
+    return true;
+}
+
+void DocumentSession::MarkSaved()
+{
+    UndoManager* undo = UndoManager::getInstance(false);
+    savedStepSerial = undo ? undo->getLastClosedStepSerial() : 0;
+}
+
+bool DocumentSession::ConfirmClose()
+{
+    UndoManager* undo = UndoManager::getInstance(false);
+    // Unsaved changes are offered a save; a cancelled or failed save keeps
+    // the program open.
+    if (IsModified())
+        return AskToSaveChanges();
+    return !(undo && undo->hasHistory()) || getUserPrompt().askOkCancel(sAreYouSureChangesLost, sAppTitleShort);
+}
+
+void DocumentSession::Apply(RefreshFlags flags)
+{
+    SEditOutcome outcome;
+    outcome.refresh = flags;
+    host.ApplyOutcome(outcome);
+}

@@ -1,0 +1,161 @@
+#pragma once
+// The open document and what belongs to it between the commands that replace,
+// load and save it: the serial of the undo step of the last save (the
+// modified mark), the recent-files list and the templates folder. It runs
+// New, Open, Open Recent, Save, Save As, the start-up's and the desktop's
+// loads and the close of the program, asking through the installed prompt
+// (dialogs/UserPrompt.h) in the order the questions come, and tells the
+// window that shows the document what to do through IDocumentSessionHost.
+//
+// An unsaved change is never thrown away without a question: a modified
+// document asks Save, Discard or Cancel before New, Open, Open Recent or a
+// desktop open replaces it, and a failed or cancelled save cancels the
+// command. A file that cannot be read leaves the open document as it was; a
+// failed save leaves the old file as it was and the document modified.
+//
+// Every file the session writes goes through WriteDocumentFile, and every
+// document it reads is put in place by AdoptLoadedDocument; the mark of the
+// last save is set in MarkSaved alone.
+//
+// Window-free: the main window implements the host; tests run the session
+// with a stand-in host and a scripted prompt, without a display.
+#include <optional>
+
+#include "app/RecentFilesList.h"
+#include "app/documentCommandRules.h"
+#include "core/kelString.h"
+#include "core/kelTypes.h"
+#include "editor/EditOutcome.h"
+
+class Diagram;
+class UndoManager;
+class WebDocument;
+class WebHierarchicalElement;
+
+// How the open document goes: for good, or for another document whose first
+// page the selected tab waits to show.
+enum class DocumentRelease {
+    Close,   // every tab closes
+    Replace, // every tab but the selected one closes; that one waits, empty
+};
+
+// What the session asks of the window that shows its document.
+class IDocumentSessionHost {
+public:
+    virtual ~IDocumentSessionHost() = default;
+
+    // The open document is about to go: the tool returns to Select, the
+    // selection empties and its tabs close as release says.
+    virtual void ReleaseDocument(DocumentRelease release) = 0;
+    // A new document is in place: its page (null for none) opens in an
+    // activated tab, the waiting one when it can, and becomes the selection;
+    // a waiting tab that nothing took closes. True when a tab shows the page.
+    virtual bool ShowFirstPage(WebHierarchicalElement* page) = 0;
+    // The page of the selected tab, or null.
+    virtual WebHierarchicalElement* GetCurrentPage() = 0;
+    // Brings the window up to date with what a step changed; ends in the
+    // window's one refresh entry point.
+    virtual void ApplyOutcome(const SEditOutcome& outcome) = 0;
+    // While held, nothing of the window paints: a document being replaced
+    // shows at once, whole, when the hold ends.
+    virtual void HoldPainting(bool held) = 0;
+};
+
+class DocumentSession {
+public:
+    using stringw = kel::core::stringw;
+
+    // No document until CreateNewDocument or a load; the host is told of
+    // every change from then on.
+    explicit DocumentSession(IDocumentSessionHost& host);
+    // Drops the document; stores the recent files when they changed.
+    ~DocumentSession();
+    DocumentSession(const DocumentSession&) = delete;
+    DocumentSession& operator=(const DocumentSession&) = delete;
+
+    // ---- State
+    // Null only before the first document and while one is being replaced.
+    WebDocument* GetDocument() const { return document; }
+    // The slot the document pointer lives in, for a reader that must follow
+    // every replacement (the main window's own code).
+    WebDocument* const& GetDocumentSlot() const { return document; }
+    // The newest closed undo step is not the one of the last save. Steps are
+    // compared by serial, which never repeats, not by address.
+    bool IsModified() const;
+    // The window title for the document as it is (makeWindowTitle).
+    stringw GetTitle() const;
+
+    // ---- Start: the stored recent files, and the templates folder created.
+    void LoadRecentFiles();
+    void CreateTemplatesFolder();
+    // The per-user data folder + "templates"; empty without a data folder.
+    const stringw& GetTemplatesFolder() const { return templatesFolder; }
+    bool IsInTemplatesFolder(const stringw& path) const;
+    const RecentFilesList& GetRecentFiles() const { return recentFiles; }
+    // Where file choosers start: the Documents folder, else the stored
+    // "LastSaveFilePath" when it is a folder, else empty.
+    stringw GetDefaultFolder() const;
+
+    // ---- Replacing the document
+    // Tool back to Select, selection cleared, document released, undo
+    // history cleared, tabs closed and the image cache emptied.
+    void CloseDocument();
+    // Closes the document and puts a new one in its place with the page
+    // "New Diagram" open in a tab.
+    void CreateNewDocument();
+    // A page "New Diagram" at the top of the document (recorded in undo when
+    // given), or null without a document.
+    Diagram* AddNewPage(UndoManager* undo);
+    // New; with ask, the New question first (or the save question when the
+    // document is modified). False when the user cancelled.
+    bool NewDocument(bool ask);
+    // The one load routine. templateCheck: a file inside the templates
+    // folder opens untitled. ask: a question first when there is undo
+    // history (or the save question when modified). A file that cannot be
+    // loaded keeps the open document as it was and says why. True when the
+    // file was loaded.
+    bool LoadDocument(const stringw& path, bool templateCheck, bool ask);
+    // Start-up: the document named by argv[1], else a new one.
+    void OpenFromCommandLine(int argc, const wchar_t* const* argv);
+    // Open: the save question when modified, the chooser, then the load.
+    bool ChooseAndOpenFile(const stringw& folder);
+    // Open Recent: the entry at index (nothing when it is the open file).
+    bool OpenRecentFile(kel::u32 index);
+    // Moves the path to the front of the recent files.
+    void AddRecentFile(const stringw& path);
+
+    // ---- Saving
+    // The selected tab's page becomes the document's ActivePageId; without
+    // one the stored id stays.
+    void StoreCurrentPageInDocument();
+    // Save (Save As for an untitled document); false when cancelled or failed.
+    bool SaveDocument();
+    bool SaveDocumentAs();
+    // Save, Discard or Cancel for a modified document: true when the caller
+    // may go on (Discard, or Save succeeded).
+    bool AskToSaveChanges();
+    // Before the program closes: the save question for a modified document,
+    // the close question for one with undo history; true when it may close.
+    bool ConfirmClose();
+
+private:
+    // The document goes; a document just loaded keeps the image cache its
+    // reader filled (its nodes find their pictures there by the names the
+    // file stores, and saving finds there the pictures it could not show).
+    enum class ImageCache { Clear, Keep };
+    void Release(DocumentRelease release, ImageCache images);
+    // A document just read takes the open one's place and opens its stored page.
+    void AdoptLoadedDocument(WebDocument* loaded, const stringw& path, bool templateCheck);
+    bool ConfirmReplace(ReplaceQuestion question, const wchar_t* questionText);
+    // Writes the document to path; a failure is told. True when written.
+    bool WriteDocumentFile(const stringw& path, kel::u32 flags);
+    void MarkSaved();
+    void Apply(RefreshFlags flags);
+
+    IDocumentSessionHost& host;
+    // The document's one long-lived reference.
+    WebDocument* document = nullptr;
+    kel::u64 savedStepSerial = 0;
+    RecentFilesList recentFiles;
+    stringw templatesFolder;
+};

@@ -1,0 +1,570 @@
+// The document session without a window: New, Open, Open Recent, Save, Save
+// As, the start-up's and the desktop's loads and the close question, with a
+// scripted prompt, private user folders and a stand-in for the main window.
+// What the window makes of it (tabs, menus, pictures) is the main window's
+// document test.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/DocumentSession.h"
+#include "document/Diagram.h"
+#include "document/UndoManager.h"
+#include "document/UndoScope.h"
+#include "document/WebDocument.h"
+#include "tests/support/FreshUndo.h"
+#include "tests/support/PrivateUserFolders.h"
+#include "tests/support/ScriptedPrompt.h"
+#include "tests/support/UnprivilegedChild.h"
+#include "texts/preferences.h"
+
+namespace {
+
+using kel::core::stringw;
+using Kind = ScriptedPrompt::Kind;
+
+std::string bytesOf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A document of one page named name, written to path.
+void writeDocument(const std::string& path, const wchar_t* name = L"Page")
+{
+    WebDocument* document = new WebDocument;
+    document->createPage(nullptr)->setName(name);
+    ASSERT_TRUE(document->saveToFile(widePath(path), DOCUMENT_WRITE_EMBEDDED_FILES)) << path;
+    document->drop();
+}
+
+WebHierarchicalElement* firstChild(WebHierarchicalElement* element)
+{
+    return element->getChildren().empty() ? nullptr : *element->getChildren().begin();
+}
+
+// The main window as the session sees it: one tab that shows the page it was
+// last given, the title it was last told, and a log of what it was asked.
+class StandInWindow : public IDocumentSessionHost {
+public:
+    void ReleaseDocument(DocumentRelease release) override
+    {
+        log.push_back(release == DocumentRelease::Close ? "close" : "replace");
+        page = nullptr;
+    }
+    bool ShowFirstPage(WebHierarchicalElement* first) override
+    {
+        log.push_back("show");
+        page = first;
+        return page != nullptr;
+    }
+    WebHierarchicalElement* GetCurrentPage() override { return page; }
+    void ApplyOutcome(const SEditOutcome& outcome) override
+    {
+        log.push_back("apply");
+        applied = applied | outcome.refresh;
+        if (hasFlag(outcome.refresh, RefreshFlags::Title))
+            title = session->GetTitle().c_str();
+    }
+    void HoldPainting(bool held) override { log.push_back(held ? "hold" : "resume"); }
+
+    DocumentSession* session = nullptr;
+    WebHierarchicalElement* page = nullptr;
+    std::vector<std::string> log;
+    RefreshFlags applied = RefreshFlags::Nothing;
+    std::wstring title;
+};
+
+class DocumentSessionTest : public ::testing::Test {
+protected:
+    DocumentSessionTest() { start(); }
+
+    // The session as the main window starts it; a second start reads what
+    // the first stored when it ended.
+    void start()
+    {
+        session = std::make_unique<DocumentSession>(window);
+        window.session = session.get();
+        session->LoadRecentFiles();
+        session->CreateTemplatesFolder();
+        session->CreateNewDocument();
+    }
+    void restart()
+    {
+        session.reset();
+        start();
+    }
+
+    WebDocument* document() const { return session->GetDocument(); }
+    // One recorded change, as a command makes it.
+    void edit(const wchar_t* name = L"Edited")
+    {
+        UndoScope scope;
+        firstChild(document())->rename(name, scope.getUndoManager(), false);
+    }
+    void undo() { UndoManager::getInstance()->undo(); }
+    void redo() { UndoManager::getInstance()->redo(); }
+    std::wstring title() const { return session->GetTitle().c_str(); }
+
+    bool saveAs(const std::string& path)
+    {
+        prompt.chooseFileToSave(widePath(path).c_str());
+        return session->SaveDocumentAs();
+    }
+    // What the Open command does.
+    bool open() { return session->ChooseAndOpenFile(session->GetDefaultFolder()); }
+    std::wstring filePath() const { return document()->getFilePath().c_str(); }
+    std::vector<std::wstring> recent() const
+    {
+        std::vector<std::wstring> list;
+        for (kel::u32 i = 0; i < session->GetRecentFiles().size(); ++i)
+            list.push_back(session->GetRecentFiles().get(i).c_str());
+        return list;
+    }
+    std::vector<std::wstring> recentNames() const
+    {
+        std::vector<std::wstring> names;
+        for (const std::wstring& path : recent())
+            names.push_back(path.substr(path.rfind(L'/') + 1));
+        return names;
+    }
+
+    PrivateUserFolders folders;
+    ScriptedPrompt prompt;
+    FreshUndoManager freshUndo;
+    StandInWindow window;
+    std::unique_ptr<DocumentSession> session;
+};
+
+} // namespace
+
+TEST_F(DocumentSessionTest, TitleFollowsSavesEditsAndUndo)
+{
+    EXPECT_EQ(title(), L"Skemio - Unsaved Document");
+    prompt.chooseFileToSave(widePath(folders.document("plan")).c_str());
+    EXPECT_TRUE(session->SaveDocumentAs());
+    EXPECT_EQ(filePath(), widePath(folders.document("plan.skmd")).c_str());
+    EXPECT_TRUE(std::filesystem::is_regular_file(folders.document("plan.skmd")));
+    EXPECT_EQ(title(), L"Skemio - plan.skmd");
+    EXPECT_EQ(window.title, title()) << "the window is told";
+    edit();
+    EXPECT_EQ(title(), L"Skemio - plan.skmd*");
+    undo();
+    EXPECT_EQ(title(), L"Skemio - plan.skmd");
+
+    edit();
+    EXPECT_TRUE(session->SaveDocument()); // no question: the document has its name
+    EXPECT_EQ(title(), L"Skemio - plan.skmd");
+    EXPECT_EQ(window.title, title()) << "the window is told";
+    undo();
+    EXPECT_EQ(title(), L"Skemio - plan.skmd*");
+    redo();
+    EXPECT_EQ(title(), L"Skemio - plan.skmd");
+    undo();
+    edit(L"Other"); // a new step after the saved one was undone
+    EXPECT_EQ(title(), L"Skemio - plan.skmd*");
+
+    EXPECT_EQ(recent(), std::vector<std::wstring>{widePath(folders.document("plan.skmd")).c_str()});
+    EXPECT_EQ(getLastSaveFilePath(), widePath(folders.documentsFolder()));
+    EXPECT_EQ(prompt.asked()[0].folder, widePath(folders.documentsFolder()).c_str());
+    EXPECT_EQ(prompt.asked()[0].message, L"Please specify a file name to save the document at");
+}
+
+TEST_F(DocumentSessionTest, WhoIsAskedBeforeTheDocumentIsReplaced)
+{
+    const std::string target = folders.document("target.skmd");
+    writeDocument(target, L"Target");
+    enum Entry { New, Open, OpenRecent, Desktop };
+    enum State { Fresh, SavedWithHistory, Modified };
+    struct Case {
+        Entry entry;
+        State state;
+        std::vector<Kind> asked;
+    };
+    const std::vector<Case> cases = {
+        {New, Fresh, {Kind::Question}},
+        {New, SavedWithHistory, {Kind::Question}},
+        {New, Modified, {Kind::SaveQuestion}},
+        {Open, Fresh, {Kind::OpenFile}},
+        {Open, SavedWithHistory, {Kind::OpenFile}},
+        {Open, Modified, {Kind::SaveQuestion, Kind::OpenFile}},
+        {OpenRecent, Fresh, {Kind::Question}},
+        {OpenRecent, SavedWithHistory, {Kind::Question}},
+        {OpenRecent, Modified, {Kind::SaveQuestion}},
+        {Desktop, Fresh, {}},
+        {Desktop, SavedWithHistory, {Kind::Question}},
+        {Desktop, Modified, {Kind::SaveQuestion}},
+    };
+    for (bool goOn : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(&c - cases.data()) + (goOn ? " answered yes" : " cancelled"));
+            session->NewDocument(false);
+            if (c.state == SavedWithHistory) {
+                edit();
+                ASSERT_TRUE(saveAs(folders.document("saved.skmd")));
+            } else if (c.state == Modified) {
+                edit();
+            }
+            session->AddRecentFile(widePath(target));
+            // Not recorded: marks the open document without changing its state.
+            firstChild(document())->setName(L"Marker");
+            prompt.forget();
+            std::vector<Kind> expected = c.asked;
+            if (!goOn && c.entry == Open && c.state == Modified)
+                expected.pop_back(); // cancelled before the chooser
+            for (Kind kind : expected) {
+                if (kind == Kind::Question)
+                    prompt.answerQuestion(goOn);
+                else if (kind == Kind::SaveQuestion)
+                    prompt.answerSaveQuestion(goOn ? SaveChangesAnswer::Discard : SaveChangesAnswer::Cancel);
+                else
+                    prompt.chooseFileToOpen(goOn ? widePath(target).c_str() : L"");
+            }
+            switch (c.entry) {
+            case New:
+                session->NewDocument(true);
+                break;
+            case Open:
+                open();
+                break;
+            case OpenRecent:
+                session->OpenRecentFile(0);
+                break;
+            case Desktop:
+                session->LoadDocument(widePath(target), true, true);
+                break;
+            }
+            EXPECT_EQ(prompt.askedKinds(), expected);
+            const bool replaced = goOn || c.asked.empty();
+            if (replaced) {
+                EXPECT_STREQ(firstChild(document())->getName(), c.entry == New ? L"New Diagram" : L"Target");
+            } else {
+                EXPECT_STREQ(firstChild(document())->getName(), L"Marker");
+            }
+            if (!replaced) {
+                EXPECT_EQ(session->IsModified(), c.state == Modified);
+            }
+        }
+    }
+}
+
+TEST_F(DocumentSessionTest, SavingFromTheQuestionSavesFirstAndAFailedSaveStops)
+{
+    edit(L"Mine");
+    // Save runs Save As for the untitled document; cancelling its chooser stops New.
+    prompt.answerSaveQuestion(SaveChangesAnswer::Save).chooseFileToSave(L"");
+    EXPECT_FALSE(session->NewDocument(true));
+    EXPECT_STREQ(firstChild(document())->getName(), L"Mine");
+
+    prompt.answerSaveQuestion(SaveChangesAnswer::Save).chooseFileToSave(widePath(folders.document("first")).c_str());
+    EXPECT_TRUE(session->NewDocument(true));
+    EXPECT_STREQ(firstChild(document())->getName(), L"New Diagram");
+    EXPECT_TRUE(std::filesystem::is_regular_file(folders.document("first.skmd")));
+
+    // A save that fails stops the command and keeps the document.
+    edit(L"Again");
+    prompt.answerSaveQuestion(SaveChangesAnswer::Save)
+        .chooseFileToSave(widePath(folders.document("gone/second")).c_str()) // no such folder
+        .acknowledgeMessage();
+    EXPECT_FALSE(session->NewDocument(true));
+    EXPECT_EQ(prompt.asked().back().message, L"Could not write file");
+    EXPECT_STREQ(firstChild(document())->getName(), L"Again");
+    EXPECT_TRUE(session->IsModified());
+}
+
+TEST_F(DocumentSessionTest, RecentFilesMoveToTheFrontAndKeepFive)
+{
+    for (const char* name : {"A", "B", "C", "D", "E", "F"}) {
+        const std::string path = folders.document(std::string(name) + ".skmd");
+        writeDocument(path, widePath(name).c_str());
+        prompt.chooseFileToOpen(widePath(path).c_str());
+        EXPECT_TRUE(open());
+    }
+    EXPECT_EQ(recentNames(), (std::vector<std::wstring>{L"F.skmd", L"E.skmd", L"D.skmd", L"C.skmd", L"B.skmd"}));
+    EXPECT_TRUE(hasFlag(window.applied, RefreshFlags::RecentFiles)) << "the window is told";
+
+    // Reopening D asks, loads it and moves it first.
+    prompt.answerQuestion(true);
+    session->OpenRecentFile(2);
+    EXPECT_STREQ(firstChild(document())->getName(), L"D");
+    EXPECT_EQ(recentNames(), (std::vector<std::wstring>{L"D.skmd", L"F.skmd", L"E.skmd", L"C.skmd", L"B.skmd"}));
+    // The open file itself: nothing happens, nothing is asked.
+    EXPECT_FALSE(session->OpenRecentFile(0));
+    EXPECT_EQ(prompt.pending(), 0u);
+    // An entry beyond the list does nothing.
+    EXPECT_FALSE(session->OpenRecentFile(7));
+
+    // A missing entry gives the load error and still moves to the front.
+    std::filesystem::remove(folders.document("C.skmd"));
+    WebDocument* open = document();
+    prompt.answerQuestion(true).acknowledgeMessage();
+    session->OpenRecentFile(3);
+    EXPECT_EQ(document(), open);
+    EXPECT_EQ(prompt.asked().back().caption, L"Loading Failed");
+    EXPECT_EQ(prompt.asked().back().message, L"Error loading document '" +
+                                                 std::wstring(widePath(folders.document("C.skmd")).c_str()) +
+                                                 L"', the file could not be opened.");
+    EXPECT_EQ(recentNames(), (std::vector<std::wstring>{L"C.skmd", L"D.skmd", L"F.skmd", L"E.skmd", L"B.skmd"}));
+
+    // The list is stored when the session ends and read at the next start.
+    restart();
+    EXPECT_EQ(recentNames(), (std::vector<std::wstring>{L"C.skmd", L"D.skmd", L"F.skmd", L"E.skmd", L"B.skmd"}));
+}
+
+TEST_F(DocumentSessionTest, FailedSavesKeepTheOldFileAndTheMark)
+{
+    // A folder the ordinary user may write, holding a write-protected document.
+    const std::string shared = folders.homeFolder() + "/shared";
+    PrivateUserFolders::makeFolder(shared);
+    const std::string path = shared + "/locked.skmd";
+    ASSERT_TRUE(saveAs(path));
+    edit();
+    const std::string old = bytesOf(path);
+    ::chmod(folders.homeFolder().c_str(), 0755);
+    ::chmod(shared.c_str(), 0777);
+    ::chmod(path.c_str(), 0444);
+    // Root writes any file, so the save runs as an ordinary user.
+    const int refused = runUnprivileged([&] {
+        prompt.acknowledgeMessage();
+        const bool saved = session->SaveDocument();
+        const bool told = !prompt.asked().empty() && prompt.asked().back().message == L"Could not write file";
+        return !saved && told ? 0 : 1;
+    });
+    ::chmod(path.c_str(), 0644);
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(bytesOf(path), old);
+    EXPECT_EQ(title(), L"Skemio - locked.skmd*");
+
+    // A folder that went away: the same message, the mark stays.
+    std::filesystem::remove_all(shared);
+    prompt.acknowledgeMessage();
+    EXPECT_FALSE(session->SaveDocument());
+    EXPECT_EQ(prompt.asked().back().message, L"Could not write file");
+    EXPECT_EQ(prompt.asked().back().messageKind, PromptMessageKind::Error);
+    EXPECT_EQ(title(), L"Skemio - locked.skmd*");
+
+    // Save As onto something that is no file: refused, left as it was.
+    PrivateUserFolders::makeFolder(folders.document("taken.skmd"));
+    prompt.chooseFileToSave(widePath(folders.document("taken.skmd")).c_str()).acknowledgeMessage();
+    EXPECT_FALSE(session->SaveDocumentAs());
+    EXPECT_TRUE(std::filesystem::is_directory(folders.document("taken.skmd")));
+    EXPECT_EQ(title(), L"Skemio - locked.skmd*");
+    EXPECT_EQ(recent().size(), 1u); // only the file that was written
+}
+
+TEST_F(DocumentSessionTest, SaveAsAsksBeforeReplacingTheNameItAppended)
+{
+    const std::string existing = folders.document("plan.skmd");
+    writeDocument(existing, L"Old");
+    const std::string old = bytesOf(existing);
+
+    prompt.chooseFileToSave(widePath(folders.document("plan")).c_str()).answerQuestion(false);
+    EXPECT_FALSE(session->SaveDocumentAs());
+    EXPECT_EQ(prompt.asked().back().message, L"The file '" + std::wstring(widePath(existing).c_str()) +
+                                                 L"' already exists. Do you want to replace it?");
+    EXPECT_EQ(bytesOf(existing), old);
+    EXPECT_EQ(title(), L"Skemio - Unsaved Document");
+
+    prompt.chooseFileToSave(widePath(folders.document("plan")).c_str()).answerQuestion(true);
+    EXPECT_TRUE(session->SaveDocumentAs());
+    EXPECT_NE(bytesOf(existing), old);
+
+    // The name as typed is the chooser's to confirm: no second question.
+    prompt.chooseFileToSave(widePath(existing).c_str());
+    EXPECT_TRUE(session->SaveDocumentAs());
+
+    // Into the templates folder: neither the recent files nor the last folder change.
+    const stringw lastFolder = getLastSaveFilePath();
+    const size_t recentCount = recent().size();
+    prompt.chooseFileToSave(widePath(folders.templatesFolder() + "/mine.skmt").c_str());
+    EXPECT_TRUE(session->SaveDocumentAs());
+    EXPECT_EQ(recent().size(), recentCount);
+    EXPECT_EQ(getLastSaveFilePath(), lastFolder);
+}
+
+TEST_F(DocumentSessionTest, ADamagedDocumentOpensUntitledAndItsFileStays)
+{
+    const std::string path = folders.document("damaged.skmd");
+    {
+        WebDocument* damaged = new WebDocument;
+        for (int i = 0; i < 5; ++i)
+            damaged->createPage(nullptr);
+        ASSERT_TRUE(damaged->saveToFile(widePath(path), DOCUMENT_WRITE_EMBEDDED_FILES));
+        damaged->drop();
+    }
+    std::string bytes = bytesOf(path);
+    bytes.resize(bytes.size() - 30);
+    std::ofstream(path, std::ios::binary) << bytes;
+    {
+        WebDocument* probe = new WebDocument;
+        ASSERT_EQ(probe->loadFromFile(widePath(path)), DOCUMENT_LOAD_OK);
+        ASSERT_TRUE(probe->isDamaged());
+        probe->drop();
+    }
+
+    prompt.chooseFileToOpen(widePath(path).c_str()).acknowledgeMessage();
+    EXPECT_TRUE(open());
+    EXPECT_EQ(prompt.asked().back().messageKind, PromptMessageKind::Warning);
+    EXPECT_NE(prompt.asked().back().message.find(L"could not be read"), std::wstring::npos);
+    EXPECT_EQ(filePath(), L"");
+    EXPECT_EQ(title(), L"Skemio - Unsaved Document");
+
+    // The first Save asks for a name; the damaged file stays as it was.
+    prompt.chooseFileToSave(widePath(folders.document("rescued")).c_str());
+    EXPECT_TRUE(session->SaveDocument());
+    EXPECT_EQ(bytesOf(path), bytes);
+    EXPECT_EQ(title(), L"Skemio - rescued.skmd");
+}
+
+TEST_F(DocumentSessionTest, TheCommandLineOpensItsDocumentOrANewOne)
+{
+    const wchar_t* none[] = {L"skemio", nullptr};
+    edit();
+    session->OpenFromCommandLine(1, none); // no question at start-up
+    ASSERT_EQ(document()->getChildren().size(), 1u);
+    EXPECT_STREQ(firstChild(document())->getName(), L"New Diagram");
+    EXPECT_EQ(title(), L"Skemio - Unsaved Document");
+
+    // A template, named through a path that differs from the templates folder
+    // only in letter case, opens as an unsaved copy.
+    writeDocument(folders.templatesFolder() + "/Letter.skmt", L"Template");
+    std::filesystem::create_directory_symlink(folders.dataFolder(), folders.homeFolder() + "/.local/share/SKEMIO");
+    const stringw upper = widePath(folders.homeFolder() + "/.local/share/SKEMIO/templates/Letter.skmt");
+    const wchar_t* withTemplate[] = {L"skemio", upper.c_str(), nullptr};
+    session->OpenFromCommandLine(2, withTemplate);
+    EXPECT_STREQ(firstChild(document())->getName(), L"Template");
+    EXPECT_EQ(filePath(), L"");
+    EXPECT_EQ(title(), L"Skemio - Unsaved Document");
+
+    // The Open command applies no template rule.
+    session->NewDocument(false);
+    ASSERT_TRUE(session->LoadDocument(widePath(folders.templatesFolder() + "/Letter.skmt"), false, false));
+    EXPECT_EQ(title(), L"Skemio - Letter.skmt");
+
+    // A missing file: the message, and the empty document stays.
+    session->NewDocument(false);
+    WebDocument* empty = document();
+    const stringw missing = widePath(folders.document("missing.skmd"));
+    const wchar_t* withMissing[] = {L"skemio", missing.c_str(), nullptr};
+    prompt.acknowledgeMessage();
+    session->OpenFromCommandLine(2, withMissing);
+    EXPECT_EQ(prompt.asked().back().caption, L"Loading Failed");
+    EXPECT_EQ(document(), empty);
+    EXPECT_EQ(title(), L"Skemio - Unsaved Document");
+}
+
+TEST_F(DocumentSessionTest, FileChoosersStartInTheDocumentsFolderElseTheLastOne)
+{
+    EXPECT_EQ(session->GetDefaultFolder(), widePath(folders.documentsFolder()));
+    std::filesystem::remove_all(folders.documentsFolder());
+    EXPECT_EQ(session->GetDefaultFolder(), stringw());
+    const std::string last = folders.homeFolder() + "/last";
+    PrivateUserFolders::makeFolder(last);
+    setLastSaveFilePath(widePath(last));
+    EXPECT_EQ(session->GetDefaultFolder(), widePath(last));
+    setLastSaveFilePath(widePath(folders.homeFolder() + "/nowhere"));
+    EXPECT_EQ(session->GetDefaultFolder(), stringw());
+}
+
+// The window lets the old document go before the session does, shows the new
+// one's first page, and is brought up to date; a load holds its painting
+// all the while, and a failed load replaces nothing.
+TEST_F(DocumentSessionTest, TheWindowFollowsEveryReplacement)
+{
+    const std::string path = folders.document("stored.skmd");
+    {
+        WebDocument* written = new WebDocument;
+        written->createPage(nullptr)->setName(L"First");
+        Diagram* stored = written->createPage(nullptr);
+        stored->setName(L"Stored");
+        written->setActivePageId(stored->getId());
+        ASSERT_TRUE(written->saveToFile(widePath(path), DOCUMENT_WRITE_EMBEDDED_FILES));
+        written->drop();
+    }
+    const RefreshFlags replaced = RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Title;
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        std::vector<std::string> log;
+        RefreshFlags applied;
+        const wchar_t* shown;
+    };
+    const Step steps[] = {
+        {"new",
+         [&] { session->NewDocument(false); },
+         {"replace", "show", "apply", "apply"},
+         replaced | RefreshFlags::Content,
+         L"New Diagram"},
+        // The stored page's tab is laid out as it opens: no content refresh.
+        {"load",
+         [&] { session->LoadDocument(widePath(path), false, false); },
+         {"hold", "replace", "show", "apply", "resume"},
+         replaced,
+         L"Stored"},
+        {"failed load",
+         [&] {
+             prompt.acknowledgeMessage();
+             session->LoadDocument(widePath(folders.document("missing.skmd")), false, false);
+         },
+         {"apply"},
+         replaced | RefreshFlags::Content,
+         L"Stored"},
+        {"close", [&] { session->CloseDocument(); }, {"close"}, RefreshFlags::Nothing, nullptr},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        window.log.clear();
+        window.applied = RefreshFlags::Nothing;
+        step.run();
+        EXPECT_EQ(window.log, step.log);
+        EXPECT_EQ(window.applied, step.applied);
+        if (step.shown) {
+            ASSERT_NE(window.page, nullptr);
+            EXPECT_TRUE(document()->containsElement(window.page));
+            EXPECT_STREQ(window.page->getName(), step.shown);
+            EXPECT_EQ(window.title, title());
+        } else {
+            EXPECT_EQ(window.page, nullptr);
+            EXPECT_EQ(document(), nullptr);
+        }
+        EXPECT_FALSE(UndoManager::getInstance()->hasHistory());
+    }
+}
+
+TEST_F(DocumentSessionTest, TheShownPageIsStoredWhenSaving)
+{
+    Diagram* second = document()->createPage(nullptr);
+    window.page = second;
+    ASSERT_TRUE(saveAs(folders.document("pages.skmd")));
+    EXPECT_EQ(document()->getActivePageId(), second->getId());
+    // Without a page in front the stored id stays as it is.
+    window.page = nullptr;
+    document()->setActivePageId(firstChild(document())->getId());
+    EXPECT_TRUE(session->SaveDocument());
+    EXPECT_EQ(document()->getActivePageId(), firstChild(document())->getId());
+}
+
+TEST_F(DocumentSessionTest, ClosingAsksForChangesAndHistoryOnly)
+{
+    EXPECT_TRUE(session->ConfirmClose()) << "no history: no question";
+    EXPECT_TRUE(prompt.asked().empty());
+
+    edit();
+    prompt.answerSaveQuestion(SaveChangesAnswer::Cancel);
+    EXPECT_FALSE(session->ConfirmClose());
+    prompt.answerSaveQuestion(SaveChangesAnswer::Save).chooseFileToSave(widePath(folders.document("closed")).c_str());
+    EXPECT_TRUE(session->ConfirmClose());
+    EXPECT_TRUE(std::filesystem::is_regular_file(folders.document("closed.skmd"))) << "saved before closing";
+
+    // History without changes (the save marked them): the close question.
+    prompt.answerQuestion(false).answerQuestion(true);
+    EXPECT_FALSE(session->ConfirmClose());
+    EXPECT_TRUE(session->ConfirmClose());
+    EXPECT_EQ(prompt.asked().back().message, L"Are you sure you want to close this program now?");
+}

@@ -1,0 +1,378 @@
+// Every command of the command table, sent the way its menu item, context-menu item, tool or
+// list sends it, on a small document: afterwards the "Properties" pane and the current tab's
+// two toolbars show what they show when built afresh for the selection the command left.
+// A command the table gains must join the cases here or the commands this test leaves to
+// others. Gestures join the same table once they return their outcome.
+//
+// Copy, Cut and Paste look at the keyboard focus, so this runs with the display to itself.
+#include <gtest/gtest.h>
+#include <wx/toolbar.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/wx/DocGraphExplorer.h"
+#include "app/wx/MainView.h"
+#include "app/wx/PropertyWindow.h"
+#include "dialogs/ColorButtonBase.h"
+#include "dialogs/FloatColorSelectionTransientWindow.h"
+#include "dialogs/FontIconComboBox.h"
+#include "dialogs/IconComboBox.h"
+#include "document/Diagram.h"
+#include "document/UndoManager.h"
+#include "document/WebDocument.h"
+#include "editor/CommandIds.h"
+#include "editor/CommandTable.h"
+#include "editor/wx/ToolSetPaletteManagerWindow.h"
+#include "editor/wx/WebDocumentEditor.h"
+#include "editor/wx/WebDocumentView.h"
+#include "nodes/WebDocumentImageNode.h"
+#include "nodes/WebDocumentLineNode.h"
+#include "nodes/WebDocumentNodeTable.h"
+#include "nodes/WebDocumentShapeNode.h"
+#include "nodes/WebDocumentTextNode.h"
+#include "tests/app/wx/main_frame_fixture.h"
+#include "tests/support/PaneSnapshot.h"
+#include "tests/support/TestImage.h"
+#include "tests/support/ToolbarDriving.h"
+
+namespace {
+
+using toolbardriving::choose;
+using toolbardriving::clickTool;
+
+// What is selected when a command runs.
+enum class Scene {
+    Shapes,     // two shapes, the first primary
+    Text,       // a 14 pt bold text
+    EditedText, // the same text in edit mode, two of its characters selected
+    Line,       // a connector line: the line toolbar shows
+    Cells,      // two cells of a table, the first primary
+    Image,      // an image node smaller than its 64 x 48 picture
+};
+
+class PanesFollowCommandsTest : public MainFrameFixture {
+protected:
+    // The document's first page (Add Diagram puts a new one first).
+    Diagram* page()
+    {
+        for (WebHierarchicalElement* child : frame->GetDocument()->getChildren())
+            if (child->isType(ETI_PAGE))
+                return static_cast<Diagram*>(child);
+        return nullptr;
+    }
+    WebDocumentView* view() { return frame->GetMainView()->GetCurrentPageView(); }
+    WebDocumentEditor* canvas() { return view()->GetEditor(); }
+
+    // The document back to one page holding the scene's nodes, its tab in
+    // front and focused, the views and panes as at start, and the scene's
+    // selection.
+    void setScene(Scene scene)
+    {
+        if (view()) {
+            view()->AdoptColorPopup(nullptr, 0);
+            canvas()->SetEditedTextNode(nullptr);
+        }
+        frame->SetSelectedElement(nullptr, true, true);
+        Diagram* kept = page();
+        std::vector<WebHierarchicalElement*> others;
+        for (WebHierarchicalElement* child : frame->GetDocument()->getChildren())
+            if (child != kept)
+                others.push_back(child);
+        for (WebHierarchicalElement* other : others)
+            other->removeFromParent(nullptr);
+        while (!page()->getChildren().empty())
+            (*page()->getChildren().begin())->removeFromParent(nullptr);
+        frame->SetViewFlags(SViewFlags());
+        for (wxWindow* pane :
+             {static_cast<wxWindow*>(frame->GetDocumentExplorer()), static_cast<wxWindow*>(frame->GetPropertyWindow()),
+              static_cast<wxWindow*>(frame->GetToolsetHost())})
+            frame->GetDockingManager().GetPane(pane).Show();
+        frame->GetDockingManager().GetPane(frame->GetElementBrowser()).Hide();
+        frame->GetDockingManager().Update();
+
+        first = addShape(20, 20, 80, 50);
+        second = addShape(200, 60, 60, 40);
+        text = new WebDocumentTextNode(page(), nullptr);
+        text->drop();
+        text->setPosition(40, 160);
+        text->insertText(L"Hello", 0, nullptr);
+        STextAttributeChanges look;
+        look.size = 14;
+        look.bold = true;
+        text->changeTextAttributes(nullptr, true, look);
+        line = new WebDocumentLineNode(page(), nullptr, ETI_LINE);
+        line->drop();
+        line->setFrom(300, 40, nullptr, nullptr);
+        line->setTo(450, 120, nullptr, nullptr);
+        table = new WebDocumentNodeTable(page(), nullptr);
+        table->drop();
+        table->createCells(2, 2);
+        table->setPosition(300, 200);
+        image = new WebDocumentImageNode(page(), nullptr);
+        image->drop();
+        image->setPosition(40, 260);
+        image->setSize(10, 10);
+        TestImage* picture = new TestImage(L"photo.png", 64, 48);
+        image->setImage(picture);
+        picture->drop();
+        UndoManager::getInstance(true)->clear();
+
+        frame->OpenPage(page(), true);
+        frame->RefreshViews(RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Content);
+        frame->GetMainView()->FocusEditor(view());
+        pump();
+        switch (scene) {
+        case Scene::Shapes:
+            select(first, second);
+            break;
+        case Scene::Text:
+            select(text, nullptr);
+            break;
+        case Scene::EditedText:
+            select(text, nullptr);
+            canvas()->SetEditedTextNode(text);
+            text->setSelection(1, 3);
+            frame->RefreshViews(RefreshFlags::Selection);
+            break;
+        case Scene::Line:
+            select(line, nullptr);
+            break;
+        case Scene::Cells: {
+            auto cell = table->getChildren().begin();
+            WebHierarchicalElement* primary = *cell;
+            select(primary, static_cast<WebDocumentNode*>(*++cell));
+            break;
+        }
+        case Scene::Image:
+            select(image, nullptr);
+            break;
+        }
+        pump();
+    }
+
+    WebDocumentShapeNode* addShape(int x, int y, int width, int height)
+    {
+        auto* shape = new WebDocumentShapeNode(page(), nullptr, makeElementTypeId("sha3"));
+        shape->drop();
+        shape->setPosition(x, y);
+        shape->setSize(width, height);
+        return shape;
+    }
+    void select(WebHierarchicalElement* primary, WebDocumentNode* other)
+    {
+        frame->SetSelectedElement(primary, true, false);
+        if (other)
+            frame->AddSelectedNode(other);
+        frame->RefreshViews(RefreshFlags::Selection);
+    }
+
+    // A colour picked in the popup of a colour button of the tab.
+    void pickColour(ColorButtonBase* button)
+    {
+        ASSERT_NE(button, nullptr);
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+        ASSERT_NE(view()->GetColorPopup(), nullptr);
+        view()->OnTransientColorChanged(kel::video::SColorf(0.2f, 0.4f, 0.6f, 1.f),
+                                        kel::video::SColorf(0.f, 0.f, 0.f, 1.f));
+        view()->AdoptColorPopup(nullptr, 0);
+    }
+
+    // Menu bar and toolbar commands reach the main window as menu events.
+    std::function<void()> menu(int id)
+    {
+        return [this, id] { sendCommand(id); };
+    }
+    // The canvas's context menu sends the canvas's own id to the canvas.
+    std::function<void()> contextMenu(int canvasId)
+    {
+        return [this, canvasId] { sendCommand(canvasId, canvas()); };
+    }
+    std::function<void()> textTool(int id)
+    {
+        return [this, id] { clickTool(view()->GetTextToolbar(), id); };
+    }
+    std::function<void()> lineTool(int id)
+    {
+        return [this, id] { clickTool(view()->GetLineToolbar(), id); };
+    }
+    template <class List>
+    std::function<void()> entry(List* (WebDocumentView::*list)(), int index)
+    {
+        return [this, list, index] {
+            List* box = (view()->*list)();
+            choose(box, box, index);
+        };
+    }
+    template <class List>
+    std::function<void()> entry(List* (WebDocumentView::*list)() const, int index)
+    {
+        return [this, list, index] {
+            List* box = (view()->*list)();
+            choose(box, box, index);
+        };
+    }
+
+    WebDocumentShapeNode* first = nullptr;
+    WebDocumentShapeNode* second = nullptr;
+    WebDocumentTextNode* text = nullptr;
+    WebDocumentLineNode* line = nullptr;
+    WebDocumentNodeTable* table = nullptr;
+    WebDocumentImageNode* image = nullptr;
+};
+
+struct Case {
+    std::string name;
+    int row; // the command table's id of the command
+    Scene scene;
+    std::function<void()> prepare;
+    std::function<void()> run;
+};
+
+// Rows of the command table this test does not run, and why.
+const std::map<int, const char*> kLeftToOthers = {
+    {ID_FILE_NEW, "replaces the document: the document commands' tests"},
+    {ID_FILE_OPEN, "a file chooser and a file: the document commands' tests"},
+    {ID_FILE_OPEN_RECENT, "holds the recent-files submenu"},
+    {ID_FILE_SAVE, "writes a file: the document commands' tests"},
+    {ID_FILE_SAVE_AS, "writes a file: the document commands' tests"},
+    {ID_FILE_EXPORT_IMAGE, "writes a file: the export tests"},
+    {ID_EDIT_COPY_AS_IMAGE, "a picture on the clipboard: the export tests"},
+    {ID_FILE_EXPORT_PDF, "writes a file: the export tests"},
+    {ID_FILE_PRINT, "the print dialog: the export tests"},
+    {ID_FILE_PRINT_PREVIEW, "the preview frame: the export tests"},
+    {ID_FILE_PRINT_SETUP, "the page setup dialog: the export tests"},
+    {ID_FILE_QUIT, "closes the window"},
+    {ID_FILE_RECENT_FIRST, "opens a file: the document commands' tests"},
+    {ID_TEXT_SYMBOL_RULE_FIRST, "no item carries it"},
+    {ID_HELP_ABOUT, "a modal dialog and nothing else"},
+    {ID_HELP_DOCUMENTATION, "the browser"},
+    {ID_HELP_WEBSITE, "the browser"},
+    {ID_HELP_SUPPORT, "the browser"},
+    {ID_TAB_ADD_TOPIC, "mind-map pages only: the topic tests"},
+    {ID_TAB_TOPIC_LINE_COLOR, "mind-map pages only: the toolbar tests"},
+    {ID_TAB_RESERVED_6114, "no control carries it"},
+};
+
+TEST_F(PanesFollowCommandsTest, EveryCommandLeavesPropertiesAndToolbarsAsBuiltAfresh)
+{
+    std::vector<Case> cases;
+    auto add = [&cases](const std::string& name, int row, Scene scene, std::function<void()> run,
+                        std::function<void()> prepare = nullptr) {
+        cases.push_back({name, row, scene, std::move(prepare), std::move(run)});
+    };
+    const int resolution = frame->GetExportResolution();
+    for (int id = ID_EXPORT_RESOLUTION_FIRST; id <= ID_EXPORT_RESOLUTION_LAST; ++id)
+        add("export resolution", id, Scene::Shapes, menu(id));
+    // History: a change made from the toolbar first.
+    add("undo", ID_EDIT_UNDO, Scene::Text, menu(ID_EDIT_UNDO), textTool(ID_TAB_BOLD));
+    add("redo", ID_EDIT_REDO, Scene::Text, menu(ID_EDIT_REDO), [this] {
+        clickTool(view()->GetTextToolbar(), ID_TAB_BOLD);
+        sendCommand(ID_EDIT_UNDO);
+    });
+    add("cut", ID_EDIT_CUT, Scene::Shapes, menu(ID_EDIT_CUT));
+    add("copy", ID_EDIT_COPY, Scene::Text, menu(ID_EDIT_COPY));
+    add("paste a 14 pt bold text", ID_EDIT_PASTE, Scene::Text, menu(ID_EDIT_PASTE), menu(ID_EDIT_COPY));
+    add("delete", ID_EDIT_DELETE, Scene::Shapes, menu(ID_EDIT_DELETE));
+    add("select all", ID_EDIT_SELECT_ALL, Scene::Line, menu(ID_EDIT_SELECT_ALL));
+    for (int id = ID_INSERT_TEXT_SYMBOL_FIRST; id <= ID_INSERT_TEXT_SYMBOL_LAST; ++id)
+        add("text symbol", id, Scene::EditedText, menu(id));
+    for (int id : {ID_VIEW_DOCUMENT_EXPLORER, ID_VIEW_PROPERTIES, ID_VIEW_TOOLSET, ID_VIEW_OBJECT_OUTLINES,
+                   ID_VIEW_ELEMENT_BROWSER, ID_VIEW_GRID, ID_VIEW_SNAP_TO_GRID})
+        add("view switch", id, Scene::Shapes, menu(id));
+    for (int id = ID_MOVE_FIRST; id <= ID_MOVE_LAST; ++id) {
+        add("stacking from the menu bar", id, Scene::Shapes, menu(id));
+        add("stacking from the context menu", id, Scene::Shapes, contextMenu(findCommand(id)->canvasId));
+    }
+    for (int id = ID_ALIGN_FIRST; id <= ID_ALIGN_LAST; ++id) {
+        add("alignment from the menu bar", id, Scene::Shapes, menu(id));
+        add("alignment from the context menu", id, Scene::Shapes, contextMenu(id));
+    }
+    for (int id = ID_TABLE_FIRST; id <= ID_TABLE_LAST; ++id) {
+        add("table from the menu bar", id, Scene::Cells, menu(id));
+        add("table from the context menu", id, Scene::Cells, contextMenu(id));
+    }
+    for (int id : {ID_IMAGE_ORIGINAL_SIZE, ID_IMAGE_RELOAD})
+        add("image from the context menu", id, Scene::Image, contextMenu(id));
+    add("add diagram", ID_ADD_PAGE, Scene::Shapes, [this] {
+        prompt.answerModal([](wxDialog&) { return wxID_OK; });
+        sendCommand(ID_ADD_PAGE);
+    });
+    add("add folder", ID_ADD_FOLDER, Scene::Shapes, menu(ID_ADD_FOLDER));
+    add("options", ID_OPTIONS, Scene::Text, [this] {
+        prompt.answerModal([](wxDialog&) { return wxID_CANCEL; });
+        sendCommand(ID_OPTIONS);
+    });
+    // The tab's toolbars.
+    add("zoom", ID_ZOOM_BOX, Scene::Text, [this] { choose(view()->GetTextZoomBox(), view()->GetTextZoomBox(), 14); });
+    for (int id = ID_TAB_ALIGN_LEFT; id <= ID_TAB_UNDERLINE; ++id)
+        add("text tool", id, Scene::Text, textTool(id));
+    add("bold on selected characters", ID_TAB_BOLD, Scene::EditedText, textTool(ID_TAB_BOLD));
+    add("text colour", ID_TAB_TEXT_COLOR, Scene::Text, [this] { pickColour(view()->GetTextColorButton()); });
+    add("font size", ID_TAB_FONT_SIZE, Scene::Text, entry<IconComboBox>(&WebDocumentView::GetFontSizeList, 11));
+    add("font face", ID_TAB_FONT_FACE, Scene::Text, entry<FontIconComboBox>(&WebDocumentView::GetFontFaceList, 0));
+    add("background colour", ID_TAB_BACKGROUND_COLOR, Scene::Shapes,
+        [this] { pickColour(view()->GetBackgroundButton()); });
+    add("style", ID_TAB_STYLE, Scene::Shapes, entry<IconComboBox>(&WebDocumentView::GetStyleList, 7));
+    add("dash", ID_TAB_LINE_DASH, Scene::Line, entry<IconComboBox>(&WebDocumentView::GetDashList, 2));
+    add("line colour", ID_TAB_LINE_COLOR, Scene::Line, [this] { pickColour(view()->GetLineColorButton()); });
+    add("end head", ID_TAB_LINE_END_HEAD, Scene::Line, entry<IconComboBox>(&WebDocumentView::GetEndHeadList, 2));
+    add("start head", ID_TAB_LINE_START_HEAD, Scene::Line, entry<IconComboBox>(&WebDocumentView::GetStartHeadList, 3));
+    for (int id = ID_TAB_LINE_STYLE_DIRECT; id <= ID_TAB_LINE_STYLE_ROUND_RECTANGULAR; ++id)
+        add("line style", id, Scene::Line, lineTool(id));
+    add("head size", ID_TAB_LINE_HEAD_SIZE, Scene::Line, entry<wxComboBox>(&WebDocumentView::GetHeadSizeBox, 4),
+        entry<IconComboBox>(&WebDocumentView::GetEndHeadList, 1));
+
+    // Every row of the table is run here or left to others, on purpose.
+    std::set<int> covered;
+    for (const Case& c : cases)
+        covered.insert(c.row);
+    for (std::size_t i = 0; i < getCommandTableSize(); ++i) {
+        const int id = getCommandTable()[i].id;
+        EXPECT_TRUE(covered.count(id) + kLeftToOthers.count(id) == 1) << "command " << id;
+    }
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + ", command " + std::to_string(c.row));
+        setScene(c.scene);
+        if (c.prepare)
+            c.prepare();
+        pump();
+        c.run();
+        dialog_test::pumpUntil([this] { return !frame->GetPropertyWindow()->IsRebuildPending(); });
+        pump();
+        const panes::SPaneSnapshot shown = panes::snapshotPanes(*frame);
+        EXPECT_EQ(shown, panes::freshPanes(*frame));
+    }
+    frame->SetExportResolution(resolution);
+}
+
+// The two faults users met, checked by what they saw.
+TEST_F(PanesFollowCommandsTest, APastedBoldTextAndADottedLineShowAtOnce)
+{
+    setScene(Scene::Text);
+    sendCommand(ID_EDIT_COPY);
+    sendCommand(ID_EDIT_PASTE);
+    ASSERT_NE(frame->GetSelectedElement(), text) << "the pasted copy is selected";
+    PropertyWindow* properties = frame->GetPropertyWindow();
+    dialog_test::pumpUntil([properties] { return !properties->IsRebuildPending(); });
+    ASSERT_NE(properties->FindRow("Text"), nullptr);
+    EXPECT_EQ(properties->FindRow("Text")->GetValueAsString(), "Hello");
+    EXPECT_EQ(view()->GetFontSizeList()->GetValue(), "14");
+    EXPECT_TRUE(view()->GetTextToolbar()->GetToolState(ID_TAB_BOLD));
+
+    setScene(Scene::Line);
+    choose(view()->GetDashList(), view()->GetDashList(), 2);
+    dialog_test::pumpUntil([properties] { return !properties->IsRebuildPending(); });
+    wxPGProperty* mode = properties->FindRow("DrawMode");
+    ASSERT_NE(mode, nullptr);
+    EXPECT_NE(mode->GetValueAsString(), "Solid");
+    EXPECT_EQ(panes::snapshotPanes(*frame), panes::freshPanes(*frame));
+}
+
+} // namespace
