@@ -252,7 +252,7 @@ TEST_F(InsertToolTest, APressAsksItsDialogThenInsertsInOneStep)
 
     kel::core::dynarray<SPolyData> polygons;
     polygons.pushBack(SPolyData());
-    const SPaletteShape shape{&polygons, 40.f, 20.f, true};
+    const SPaletteShape shape{&polygons, 40.f, 20.f, true, kel::core::stringw()};
     site.paletteShape = &shape;
     EXPECT_TRUE(press(ETI_MULTI_POLY, false).relayout);
     EXPECT_EQ(last()->getSize(), (kel::core::dimension2d<kel::s32>(40, 20)));
