@@ -359,9 +359,14 @@ void WebDocumentEditor::RedrawEditedText(const rect<s32>& before)
 
 bool WebDocumentEditor::HandleTopicKey(int keyCode, bool control, bool shift)
 {
-    bool asChild = false;
-    if (!isTopicKey(keyCode, control, shift, asChild))
+    SCanvasKey key;
+    key.keyCode = keyCode;
+    key.control = control;
+    key.shift = shift;
+    const TopicKey asked = topicKeyOf(key);
+    if (asked == TopicKey::None)
         return false;
+    const bool asChild = asked == TopicKey::Child;
     WebDocumentNode* anchor = GetSelectedNode(false, true);
     if (!anchor)
         return false;
