@@ -6,6 +6,7 @@
 //
 // Copy, Cut and Paste look at the keyboard focus, so this runs with the display to itself.
 #include <gtest/gtest.h>
+#include <wx/image.h>
 #include <wx/toolbar.h>
 
 #include <functional>
@@ -26,6 +27,7 @@
 #include "document/WebDocument.h"
 #include "editor/CommandIds.h"
 #include "editor/CommandTable.h"
+#include "editor/wx/DocEditorFileDropTarget.h"
 #include "editor/wx/ToolSetPaletteManagerWindow.h"
 #include "editor/wx/WebDocumentEditor.h"
 #include "editor/wx/WebDocumentView.h"
@@ -428,6 +430,27 @@ TEST_F(PanesFollowCommandsTest, EveryGestureLeavesPropertiesAndToolbarsAsBuiltAf
          [this] {
              WebHierarchicalElement* made = frame->GetSelectedElement();
              return made && made != first && made != second && made->getType() == first->getType();
+         }},
+        // A picture file dropped beside the selected text, which stays selected.
+        {"file drop", Scene::Text,
+         [this] {
+             const std::string path = folders.document("dropped.png");
+             wxImage picture(50, 40);
+             picture.SetRGB(wxRect(0, 0, 50, 40), 200, 30, 30);
+             ASSERT_TRUE(picture.SaveFile(path, wxBITMAP_TYPE_PNG));
+             auto* target = dynamic_cast<DocEditorFileDropTarget*>(canvas()->GetDropTarget());
+             ASSERT_NE(target, nullptr);
+             wxArrayString files;
+             files.Add(path);
+             const wxPoint at = pixelOf(150, 400);
+             target->OnDropFiles(at.x, at.y, files);
+             pump();
+         },
+         [this] {
+             WebHierarchicalElement* last = nullptr;
+             for (WebHierarchicalElement* child : page()->getChildren())
+                 last = child;
+             return last && last->isType(ETI_IMAGE) && last != image && frame->GetSelectedElement() == text;
          }},
         {"click on a shape", Scene::Text, [this] { clickOnCanvas(pixelOf(24, 24)); },
          [this] { return frame->GetSelectedElement() == first; }},
