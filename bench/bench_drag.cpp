@@ -22,7 +22,7 @@
 #include "document/WebElementFactory.h"
 #include "document/WebDocumentNode.h"
 #include "editor/CanvasState.h"
-#include "editor/DragGesture.h"
+#include "editor/SelectTool.h"
 #include "editor/wx/WebDocumentEditor.h"
 #include "editor/wx/WebDocumentView.h"
 #include "nodes/WebDocumentLineNode.h"
@@ -79,10 +79,13 @@ struct DragPage {
             host.selection.AddSelectedNode(all[static_cast<size_t>(i)]);
     }
     // A press in the middle of the first node: the whole selection is dragged.
-    void press(DragGesture& gesture) { gesture.press({40, 25}, false, false); }
+    void press(SelectTool& gesture) { gesture.press(SPointer{{40, 25}}); }
+    // What the Select tool works on: this page, as a canvas would hand it.
+    SCanvasToolContext context() { return SCanvasToolContext{state, page, host, site}; }
 
     RecordingRenderer renderer;
     FakeEditorHost host;
+    FakeToolSite site;
     CanvasState state;
     UndoManager* undo = nullptr;
     Diagram* page = nullptr;
@@ -93,16 +96,16 @@ void BM_DragMove100Of5000(benchmark::State& st)
 {
     DragPage p(5000, 2000);
     p.selectFirst(100);
-    DragGesture gesture(p.state, p.page, p.host);
+    SelectTool gesture(p.context());
     p.press(gesture);
     int step = 0;
     for (auto _ : st) {
         ++step;
         const kel::core::position2d<kel::s32> at(40 + step % 300, 25 + step % 200);
         p.state.currentPoint = at;
-        benchmark::DoNotOptimize(gesture.move(at, false, false));
+        benchmark::DoNotOptimize(gesture.move(SPointer{at}));
     }
-    gesture.captureLost();
+    gesture.cancel();
 }
 BENCHMARK(BM_DragMove100Of5000)->Unit(benchmark::kMicrosecond);
 
@@ -117,11 +120,11 @@ void BM_CommitMoveOf10000(benchmark::State& st)
     p.selectFirst(10000);
     {
         // What the step holds: the heap it frees when the history is cleared.
-        DragGesture gesture(p.state, p.page, p.host);
+        SelectTool gesture(p.context());
         p.press(gesture);
         p.state.currentPoint = {70, 45};
-        gesture.move({70, 45}, false, false);
-        gesture.release(false, false);
+        gesture.move(SPointer{{70, 45}});
+        gesture.release(SPointer{{70, 45}});
         const long long held = liveHeapBytes();
         p.undo->clear();
         st.counters["undo_bytes_per_node"] = static_cast<double>(held - liveHeapBytes()) / 10000.0;
@@ -129,12 +132,12 @@ void BM_CommitMoveOf10000(benchmark::State& st)
     }
     for (auto _ : st) {
         st.PauseTiming();
-        DragGesture gesture(p.state, p.page, p.host);
+        SelectTool gesture(p.context());
         p.press(gesture);
         p.state.currentPoint = {70, 45};
-        gesture.move({70, 45}, false, false);
+        gesture.move(SPointer{{70, 45}});
         st.ResumeTiming();
-        gesture.release(false, false);
+        gesture.release(SPointer{{70, 45}});
         st.PauseTiming();
         p.undo->undo();
         p.page->layoutPage(&p.renderer);

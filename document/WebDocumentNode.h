@@ -37,6 +37,16 @@ public:
         POSITION_FLOW = 9
     };
 
+    // What fills a node ("BackgroundMode"): nothing, its background colour,
+    // a gradient from its gradient begin colour to the background colour, or
+    // its background image.
+    enum EBackgroundMode : kel::s32 {
+        BACKGROUND_NONE = 0,
+        BACKGROUND_COLOR = 1,
+        BACKGROUND_GRADIENT = 2,
+        BACKGROUND_IMAGE = 3
+    };
+
     // Stored geometry read from outside is kept inside this range so layout sums stay small.
     static constexpr kel::s32 kMaxStoredCoordinate = 10000000;
     // v held to [low, kMaxStoredCoordinate]; low is -kMaxStoredCoordinate for positions, 0 for sizes.

@@ -5,7 +5,6 @@
 #include "document/Diagram.h"
 #include "document/ElementTypeId.h"
 #include "document/WebHyperlinkData.h"
-#include "editor/CanvasSelection.h"
 #include "nodes/WebDocumentLineNode.h"
 #include "nodes/WebDocumentMindMapNode.h"
 #include "nodes/WebDocumentTextNode.h"
@@ -186,7 +185,7 @@ bool tableBorderCursor(const CanvasHandles::SCursorInput& in, WebDocumentNode* p
     WebDocumentNode* table = p->isType(ETI_TABLE)
                                  ? p
                                  : static_cast<WebDocumentNode*>(p->getAncestorOfType(ETI_TABLE));
-    WebDocumentNode* s = selectedNodeOn(in.page, *in.selection, true, true);
+    WebDocumentNode* s = in.selection->GetSelectedNodeOnPage(in.page, true, true);
     if (!table || (s != p && s != table))
         return false;
     s32 kind = 0;
@@ -200,7 +199,7 @@ SCursorChoice textCursor(const CanvasHandles::SCursorInput& in, WebDocumentTextN
 {
     if (p->redirectsSelection())
         return cursor(CanvasCursor::Text);
-    WebDocumentNode* s = selectedNodeOn(in.page, *in.selection, false, false);
+    WebDocumentNode* s = in.selection->GetSelectedNodeOnPage(in.page, false, false);
     const bool selected = isSelected(*in.selection, p);
     if ((s == p ? p->getTextPressBounds() : p->getTextBounds()).isPointInside(pt)) {
         if (p->getHyperlink() && s != p)
@@ -228,7 +227,7 @@ SCursorChoice CanvasHandles::chooseCursor(const SCursorInput& in, const point& p
         c.handle = h;
         return c;
     }
-    WebDocumentNode* p = findCanvasNodeAt(in.page, pt.x, pt.y, false, true, false);
+    WebDocumentNode* p = findCanvasNodeAt(in.page, pt, NodeAtPoint::Any);
     if (!p)
         return cursor(CanvasCursor::Arrow);
     SCursorChoice border;
@@ -239,4 +238,15 @@ SCursorChoice CanvasHandles::chooseCursor(const SCursorInput& in, const point& p
     if (p->isType(ETI_LINE))
         return cursor(CanvasCursor::Hand);
     return cursor(p == in.page ? CanvasCursor::Arrow : CanvasCursor::Move);
+}
+
+WebDocumentNode* findCanvasNodeAt(Diagram* page, const point& p, NodeAtPoint kind)
+{
+    if (!page)
+        return nullptr;
+    const bool containers = kind == NodeAtPoint::Container;
+    const bool hitTestable = kind == NodeAtPoint::Attachable;
+    if (WebDocumentNode* hit = page->findNodeAt(p.x, p.y, nullptr, containers, true, hitTestable))
+        return hit;
+    return page;
 }

@@ -36,6 +36,16 @@ struct SCursorChoice {
     bool operator==(const SCursorChoice& o) const { return kind == o.kind && handle == o.handle; }
 };
 
+// Which node under a point a search answers: the topmost visible node of
+// that kind (children before their parent, later siblings before earlier
+// ones), else the page itself; null without a page.
+enum class NodeAtPoint {
+    Any,        // any node: what a click selects
+    Attachable, // one that can be hit (lines and pages cannot): where a line end attaches
+    Container,  // one that takes dragged children: where a new node goes
+};
+WebDocumentNode* findCanvasNodeAt(Diagram* page, const kel::core::position2d<kel::s32>& p, NodeAtPoint kind);
+
 class CanvasHandles {
 public:
     using point = kel::core::position2d<kel::s32>;

@@ -53,18 +53,14 @@ s32 textKeyCommand(s32 keyCode)
     return -1;
 }
 
-bool isTopicKey(s32 keyCode, bool control, bool shift, bool& asChild)
+TopicKey topicKeyOf(const SCanvasKey& key)
 {
-    keyCode = mainKeyboardTwin(keyCode);
-    if (keyCode == kTab) {
-        asChild = true;
-        return true;
-    }
-    if (keyCode == kReturn && (control || shift)) {
-        asChild = false;
-        return true;
-    }
-    return false;
+    const s32 code = mainKeyboardTwin(key.keyCode);
+    if (code == kTab)
+        return TopicKey::Child;
+    if (code == kReturn && (key.control || key.shift))
+        return TopicKey::Sibling;
+    return TopicKey::None;
 }
 
 SCanvasKeyResult mapCanvasKey(const SCanvasKey& key)
@@ -113,10 +109,10 @@ SCanvasKeyResult mapCanvasKey(const SCanvasKey& key)
         r.character = static_cast<wchar_t>(ch);
         return r;
     }
-    bool asChild = false;
-    if (isTopicKey(code, key.control, key.shift, asChild)) {
+    const TopicKey topic = topicKeyOf(key);
+    if (topic != TopicKey::None) {
         r.action = CanvasKeyAction::TopicKey;
-        r.asChild = asChild;
+        r.asChild = topic == TopicKey::Child;
         return r;
     }
     switch (code) {

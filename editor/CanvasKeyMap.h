@@ -100,9 +100,10 @@ kel::s32 mainKeyboardTwin(kel::s32 keyCode);
 // swallowed while editing, -1 for a key the table does not hold.
 kel::s32 textKeyCommand(kel::s32 keyCode);
 
-// Whether a key asks for a topic: Tab for a sub-topic, Ctrl+Enter or
-// Shift+Enter for a sibling. The native control offers its keys here too.
-bool isTopicKey(kel::s32 keyCode, bool control, bool shift, bool& asChild);
+// The topic a key asks for: Tab a sub-topic, Ctrl+Enter or Shift+Enter a
+// sibling. The native control offers its keys here too.
+enum class TopicKey { None, Child, Sibling };
+TopicKey topicKeyOf(const SCanvasKey& key);
 
 // The action for one key event.
 SCanvasKeyResult mapCanvasKey(const SCanvasKey& key);

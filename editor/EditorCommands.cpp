@@ -60,24 +60,6 @@ SEditOutcome restacked()
 
 } // namespace
 
-WebDocumentNode* getSelectedNodeOnPage(const SelectionModel& selection, WebHierarchicalElement* page,
-                                       bool allowPage, bool compoundParent)
-{
-    WebHierarchicalElement* primary = selection.GetSelectedElement();
-    if (!primary || !page || !primary->isType(ETI_NODE))
-        return nullptr;
-    if (!allowPage && primary->isType(ETI_PAGE))
-        return nullptr;
-    if (primary->getPage(true) != page)
-        return nullptr;
-    WebDocumentNode* node = static_cast<WebDocumentNode*>(primary);
-    if (compoundParent && node->redirectsSelection()) {
-        if (WebDocumentNode* proxy = node->getSelectionProxy())
-            node = proxy;
-    }
-    return node;
-}
-
 EditorCommands::EditorCommands(WebHierarchicalElement* page, SelectionModel& selection,
                                WebDocumentNode* editedTextNode)
     : page(page), selection(selection), editedTextNode(editedTextNode)

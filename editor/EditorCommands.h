@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "editor/EditOutcome.h"
+#include "editor/SelectionModel.h"
 
 class SelectionModel;
 class WebDocumentNode;
@@ -26,14 +27,6 @@ class WebDocumentNodeTableCell;
 class WebHierarchicalElement;
 
 enum class AlignEdge { Top, Bottom, Left, Right };
-
-// The primary element of the selection as a node of page: a node ("docn")
-// whose enclosing page, itself included, is page; a page only with
-// allowPage. With compoundParent a node that redirects selection (a table
-// cell) gives its selection proxy (its table). Null otherwise. Costs the
-// node's depth, never the page's size.
-WebDocumentNode* getSelectedNodeOnPage(const SelectionModel& selection, WebHierarchicalElement* page,
-                                       bool allowPage, bool compoundParent);
 
 class EditorCommands {
 public:
@@ -45,7 +38,7 @@ public:
 
     WebDocumentNode* getSelectedNode(bool allowPage, bool compoundParent) const
     {
-        return getSelectedNodeOnPage(selection, page, allowPage, compoundParent);
+        return selection.GetSelectedNodeOnPage(page, allowPage, compoundParent);
     }
 
     // ---- Predicates

@@ -13,6 +13,7 @@
 #include "core/kelString.h"
 #include "core/kelTypes.h"
 #include "document/ElementTypeId.h"
+#include "render/WebRenderer.h"
 
 class SelectionModel;
 class ToolSetPalette;
@@ -53,8 +54,12 @@ struct SViewFlags {
     bool showGrid = true;
     bool snapToGrid = false;
 
-    // The renderer's flags for drawing a page: 1 outlines, 4 grid.
-    kel::u32 renderFlags() const { return (showObjectOutlines ? 1u : 0u) | (showGrid ? 4u : 0u); }
+    // The renderer's flags for drawing a page.
+    kel::u32 renderFlags() const
+    {
+        return (showObjectOutlines ? kel::u32(RENDER_FLAG_OBJECT_OUTLINES) : 0u) |
+               (showGrid ? kel::u32(RENDER_FLAG_GRID) : 0u);
+    }
 };
 
 class IEditorHost {
@@ -106,7 +111,11 @@ public:
     virtual void RunDeleteCommand() = 0;
 };
 
-// The host in use, or null when none is installed.
+// The host installed, or null when none is.
 IEditorHost* getEditorHost();
+// The host in use: the installed one, else one that has no document, no
+// selection and no tool, answers with defaults and ignores every request. So
+// a window that outlives the main window (or a test's host) needs no test.
+IEditorHost& editorHost();
 // Installs a host (not owned); null removes it.
 void setEditorHost(IEditorHost* host);

@@ -57,7 +57,8 @@ public:
     // The primary element as a canvas showing page sees it: a node on that
     // page, or null; the page itself only with allowPage; with
     // compoundParent a node that hands its selection to another (a table
-    // cell) is replaced by that one (its table).
+    // cell) is replaced by that one (its table). Costs the node's depth,
+    // never the page's size. Every canvas, command and toolbar asks this one.
     WebDocumentNode* GetSelectedNodeOnPage(const WebHierarchicalElement* page, bool allowPage,
                                            bool compoundParent) const;
 

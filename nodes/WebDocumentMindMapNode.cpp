@@ -25,7 +25,7 @@ const char* const kImageKey = "Image";
 WebDocumentMindMapNode::WebDocumentMindMapNode(WebHierarchicalElement* parent, UndoManager* undo)
     : WebDocumentShapeNode(parent, undo, ETI_SHAPE)
 {
-    BackgroundMode = 2;
+    BackgroundMode = BACKGROUND_GRADIENT;
     BorderWidth = 1;
     BackgroundColor = video::SColor(255, 225, 225, 225);
     GradientBegin = video::SColor(255, 250, 250, 250);

@@ -100,7 +100,7 @@ public:
     // --- questions ---
     // The parent exists and is not a root.
     bool isSubNode() const;
-    bool hasNoBackground() const { return BackgroundMode == 0; }
+    bool hasNoBackground() const { return BackgroundMode == BACKGROUND_NONE; }
     bool isExpanded() const { return expanded; }
     bool hasChildTopics() const { return childTopics; }
     bool isOnRightSide() const { return rightSide; }

@@ -24,7 +24,7 @@ WebDocumentMindMapRoot::WebDocumentMindMapRoot(WebHierarchicalElement* parent, U
     : WebDocumentShapeNode(parent, undo, ETI_SHAPE)
 {
     BorderWidth = 1;
-    BackgroundMode = 1;
+    BackgroundMode = BACKGROUND_COLOR;
     BackgroundColor = video::SColor(255, 229, 210, 238);
     GradientBegin = video::SColor(255, 255, 254, 211);
     BorderColor = video::SColor(255, 160, 106, 185);

@@ -214,7 +214,7 @@ void WebDocumentMultiPolyNode::drawBackgroundAndBorder(WebRenderer* renderer)
 {
     if (!renderer || !intersectsRect(renderer))
         return;
-    if (UseShadow && BackgroundMode != 0 && renderer->supportsTransparency()) {
+    if (UseShadow && BackgroundMode != BACKGROUND_NONE && renderer->supportsTransparency()) {
         for (u32 i = 0; i < polygons.size(); ++i)
             renderer->drawPolygon(polygons[i].scaledPoints, true, kShadowColor, 0, BorderColor, false, false,
                                   kShadowOffset, kShadowOffset, nullptr, false, nullptr);
@@ -230,7 +230,7 @@ void WebDocumentMultiPolyNode::drawPolygonBody(WebRenderer* renderer, const SPol
     const video::SColor gradient = user ? GradientBegin : polygon.gradientColor;
     const video::SColor border = user ? BorderColor : polygon.borderColor;
     const s32 borderWidth = user ? BorderWidth : polygon.borderWidth;
-    const bool withGradient = user ? BackgroundMode == 2 : polygon.useGradient;
+    const bool withGradient = user ? BackgroundMode == BACKGROUND_GRADIENT : polygon.useGradient;
     if (!withGradient) {
         // With user colours this fills even when the node's background is off or an image.
         renderer->drawPolygon(polygon.scaledPoints, true, opaque(fill), borderWidth, border, false, false, 0, 0,
@@ -251,7 +251,7 @@ void WebDocumentMultiPolyNode::drawPolygonGradient(WebRenderer* renderer, const 
     BackgroundColor = fill;
     GradientBegin = gradient;
     GradientDirection = polygon.verticalGradient ? 0 : 1;
-    BackgroundMode = 2;
+    BackgroundMode = BACKGROUND_GRADIENT;
     if (!renderer->supportsGradientFill() && renderer->supportsClipping()) {
         // A polygon without area has nothing to clip to, and an empty clip would be no clip at all.
         if (polygon.scaledPoints.size() >= 3) {

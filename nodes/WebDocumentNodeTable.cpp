@@ -31,7 +31,7 @@ WebDocumentNodeTable::WebDocumentNodeTable(WebHierarchicalElement* parent, UndoM
     : WebDocumentNode(parent, undo)
 {
     Size = kel::core::dimension2d<s32>(300, 150);
-    BackgroundMode = 0;
+    BackgroundMode = BACKGROUND_NONE;
     BackgroundColor = kel::video::SColor(255, 229, 229, 229);
     GradientBegin = kel::video::SColor(255, 255, 255, 255);
     BorderWidth = 1;

@@ -49,7 +49,7 @@ WebDocumentShapeNode::WebDocumentShapeNode(WebHierarchicalElement* parent, UndoM
     : WebDocumentTextNode(parent, undo)
 {
     BorderWidth = 1;
-    BackgroundMode = 1;
+    BackgroundMode = BACKGROUND_COLOR;
     BackgroundColor = video::SColor(255, 255, 229, 184);
     GradientBegin = video::SColor(255, 254, 236, 165);
     BorderColor = video::SColor(255, 133, 133, 133);
@@ -173,7 +173,10 @@ bool WebDocumentShapeNode::hasOwnContentArea() const { return false; }
 
 bool WebDocumentShapeNode::supportsBackground() const { return true; }
 
-u32 WebDocumentShapeNode::getDefaultAlignment() const { return 256; }
+u32 WebDocumentShapeNode::getDefaultAlignment() const
+{
+    return SFontStyle::ALIGN_CENTRE;
+}
 
 s32 WebDocumentShapeNode::getTextVerticalAlignment() const { return 1; }
 

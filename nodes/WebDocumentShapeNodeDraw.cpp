@@ -31,7 +31,7 @@ void WebDocumentShapeNode::drawBackgroundAndBorder(WebRenderer* renderer)
     if (!hasUsableOutline())
         return;
     drawShadow(renderer);
-    if (BackgroundMode == 1) {
+    if (BackgroundMode == BACKGROUND_COLOR) {
         const video::SColor fill = opaque(BackgroundColor);
         if (ShapeType == SHAPE_ELLIPSE)
             renderer->drawEllipse(area, true, fill, BorderWidth, BorderColor, false, false, nullptr, false);
@@ -43,7 +43,7 @@ void WebDocumentShapeNode::drawBackgroundAndBorder(WebRenderer* renderer)
     // A native gradient fill cannot show an image, so an image always takes the
     // clip. Every renderer here clips to a polygon, the graphics-context one
     // included, although that one answers supportsClipping with false.
-    const bool image = BackgroundMode == 3;
+    const bool image = BackgroundMode == BACKGROUND_IMAGE;
     if (image || (renderer->supportsClipping() && !renderer->supportsGradientFill()))
         drawThroughClip(renderer);
     else
@@ -52,7 +52,7 @@ void WebDocumentShapeNode::drawBackgroundAndBorder(WebRenderer* renderer)
 
 void WebDocumentShapeNode::drawShadow(WebRenderer* renderer)
 {
-    if (!UseShadow || BackgroundMode == 0 || !renderer->supportsTransparency())
+    if (!UseShadow || BackgroundMode == BACKGROUND_NONE || !renderer->supportsTransparency())
         return;
     if (ShapeType == SHAPE_ELLIPSE) {
         core::rect<s32> shadow = getLayoutRect();
@@ -79,8 +79,8 @@ void WebDocumentShapeNode::drawNativeFill(WebRenderer* renderer)
 {
     const video::SColor fill = opaque(BackgroundColor);
     const video::SColor gradient = opaque(GradientBegin);
-    const bool filled = BackgroundMode != 0;
-    const bool vertical = BackgroundMode == 2 && GradientDirection == 0;
+    const bool filled = BackgroundMode != BACKGROUND_NONE;
+    const bool vertical = BackgroundMode == BACKGROUND_GRADIENT && GradientDirection == 0;
     if (ShapeType == SHAPE_ELLIPSE) {
         core::rect<s32> area = getLayoutRect();
         renderer->drawEllipse(area, filled, fill, BorderWidth, BorderColor, false, false, &gradient, vertical);

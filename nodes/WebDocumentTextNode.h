@@ -134,7 +134,7 @@ public:
     virtual bool allowsLineBreaks() const;
     // Lines wrap at the node's layout width.
     virtual bool wrapsAtNodeWidth() const;
-    // Paragraph alignment of the first run typed into the node (64 left).
+    // Paragraph alignment of the first run typed into the node (SFontStyle::ALIGN_LEFT).
     virtual kel::u32 getDefaultAlignment() const;
     virtual bool supportsAlignment() const;
     // Text is clipped to the node while not edited.
@@ -171,7 +171,7 @@ public:
     // --- layout and geometry ---
     void layoutTextFlow(WebRenderer* renderer);
     void alignLines();
-    // Alignment of the block's run's own font; 64 for an inline block.
+    // Alignment of the block's run's own font; SFontStyle::ALIGN_LEFT for an inline block.
     kel::u32 getBlockAlignment(const SUnbreakableTextBlock& block) const;
     kel::s32 getTextBlockHeight() const;
     void updateCaretGeometry();

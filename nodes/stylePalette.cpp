@@ -165,9 +165,10 @@ void applyStyleEntryToNode(const SStyleEntry& entry, WebDocumentNode* node, Undo
         return;
     node->setBackgroundColor(entry.backgroundColor, undo);
     if (entry.noBackground) {
-        node->setBackgroundMode(0, undo);
+        node->setBackgroundMode(WebDocumentNode::BACKGROUND_NONE, undo);
     } else {
-        node->setBackgroundMode(entry.useGradient ? 2 : 1, undo);
+        node->setBackgroundMode(
+            entry.useGradient ? WebDocumentNode::BACKGROUND_GRADIENT : WebDocumentNode::BACKGROUND_COLOR, undo);
         node->setBorderColor(entry.borderColor, undo);
     }
     node->setBorderWidth(entry.borderWidth, undo);

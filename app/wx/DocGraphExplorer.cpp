@@ -41,9 +41,9 @@ wxBitmap treeIcon(const char* name)
     return scaleBitmapToSize(bitmap, kIconSize, false);
 }
 
-IEditorHost* host()
+IEditorHost& host()
 {
-    return getEditorHost();
+    return editorHost();
 }
 
 DocGraphExplorer::MenuPresenter menuPresenter = nullptr;
@@ -104,7 +104,7 @@ void DocGraphExplorer::CreateImageList()
 
 WebDocument* DocGraphExplorer::GetDocument() const
 {
-    return host() ? host()->GetDocument() : nullptr;
+    return host().GetDocument();
 }
 
 void DocGraphExplorer::RefreshTree()
@@ -147,8 +147,7 @@ void DocGraphExplorer::Rebuild()
     Freeze();
     refreshing = true;
     std::vector<ExplorerTreeModel::SItem> shown = model.takeItems();
-    IEditorHost* editorHost = host();
-    model.rebuild(GetDocument(), editorHost ? editorHost->GetCurrentPage() : nullptr);
+    model.rebuild(GetDocument(), host().GetCurrentPage());
     const std::vector<ExplorerTreeModel::SItem>& listed = model.getItems();
     if (HasSameItems(shown, listed))
         UpdateItems(shown, listed);
@@ -256,8 +255,8 @@ void DocGraphExplorer::OnSelectionChanged(wxTreeEvent&)
     OwnEvent guard(*this);
     WebHierarchicalElement* element = GetSelectedElement();
     model.setLastSelected(element);
-    if (element && host())
-        host()->SetSelectedElement(element, true, true);
+    if (element)
+        host().SetSelectedElement(element, true, true);
     if (!element)
         RefreshTree();
 }
@@ -319,8 +318,7 @@ void DocGraphExplorer::OnEndDrag(wxTreeEvent& event)
         return;
     UndoScope scope;
     dragged->setParent(target, scope.getUndoManager());
-    if (host())
-        host()->RefreshViews(RefreshFlags::Structure | RefreshFlags::Content);
+    host().RefreshViews(RefreshFlags::Structure | RefreshFlags::Content);
 }
 
 void DocGraphExplorer::OnItemCollapsed(wxTreeEvent& event)
@@ -364,8 +362,7 @@ void DocGraphExplorer::OnEndLabelEdit(wxTreeEvent& event)
     }
     // The label shown is always the model's name, after the rebuild.
     event.Veto();
-    if (host())
-        host()->RefreshViews(RefreshFlags::PagesRemoved | RefreshFlags::Structure);
+    host().RefreshViews(RefreshFlags::PagesRemoved | RefreshFlags::Structure);
 }
 
 bool DocGraphExplorer::DeleteSelectedElement()
@@ -376,10 +373,8 @@ bool DocGraphExplorer::DeleteSelectedElement()
     OwnEvent guard(*this);
     UndoScope scope;
     element->removeFromParent(scope.getUndoManager());
-    if (host()) {
-        host()->SetSelectedElement(nullptr, true, true);
-        host()->RefreshViews(RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Content);
-    }
+    host().SetSelectedElement(nullptr, true, true);
+    host().RefreshViews(RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Content);
     return true;
 }
 

@@ -170,7 +170,7 @@ void MainFrame::CreateMenuBar()
     bar->Append(file, text(sMenuFile));
     bar->Append(createEditMenu(), text(sMenuEdit));
     bar->Append(createViewMenu(), text(sMenuView));
-    bar->Append(createInsertMenu(true, true), text(sMenuInsert));
+    bar->Append(createInsertMenu(InsertMenuPlace::MenuBar), text(sMenuInsert));
     bar->Append(createHelpMenu(), text(sMenuHelp));
     SetMenuBar(bar);
 }

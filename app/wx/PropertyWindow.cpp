@@ -133,10 +133,7 @@ void PropertyWindow::Rebuild(bool keepScrollPosition)
     GetPage(0)->Clear();
     propertyList.clear();
     rowKinds.clear();
-    if (IEditorHost* host = getEditorHost()) {
-        PropertyGridModel model(host->GetSelection());
-        BuildProperties(model.buildRows());
-    }
+    BuildProperties(PropertyGridModel(editorHost().GetSelection()).buildRows());
     grid->Thaw();
     Refresh();
     Thaw();
@@ -217,9 +214,8 @@ void PropertyWindow::OnPropertyChanged(wxPropertyGridEvent& event)
 {
     applying = true;
     const int index = IndexOfProperty(event.GetProperty());
-    IEditorHost* host = getEditorHost();
-    if (index >= 0 && host) {
-        PropertyGridModel model(host->GetSelection());
+    if (index >= 0) {
+        PropertyGridModel model(editorHost().GetSelection());
         AfterChange(ApplyRow(model, index, event.GetProperty()));
     }
     applying = false;
@@ -267,11 +263,10 @@ void PropertyWindow::OnTransientColorChanged(const kel::video::SColorf& newColou
     if (picked.color == previousColour.toSColor().color)
         return;
     wxPGProperty* property = GetGrid()->GetSelection();
-    IEditorHost* host = getEditorHost();
-    if (!property || !host)
+    if (!property)
         return;
     const std::string name = PropertyGridModel::attributeNameOfLabel(toKelString(property->GetLabel()));
-    PropertyGridModel model(host->GetSelection());
+    PropertyGridModel model(editorHost().GetSelection());
     if (model.pickColour(IndexOfProperty(property), name.c_str(), picked)) {
         // Only the pages are redrawn; the grid keeps its rows while the popup is open.
         if (MainFrame* frame = getMainFrame())

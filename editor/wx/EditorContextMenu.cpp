@@ -59,7 +59,7 @@ wxMenu* buildEditorContextMenu(const SEditorContextMenuState& state)
         menu->AppendSubMenu(createAlignMenu(), text(sMenuViewAlign));
 
     menu->AppendSeparator();
-    menu->AppendSubMenu(createInsertMenu(false, false), text(sMenuInsert));
+    menu->AppendSubMenu(createInsertMenu(InsertMenuPlace::ContextMenu), text(sMenuInsert));
     if (subject->isType(ETI_TABLE) || subject->isType(ETI_TABLE_CELL))
         menu->AppendSubMenu(createTableEditMenu(), text(sToolNameTable));
     if (state.editingText)

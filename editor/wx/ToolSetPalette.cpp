@@ -308,8 +308,7 @@ int ToolSetPalette::HandleClick(int x, int y)
 {
     selectedIndex = layout.hitTest(x, y);
     const int commandId = selectedIndex >= 0 ? items[selectedIndex].commandId : -1;
-    if (IEditorHost* host = getEditorHost())
-        host->OnToolSelected(commandId);
+    editorHost().OnToolSelected(commandId);
     Refresh(false);
     return selectedIndex;
 }

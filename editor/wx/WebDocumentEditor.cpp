@@ -10,9 +10,9 @@
 #include "document/UndoManager.h"
 #include "editor/CanvasHandles.h"
 #include "editor/CanvasOverlayPainter.h"
-#include "editor/CanvasSelection.h"
 #include "editor/CommandIds.h"
 #include "editor/EditorHost.h"
+#include "editor/CanvasToolSet.h"
 #include "editor/SelectionModel.h"
 #include "editor/wx/DocEditorFileDropTarget.h"
 #include "editor/wx/WebDocumentView.h"
@@ -59,12 +59,36 @@ dimension2d<s32> toSize(const wxSize& size)
     return dimension2d<s32>(size.x, size.y);
 }
 
-const ElementTypeId kLineTools[] = {ETI_LINE,
-                                    makeElementTypeId("lin2"),
-                                    makeElementTypeId("lin3"),
-                                    makeElementTypeId("lin4"),
-                                    makeElementTypeId("lin5"),
-                                    makeElementTypeId("lin6")};
+CanvasViewport::SPageExtent extentOf(const Diagram& page)
+{
+    CanvasViewport::SPageExtent extent;
+    extent.pageExtent = page.getPageExtent();
+    extent.nodesBounds = page.getNodesBounds(0, 0, 0);
+    extent.hasNodes = !page.getChildren().empty();
+    return extent;
+}
+
+// What the scroll bars keep in view of a drag; lineToolActive: the host's
+// current tool draws lines.
+CanvasViewport::SDrag dragForBars(const CanvasState& state, bool lineToolActive)
+{
+    CanvasViewport::SDrag drag;
+    drag.lineDrag = lineToolActive || state.isCreatingLine() || state.isDraggingLineEnd() || state.isDraggingWaypoint();
+    drag.active = (state.isResizingByHandle() || state.isMovingSelection() || drag.lineDrag) && state.leftButtonDown;
+    drag.current = state.currentPoint;
+    drag.rects = &state.draggingRects;
+    return drag;
+}
+
+// The event's point in page units, with its modifiers.
+SPointer pointerOf(const CanvasViewport& viewport, const wxMouseEvent& event)
+{
+    SPointer p;
+    p.at = viewport.windowToDocument(position2d<s32>(event.GetX(), event.GetY()));
+    p.shift = event.ShiftDown();
+    p.control = event.ControlDown();
+    return p;
+}
 
 } // namespace
 
@@ -250,8 +274,7 @@ void WebDocumentEditor::UpdateLayout()
         return;
     // No device context: GTK draws on a window only inside its paint event.
     // Without one the renderer measures text on a context of its own.
-    IEditorHost* host = getEditorHost();
-    WebHierarchicalElement* selected = host ? host->GetSelection().GetSelectedElement() : nullptr;
+    WebHierarchicalElement* selected = editorHost().GetSelection().GetSelectedElement();
     const position2d<s32> scroll = viewport.getScroll();
     if (!renderer->beginDraw(nullptr, toSize(client), GetZoom(), 1.f, scroll.x, scroll.y, page,
                              editedTextNode.get(), selected, 0))
@@ -263,25 +286,6 @@ void WebDocumentEditor::UpdateLayout()
     UpdateScrollbars(false, CanvasViewport::kAutoScrollStep);
     renderer->beginDraw(nullptr, toSize(client), GetZoom(), 1.f, 0, 0, nullptr, nullptr, nullptr, 0);
     FollowEditedNode();
-}
-
-CanvasViewport::SPageExtent WebDocumentEditor::PageExtent() const
-{
-    CanvasViewport::SPageExtent extent;
-    extent.pageExtent = page->getPageExtent();
-    extent.nodesBounds = page->getNodesBounds(0, 0, 0);
-    extent.hasNodes = !page->getChildren().empty();
-    return extent;
-}
-
-CanvasViewport::SDrag WebDocumentEditor::DragForBars() const
-{
-    CanvasViewport::SDrag drag;
-    drag.lineDrag = IsLineToolActive() || IsCreatingLine() || IsDraggingLineEnd() || IsDraggingWaypoint();
-    drag.active = (IsResizingByHandle() || IsMovingSelection() || drag.lineDrag) && state.leftButtonDown;
-    drag.current = state.currentPoint;
-    drag.rects = &state.draggingRects;
-    return drag;
 }
 
 void WebDocumentEditor::ApplyBars(const CanvasViewport::SUpdate& update)
@@ -308,8 +312,8 @@ bool WebDocumentEditor::UpdateScrollbars(bool autoScroll, int maxStep)
 {
     if (!page || !view)
         return false;
-    const CanvasViewport::SUpdate update =
-        viewport.updateScrollbars(toSize(GetClientSize()), PageExtent(), DragForBars(), autoScroll, maxStep);
+    const CanvasViewport::SUpdate update = viewport.updateScrollbars(
+        toSize(GetClientSize()), extentOf(*page), dragForBars(state, IsLineToolActive()), autoScroll, maxStep);
     ApplyBars(update);
     return update.scrolled;
 }
@@ -318,8 +322,8 @@ void WebDocumentEditor::ScrollRectIntoView(const rect<s32>& pageRect)
 {
     if (!page || !view)
         return;
-    const CanvasViewport::SUpdate update =
-        viewport.scrollRectIntoView(toSize(GetClientSize()), PageExtent(), DragForBars(), pageRect);
+    const CanvasViewport::SUpdate update = viewport.scrollRectIntoView(
+        toSize(GetClientSize()), extentOf(*page), dragForBars(state, IsLineToolActive()), pageRect);
     ApplyBars(update);
     ReadScrollFromBars();
     Invalidate(nullptr, true);
@@ -344,9 +348,9 @@ void WebDocumentEditor::PaintTo(wxDC& dc, const wxSize& size, const wxRect* area
     if (run.layoutPending)
         UpdateLayout();
     ReadScrollFromBars();
-    IEditorHost* host = getEditorHost();
-    const SViewFlags flags = host ? host->GetViewFlags() : SViewFlags();
-    WebHierarchicalElement* selected = host ? host->GetSelection().GetSelectedElement() : nullptr;
+    IEditorHost& host = editorHost();
+    const SViewFlags flags = host.GetViewFlags();
+    WebHierarchicalElement* selected = host.GetSelection().GetSelectedElement();
     const position2d<s32> scroll = viewport.getScroll();
     if (!renderer->beginDraw(&dc, toSize(size), GetZoom(), 1.f, scroll.x, scroll.y, page, editedTextNode.get(),
                              selected, static_cast<s32>(flags.renderFlags()))) {
@@ -385,7 +389,7 @@ void WebDocumentEditor::PaintTo(wxDC& dc, const wxSize& size, const wxRect* area
 
     SOverlayScene scene;
     scene.page = page;
-    scene.selection = host ? &host->GetSelection() : nullptr;
+    scene.selection = &host.GetSelection();
     scene.primaryNode = GetSelectedNode(false, false);
     scene.showObjectOutlines = flags.showObjectOutlines;
     scene.rubberBand = IsRubberBandActive();
@@ -444,32 +448,17 @@ void WebDocumentEditor::OnSize(wxSizeEvent& event)
 
 WebDocumentNode* WebDocumentEditor::GetSelectedNode(bool allowPage, bool compoundParent) const
 {
-    IEditorHost* host = getEditorHost();
-    return host ? selectedNodeOn(page, host->GetSelection(), allowPage, compoundParent) : nullptr;
-}
-
-WebDocumentNode* WebDocumentEditor::FindNodeAt(int x, int y, bool containersOnly, bool visibleOnly,
-                                               bool hitTestable) const
-{
-    return findCanvasNodeAt(page, x, y, containersOnly, visibleOnly, hitTestable);
+    return editorHost().GetSelection().GetSelectedNodeOnPage(page, allowPage, compoundParent);
 }
 
 bool WebDocumentEditor::IsInsertToolActive() const
 {
-    IEditorHost* host = getEditorHost();
-    return host && host->GetCurrentToolType() != ETI_UNKNOWN;
+    return editorHost().GetCurrentToolType() != ETI_UNKNOWN;
 }
 
 bool WebDocumentEditor::IsLineToolActive() const
 {
-    IEditorHost* host = getEditorHost();
-    if (!host)
-        return false;
-    const ElementTypeId tool = host->GetCurrentToolType();
-    for (ElementTypeId line : kLineTools)
-        if (tool == line)
-            return true;
-    return false;
+    return LineTool::isLineTool(editorHost().GetCurrentToolType());
 }
 
 bool WebDocumentEditor::IsMouseSelectingText() const
@@ -479,39 +468,18 @@ bool WebDocumentEditor::IsMouseSelectingText() const
 
 bool WebDocumentEditor::IsRubberBandActive() const
 {
-    if (!state.isRubberBandGesture())
-        return false;
-    // A drag inside the edited node's text selection moves text, not a band.
-    if (IsMouseSelectingText())
-        return !editedTextNode->isPointInSelection(state.currentPoint.x, state.currentPoint.y) &&
-               !editedTextNode->isPointInSelection(state.pressPoint.x, state.pressPoint.y);
-    return true;
+    return SelectTool::isRubberBandActive(state, editedTextNode.get());
 }
 
 void WebDocumentEditor::UpdateHandles()
 {
-    IEditorHost* host = getEditorHost();
-    if (!host) {
-        state.hideAllHandles();
-        return;
-    }
-    CanvasHandles::place(state, page, GetSelectedNode(false, true), host->GetSelection().GetSelectedNodes(),
+    CanvasHandles::place(state, page, GetSelectedNode(false, true), editorHost().GetSelection().GetSelectedNodes(),
                          GetZoom());
 }
 
 void WebDocumentEditor::UpdateCursor(int x, int y)
 {
-    IEditorHost* host = getEditorHost();
-    if (!host)
-        return;
-    CanvasHandles::SCursorInput in;
-    in.page = page;
-    in.selection = &host->GetSelection();
-    in.state = &state;
-    in.insertToolActive = IsInsertToolActive();
-    in.rubberBandActive = IsRubberBandActive();
-    in.mouseSelectingText = IsMouseSelectingText();
-    const SCursorChoice choice = CanvasHandles::chooseCursor(in, position2d<s32>(x, y));
+    const SCursorChoice choice = CanvasToolSet(ToolContext()).current().cursor(position2d<s32>(x, y));
     switch (choice.kind) {
     case CanvasCursor::Arrow: SetCursor(*wxSTANDARD_CURSOR); break;
     case CanvasCursor::Hand: SetCursor(linkCursor); break;
@@ -542,16 +510,9 @@ void WebDocumentEditor::ReleaseMouseIfCaptured()
         ReleaseMouse();
 }
 
-DragGesture WebDocumentEditor::MakeGesture(IEditorHost& host)
+SCanvasToolContext WebDocumentEditor::ToolContext()
 {
-    return DragGesture(state, page, host, [this](WebDocumentNode* node) { SetEditedTextNode(node); });
-}
-
-wxPoint WebDocumentEditor::EventToDocument(const wxMouseEvent& event) const
-{
-    int x = event.GetX(), y = event.GetY();
-    WindowToDocument(x, y);
-    return wxPoint(x, y);
+    return SCanvasToolContext{state, page, editorHost(), toolSite};
 }
 
 void WebDocumentEditor::ResetDragState()
@@ -651,180 +612,47 @@ void WebDocumentEditor::OnAutoScrollTimer(wxTimerEvent&)
         Redraw(true);
 }
 
-// ---- Mouse
+// ---- Mouse: each event goes to the tool it belongs to, whose outcome the
+// canvas applies.
 
 void WebDocumentEditor::OnMouseMove(wxMouseEvent& event)
 {
-    const wxPoint p = EventToDocument(event);
-    state.currentPoint = position2d<s32>(p.x, p.y);
-    UpdateCursor(p.x, p.y);
-    IEditorHost* host = getEditorHost();
-    if (!host)
-        return;
-    if (IsLineToolActive()) {
-        if (!state.creatingLine || state.lineEnd == state.currentPoint)
-            return;
-        state.lineEnd = state.currentPoint;
-        WebDocumentNode* under = FindNodeAt(p.x, p.y, false, true, true);
-        state.nodeHighlight = under && under != page ? under->getLayoutRect() : rect<s32>();
-        Redraw(true);
-        return;
-    }
-    if (IsInsertToolActive()) {
-        // The container that would receive the new component.
-        const rect<s32> before = state.dropTargetHighlight;
-        state.dropTargetHighlight = rect<s32>();
-        state.dropTarget = nullptr;
-        WebDocumentNode* target = page ? page->findNodeAt(p.x, p.y, nullptr, true, true, false) : nullptr;
-        if (target && target != page) {
-            state.dropTargetHighlight = target->getLayoutRect();
-            state.dropTarget = target;
-        }
-        if (state.dropTargetHighlight != before)
-            Redraw(true);
-        return;
-    }
-    if (IsMouseSelectingText() && editedTextNode->dragSelectionTo(p.x, p.y, state.leftButtonDown)) {
-        if (view)
-            view->UpdateTextToolbar(false);
-        Redraw(true);
-        return;
-    }
-    if (!state.leftButtonDown)
-        return;
-    DragGesture gesture = MakeGesture(*host);
-    const bool rubberBand = IsRubberBandActive();
-    if (!gesture.move(state.currentPoint, event.ShiftDown(), rubberBand))
-        return;
-    if (state.isMovingOrResizing())
-        UpdateScrollbars(false, CanvasViewport::kAutoScrollStep);
-    else if (rubberBand)
-        UpdateHandles(); // the other views wait for the release
-    Redraw(true);
+    const SPointer p = pointerOf(viewport, event);
+    state.currentPoint = p.at;
+    UpdateCursor(p.at.x, p.at.y);
+    ApplyOutcome(CanvasToolSet(ToolContext()).current().move(p));
 }
 
 void WebDocumentEditor::OnLeftDown(wxMouseEvent& event)
 {
-    const wxPoint p = EventToDocument(event);
-    const bool modifier = event.ShiftDown() || event.ControlDown();
-    IEditorHost* host = getEditorHost();
-    state.pressPoint = state.currentPoint = position2d<s32>(p.x, p.y);
-    if (!host || !page) {
-        SetFocus();
-        return;
-    }
-    if (IsLineToolActive()) {
-        state.leftButtonDown = true;
-        state.lineStart = state.pressPoint;
-        if (!state.creatingLine) {
-            state.creatingLine = true;
-            state.nodeHighlight = rect<s32>();
-            state.lineEnd = state.pressPoint;
-            SetFocus();
-            CaptureMouseOnce();
-        }
-        return;
-    }
-    if (IsInsertToolActive()) {
-        InsertObjectWithTool(host->GetCurrentToolType(), p.x, p.y, !modifier);
-        state.leftButtonDown = false;
-        return;
-    }
-    SetFocus();
-    CaptureMouseOnce();
-    DragGesture gesture = MakeGesture(*host);
-    const DragGesture::SPress press = gesture.press(state.pressPoint, event.ShiftDown(), event.ControlDown());
-    if (press.marker != EditorHandle::None)
-        ActivateMarker(press.marker);
-    if (press.textToolbarRefresh && view)
-        view->UpdateTextToolbar(false);
-    UpdateHandles();
-    Redraw(true);
+    ApplyOutcome(CanvasToolSet(ToolContext()).current().press(pointerOf(viewport, event)));
 }
 
 void WebDocumentEditor::OnLeftUp(wxMouseEvent& event)
 {
     ReleaseMouseIfCaptured();
-    IEditorHost* host = getEditorHost();
-    const bool modifier = event.ShiftDown() || event.ControlDown();
-    if (!host) {
-        state.leftButtonDown = false;
-        return;
-    }
-    if (state.creatingLine || IsLineToolActive()) {
-        FinishLineCreation(!modifier);
-        state.leftButtonDown = false;
-        return;
-    }
-    if (state.isDraggingLineEnd())
-        FinishLineEndDrag();
-    const bool textSelecting = IsMouseSelectingText();
-    DragGesture gesture = MakeGesture(*host);
-    switch (gesture.release(IsRubberBandActive(), textSelecting)) {
-    case DragGesture::Release::Drag:
-        viewport.resetDragExtent();
-        host->RefreshViews(RefreshFlags::Content);
-        break;
-    case DragGesture::Release::RubberBand:
-        host->RefreshViews(RefreshFlags::Selection);
-        break;
-    case DragGesture::Release::TableBorder:
-        viewport.resetDragExtent();
-        Redraw(false);
-        break;
-    case DragGesture::Release::Waypoint:
-        viewport.resetDragExtent();
-        host->RefreshViews(RefreshFlags::Content | RefreshFlags::Selection);
-        break;
-    case DragGesture::Release::Nothing:
-        if (textSelecting && editedTextNode->endTextEditing())
-            Redraw(false);
-        break;
-    }
+    // The scroll range no longer keeps what the gesture dragged.
+    viewport.resetDragExtent();
+    ApplyOutcome(CanvasToolSet(ToolContext()).releasing().release(pointerOf(viewport, event)));
 }
 
 void WebDocumentEditor::OnRightDown(wxMouseEvent&)
 {
     CaptureMouseOnce();
-    if (IEditorHost* host = getEditorHost())
-        host->SelectTool(ETI_UNKNOWN);
+    editorHost().SelectTool(ETI_UNKNOWN);
 }
 
 void WebDocumentEditor::OnRightUp(wxMouseEvent& event)
 {
     ReleaseMouseIfCaptured();
-    IEditorHost* host = getEditorHost();
-    if (!host)
-        return;
-    const wxPoint p = EventToDocument(event);
-    WebDocumentNode* under = FindNodeAt(p.x, p.y, false, true, false);
-    const SelectionModel& selection = host->GetSelection();
-    if (!(under && (selection.IsNodeSelected(under) || under == GetSelectedNode(false, false)))) {
-        CanvasSelection(page, *host, [this](WebDocumentNode* node) { SetEditedTextNode(node); })
-            .selectAt(p.x, p.y, true, event.ShiftDown() || event.ControlDown());
-        UpdateHandles();
-        Redraw(true);
-    }
-    ShowContextMenu(p.x, p.y);
+    const SPointer p = pointerOf(viewport, event);
+    ApplyOutcome(CanvasToolSet(ToolContext()).select().contextClick(p));
+    ShowContextMenu(p.at.x, p.at.y);
 }
 
 void WebDocumentEditor::OnLeftDoubleClick(wxMouseEvent& event)
 {
-    IEditorHost* host = getEditorHost();
-    if (!host)
-        return;
-    const wxPoint p = EventToDocument(event);
-    CanvasSelection(page, *host, [this](WebDocumentNode* node) { SetEditedTextNode(node); })
-        .selectAt(p.x, p.y, true, false);
-    if (!editedTextNode) {
-        WebDocumentNode* sel = GetSelectedNode(false, false);
-        if (sel && sel->isType(ETI_IMAGE))
-            ReplaceImageOfSelection();
-    } else if (editedTextNode->selectWordAt(p.x, p.y)) {
-        if (view)
-            view->UpdateTextToolbar(false);
-        Redraw(false);
-    }
+    ApplyOutcome(CanvasToolSet(ToolContext()).select().doubleClick(pointerOf(viewport, event)));
 }
 
 void WebDocumentEditor::OnMouseCaptureLost(wxMouseCaptureLostEvent&)
@@ -833,12 +661,5 @@ void WebDocumentEditor::OnMouseCaptureLost(wxMouseCaptureLostEvent&)
     // button is no longer known to be held.
     state.mouseCaptured = false;
     viewport.resetDragExtent();
-    if (IEditorHost* host = getEditorHost())
-        MakeGesture(*host).captureLost();
-    else
-        state.leftButtonDown = false;
-    Redraw(true);
+    ApplyOutcome(CanvasToolSet(ToolContext()).current().cancel());
 }
-
-// ---- Branches whose work comes later
-

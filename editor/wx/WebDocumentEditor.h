@@ -7,15 +7,18 @@
 // with the page, scrolls by itself while a drag nears an edge, zooms and
 // scrolls with the mouse wheel, and runs the caret and auto-scroll timers.
 //
-// All of its state is in page units. The gestures, text editing and commands
-// that later set that state reach it through GetState() and the handlers
-// declared here; painting reads it and nothing else, so a test can set a state
-// and look at it through PaintTo.
+// All of its state is in page units. The pointer's gestures are the canvas
+// tools' (Select, line, insertion: window-free, in CanvasToolSet): the mouse
+// handlers hand each event to its tool and apply the SEditOutcome it answers
+// in ApplyOutcome, the one place where a gesture or command takes effect on
+// the canvas and reaches the host's refresh entry point. Painting reads the
+// CanvasState the tools set and nothing else, so a test can set a state and
+// look at it through PaintTo.
 //
 // The canvas holds one counted reference on its page and one on the text node
-// in edit mode. It reads the selection and the view flags through the
-// installed editor host (IEditorHost), and its scroll bars through the tab
-// that owns it; without a tab it neither paints nor scrolls.
+// in edit mode. It reads the selection and the view flags through the editor
+// host (editorHost()), and its scroll bars through the tab that owns it;
+// without a tab it neither paints nor scrolls.
 #include <memory>
 #include <wx/bitmap.h>
 #include <wx/cursor.h>
@@ -25,9 +28,9 @@
 #include "core/RefPtr.h"
 #include "editor/CanvasState.h"
 #include "editor/CanvasViewport.h"
-#include "editor/DragGesture.h"
 #include "editor/EditorCommands.h"
 #include "editor/wx/CanvasPageSnapshot.h"
+#include "editor/wx/CanvasToolSite.h"
 
 class Diagram;
 class InDocumentTextEditorCtrl;
@@ -133,9 +136,7 @@ public:
     bool IsRubberBandActive() const;
     // Places the 15 handles for the selection (see CanvasHandles).
     void UpdateHandles();
-    // The topmost node at a page point, or the page itself; null without a page.
-    WebDocumentNode* FindNodeAt(int x, int y, bool containersOnly, bool visibleOnly, bool hitTestable) const;
-    // The pointer shape for a page point (see CanvasHandles::chooseCursor).
+    // The pointer shape the current tool names for a page point.
     void UpdateCursor(int x, int y);
     // Takes the mouse unless the canvas holds it already, and remembers it.
     void CaptureMouseOnce();
@@ -168,34 +169,21 @@ public:
     // else the selected topic, else the page's root, in one undo step; the
     // new topic is selected and edited.
     void AddMindMapTopic(bool asChild);
+    // A press on a marker: the add-topic marker adds a sub-topic, the
+    // expand and collapse markers open and close the branch (one undo step).
+    void ActivateMarker(EditorHandle handle);
     // A change of the native control's text, written back to the edited node.
     void OnNativeTextChanged(wxCommandEvent& event);
 
-    // ---- Branches whose work comes with later features: each does nothing yet.
-    // A line drawn with a line tool is made when the button goes up.
-    void FinishLineCreation(bool resetTool);
-    // A dragged line end is connected to what lies under the pointer.
-    void FinishLineEndDrag();
-    // A click with an insertion tool inserts the tool's component at the
-    // page point, after its dialog; false when it stopped early.
-    bool InsertObjectWithTool(ElementTypeId tool, int x, int y, bool resetTool);
-    // A double click on an image offers another picture for it.
-    void ReplaceImageOfSelection();
-
-    // ---- Insertion and file drop (WebDocumentEditorInsert.cpp)
+    // ---- File drop (WebDocumentEditorInsert.cpp)
     // What the window shows, in page units.
     kel::core::dimension2d<kel::s32> GetVisibleDocumentSize() const;
-    // The node sized to its image, scaled down to what the window shows.
-    void FitImageNodeToImage(WebDocumentImageNode* node);
     // One dropped file at a window point; true when it became a picture.
     bool DropFileAt(int x, int y, const kel::core::stringw& path);
     // The node that would take files dragged to a window point lights up;
     // the canvas repaints when that node changes.
     void UpdateFileDropHighlight(int x, int y);
     void ClearFileDropHighlight();
-    // A press on a marker: the add-topic marker adds a sub-topic, the
-    // expand and collapse markers open and close the branch (one undo step).
-    void ActivateMarker(EditorHandle handle);
 
     // ---- Commands on the selection (EditorCommands on this page and the
     // host's selection). The predicates answer without walking the page: the
@@ -255,9 +243,10 @@ public:
     void OnCaretTimer(wxTimerEvent& event);
     // Scrolls while a handle, move, line or waypoint drag runs near an edge.
     void OnAutoScrollTimer(wxTimerEvent& event);
-    // The Select tool's gestures run in DragGesture; these convert the
-    // events, keep the capture and refresh what the gesture changed.
     void OnAddTopicTimer(wxTimerEvent& event);
+    // The pointer's gestures run in the canvas tools (CanvasToolSet): these
+    // hand each event to its tool in page units, keep the capture and apply
+    // what the tool answers.
     void OnMouseMove(wxMouseEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void OnRightDown(wxMouseEvent& event);
@@ -271,11 +260,9 @@ private:
     void LoadHandles();
     // The state's handle records take the loaded bitmaps' sizes.
     void NoteHandleBitmaps();
-    DragGesture MakeGesture(IEditorHost& host);
-    wxPoint EventToDocument(const wxMouseEvent& event) const;
+    // What the canvas's tools work on.
+    SCanvasToolContext ToolContext();
     void ApplyBars(const CanvasViewport::SUpdate& update);
-    CanvasViewport::SPageExtent PageExtent() const;
-    CanvasViewport::SDrag DragForBars() const;
     void Invalidate(const wxRect* rect, bool erase);
 
     kel::RefPtr<WebHierarchicalElement> pageElement;
@@ -284,14 +271,9 @@ private:
     kel::RefPtr<WebDocumentTextNode> editedTextNode;
     // In-place text editing and topic keys (WebDocumentEditorText.cpp).
     void RunCanvasKey(wxKeyEvent& event);
-    // The page area the edited node's frame, text and caret cover.
-    kel::core::rect<kel::s32> EditedTextArea() const;
     // Lays out after a key in the edited node and repaints what it changed.
     void RedrawEditedText(const kel::core::rect<kel::s32>& before);
-    void NudgeSelection(int dx, int dy);
     void RetireNativeControl();
-    void PlaceNativeControl();
-    void StyleNativeControl();
     // The control shows the edited node's text again after a change made
     // elsewhere (undo, redo, a toolbar); edit mode ends when the node left.
     void FollowEditedNode();
@@ -339,6 +321,7 @@ private:
     CanvasPageSnapshot::SView SnapshotView(const wxSize& size, kel::u32 renderFlags,
                                            const WebHierarchicalElement* selected) const;
     std::unique_ptr<wxMenu> contextMenu;
+    CanvasToolSite toolSite{*this};
 
     wxDECLARE_CLASS(WebDocumentEditor);
     wxDECLARE_EVENT_TABLE();

@@ -12,24 +12,11 @@
 #include "nodes/NativeTextInput.h"
 #include "nodes/WebDocumentTextNode.h"
 
-namespace {
-
-// The selection of a canvas without a host: always empty.
-SelectionModel& noSelection()
-{
-    static SelectionModel empty;
-    return empty;
-}
-
-} // namespace
-
 // ---- Commands on the selection
 
 EditorCommands WebDocumentEditor::GetCommands() const
 {
-    IEditorHost* host = getEditorHost();
-    return EditorCommands(host ? page : nullptr, host ? host->GetSelection() : noSelection(),
-                          editedTextNode.get());
+    return EditorCommands(page, editorHost().GetSelection(), editedTextNode.get());
 }
 
 bool WebDocumentEditor::CanAlignSelection() const
@@ -56,17 +43,22 @@ void WebDocumentEditor::ApplyOutcome(const SEditOutcome& outcome)
 {
     if (outcome.endEditing)
         SetEditedTextNode(nullptr);
+    if (outcome.handles)
+        UpdateHandles();
+    if (outcome.scrollRange)
+        UpdateScrollbars(false, CanvasViewport::kAutoScrollStep);
     if (outcome.relayout || outcome.redraw)
         Redraw(!outcome.relayout);
-    if (outcome.toolbars && view) {
+    if ((outcome.textToolbar || outcome.toolbars) && view)
         view->UpdateTextToolbar(false);
-        view->UpdateLineToolbar();
+    if (outcome.toolbars) {
+        if (view)
+            view->UpdateLineToolbar();
         if (useNativeTextInput)
             UpdateNativeTextControl(false, true);
     }
     if (outcome.refresh != RefreshFlags::Nothing)
-        if (IEditorHost* host = getEditorHost())
-            host->RefreshViews(outcome.refresh);
+        editorHost().RefreshViews(outcome.refresh);
 }
 
 void WebDocumentEditor::OnEditorCommand(wxCommandEvent& event)
@@ -84,10 +76,8 @@ wxMenu* WebDocumentEditor::BuildContextMenu()
 {
     // The menu shown before goes first, as it is no longer on screen.
     contextMenu.reset();
-    IEditorHost* host = getEditorHost();
-    const bool propertiesShown = !host || host->IsPropertyWindowShown();
-    contextMenu.reset(buildEditorContextMenu(
-        makeEditorContextMenuState(GetCommands(), editedTextNode.get() != nullptr, propertiesShown)));
+    contextMenu.reset(buildEditorContextMenu(makeEditorContextMenuState(GetCommands(), editedTextNode.get() != nullptr,
+                                                                        editorHost().IsPropertyWindowShown())));
     return contextMenu.get();
 }
 

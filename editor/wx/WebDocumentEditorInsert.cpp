@@ -1,89 +1,19 @@
-// The canvas's part in drawing lines, inserting components and taking dropped
-// files: it converts the events, asks the dialogs through the user prompt and
-// hands the answers to LineCreation and NodeInsertion, which change the page.
+// The canvas's part in taking files dragged over it and dropped on it: it
+// converts the window points and hands the work to the insertion tool.
 #include "editor/wx/WebDocumentEditor.h"
 
 #include <vector>
 
-#include "dialogs/UserInputDialog.h"
-#include "dialogs/UserPrompt.h"
-#include "document/Diagram.h"
-#include "document/UndoScope.h"
-#include "editor/EditorHost.h"
-#include "editor/LineCreation.h"
-#include "editor/NodeInsertion.h"
+#include "editor/InsertTool.h"
 #include "editor/inputRefusals.h"
 #include "editor/wx/DocEditorFileDropTarget.h"
-#include "editor/wx/ToolSetPalette.h"
-#include "nodes/WebDocumentImageNode.h"
-#include "nodes/WebDocumentLineNode.h"
-#include "texts/uiTexts.h"
 
 using kel::s32;
 using kel::core::dimension2d;
-using kel::core::rect;
+using kel::core::position2d;
 using kel::core::stringw;
 
-namespace {
-
-// The file chooser of the picture tool and of the picture replacement.
-SFileChoice imageFileChoice(const stringw& proposedName)
-{
-    SFileChoice choice;
-    choice.message = sDocumentFileLoadDialogCaption;
-    choice.defaultName = proposedName;
-    choice.wildcard = sImageFileLoadDialogExtensions;
-    return choice;
-}
-
-// The palette's selected shape-set shape in out, or null when no shape is
-// selected or its drawing cannot be read.
-const SPaletteShape* selectedPaletteShape(IEditorHost& host, SPaletteShape& out)
-{
-    ToolSetPalette* palette = host.GetToolSetPalette();
-    if (!palette)
-        return nullptr;
-    out.polygons = palette->GetSelectedCustomShape(&out.width, &out.height, &out.keepColors);
-    out.name = palette->GetSelectedShapeLabel();
-    return out.polygons ? &out : nullptr;
-}
-
-} // namespace
-
-// ---- Lines
-
-void WebDocumentEditor::FinishLineCreation(bool resetTool)
-{
-    IEditorHost* host = getEditorHost();
-    if (!host || !page)
-        return;
-    {
-        UndoScope scope;
-        LineCreation(page, *host, IsMindMapPage())
-            .finish(host->GetCurrentToolType(), state.lineStart, state.lineEnd, scope.getUndoManager());
-    }
-    if (resetTool)
-        host->SelectTool(ETI_UNKNOWN);
-    ResetDragState();
-    Redraw(false);
-}
-
-void WebDocumentEditor::FinishLineEndDrag()
-{
-    IEditorHost* host = getEditorHost();
-    WebDocumentNode* selected = GetSelectedNode(false, false);
-    if (!host || !page || !selected || !selected->isType(ETI_LINE))
-        return;
-    // A press on the handle without a move leaves the end as it was.
-    if (state.currentPoint == state.pressPoint)
-        return;
-    UndoScope scope;
-    LineCreation(page, *host, IsMindMapPage())
-        .reconnect(static_cast<WebDocumentLineNode*>(selected), state.activeHandle == EditorHandle::LineStart,
-                   state.currentPoint, scope.getUndoManager());
-}
-
-// ---- Insertion
+// ---- What the window shows
 
 dimension2d<s32> WebDocumentEditor::GetVisibleDocumentSize() const
 {
@@ -94,105 +24,24 @@ dimension2d<s32> WebDocumentEditor::GetVisibleDocumentSize() const
     return dimension2d<s32>(width, height);
 }
 
-void WebDocumentEditor::FitImageNodeToImage(WebDocumentImageNode* node)
-{
-    if (IEditorHost* host = getEditorHost())
-        NodeInsertion(page, *host, GetVisibleDocumentSize()).fitImageNode(node);
-}
-
-bool WebDocumentEditor::InsertObjectWithTool(ElementTypeId tool, int x, int y, bool resetTool)
-{
-    IEditorHost* host = getEditorHost();
-    if (!host)
-        return false;
-    NodeInsertion insertion(page, *host, GetVisibleDocumentSize());
-    if (!insertion.findContainer(x, y))
-        return false;
-    ResetDragState();
-    SInsertContent content;
-    SPaletteShape shape;
-    if (tool == ETI_IMAGE) {
-        const stringw path = getUserPrompt().chooseFileToOpen(imageFileChoice(stringw()));
-        // The picture tool is done with once its chooser closes, whatever follows.
-        host->SelectTool(ETI_UNKNOWN);
-        content.image = NodeInsertion::loadChosenImage(path);
-        if (!content.image)
-            return false;
-    } else if (tool == ETI_TABLE) {
-        UserInputDialog prompt(0, this, sTableDialogCreateTable, sTableDialogRows, L"3", sTableDialogColumns, L"3",
-                               stringw(), stringw(), stringw(), stringw(), stringw(), false, stringw(), false);
-        if (getUserPrompt().runModal(prompt) != wxID_OK) {
-            host->SelectTool(ETI_UNKNOWN);
-            return false;
-        }
-        NodeInsertion::readTableSize(prompt.GetValue(), prompt.GetValue2(), content.rows, content.columns);
-    } else if (tool == ETI_MULTI_POLY) {
-        content.shape = selectedPaletteShape(*host, shape);
-    }
-    if (!insertion.insert(tool, x, y, resetTool, content))
-        return false;
-    Redraw(false);
-    return true;
-}
-
-void WebDocumentEditor::ReplaceImageOfSelection()
-{
-    IEditorHost* host = getEditorHost();
-    WebDocumentNode* selected = GetSelectedNode(false, false);
-    if (!host || !selected || !selected->isType(ETI_IMAGE))
-        return;
-    auto* picture = static_cast<WebDocumentImageNode*>(selected);
-    const stringw path = getUserPrompt().chooseFileToOpen(imageFileChoice(picture->getImageName()));
-    if (path.size() == 0)
-        return;
-    {
-        UndoScope scope;
-        // The node keeps its size; a file that cannot be read keeps the new
-        // name and shows as missing, as a document naming it would.
-        picture->setImageName(path, scope.getUndoManager());
-    }
-    host->RefreshViews(RefreshFlags::Content);
-}
-
 // ---- Files dropped on the canvas
 
 bool WebDocumentEditor::DropFileAt(int x, int y, const stringw& path)
 {
-    IEditorHost* host = getEditorHost();
-    if (!host || !page)
-        return false;
-    WindowToDocument(x, y);
-    NodeInsertion insertion(page, *host, GetVisibleDocumentSize());
-    if (!insertion.findContainer(x, y))
-        return false;
-    ResetDragState();
-    const bool inserted = insertion.dropFile(x, y, path);
-    Redraw(!inserted);
-    return inserted;
+    const SEditOutcome outcome =
+        InsertTool(ToolContext()).dropFileAt(viewport.windowToDocument(position2d<s32>(x, y)), path);
+    ApplyOutcome(outcome);
+    return outcome.relayout;
 }
 
 void WebDocumentEditor::UpdateFileDropHighlight(int x, int y)
 {
-    if (!page)
-        return;
-    WindowToDocument(x, y);
-    WebDocumentNode* target = page->findNodeAt(x, y, nullptr, true, true, false);
-    if (target == static_cast<WebDocumentNode*>(page))
-        target = nullptr;
-    if (target == state.dropTarget)
-        return;
-    state.dropTarget = target;
-    state.dropTargetHighlight = target ? target->getLayoutRect() : rect<s32>();
-    Redraw(true);
+    ApplyOutcome(InsertTool(ToolContext()).showTargetAt(viewport.windowToDocument(position2d<s32>(x, y))));
 }
 
 void WebDocumentEditor::ClearFileDropHighlight()
 {
-    if (!state.dropTarget && state.dropTargetHighlight.getWidth() == 0)
-        return;
-    state.dropTarget = nullptr;
-    state.dropTargetHighlight = rect<s32>();
-    Redraw(true);
+    ApplyOutcome(InsertTool(ToolContext()).clearTarget());
 }
 
 wxDragResult DocEditorFileDropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResult)

@@ -79,10 +79,11 @@ wxColour toWxColour(kel::video::SColor c)
 kel::video::SColor nativeBackground(const WebDocumentNode* node)
 {
     switch (node->getBackgroundMode()) {
-    case 0:
-    case 1:
-    case 3: return node->getBackgroundColor();
-    case 2: {
+    case WebDocumentNode::BACKGROUND_NONE:
+    case WebDocumentNode::BACKGROUND_COLOR:
+    case WebDocumentNode::BACKGROUND_IMAGE:
+        return node->getBackgroundColor();
+    case WebDocumentNode::BACKGROUND_GRADIENT: {
         const kel::video::SColorf a(node->getBackgroundColor()), b(node->getGradientBeginColor());
         return kel::video::SColorf((a.r + b.r) / 2.f, (a.g + b.g) / 2.f, (a.b + b.b) / 2.f, (a.a + b.a) / 2.f)
             .toSColor();
@@ -94,8 +95,10 @@ kel::video::SColor nativeBackground(const WebDocumentNode* node)
 long alignmentStyle(kel::u32 alignment)
 {
     switch (alignment) {
-    case 256: return wxTE_CENTRE;
-    case 128: return wxTE_RIGHT;
+    case SFontStyle::ALIGN_CENTRE:
+        return wxTE_CENTRE;
+    case SFontStyle::ALIGN_RIGHT:
+        return wxTE_RIGHT;
     default: return wxTE_LEFT;
     }
 }
@@ -103,11 +106,117 @@ long alignmentStyle(kel::u32 alignment)
 wxTextAttrAlignment paragraphAlignment(kel::u32 alignment)
 {
     switch (alignment) {
-    case 256: return wxTEXT_ALIGNMENT_CENTRE;
-    case 64: return wxTEXT_ALIGNMENT_LEFT;
-    case 128: return wxTEXT_ALIGNMENT_RIGHT;
+    case SFontStyle::ALIGN_CENTRE:
+        return wxTEXT_ALIGNMENT_CENTRE;
+    case SFontStyle::ALIGN_LEFT:
+        return wxTEXT_ALIGNMENT_LEFT;
+    case SFontStyle::ALIGN_RIGHT:
+        return wxTEXT_ALIGNMENT_RIGHT;
     default: return wxTEXT_ALIGNMENT_DEFAULT;
     }
+}
+
+// What a key that changed the edited text asks of the views: a new layout,
+// or none when the canvas repainted the text itself.
+SEditOutcome textTyped(bool relayout)
+{
+    SEditOutcome outcome;
+    outcome.relayout = relayout;
+    outcome.textToolbar = true;
+    // The property window shows the node's text and size: the tabs need no
+    // more than this canvas's own repaint.
+    outcome.refresh = RefreshFlags::Properties;
+    return outcome;
+}
+
+// The page area the edited node's frame, text and caret cover.
+rect<s32> editedTextArea(const WebDocumentTextNode* node)
+{
+    if (!node)
+        return rect<s32>();
+    rect<s32> area = node->getLayoutRect();
+    area.addInternalRect(node->getTextBounds());
+    area.addInternalRect(node->getCaretRect());
+    return area;
+}
+
+// The arrow keys outside text editing, in one undo step.
+SEditOutcome nudge(Diagram* page, WebDocumentNode* primary, int dx, int dy)
+{
+    SEditOutcome outcome;
+    {
+        UndoScope scope;
+        outcome.relayout = nudgeSelection(page, primary, editorHost().GetSelection().GetSelectedNodes(), dx, dy,
+                                          scope.getUndoManager());
+    }
+    // The property window shows the new position.
+    if (outcome.relayout)
+        outcome.refresh = RefreshFlags::Properties;
+    return outcome;
+}
+
+// The control takes the node's first font, colour and alignment, sized as
+// the drawn text is at the zoom.
+void styleNativeControl(InDocumentTextEditorCtrl* nativeControl, WebDocumentTextNode* node, float zoom)
+{
+    SFontStyle style;
+    node->getFirstSpanFont(style);
+    // The drawn text's size and face rules, in pixels, so the control's text
+    // lies over it at any zoom.
+    const s32 pixels = WebRendererWxWidgets::computeFontPixelSize(style.size, zoom, false);
+    wxFontInfo info(10);
+    info.Family(wxFONTFAMILY_DEFAULT)
+        .Style(style.isItalic() ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL)
+        .Weight(style.isBold() ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL)
+        .Underlined(style.isUnderlined() || node->hasNodeLink())
+        .FaceName(WebRendererWxWidgets::resolveFaceName(style))
+        .Encoding(wxFONTENCODING_DEFAULT);
+    wxFont font(info);
+    const wxNativeFontInfo* native = font.IsOk() ? font.GetNativeFontInfo() : nullptr;
+    if (native && native->description)
+        pango_font_description_set_absolute_size(const_cast<wxNativeFontInfo*>(native)->description,
+                                                 static_cast<double>(pixels) * PANGO_SCALE);
+    else if (font.IsOk())
+        font.SetFractionalPointSize(pixels * 0.75);
+    nativeControl->SetFont(font);
+    nativeControl->SetForegroundColour(toWxColour(style.color));
+    if (nativeControl->IsMultiLine()) {
+        // GTK styles a text view by ranges only: the default style for what
+        // is typed, and one range over all there is. A style keeps a font's
+        // size in points and would read the pixel size as points, a third
+        // larger than the node's text: its font gets the size in points.
+        wxFont styleFont(font);
+        if (styleFont.IsOk())
+            styleFont.SetFractionalPointSize(pixels * 0.75);
+        wxTextAttr attr(toWxColour(style.color), wxNullColour, styleFont, paragraphAlignment(style.getAlignment()));
+        nativeControl->SetDefaultStyle(attr);
+        nativeControl->SetStyle(0, nativeControl->GetLastPosition(), attr);
+    } else {
+        // An entry has no character styles: its alignment is a style bit.
+        const long bits = nativeControl->GetWindowStyleFlag() & ~(wxTE_LEFT | wxTE_CENTRE | wxTE_RIGHT);
+        nativeControl->SetWindowStyleFlag(bits | alignmentStyle(style.getAlignment()));
+    }
+}
+
+// The control lies over the node's text with a small margin, in the node's
+// background colour.
+void placeNativeControl(InDocumentTextEditorCtrl* nativeControl, WebDocumentTextNode* node,
+                        const CanvasViewport& viewport)
+{
+    const rect<s32> bounds = node->getTextBounds();
+    const kel::core::position2d<s32> corner = viewport.documentToWindow(bounds.upperLeftCorner);
+    const int x = corner.x, y = corner.y;
+    const float zoom = viewport.getZoom();
+    const wxRect wanted(
+        x - kControlMarginX, y - kControlMarginY + 1,
+        kel::core::saturatingToS32(static_cast<float>(bounds.getWidth()) * zoom + 2 * kControlMarginX),
+        kel::core::saturatingToS32(static_cast<float>(bounds.getHeight()) * zoom + 2 * kControlMarginY));
+    if (nativeControl->GetRect() != wanted)
+        nativeControl->SetSize(wanted.x, wanted.y, wanted.width, wanted.height, wxSIZE_AUTO);
+    const wxColour background = toWxColour(nativeBackground(node));
+    const wxColour opaque(background.Red(), background.Green(), background.Blue(), 255);
+    if (nativeControl->GetBackgroundColour() != opaque)
+        nativeControl->SetBackgroundColour(opaque);
 }
 
 } // namespace
@@ -143,7 +252,7 @@ bool WebDocumentEditor::HandleDeleteInTextEdit()
         return false;
     const bool handled = editedTextNode->handleKeyCommand(WebDocumentTextNode::KEY_DELETE, false, false);
     if (handled)
-        Redraw(false);
+        ApplyOutcome(textTyped(true));
     return handled;
 }
 
@@ -176,25 +285,24 @@ void WebDocumentEditor::RunCanvasKey(wxKeyEvent& event)
     key.shift = event.ShiftDown();
     key.editing = editedTextNode.get() != nullptr;
     const SCanvasKeyResult r = mapCanvasKey(key);
-    const rect<s32> before = EditedTextArea();
-    IEditorHost* host = getEditorHost();
+    const rect<s32> before = editedTextArea(editedTextNode.get());
     bool handled = false;
     switch (r.action) {
     case CanvasKeyAction::DeleteCommand:
         // In edit mode the key is the text's: the Delete command would leave
         // the edited node alone, and must never delete it.
-        if (key.editing) {
-            if (HandleDeleteInTextEdit() && view)
-                view->UpdateTextToolbar(false);
-            return;
-        }
-        if (host)
-            host->RunDeleteCommand();
+        if (key.editing)
+            HandleDeleteInTextEdit();
+        else
+            editorHost().RunDeleteCommand();
         return;
-    case CanvasKeyAction::EndEditing:
-        SetEditedTextNode(nullptr);
-        Redraw(true);
+    case CanvasKeyAction::EndEditing: {
+        SEditOutcome ended;
+        ended.endEditing = true;
+        ended.redraw = true;
+        ApplyOutcome(ended);
         return;
+    }
     case CanvasKeyAction::NodeCommand:
         handled = editedTextNode->handleKeyCommand(r.command, key.control, key.shift);
         break;
@@ -207,7 +315,7 @@ void WebDocumentEditor::RunCanvasKey(wxKeyEvent& event)
         HandleTopicKey(key.keyCode, key.control, key.shift);
         return;
     case CanvasKeyAction::Nudge:
-        NudgeSelection(r.dx, r.dy);
+        ApplyOutcome(nudge(page, GetSelectedNode(false, true), r.dx, r.dy));
         return;
     case CanvasKeyAction::Nothing:
         // Keys the canvas does not use go on to the menu shortcuts (Ctrl+S, Ctrl+Z...):
@@ -219,19 +327,9 @@ void WebDocumentEditor::RunCanvasKey(wxKeyEvent& event)
         event.Skip();
         return;
     }
-    if (view)
-        view->UpdateTextToolbar(false);
+    // Only what the key changed is painted again; the rest is the outcome's.
     RedrawEditedText(before);
-}
-
-rect<s32> WebDocumentEditor::EditedTextArea() const
-{
-    if (!editedTextNode)
-        return rect<s32>();
-    rect<s32> area = editedTextNode->getLayoutRect();
-    area.addInternalRect(editedTextNode->getTextBounds());
-    area.addInternalRect(editedTextNode->getCaretRect());
-    return area;
+    ApplyOutcome(textTyped(false));
 }
 
 void WebDocumentEditor::RedrawEditedText(const rect<s32>& before)
@@ -253,7 +351,7 @@ void WebDocumentEditor::RedrawEditedText(const rect<s32>& before)
         return;
     }
     rect<s32> area = before;
-    area.addInternalRect(EditedTextArea());
+    area.addInternalRect(editedTextArea(editedTextNode.get()));
     const kel::core::position2d<s32> a = viewport.documentToWindow(area.upperLeftCorner);
     const kel::core::position2d<s32> b = viewport.documentToWindow(area.lowerRightCorner);
     // The selection frame and handles lie a few pixels outside the node.
@@ -262,28 +360,18 @@ void WebDocumentEditor::RedrawEditedText(const rect<s32>& before)
     Invalidate(&damaged, false);
 }
 
-void WebDocumentEditor::NudgeSelection(int dx, int dy)
-{
-    IEditorHost* host = getEditorHost();
-    if (!host)
-        return;
-    bool moved = false;
-    {
-        UndoScope scope;
-        moved = nudgeSelection(page, GetSelectedNode(false, true), host->GetSelection().GetSelectedNodes(), dx, dy,
-                               scope.getUndoManager());
-    }
-    if (moved)
-        Redraw(false);
-}
-
 // ---- Mind-map topics and markers
 
 bool WebDocumentEditor::HandleTopicKey(int keyCode, bool control, bool shift)
 {
-    bool asChild = false;
-    if (!isTopicKey(keyCode, control, shift, asChild))
+    SCanvasKey key;
+    key.keyCode = keyCode;
+    key.control = control;
+    key.shift = shift;
+    const TopicKey asked = topicKeyOf(key);
+    if (asked == TopicKey::None)
         return false;
+    const bool asChild = asked == TopicKey::Child;
     WebDocumentNode* anchor = GetSelectedNode(false, true);
     if (!anchor)
         return false;
@@ -311,14 +399,14 @@ void WebDocumentEditor::AddMindMapTopic(bool asChild)
     WebDocumentNode* from = anchor.get();
     if (!from || from->getPage(false) != page)
         from = GetSelectedNode(false, true);
-    IEditorHost* host = getEditorHost();
-    if (!host || !page)
+    if (!page)
         return;
+    IEditorHost& host = editorHost();
     UndoScope scope;
     MindMapTopicAdder adder(
         page, view ? &view->GetStyleEntries() : nullptr, [this] { UpdateLayout(); },
-        [this, host](WebDocumentMindMapNode* topic) {
-            host->SetSelectedElement(topic, true, true);
+        [this, &host](WebDocumentMindMapNode* topic) {
+            host.SetSelectedElement(topic, true, true);
             SetEditedTextNode(nullptr);
         });
     WebDocumentMindMapNode* topic = adder.add(from, asChild, scope.getUndoManager());
@@ -347,7 +435,10 @@ void WebDocumentEditor::ActivateMarker(EditorHandle handle)
         static_cast<WebDocumentMindMapNode*>(selected)->setExpanded(handle == EditorHandle::Expand,
                                                                     scope.getUndoManager());
     }
-    Redraw(false);
+    SEditOutcome outcome;
+    outcome.relayout = true;
+    outcome.refresh = RefreshFlags::Properties;
+    ApplyOutcome(outcome);
 }
 
 // ---- The native control
@@ -410,70 +501,10 @@ void WebDocumentEditor::UpdateNativeTextControl(bool updateText, bool updateStyl
             nativeControl->ChangeValue(text);
     }
     if (updateStyle || created)
-        StyleNativeControl();
-    PlaceNativeControl();
+        styleNativeControl(nativeControl, node, GetZoom());
+    placeNativeControl(nativeControl, node, viewport);
     if (created && firstIndex >= 0)
         nativeControl->SetInsertionPoint(firstIndex);
-}
-
-void WebDocumentEditor::StyleNativeControl()
-{
-    WebDocumentTextNode* node = editedTextNode.get();
-    SFontStyle style;
-    node->getFirstSpanFont(style);
-    // The drawn text's size and face rules, in pixels, so the control's text
-    // lies over it at any zoom.
-    const s32 pixels = WebRendererWxWidgets::computeFontPixelSize(style.size, GetZoom(), false);
-    wxFontInfo info(10);
-    info.Family(wxFONTFAMILY_DEFAULT)
-        .Style(style.isItalic() ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL)
-        .Weight(style.isBold() ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL)
-        .Underlined(style.isUnderlined() || node->hasNodeLink())
-        .FaceName(WebRendererWxWidgets::resolveFaceName(style))
-        .Encoding(wxFONTENCODING_DEFAULT);
-    wxFont font(info);
-    const wxNativeFontInfo* native = font.IsOk() ? font.GetNativeFontInfo() : nullptr;
-    if (native && native->description)
-        pango_font_description_set_absolute_size(const_cast<wxNativeFontInfo*>(native)->description,
-                                                 static_cast<double>(pixels) * PANGO_SCALE);
-    else if (font.IsOk())
-        font.SetFractionalPointSize(pixels * 0.75);
-    nativeControl->SetFont(font);
-    nativeControl->SetForegroundColour(toWxColour(style.color));
-    if (nativeControl->IsMultiLine()) {
-        // GTK styles a text view by ranges only: the default style for what
-        // is typed, and one range over all there is. A style keeps a font's
-        // size in points and would read the pixel size as points, a third
-        // larger than the node's text: its font gets the size in points.
-        wxFont styleFont(font);
-        if (styleFont.IsOk())
-            styleFont.SetFractionalPointSize(pixels * 0.75);
-        wxTextAttr attr(toWxColour(style.color), wxNullColour, styleFont, paragraphAlignment(style.getAlignment()));
-        nativeControl->SetDefaultStyle(attr);
-        nativeControl->SetStyle(0, nativeControl->GetLastPosition(), attr);
-    } else {
-        // An entry has no character styles: its alignment is a style bit.
-        const long bits = nativeControl->GetWindowStyleFlag() & ~(wxTE_LEFT | wxTE_CENTRE | wxTE_RIGHT);
-        nativeControl->SetWindowStyleFlag(bits | alignmentStyle(style.getAlignment()));
-    }
-}
-
-void WebDocumentEditor::PlaceNativeControl()
-{
-    WebDocumentTextNode* node = editedTextNode.get();
-    const rect<s32> bounds = node->getTextBounds();
-    int x = bounds.upperLeftCorner.x, y = bounds.upperLeftCorner.y;
-    DocumentToWindow(x, y);
-    const float zoom = GetZoom();
-    const wxRect wanted(x - kControlMarginX, y - kControlMarginY + 1,
-                        kel::core::saturatingToS32(static_cast<float>(bounds.getWidth()) * zoom + 2 * kControlMarginX),
-                        kel::core::saturatingToS32(static_cast<float>(bounds.getHeight()) * zoom + 2 * kControlMarginY));
-    if (nativeControl->GetRect() != wanted)
-        nativeControl->SetSize(wanted.x, wanted.y, wanted.width, wanted.height, wxSIZE_AUTO);
-    const wxColour background = toWxColour(nativeBackground(node));
-    const wxColour opaque(background.Red(), background.Green(), background.Blue(), 255);
-    if (nativeControl->GetBackgroundColour() != opaque)
-        nativeControl->SetBackgroundColour(opaque);
 }
 
 void WebDocumentEditor::OnNativeTextChanged(wxCommandEvent& event)
@@ -509,8 +540,9 @@ void WebDocumentEditor::SyncNativeText()
     }
     if (!changed)
         return;
-    if (IEditorHost* host = getEditorHost())
-        host->RefreshViews(RefreshFlags::Content);
+    SEditOutcome outcome;
+    outcome.refresh = RefreshFlags::Content;
+    ApplyOutcome(outcome);
     if (nativeControl)
         UpdateNativeTextControl(false, false);
 }

@@ -308,9 +308,8 @@ void WebDocumentView::UpdateToolbarVisibility()
     if (canvas) {
         WebDocumentNode* selected = canvas->GetSelectedNode(true, false);
         lineMode = selected && selected->isType(ETI_LINE);
-        IEditorHost* host = getEditorHost();
-        if (lineMode && host) {
-            const SelectionModel::NodeList& nodes = host->GetSelection().GetSelectedNodes();
+        if (lineMode) {
+            const SelectionModel::NodeList& nodes = editorHost().GetSelection().GetSelectedNodes();
             for (kel::u32 i = 0; i < nodes.size() && lineMode; ++i)
                 lineMode = nodes[i] && nodes[i]->isType(ETI_LINE);
         }

@@ -334,9 +334,7 @@ void WebDocumentView::FillStyleChoices()
 
 FormatCommands WebDocumentView::MakeFormatCommands() const
 {
-    static const SelectionModel nothingSelected;
-    IEditorHost* host = getEditorHost();
-    return FormatCommands(element.get(), host ? host->GetSelection() : nothingSelected, GetEditedTextNode());
+    return FormatCommands(element.get(), editorHost().GetSelection(), GetEditedTextNode());
 }
 
 void WebDocumentView::UpdateTextToolbar(bool keepSizeText)
@@ -493,14 +491,12 @@ void WebDocumentView::OnBackgroundColorButton(wxCommandEvent&)
 
 void WebDocumentView::OnLineColorButton(wxCommandEvent&)
 {
-    IEditorHost* host = getEditorHost();
     FormatCommands commands = MakeFormatCommands();
-    if (!topicLineColorButton || !host || !commands.getPrimaryNode())
+    if (!topicLineColorButton || !commands.getPrimaryNode())
         return;
     bool changed = false;
-    const SColor picked = host->PickColorNearWindow(wxGetTopLevelParent(this),
-                                                    toOpaqueSColor(topicLineColorButton->GetColour()),
-                                                    topicLineColorButton, &changed);
+    const SColor picked = editorHost().PickColorNearWindow(
+        wxGetTopLevelParent(this), toOpaqueSColor(topicLineColorButton->GetColour()), topicLineColorButton, &changed);
     if (changed)
         RefreshEditorAndToolbars(commands.applyTopicLineColour(picked));
 }

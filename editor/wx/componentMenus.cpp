@@ -10,10 +10,11 @@
 #include "texts/specialSymbols.h"
 #include "texts/uiTexts.h"
 
-wxMenu* createInsertMenu(bool withTextSymbols, bool withPageItems)
+wxMenu* createInsertMenu(InsertMenuPlace place)
 {
+    const bool inMenuBar = place == InsertMenuPlace::MenuBar;
     wxMenu* menu = new wxMenu;
-    if (withPageItems) {
+    if (inMenuBar) {
         appendCommandItem(menu, ID_ADD_PAGE);
         appendCommandItem(menu, ID_ADD_FOLDER);
         menu->AppendSeparator();
@@ -25,7 +26,7 @@ wxMenu* createInsertMenu(bool withTextSymbols, bool withPageItems)
             continue; // the Select tool inserts nothing
         appendMenuItemWithIcon(menu, ID_TOOL_FIRST + n, rows[n].label, rows[n].icon);
     }
-    if (withTextSymbols) {
+    if (inMenuBar) {
         menu->AppendSeparator();
         menu->AppendSubMenu(createTextSymbolMenu(), toWxString(kel::core::stringw(sMenuInsertSpecialSymbol)));
     }

@@ -9,11 +9,15 @@
 
 class wxMenu;
 
-// The Insert menu: with page items first "Add Diagram" and "Add Folder" and a
+// Where an Insert menu is shown: the menu bar's also adds pages and text
+// symbols, the canvas's context menu inserts components only.
+enum class InsertMenuPlace { MenuBar, ContextMenu };
+
+// The Insert menu: in the menu bar first "Add Diagram" and "Add Folder" and a
 // separator; then the catalogue's 19 components (ids ID_TOOL_FIRST + 1 ...,
-// never the Select tool) with 16-pixel icons; with text symbols a separator
-// and the "Insert Text Symbol" submenu.
-wxMenu* createInsertMenu(bool withTextSymbols, bool withPageItems);
+// never the Select tool) with 16-pixel icons; in the menu bar then a
+// separator and the "Insert Text Symbol" submenu.
+wxMenu* createInsertMenu(InsertMenuPlace place);
 
 // Align top, bottom, left and right, a separator and Make Same Size.
 wxMenu* createAlignMenu();

@@ -6,6 +6,8 @@
 #include "nodes/WebDocumentTextNode.h"
 #include "document/WebHyperlinkData.h"
 
+#include "tests/support/TableCells.h"
+
 #include "gesture_test_support.h"
 
 namespace gesturetest {
@@ -156,15 +158,8 @@ TEST_F(CanvasHandlesTest, PointerShapeOverTextAndTableBorders)
     // One short line at the top: the node's bottom-right corner is beside its text.
     auto margin = [](WebDocumentTextNode* t) { return t->getLayoutRect().lowerRightCorner - point(3, 3); };
     // The table's inner borders, found along its middle.
-    point column(-1, -1), row(-1, -1);
-    for (int d = 0; d < 100 && (column.x < 0 || row.x < 0); ++d) {
-        kel::s32 kind = 0;
-        if (column.x < 0 && table->hitTestResizeBorder(410 + d * 2, 75, &kind, nullptr, nullptr, nullptr, nullptr) &&
-            kind == 2)
-            column = point(410 + d * 2, 75);
-        if (row.x < 0 && table->hitTestResizeBorder(450, 55 + d, &kind, nullptr, nullptr, nullptr, nullptr) && kind == 1)
-            row = point(450, 55 + d);
-    }
+    const point column = tabletest::findBorder(table, {410, 75}, {2, 0}, tabletest::kColumnBorder, 100);
+    const point row = tabletest::findBorder(table, {450, 55}, {0, 1}, tabletest::kRowBorder, 100);
     ASSERT_GE(column.x, 0);
     ASSERT_GE(row.x, 0);
     ASSERT_FALSE(plain->getTextBounds().isPointInside(margin(plain)));

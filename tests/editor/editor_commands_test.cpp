@@ -16,12 +16,14 @@
 #include "nodes/WebDocumentTextNode.h"
 #include "nodes/WebTextSpan.h"
 #include "tests/support/PageFixture.h"
+#include "tests/support/TableCells.h"
 #include "tests/support/TestImage.h"
 #include "tests/support/UndoContract.h"
 
 namespace {
 
 using kel::s32;
+using tabletest::cellAt;
 
 class EditorCommandsTest : public PageFixture {
 protected:
@@ -47,17 +49,6 @@ protected:
         table->createCells(columns, rows);
         table->drop();
         return table;
-    }
-
-    static WebDocumentNodeTableCell* cellAt(WebDocumentNodeTable* table, s32 row, s32 column)
-    {
-        s32 position = 0;
-        for (WebHierarchicalElement* child : table->getChildren()) {
-            auto* cell = static_cast<WebDocumentNodeTableCell*>(child);
-            if (cell->getRowNumber() == row && position++ == column)
-                return cell;
-        }
-        return nullptr;
     }
 
     // The ids of the children of parent, in order.

@@ -1,5 +1,5 @@
 #pragma once
-// A stand-in for the main window, so the canvas, the tab, the toolbars and
+// FakeEditorHost: a stand-in for the main window, so the canvas, the tab, the toolbars and
 // the palette are tested without the shell. While it lives it is the
 // installed editor host. It holds a real SelectionModel, answers from its
 // public fields and records what it was asked: refreshes, opened pages,
@@ -10,9 +10,12 @@
 
 #include "document/ElementTypeId.h"
 #include "editor/CommandIds.h"
+#include "editor/CanvasTool.h"
 #include "editor/ComponentCatalogue.h"
 #include "editor/EditorHost.h"
+#include "editor/InsertTool.h"
 #include "editor/SelectionModel.h"
+#include "nodes/WebDocumentTextNode.h"
 
 class FakeEditorHost : public IEditorHost {
 public:
@@ -96,3 +99,52 @@ public:
 private:
     IEditorHost* previous;
 };
+
+// FakeToolSite: the canvas's part for its tools, without a window. It keeps
+// the edited node as the canvas would (no reference held) and records what
+// the tools asked of it.
+class FakeToolSite : public ICanvasToolSite {
+public:
+    // Answers; the test sets them.
+    kel::core::dimension2d<kel::s32> visibleSize{800, 600};
+    // The table prompt's answers; without them it is cancelled.
+    bool tableAnswered = false;
+    std::wstring tableRows = L"3", tableColumns = L"3";
+    // The palette's shape; without one there is none.
+    const SPaletteShape* paletteShape = nullptr;
+
+    // What was asked.
+    std::vector<WebHierarchicalElement*> editedNodes; // every SetEditedTextNode, in order
+    int pointerHolds = 0;
+    std::vector<EditorHandle> markers; // every ActivateMarker, in order
+    int tablePrompts = 0;
+
+    WebDocumentTextNode* GetEditedTextNode() const override { return edited; }
+    void SetEditedTextNode(WebHierarchicalElement* node) override
+    {
+        editedNodes.push_back(node);
+        edited = node && node->isType(ETI_TEXT) ? static_cast<WebDocumentTextNode*>(node) : nullptr;
+    }
+    void HoldPointer() override { ++pointerHolds; }
+    void ActivateMarker(EditorHandle handle) override { markers.push_back(handle); }
+    kel::core::dimension2d<kel::s32> GetVisibleSize() const override { return visibleSize; }
+    bool AskTableSize(kel::core::stringw& rows, kel::core::stringw& columns) override
+    {
+        ++tablePrompts;
+        rows = tableRows.c_str();
+        columns = tableColumns.c_str();
+        return tableAnswered;
+    }
+    bool GetPaletteShape(SPaletteShape& shape) override;
+
+private:
+    WebDocumentTextNode* edited = nullptr;
+};
+
+inline bool FakeToolSite::GetPaletteShape(SPaletteShape& shape)
+{
+    if (!paletteShape)
+        return false;
+    shape = *paletteShape;
+    return true;
+}

@@ -8,9 +8,8 @@
 
 #include "document/WebDocumentNode.h"
 #include "editor/CanvasHandles.h"
-#include "editor/CanvasSelection.h"
 #include "editor/CanvasState.h"
-#include "editor/DragGesture.h"
+#include "editor/SelectTool.h"
 #include "nodes/WebDocumentLineNode.h"
 #include "nodes/WebLinePoint.h"
 #include "document/WebElementFactory.h"
@@ -111,7 +110,7 @@ protected:
     void layout(kel::f32 zoom = 1.f)
     {
         layoutPage();
-        CanvasHandles::place(state, page, selectedNodeOn(page, host.selection, false, true),
+        CanvasHandles::place(state, page, host.selection.GetSelectedNodeOnPage(page, false, true),
                              host.selection.GetSelectedNodes(), zoom);
     }
 
@@ -120,18 +119,24 @@ protected:
     void drag(point from, std::vector<point> path, bool shift = false, bool control = false)
     {
         layout();
-        DragGesture gesture(state, page, host);
-        gesture.press(from, shift, control);
+        SelectTool gesture(context());
+        gesture.press(SPointer{from, shift, control});
+        point last = from;
         for (const point& p : path) {
-            state.currentPoint = p;
-            gesture.move(p, shift, state.isRubberBandGesture());
+            gesture.move(SPointer{p, shift, control});
+            last = p;
         }
-        gesture.release(state.isRubberBandGesture(), false);
+        gesture.release(SPointer{last, shift, control});
         layoutPage();
     }
 
+    // What the tools of a canvas on page (this fixture's by default) work on.
+    SCanvasToolContext context() { return contextOn(page); }
+    SCanvasToolContext contextOn(Diagram* on) { return SCanvasToolContext{state, on, host, site}; }
+
     FakeEditorHost host;
     CanvasState state;
+    FakeToolSite site;
 };
 
 } // namespace gesturetest

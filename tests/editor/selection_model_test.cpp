@@ -175,6 +175,31 @@ TEST(FakeEditorHostTest, InstallsItselfAndRecordsWhatItIsAsked)
     EXPECT_EQ(getEditorHost(), nullptr);
 }
 
+// Without a main window the editor's windows talk to a host that keeps
+// nothing: a selection put into it is gone by the next question, and no
+// request reaches anything.
+TEST_F(SelectionModelTest, WithoutAHostInstalledTheEditorTalksToOneThatKeepsNothing)
+{
+    ASSERT_EQ(getEditorHost(), nullptr);
+    IEditorHost& none = editorHost();
+    EXPECT_FALSE(none.SetSelectedElement(nodes[0], true, true));
+    EXPECT_EQ(none.GetSelection().GetSelectedElement(), nullptr);
+    none.GetSelection().AddSelectedNode(nodes[1]);
+    EXPECT_EQ(none.GetSelection().GetSelectedNodes().size(), 0u);
+    EXPECT_EQ(none.GetCurrentToolType(), ETI_UNKNOWN);
+    none.SelectTool(ETI_TEXT);
+    EXPECT_EQ(none.GetCurrentToolType(), ETI_UNKNOWN);
+    EXPECT_EQ(none.GetDocument(), nullptr);
+    EXPECT_EQ(none.OpenPage(page, true), nullptr);
+    EXPECT_EQ(none.GetViewFlags().renderFlags(), SViewFlags().renderFlags());
+    none.RefreshViews(RefreshFlags::Content);
+    {
+        FakeEditorHost host;
+        EXPECT_EQ(&editorHost(), &host);
+    }
+    EXPECT_EQ(&editorHost(), &none);
+}
+
 // What a canvas of one page counts as its selected node.
 TEST_F(SelectionModelTest, SelectedNodeOnPageAsTheCanvasSeesIt)
 {

@@ -13,7 +13,7 @@ class SelectionNudgeTest : public GestureFixture {
 protected:
     bool nudge(kel::s32 dx, kel::s32 dy, UndoManager* u)
     {
-        return nudgeSelection(page, selectedNodeOn(page, host.selection, false, true),
+        return nudgeSelection(page, host.selection.GetSelectedNodeOnPage(page, false, true),
                               host.selection.GetSelectedNodes(), dx, dy, u);
     }
 };

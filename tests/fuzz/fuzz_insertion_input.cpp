@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include "core/kelString.h"
-#include "editor/NodeInsertion.h"
+#include "editor/InsertTool.h"
 #include "tests/support/FuzzInput.h"
 
 namespace {
@@ -30,9 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const kel::core::stringw rows = wideText(in, in.byte());
     const kel::core::stringw columns = wideText(in, in.byte());
     kel::s32 r = 0, c = 0;
-    NodeInsertion::readTableSize(rows, columns, r, c);
-    if (r < 1 || r > NodeInsertion::kMaxTableRows || c < 1 || c > NodeInsertion::kMaxTableColumns)
+    InsertTool::readTableSize(rows, columns, r, c);
+    if (r < 1 || r > InsertTool::kMaxTableRows || c < 1 || c > InsertTool::kMaxTableColumns)
         std::abort();
-    NodeInsertion::isDroppableImageName(wideText(in, size));
+    InsertTool::isDroppableImageName(wideText(in, size));
     return 0;
 }

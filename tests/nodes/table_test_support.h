@@ -1,34 +1,16 @@
 #pragma once
-// Tables for the node tests: a table on the fixture's page, its cells by row and
-// column, a run of text in a cell, and everything a command may change in it.
+// Tables for the node tests: a table on the fixture's page, a run of text in a
+// cell, and everything a command may change in it (the cells by row and column
+// are TableCells.h's).
 #include <string>
 #include <vector>
 #include "nodes/WebDocumentNodeTable.h"
 #include "nodes/WebDocumentNodeTableCell.h"
 #include "nodes/WebTextSpan.h"
 #include "tests/support/PageFixture.h"
+#include "tests/support/TableCells.h"
 
 namespace tabletest {
-
-// Every cell of the table in child order.
-inline std::vector<WebDocumentNodeTableCell*> cellsOf(WebDocumentNodeTable* table)
-{
-    std::vector<WebDocumentNodeTableCell*> out;
-    for (WebHierarchicalElement* child : table->getChildren())
-        if (child->isType(ETI_TABLE_CELL))
-            out.push_back(static_cast<WebDocumentNodeTableCell*>(child));
-    return out;
-}
-
-// The cell at that position of that row, or null.
-inline WebDocumentNodeTableCell* cellAt(WebDocumentNodeTable* table, kel::s32 row, kel::s32 column)
-{
-    kel::s32 position = 0;
-    for (WebDocumentNodeTableCell* cell : cellsOf(table))
-        if (cell->getRowNumber() == row && position++ == column)
-            return cell;
-    return nullptr;
-}
 
 inline void addText(WebDocumentTextNode* node, const wchar_t* text)
 {

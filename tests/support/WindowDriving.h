@@ -8,6 +8,7 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
+#include <wx/eventfilter.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/modalhook.h>
@@ -107,24 +108,43 @@ inline bool colourNear(const wxImage& image, int x, int y, const wxColour& colou
     return false;
 }
 
-// Real input through the display server. Every step pumps events so the toolkit sees it.
+// Real input through the display server. Every step waits for its evidence
+// instead of for a fixed time: a move until the program has seen the pointer
+// arrive there, a press or release until the program has seen the button go
+// down or up, each after the server has it so. Keys, which the server keeps
+// no trace of, wait for one round trip to it, after which their events are
+// the program's. Then every event that came meanwhile is handled.
 class Input {
 public:
+    Input() { wxEvtHandler::AddFilter(&seen); }
+    ~Input() { wxEvtHandler::RemoveFilter(&seen); }
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
     // Moves the pointer to a point in window's client coordinates.
     void moveTo(wxWindow* window, const wxPoint& clientPoint)
     {
-        sim.MouseMove(window->ClientToScreen(clientPoint));
-        pump(30);
+        const wxPoint screen = window->ClientToScreen(clientPoint);
+        if (wxGetMousePosition() == screen) {
+            settle(); // no move, so no event to wait for
+            return;
+        }
+        seen.motionAt = wxDefaultPosition;
+        sim.MouseMove(screen);
+        settleWhen([screen] { return wxGetMousePosition() == screen; },
+                   [this, screen] { return seen.motionAt == screen; });
     }
     void press()
     {
+        const int before = seen.presses;
         sim.MouseDown();
-        pump(30);
+        settleWhen([] { return wxGetMouseState().LeftIsDown(); }, [this, before] { return seen.presses > before; });
     }
     void release()
     {
+        const int before = seen.releases;
         sim.MouseUp();
-        pump(30);
+        settleWhen([] { return !wxGetMouseState().LeftIsDown(); }, [this, before] { return seen.releases > before; });
     }
     void clickAt(wxWindow* window, const wxPoint& clientPoint)
     {
@@ -145,16 +165,66 @@ public:
     void type(const char* text)
     {
         sim.Text(text);
-        pump(50);
+        settle();
     }
     void key(int keycode, int modifiers = wxMOD_NONE)
     {
         sim.Char(keycode, modifiers);
-        pump(30);
+        settle();
     }
     void selectAll() { key('A', wxMOD_CONTROL); }
 
 private:
+    // What the program's windows were sent of the pointer.
+    struct Seen : wxEventFilter {
+        wxPoint motionAt = wxDefaultPosition; // screen point of the last move
+        int presses = 0;
+        int releases = 0;
+        int FilterEvent(wxEvent& event) override
+        {
+            const wxEventType type = event.GetEventType();
+            if (type == wxEVT_MOTION) {
+                if (auto* window = dynamic_cast<wxWindow*>(event.GetEventObject()))
+                    motionAt = window->ClientToScreen(static_cast<wxMouseEvent&>(event).GetPosition());
+            } else if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK) {
+                ++presses;
+            } else if (type == wxEVT_LEFT_UP) {
+                ++releases;
+            }
+            return Event_Skip;
+        }
+    };
+
+    // Waits until the server has done the step (a second at most), then
+    // until the program has seen it, then settles. An event that goes to no
+    // window of the program's own (outside it, on a native part of a control,
+    // to a disabled one) is given up on after kUnseenMs.
+    static void settleWhen(const std::function<bool()>& server, const std::function<bool()>& program)
+    {
+        waitFor(server, 1000);
+        waitFor(program, kUnseenMs);
+        settle();
+    }
+    static void waitFor(const std::function<bool()>& done, long timeoutMs)
+    {
+        wxStopWatch watch;
+        while (!done() && watch.Time() < timeoutMs) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(1);
+        }
+    }
+    static constexpr long kUnseenMs = 50;
+    // A round trip to the server (asking where the pointer is) puts every
+    // event it sent before into the program's queue; handling them may post
+    // more (CallAfter, a repaint), which the next passes handle.
+    static void settle()
+    {
+        wxGetMouseState();
+        for (int pass = 0; pass < 3; ++pass)
+            wxTheApp->Yield(true);
+    }
+
+    Seen seen;
     wxUIActionSimulator sim;
 };
 

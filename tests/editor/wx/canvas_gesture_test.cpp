@@ -7,6 +7,7 @@
 #include "tests/support/GcPass.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FreshUndo.h"
+#include "tests/support/MouseEvents.h"
 #include "tests/support/UndoContract.h"
 
 namespace {
@@ -24,31 +25,16 @@ protected:
         addBox(1500, 1200, 20, 20, SColor(255, 40, 40, 220)); // the page is larger than the window
     }
 
-    // One mouse event as the toolkit sends it, at a window pixel.
     void mouse(wxEventType type, const wxPoint& pixel, bool held, int modifiers = wxMOD_NONE)
     {
-        wxMouseEvent event(type);
-        event.SetPosition(pixel);
-        event.m_leftDown = held;
-        event.m_shiftDown = (modifiers & wxMOD_SHIFT) != 0;
-        event.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
-        event.SetEventObject(canvas);
-        canvas->GetEventHandler()->ProcessEvent(event);
+        mousetest::send(canvas, type, pixel, held, modifiers);
     }
     // Press at from, move with the button held in two steps, release at to.
     void dragPixels(const wxPoint& from, const wxPoint& to, int modifiers = wxMOD_NONE)
     {
-        mouse(wxEVT_LEFT_DOWN, from, true, modifiers);
-        mouse(wxEVT_MOTION, (from + to) / 2, true, modifiers);
-        mouse(wxEVT_MOTION, to, true, modifiers);
-        mouse(wxEVT_LEFT_UP, to, false, modifiers);
+        mousetest::drag(canvas, from, to, modifiers);
     }
-    wxPoint handleCentre(EditorHandle h)
-    {
-        const auto& a = canvas->GetState().handle(h).area;
-        return pixelOf((a.upperLeftCorner.x + a.lowerRightCorner.x) / 2,
-                       (a.upperLeftCorner.y + a.lowerRightCorner.y) / 2);
-    }
+    wxPoint handleCentre(EditorHandle h) { return canvastest::handleCentre(*canvas, h); }
     kel::core::position2d<kel::s32> documentOf(const wxPoint& pixel) const
     {
         int x = pixel.x, y = pixel.y;

@@ -20,6 +20,7 @@
 #include "tests/editor/wx/tab_test_support.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FreshUndo.h"
+#include "tests/support/MouseEvents.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UndoContract.h"
@@ -60,20 +61,12 @@ protected:
     }
     void mouse(wxEventType type, const wxPoint& pixel, bool held, int modifiers = wxMOD_NONE)
     {
-        wxMouseEvent event(type);
-        event.SetPosition(pixel);
-        event.m_leftDown = held;
-        event.m_shiftDown = (modifiers & wxMOD_SHIFT) != 0;
-        event.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
-        event.SetEventObject(canvas);
-        canvas->GetEventHandler()->ProcessEvent(event);
+        mousetest::send(canvas, type, pixel, held, modifiers);
     }
+    // Press at from, move with the button held in two steps, release at to.
     void dragPixels(const wxPoint& from, const wxPoint& to, int modifiers = wxMOD_NONE)
     {
-        mouse(wxEVT_LEFT_DOWN, from, true, modifiers);
-        mouse(wxEVT_MOTION, (from + to) / 2, true, modifiers);
-        mouse(wxEVT_MOTION, to, true, modifiers);
-        mouse(wxEVT_LEFT_UP, to, false, modifiers);
+        mousetest::drag(canvas, from, to, modifiers);
     }
     void click(const wxPoint& at, int modifiers = wxMOD_NONE) { dragPixels(at, at, modifiers); }
 
@@ -175,10 +168,8 @@ TEST_F(CanvasInsertTest, DraggingALineEndReconnectsIt)
     openTab();
     host.selection.SetSelectedElement(line, true);
     canvas->Redraw(false);
-    const auto& a = canvas->GetState().handle(EditorHandle::LineEnd).area;
     ASSERT_TRUE(canvas->GetState().handle(EditorHandle::LineEnd).visible);
-    const wxPoint handle = pixelOf((a.upperLeftCorner.x + a.lowerRightCorner.x) / 2,
-                                   (a.upperLeftCorner.y + a.lowerRightCorner.y) / 2);
+    const wxPoint handle = canvastest::handleCentre(*canvas, EditorHandle::LineEnd);
     auto ends = [&] { return std::make_tuple(line->getToId(), line->getToAttachMode(), line->getToCoords()); };
     EXPECT_TRUE(keepsUndoContract(fresh.undo, ends, [&](UndoManager*) { click(handle); }, UndoStep::None));
     EXPECT_TRUE(keepsUndoContract(fresh.undo, ends, [&](UndoManager*) { dragPixels(handle, pixelOf(450, 400)); }));

@@ -23,10 +23,10 @@ const Lines kComponents = {
     "6158 New Mind Map",
 };
 
-TEST(ComponentMenus, TheInsertMenuWithBothPartsAndWithNeither)
+TEST(ComponentMenus, TheInsertMenuOfTheContextMenuAndOfTheMenuBar)
 {
-    // Neither: the 19 components in catalogue order, never the Select tool, each with its icon.
-    std::unique_ptr<wxMenu> bare(createInsertMenu(false, false));
+    // Context menu: the 19 components in catalogue order, never the Select tool, each with its icon.
+    std::unique_ptr<wxMenu> bare(createInsertMenu(InsertMenuPlace::ContextMenu));
     EXPECT_EQ(describeMenu(*bare), kComponents);
     for (const wxMenuItem* item : bare->GetMenuItems()) {
         EXPECT_EQ(item->GetKind(), wxITEM_NORMAL);
@@ -34,8 +34,8 @@ TEST(ComponentMenus, TheInsertMenuWithBothPartsAndWithNeither)
         EXPECT_EQ(item->GetBitmap().GetSize(), wxSize(16, 16));
     }
 
-    // Both: page items, a separator, the same 19, a separator, the symbol submenu.
-    std::unique_ptr<wxMenu> full(createInsertMenu(true, true));
+    // Menu bar: page items, a separator, the same 19, a separator, the symbol submenu.
+    std::unique_ptr<wxMenu> full(createInsertMenu(InsertMenuPlace::MenuBar));
     Lines expected = {"6089 Add Diagram", "6091 Add Folder", "---"};
     expected.insert(expected.end(), kComponents.begin(), kComponents.end());
     expected.insert(expected.end(), {"---", "> Insert Text Symbol"});

@@ -19,6 +19,7 @@
 #include "nodes/WebDocumentShapeNode.h"
 #include "render/WebRendererWxWidgetsGraphicsContext.h"
 #include "tests/editor/editor_test_support.h"
+#include "tests/support/CanvasPage.h"
 #include "tests/support/WindowDriving.h"
 
 // A document with one page, the fake host installed (its document set) and
@@ -75,12 +76,9 @@ protected:
     WebDocumentShapeNode* addBox(int x, int y, int width, int height, kel::video::SColor fill,
                                  WebHierarchicalElement* parent = nullptr)
     {
-        WebDocumentShapeNode* box = new WebDocumentShapeNode(parent ? parent : page, nullptr, makeElementTypeId("sha3"));
-        box->setPosition(x, y);
-        box->setSize(width, height);
+        WebDocumentShapeNode* box = canvastest::addBox(parent ? parent : page, x, y, width, height);
         box->setUseShadow(false);
         box->setBackgroundColor(fill);
-        box->drop();
         return box;
     }
 
@@ -116,11 +114,7 @@ protected:
         view->UpdateZoomAndToolbars(false, true, false);
     }
     // The window pixel of a page point in the view last painted or laid out.
-    wxPoint pixelOf(int x, int y) const
-    {
-        canvas->DocumentToWindow(x, y);
-        return wxPoint(x, y);
-    }
+    wxPoint pixelOf(int x, int y) const { return canvastest::pixelOf(*canvas, x, y); }
     // One wheel event on the canvas, then what it left for after the queued
     // events (a zoom step is applied there); modifiers are wxMOD_ bits.
     bool wheel(int rotation, int modifiers = wxMOD_NONE, wxMouseWheelAxis axis = wxMOUSE_WHEEL_VERTICAL)

@@ -23,6 +23,7 @@
 #include "editor/wx/WebDocumentView.h"
 #include "nodes/WebDocumentShapeNode.h"
 #include "tests/app/wx/main_frame_fixture.h"
+#include "tests/support/CanvasPage.h"
 #include "tests/support/MenuWalk.h"
 #include "tests/support/WindowDriving.h"
 
@@ -44,20 +45,13 @@ protected:
 
     WebDocumentShapeNode* addBox(int x, int y)
     {
-        auto* box = new WebDocumentShapeNode(page, nullptr, makeElementTypeId("sha3"));
-        box->setPosition(x, y);
-        box->setSize(120, 60);
-        box->drop();
+        WebDocumentShapeNode* box = canvastest::addBox(page, x, y);
         frame->RefreshViews(RefreshFlags::Content);
         pump();
         return box;
     }
 
-    wxPoint toWindow(int x, int y) const
-    {
-        canvas->DocumentToWindow(x, y);
-        return wxPoint(x, y);
-    }
+    wxPoint toWindow(int x, int y) const { return canvastest::pixelOf(*canvas, x, y); }
 
     static bool holds(const Lines& lines, const std::string& line)
     {

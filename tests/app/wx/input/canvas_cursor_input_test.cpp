@@ -8,6 +8,7 @@
 #include "editor/wx/WebDocumentView.h"
 #include "nodes/WebDocumentShapeNode.h"
 #include "tests/app/wx/main_frame_fixture.h"
+#include "tests/support/CanvasPage.h"
 #include "tests/support/WindowDriving.h"
 
 #include "shown_cursor.h"
@@ -28,24 +29,14 @@ TEST_F(CanvasCursorInputTest, ThePointerTakesEachHandlesShapeOverIt)
 {
     WebHierarchicalElement* page = frame->GetCurrentPage();
     ASSERT_NE(page, nullptr);
-    auto* box = new WebDocumentShapeNode(page, nullptr, makeElementTypeId("sha3"));
-    box->setPosition(100, 80);
-    box->setSize(120, 60);
-    box->drop();
+    WebDocumentShapeNode* box = canvastest::addBox(page, 100, 80);
     frame->RefreshViews(RefreshFlags::Content);
     pump();
     WebDocumentView* view = frame->GetMainView()->GetCurrentPageView();
     ASSERT_NE(view, nullptr);
     WebDocumentEditor* canvas = view->GetEditor();
-    auto toWindow = [&](int x, int y) {
-        canvas->DocumentToWindow(x, y);
-        return wxPoint(x, y);
-    };
-    auto centreOf = [&](EditorHandle h) {
-        const auto& a = canvas->GetState().handle(h).area;
-        return toWindow((a.upperLeftCorner.x + a.lowerRightCorner.x) / 2,
-                        (a.upperLeftCorner.y + a.lowerRightCorner.y) / 2);
-    };
+    auto toWindow = [&](int x, int y) { return canvastest::pixelOf(*canvas, x, y); };
+    auto centreOf = [&](EditorHandle h) { return canvastest::handleCentre(*canvas, h); };
 
     dialog_test::Input input;
     input.clickAt(canvas, toWindow(160, 135));

@@ -8,6 +8,7 @@
 #include "editor/wx/WebDocumentView.h"
 #include "nodes/WebDocumentShapeNode.h"
 #include "tests/app/wx/main_frame_fixture.h"
+#include "tests/support/CanvasPage.h"
 #include "tests/support/WindowDriving.h"
 
 namespace {
@@ -18,31 +19,23 @@ TEST_F(CanvasDragInputTest, AShapeSelectedAndDraggedByItsMarkerIsUndoneInOneStep
 {
     WebHierarchicalElement* page = frame->GetCurrentPage();
     ASSERT_NE(page, nullptr);
-    auto* box = new WebDocumentShapeNode(page, nullptr, makeElementTypeId("sha3"));
-    box->setPosition(100, 80);
-    box->setSize(120, 60);
-    box->drop();
+    WebDocumentShapeNode* box = canvastest::addBox(page, 100, 80);
     frame->RefreshViews(RefreshFlags::Content);
     pump();
     WebDocumentView* view = frame->GetMainView()->GetCurrentPageView();
     ASSERT_NE(view, nullptr);
     WebDocumentEditor* canvas = view->GetEditor();
-    auto toWindow = [&](int x, int y) {
-        canvas->DocumentToWindow(x, y);
-        return wxPoint(x, y);
-    };
+    auto toWindow = [&](int x, int y) { return canvastest::pixelOf(*canvas, x, y); };
 
     dialog_test::Input input;
     input.clickAt(canvas, toWindow(160, 110));
     ASSERT_EQ(frame->GetSelection().GetSelectedElement(), box) << "a click selects the shape";
-    const SEditorHandle& marker = canvas->GetState().handle(EditorHandle::Move);
-    ASSERT_TRUE(marker.visible);
-    const wxPoint from = toWindow((marker.area.upperLeftCorner.x + marker.area.lowerRightCorner.x) / 2,
-                                  (marker.area.upperLeftCorner.y + marker.area.lowerRightCorner.y) / 2);
+    ASSERT_TRUE(canvas->GetState().handle(EditorHandle::Move).visible);
+    const wxPoint from = canvastest::handleCentre(*canvas, EditorHandle::Move);
     UndoManager* undo = UndoManager::getInstance(true);
     const kel::u32 steps = undo->getUndoStepCount();
     input.dragFromTo(canvas, from, from + wxPoint(60, 40));
-    pump(100);
+    dialog_test::pumpUntil([&] { return undo->getUndoStepCount() == steps + 1; });
     EXPECT_EQ(box->getPosition(), kel::core::position2d<kel::s32>(160, 120));
     EXPECT_EQ(undo->getUndoStepCount(), steps + 1) << "the drag is one step";
     EXPECT_FALSE(canvas->HasCapture());

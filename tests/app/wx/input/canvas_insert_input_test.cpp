@@ -19,6 +19,7 @@
 #include "nodes/WebDocumentMultiPolyNode.h"
 #include "nodes/WebDocumentShapeNode.h"
 #include "tests/app/wx/main_frame_fixture.h"
+#include "tests/support/CanvasPage.h"
 #include "tests/support/WindowDriving.h"
 
 namespace {
@@ -38,19 +39,8 @@ protected:
         ASSERT_NE(view, nullptr);
         canvas = view->GetEditor();
     }
-    WebDocumentShapeNode* addBox(int x, int y)
-    {
-        auto* box = new WebDocumentShapeNode(page, nullptr, makeElementTypeId("sha3"));
-        box->setPosition(x, y);
-        box->setSize(120, 60);
-        box->drop();
-        return box;
-    }
-    wxPoint toWindow(int x, int y)
-    {
-        canvas->DocumentToWindow(x, y);
-        return wxPoint(x, y);
-    }
+    WebDocumentShapeNode* addBox(int x, int y) { return canvastest::addBox(page, x, y); }
+    wxPoint toWindow(int x, int y) { return canvastest::pixelOf(*canvas, x, y); }
     // The main window takes a tool once its palette is there to show it.
     bool selectTool(ElementTypeId tool)
     {
@@ -87,7 +77,7 @@ TEST_F(CanvasInsertInputTest, ALineDrawnWithThePointerJoinsTwoShapesInOneStep)
         if (!selectTool(makeElementTypeId("lin2")))
             GTEST_SKIP() << "the main window has no tool palette to take the line tool";
         input.dragFromTo(canvas, toWindow(200, 110), toWindow(290, 110));
-        pump(100);
+        dialog_test::pumpUntil([&] { return children() == before + 1; });
         ASSERT_EQ(children(), before + 1);
         auto* line = static_cast<WebDocumentLineNode*>(lastChild());
         ASSERT_TRUE(line->isType(ETI_LINE));
@@ -108,8 +98,9 @@ TEST_F(CanvasInsertInputTest, AClickWithAShapeToolInsertsItUnderThePointer)
 {
     if (!selectTool(makeElementTypeId("sha1")))
         GTEST_SKIP() << "the main window has no tool palette to take the shape tool";
+    const size_t before = children();
     input.clickAt(canvas, toWindow(250, 300));
-    pump(100);
+    dialog_test::pumpUntil([&] { return children() == before + 1; });
     auto* shape = static_cast<WebDocumentNode*>(lastChild());
     ASSERT_TRUE(shape->isType(ETI_SHAPE));
     EXPECT_EQ(shape->getPosition(), (kel::core::position2d<kel::s32>(250, 300)));
@@ -140,8 +131,9 @@ TEST_F(CanvasInsertInputTest, AShapeSetShapeClickedInThePaletteGoesOnThePage)
 
     UndoManager* undo = UndoManager::getInstance(true);
     const kel::u32 steps = undo->getUndoStepCount();
+    const size_t before = children();
     input.clickAt(canvas, toWindow(250, 300));
-    pump(100);
+    dialog_test::pumpUntil([&] { return children() == before + 1; });
     auto* poly = static_cast<WebDocumentMultiPolyNode*>(lastChild());
     ASSERT_TRUE(poly->isType(ETI_MULTI_POLY));
     EXPECT_EQ(poly->getPosition(), (kel::core::position2d<kel::s32>(250, 300)));

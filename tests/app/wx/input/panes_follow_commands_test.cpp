@@ -2,10 +2,11 @@
 // list sends it, on a small document: afterwards the "Properties" pane and the current tab's
 // two toolbars show what they show when built afresh for the selection the command left.
 // A command the table gains must join the cases here or the commands this test leaves to
-// others. Gestures join the same table once they return their outcome.
+// others. The canvas's gestures (pointer and keys) have a table of their own below.
 //
 // Copy, Cut and Paste look at the keyboard focus, so this runs with the display to itself.
 #include <gtest/gtest.h>
+#include <wx/image.h>
 #include <wx/toolbar.h>
 
 #include <functional>
@@ -26,6 +27,7 @@
 #include "document/WebDocument.h"
 #include "editor/CommandIds.h"
 #include "editor/CommandTable.h"
+#include "editor/wx/DocEditorFileDropTarget.h"
 #include "editor/wx/ToolSetPaletteManagerWindow.h"
 #include "editor/wx/WebDocumentEditor.h"
 #include "editor/wx/WebDocumentView.h"
@@ -35,6 +37,7 @@
 #include "nodes/WebDocumentShapeNode.h"
 #include "nodes/WebDocumentTextNode.h"
 #include "tests/app/wx/main_frame_fixture.h"
+#include "tests/support/CanvasPage.h"
 #include "tests/support/PaneSnapshot.h"
 #include "tests/support/TestImage.h"
 #include "tests/support/ToolbarDriving.h"
@@ -64,8 +67,6 @@ protected:
                 return static_cast<Diagram*>(child);
         return nullptr;
     }
-    WebDocumentView* view() { return frame->GetMainView()->GetCurrentPageView(); }
-    WebDocumentEditor* canvas() { return view()->GetEditor(); }
 
     // The document back to one page holding the scene's nodes, its tab in
     // front and focused, the views and panes as at start, and the scene's
@@ -169,6 +170,38 @@ protected:
             frame->AddSelectedNode(other);
         frame->RefreshViews(RefreshFlags::Selection);
     }
+
+    // Waits for the property window's rebuild, then compares the panes with
+    // those built afresh.
+    void expectPanesAsBuiltAfresh()
+    {
+        dialog_test::pumpUntil([this] { return !frame->GetPropertyWindow()->IsRebuildPending(); });
+        pump();
+        const panes::SPaneSnapshot shown = panes::snapshotPanes(*frame);
+        EXPECT_EQ(shown, panes::freshPanes(*frame));
+    }
+
+    // The canvas's pointer as the toolkit sends it, at page points.
+    wxPoint pixelOf(int x, int y) const { return canvastest::pixelOf(*canvas(), x, y); }
+    void dragOnCanvas(const wxPoint& from, const wxPoint& to)
+    {
+        sendMouse(canvas(), wxEVT_LEFT_DOWN, from);
+        sendMouse(canvas(), wxEVT_MOTION, (from + to) / 2);
+        sendMouse(canvas(), wxEVT_MOTION, to);
+        sendMouse(canvas(), wxEVT_LEFT_UP, to);
+    }
+    void clickOnCanvas(const wxPoint& at)
+    {
+        sendMouse(canvas(), wxEVT_LEFT_DOWN, at);
+        sendMouse(canvas(), wxEVT_LEFT_UP, at);
+    }
+    void typeOnCanvas(const std::string& keys)
+    {
+        for (const char key : keys)
+            sendKey(canvas(), wxEVT_CHAR, key);
+    }
+    WebDocumentView* view() const { return frame->GetMainView()->GetCurrentPageView(); }
+    WebDocumentEditor* canvas() const { return view()->GetEditor(); }
 
     // A colour picked in the popup of a colour button of the tab.
     void pickColour(ColorButtonBase* button)
@@ -344,12 +377,93 @@ TEST_F(PanesFollowCommandsTest, EveryCommandLeavesPropertiesAndToolbarsAsBuiltAf
             c.prepare();
         pump();
         c.run();
-        dialog_test::pumpUntil([this] { return !frame->GetPropertyWindow()->IsRebuildPending(); });
-        pump();
-        const panes::SPaneSnapshot shown = panes::snapshotPanes(*frame);
-        EXPECT_EQ(shown, panes::freshPanes(*frame));
+        expectPanesAsBuiltAfresh();
     }
     frame->SetExportResolution(resolution);
+}
+
+struct Gesture {
+    std::string name;
+    Scene scene;
+    std::function<void()> run;
+    std::function<bool()> happened; // the gesture's own evidence, so that no row passes by doing nothing
+};
+
+TEST_F(PanesFollowCommandsTest, EveryGestureLeavesPropertiesAndToolbarsAsBuiltAfresh)
+{
+    using point = kel::core::position2d<kel::s32>;
+    using size = kel::core::dimension2d<kel::s32>;
+    const std::vector<Gesture> gestures = {
+        // The first shape by its margin, with the second selected beside it.
+        {"drag-move", Scene::Shapes, [this] { dragOnCanvas(pixelOf(24, 24), pixelOf(64, 44)); },
+         [this] { return first->getPosition() != point(20, 20); }},
+        {"resize", Scene::Shapes,
+         [this] {
+             const wxPoint corner = canvastest::handleCentre(*canvas(), EditorHandle::BottomRight);
+             dragOnCanvas(corner, corner + wxPoint(30, 20));
+         },
+         [this] { return first->getSize() != size(80, 50); }},
+        {"three arrow nudges", Scene::Shapes,
+         [this] {
+             for (int i = 0; i < 3; ++i)
+                 sendKey(canvas(), wxEVT_CHAR, WXK_RIGHT);
+         },
+         [this] { return first->getPosition() == point(23, 20); }},
+        // Replaces the two selected characters of the 14 pt bold text.
+        {"typing in place", Scene::EditedText, [this] { typeOnCanvas("ab"); },
+         [this] { return text->getText() == L"Hablo"; }},
+        {"line drawing", Scene::Shapes,
+         [this] {
+             frame->SelectTool(ETI_LINE);
+             dragOnCanvas(pixelOf(60, 45), pixelOf(230, 80));
+         },
+         [this] {
+             WebHierarchicalElement* made = frame->GetSelectedElement();
+             return made && made != line && made->isType(ETI_LINE);
+         }},
+        // A shape from a line: the toolbars change rows.
+        {"insertion", Scene::Line,
+         [this] {
+             frame->SelectTool(makeElementTypeId("sha1"));
+             clickOnCanvas(pixelOf(150, 400));
+         },
+         [this] {
+             WebHierarchicalElement* made = frame->GetSelectedElement();
+             return made && made != first && made != second && made->getType() == first->getType();
+         }},
+        // A picture file dropped beside the selected text, which stays selected.
+        {"file drop", Scene::Text,
+         [this] {
+             const std::string path = folders.document("dropped.png");
+             wxImage picture(50, 40);
+             picture.SetRGB(wxRect(0, 0, 50, 40), 200, 30, 30);
+             ASSERT_TRUE(picture.SaveFile(path, wxBITMAP_TYPE_PNG));
+             auto* target = dynamic_cast<DocEditorFileDropTarget*>(canvas()->GetDropTarget());
+             ASSERT_NE(target, nullptr);
+             wxArrayString files;
+             files.Add(path);
+             const wxPoint at = pixelOf(150, 400);
+             target->OnDropFiles(at.x, at.y, files);
+             pump();
+         },
+         [this] {
+             WebHierarchicalElement* last = nullptr;
+             for (WebHierarchicalElement* child : page()->getChildren())
+                 last = child;
+             return last && last->isType(ETI_IMAGE) && last != image && frame->GetSelectedElement() == text;
+         }},
+        {"click on a shape", Scene::Text, [this] { clickOnCanvas(pixelOf(24, 24)); },
+         [this] { return frame->GetSelectedElement() == first; }},
+        {"rubber band", Scene::Text, [this] { dragOnCanvas(pixelOf(10, 10), pixelOf(280, 110)); },
+         [this] { return frame->GetSelectedElement() == first || frame->GetSelectedElement() == second; }},
+    };
+    for (const Gesture& g : gestures) {
+        SCOPED_TRACE(g.name);
+        setScene(g.scene);
+        g.run();
+        EXPECT_TRUE(g.happened()) << "the gesture did not do its work";
+        expectPanesAsBuiltAfresh();
+    }
 }
 
 // The two faults users met, checked by what they saw.

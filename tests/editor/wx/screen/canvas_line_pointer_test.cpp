@@ -71,7 +71,7 @@ TEST_F(CanvasLinePointerTest, ALineDrawnWithThePointerJoinsTwoShapes)
         EXPECT_GT(darkestOnScreenAround(310, 110), 600) << "the gap is empty";
         host.currentTool = ETI_LINE;
         input.dragFromTo(canvas, pixelOf(160, 110), pixelOf(460, 110));
-        dialog_test::pump(100);
+        dialog_test::pumpUntil([&] { return page->getChildren().size() == before + 1; });
         ASSERT_EQ(page->getChildren().size(), before + 1);
         WebHierarchicalElement* made = nullptr;
         for (auto it = page->getChildren().begin(); it != page->getChildren().end(); ++it)

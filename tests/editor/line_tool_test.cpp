@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "document/WebDocument.h"
-#include "editor/LineCreation.h"
+#include "document/WebMindMap.h"
+#include "editor/LineTool.h"
 #include "nodes/WebDocumentImageNode.h"
 #include "nodes/WebDocumentShapeNode.h"
 #include "nodes/WebDocumentTextNode.h"
@@ -43,23 +44,25 @@ struct LineShape {
     }
 };
 
-class LineCreationTest : public GestureFixture {
+class LineToolTest : public GestureFixture {
 protected:
     LineShape shapeOf(WebDocumentLineNode* l)
     {
-        return {l->getFromCoords(), l->getToCoords(), l->getFromId(), l->getToId(), l->getFromAttachMode(),
-                l->getToAttachMode(), waypointsOf(l)};
+        return {l->getFromCoords(),     l->getToCoords(),     l->getFromId(), l->getToId(),
+                l->getFromAttachMode(), l->getToAttachMode(), waypointsOf(l)};
     }
-    // One finished gesture in its own undo step, as the canvas runs it.
-    WebDocumentLineNode* draw(ElementTypeId tool, point from, point to, bool mindMap = false)
+    // One finished gesture in its own undo step, as the canvas runs it, on
+    // this fixture's page or another.
+    WebDocumentLineNode* draw(ElementTypeId tool, point from, point to, Diagram* on = nullptr)
     {
-        layoutPage();
+        on = on ? on : page;
+        on->layoutPage(&renderer);
         WebHierarchicalElement* made = nullptr;
         {
             UndoScope scope;
-            made = LineCreation(page, host, mindMap).finish(tool, from, to, scope.getUndoManager());
+            made = LineTool(contextOn(on)).finish(tool, from, to, scope.getUndoManager());
         }
-        layoutPage();
+        on->layoutPage(&renderer);
         return made && made->isType(ETI_LINE) ? static_cast<WebDocumentLineNode*>(made) : nullptr;
     }
     // A picture the renderer's cache holds under name.
@@ -86,9 +89,64 @@ struct GestureCase {
     LineShape expected; // ids -1: nothing under the ends
 };
 
+// The tool as the canvas drives it: the press starts the line and holds the
+// pointer, moves drag its end and light up the node under it, the release
+// makes the line in one step and ends the tool unless Shift or control is
+// held. A lost capture draws nothing.
+TEST_F(LineToolTest, PressMovesAndReleaseDrawOneLineAndEndTheTool)
+{
+    WebDocumentNode* a = node(0, 0, 100, 100);
+    WebDocumentNode* b = node(300, 0, 100, 100);
+    layoutPage();
+    auto lines = [&] { return page->getChildren().size(); };
+    for (const bool shift : {false, true}) {
+        SCOPED_TRACE(shift ? "with Shift" : "plain");
+        host.currentTool = tag("lin2");
+        site.pointerHolds = 0;
+        EXPECT_TRUE(keepsUndoContract(undo, lines, [&](UndoManager*) {
+            LineTool tool(context());
+            EXPECT_FALSE(tool.press(SPointer{{50, 50}, shift, false}).any());
+            EXPECT_EQ(site.pointerHolds, 1);
+            EXPECT_TRUE(tool.move(SPointer{{200, 50}}).redraw);
+            EXPECT_EQ(state.nodeHighlight.getWidth(), 0) << "nothing under the end";
+            EXPECT_TRUE(tool.move(SPointer{{350, 50}}).redraw);
+            EXPECT_EQ(state.nodeHighlight, b->getLayoutRect());
+            EXPECT_FALSE(tool.move(SPointer{{350, 50}}).any()) << "the end did not move";
+            const SEditOutcome done = tool.release(SPointer{{350, 50}, shift, false});
+            EXPECT_TRUE(done.relayout);
+        }));
+        auto* made = static_cast<WebDocumentLineNode*>(host.selection.GetSelectedElement());
+        ASSERT_TRUE(made && made->isType(ETI_LINE));
+        EXPECT_EQ(made->getFromId(), a->getId());
+        EXPECT_EQ(made->getToId(), b->getId());
+        EXPECT_FALSE(state.creatingLine);
+        EXPECT_FALSE(state.leftButtonDown);
+        EXPECT_EQ(host.currentTool, shift ? tag("lin2") : ETI_UNKNOWN);
+        EXPECT_EQ(LineTool(context()).cursor({0, 0}).kind, CanvasCursor::Hand);
+    }
+
+    host.currentTool = ETI_LINE;
+    const size_t before = lines();
+    LineTool tool(context());
+    tool.press(SPointer{{50, 50}});
+    tool.move(SPointer{{350, 50}});
+    EXPECT_TRUE(tool.cancel().redraw);
+    EXPECT_FALSE(state.creatingLine);
+    EXPECT_EQ(lines(), before);
+}
+
+// The line tools are "line" and "lin2" to "lin6", and nothing else.
+TEST_F(LineToolTest, TheLineToolsAreTheLineAndItsFivePresets)
+{
+    for (const char* t : {"line", "lin2", "lin3", "lin4", "lin5", "lin6"})
+        EXPECT_TRUE(LineTool::isLineTool(tag(t))) << t;
+    for (const char* t : {"unkn", "lin1", "lin7", "sha3", "text", "lpnt"})
+        EXPECT_FALSE(LineTool::isLineTool(tag(t))) << t;
+}
+
 // Clicks and drags in free space with each tool: the click line and where
 // each style bends.
-TEST_F(LineCreationTest, ClicksAndDragsInFreeSpaceGiveClickLinesAndBends)
+TEST_F(LineToolTest, ClicksAndDragsInFreeSpaceGiveClickLinesAndBends)
 {
     const GestureCase cases[] = {
         {"direct click", "line", {100, 100}, {100, 100}, {{60, 100}, {140, 100}, -1, -1, 0, 0, {}}},
@@ -116,13 +174,16 @@ TEST_F(LineCreationTest, ClicksAndDragsInFreeSpaceGiveClickLinesAndBends)
 
 // Both ends on one node: two waypoints outside the nearest edge, kept apart
 // and clear of the ends, in the order the line passes them; no bend.
-TEST_F(LineCreationTest, BothEndsOnOneNodeLoopOutsideIt)
+TEST_F(LineToolTest, BothEndsOnOneNodeLoopOutsideIt)
 {
     WebDocumentNode* box = node(0, 0, 100, 100);
     const kel::s32 id = box->getId();
     const GestureCase cases[] = {
         {"tall loop", "lin2", {90, 10}, {90, 90}, {{90, 10}, {90, 90}, id, id, 0, 0, {{110, 10}, {110, 90}}}},
-        {"short ends widened and pushed off", "line", {90, 45}, {90, 55},
+        {"short ends widened and pushed off",
+         "line",
+         {90, 45},
+         {90, 55},
          {{90, 45}, {90, 55}, id, id, 0, 0, {{114, 23}, {114, 76}}}},
     };
     for (const GestureCase& c : cases) {
@@ -135,12 +196,12 @@ TEST_F(LineCreationTest, BothEndsOnOneNodeLoopOutsideIt)
 
 // A node of no size has no outline to find a nearest point on: the loop goes
 // round its middle instead of round whatever an unset point would hold.
-TEST_F(LineCreationTest, ALoopOnANodeWithoutSizeGoesRoundItsMiddle)
+TEST_F(LineToolTest, ALoopOnANodeWithoutSizeGoesRoundItsMiddle)
 {
     WebDocumentNode* dot = node(50, 50, 0, 0);
     layoutPage();
     point first, second;
-    LineCreation::loopWaypoints(dot, {40, 50}, {60, 50}, first, second);
+    LineTool::loopWaypoints(dot, {40, 50}, {60, 50}, first, second);
     EXPECT_EQ(first, point(20, 50));
     EXPECT_EQ(second, point(80, 50));
 }
@@ -148,7 +209,7 @@ TEST_F(LineCreationTest, ALoopOnANodeWithoutSizeGoesRoundItsMiddle)
 // Where an end lands decides how it hangs on: near the outline at a fraction
 // of it, inside a picture at a relative point, elsewhere on a node
 // automatically; outside every node it stays free.
-TEST_F(LineCreationTest, EachEndAttachesByWhereItLands)
+TEST_F(LineToolTest, EachEndAttachesByWhereItLands)
 {
     WebDocumentShapeNode* box = rectangle(100, 100, 200, 100);
     auto* text = new WebDocumentTextNode(page, nullptr);
@@ -189,11 +250,11 @@ TEST_F(LineCreationTest, EachEndAttachesByWhereItLands)
     WebDocumentLineNode* onEdge = draw(ETI_LINE, {103, 150}, farAway);
     EXPECT_NEAR(onEdge->getFromBorderFraction(), 550.f / 600.f, 1e-3f) << "the left edge, half way down";
     WebDocumentLineNode* inPicture = draw(ETI_LINE, {150, 350}, farAway);
-    EXPECT_EQ(inPicture->getFromRelative(), (LineCreation::pointf(0.25f, 0.5f)));
+    EXPECT_EQ(inPicture->getFromRelative(), (LineTool::pointf(0.25f, 0.5f)));
 }
 
 // A relative point inside a picture is what the document keeps.
-TEST_F(LineCreationTest, ARelativePointInsideAPictureSurvivesSaveAndReload)
+TEST_F(LineToolTest, ARelativePointInsideAPictureSurvivesSaveAndReload)
 {
     WebDocument* document = new WebDocument();
     Diagram* sheet = document->createPage(nullptr);
@@ -206,7 +267,7 @@ TEST_F(LineCreationTest, ARelativePointInsideAPictureSurvivesSaveAndReload)
     sheet->layoutPage(&renderer);
     {
         UndoScope scope;
-        LineCreation(sheet, host, false).finish(ETI_LINE, {150, 350}, {600, 600}, scope.getUndoManager());
+        LineTool(contextOn(sheet)).finish(ETI_LINE, {150, 350}, {600, 600}, scope.getUndoManager());
     }
     host.selection.Clear();
 
@@ -214,14 +275,14 @@ TEST_F(LineCreationTest, ARelativePointInsideAPictureSurvivesSaveAndReload)
     auto* line = static_cast<WebDocumentLineNode*>(reloaded->findFirstOfType(ETI_LINE, false));
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->getFromAttachMode(), WebDocumentLineNode::ATTACH_RELATIVE);
-    EXPECT_EQ(line->getFromRelative(), (LineCreation::pointf(0.25f, 0.5f)));
+    EXPECT_EQ(line->getFromRelative(), (LineTool::pointf(0.25f, 0.5f)));
     EXPECT_EQ(line->getFromId(), picture->getId());
     reloaded->drop();
     document->drop();
 }
 
 // A line is one undo step: undo takes it off the page, redo puts it back.
-TEST_F(LineCreationTest, ALineIsOneUndoStep)
+TEST_F(LineToolTest, ALineIsOneUndoStep)
 {
     WebDocumentNode* a = node(0, 0, 100, 100);
     WebDocumentNode* b = node(300, 0, 100, 100);
@@ -235,7 +296,7 @@ TEST_F(LineCreationTest, ALineIsOneUndoStep)
         return out;
     };
     EXPECT_TRUE(keepsUndoContract(undo, lines, [&](UndoManager* u) {
-        LineCreation(page, host, false).finish(tag("lin2"), {50, 50}, {350, 50}, u);
+        LineTool(context()).finish(tag("lin2"), {50, 50}, {350, 50}, u);
     }));
     ASSERT_EQ(lines().size(), 1u);
     EXPECT_EQ(lines()[0].fromId, a->getId());
@@ -243,30 +304,33 @@ TEST_F(LineCreationTest, ALineIsOneUndoStep)
 }
 
 // Lines drawn on a mind map are dotted, clicked or dragged.
-TEST_F(LineCreationTest, LinesOnAMindMapAreDotted)
+TEST_F(LineToolTest, LinesOnAMindMapAreDotted)
 {
-    EXPECT_EQ(draw(ETI_LINE, {0, 0}, {200, 0}, true)->getDrawMode(), WebDocumentLineNode::DRAW_DOTTED);
-    EXPECT_EQ(draw(tag("lin3"), {0, 0}, {0, 0}, true)->getDrawMode(), WebDocumentLineNode::DRAW_DOTTED);
+    WebMindMap* map = new WebMindMap(nullptr, nullptr);
+    EXPECT_EQ(draw(ETI_LINE, {0, 0}, {200, 0}, map)->getDrawMode(), WebDocumentLineNode::DRAW_DOTTED);
+    EXPECT_EQ(draw(tag("lin3"), {0, 0}, {0, 0}, map)->getDrawMode(), WebDocumentLineNode::DRAW_DOTTED);
+    host.selection.Clear();
+    map->drop();
 }
 
 // A tag the factory makes into something else is still selected; one it
 // does not know makes nothing; without a page nothing happens.
-TEST_F(LineCreationTest, OtherTagsAndNoPage)
+TEST_F(LineToolTest, OtherTagsAndNoPage)
 {
     layoutPage();
     UndoScope scope;
-    WebHierarchicalElement* made = LineCreation(page, host, false).finish(ETI_TEXT, {0, 0}, {100, 0}, undo);
+    WebHierarchicalElement* made = LineTool(context()).finish(ETI_TEXT, {0, 0}, {100, 0}, undo);
     ASSERT_NE(made, nullptr);
     EXPECT_TRUE(made->isType(ETI_TEXT));
     EXPECT_EQ(host.selection.GetSelectedElement(), made);
-    EXPECT_EQ(LineCreation(page, host, false).finish(tag("zzzz"), {0, 0}, {100, 0}, undo), nullptr);
-    EXPECT_EQ(LineCreation(nullptr, host, false).finish(ETI_LINE, {0, 0}, {100, 0}, undo), nullptr);
+    EXPECT_EQ(LineTool(context()).finish(tag("zzzz"), {0, 0}, {100, 0}, undo), nullptr);
+    EXPECT_EQ(LineTool(contextOn(nullptr)).finish(ETI_LINE, {0, 0}, {100, 0}, undo), nullptr);
 }
 
 // Dragging a line's end handle elsewhere: onto empty space the end becomes
 // free and automatic; near another node's outline it hangs on at that
 // fraction; inside a node it hangs on automatically. Each is one step.
-TEST_F(LineCreationTest, ReconnectingAnEndIsOneStep)
+TEST_F(LineToolTest, ReconnectingAnEndIsOneStep)
 {
     WebDocumentNode* a = node(0, 0, 100, 100);
     WebDocumentNode* b = node(300, 0, 100, 100);
@@ -287,8 +351,9 @@ TEST_F(LineCreationTest, ReconnectingAnEndIsOneStep)
         l->setToAttachOnBorder(nullptr, 0.5f);
         l->setFromAttachOnBorder(nullptr, 0.25f);
         layoutPage();
-        EXPECT_TRUE(keepsUndoContract(undo, [&] { return shapeOf(l); },
-                                      [&](UndoManager* u) { LineCreation(page, host, false).reconnect(l, rc.atStart, rc.to, u); }))
+        EXPECT_TRUE(keepsUndoContract(
+            undo, [&] { return shapeOf(l); },
+            [&](UndoManager* u) { LineTool(context()).reconnect(l, rc.atStart, rc.to, u); }))
             << rc.name;
         const kel::s32 id = rc.node ? rc.node->getId() : -1;
         EXPECT_EQ(rc.atStart ? l->getFromId() : l->getToId(), id) << rc.name;

@@ -1,10 +1,12 @@
-#include "editor/NodeInsertion.h"
+#include "editor/InsertTool.h"
 
 #include "document/Diagram.h"
 #include "document/UndoScope.h"
 #include "document/WebElementFactory.h"
 #include "dialogs/UserPrompt.h"
-#include "editor/CanvasSelection.h"
+#include "editor/CanvasHandles.h"
+#include "editor/CanvasState.h"
+#include "editor/EditorHost.h"
 #include "nodes/WebDocumentImageNode.h"
 #include "nodes/WebDocumentMultiPolyNode.h"
 #include "nodes/WebDocumentNodeTable.h"
@@ -56,17 +58,110 @@ bool endsWithLower(const stringw& lower, const wchar_t* tail)
 
 } // namespace
 
-NodeInsertion::NodeInsertion(Diagram* page, IEditorHost& host, const size& visibleArea)
-    : page(page), host(host), visible(visibleArea)
+InsertTool::InsertTool(const SCanvasToolContext& context) : CanvasTool(context), visible(site.GetVisibleSize()) {}
+
+SEditOutcome InsertTool::press(const SPointer& p)
 {
+    state.pressPoint = state.currentPoint = p.at;
+    const SEditOutcome outcome = insertObjectWithTool(host.GetCurrentToolType(), p.at, !p.modified());
+    state.leftButtonDown = false;
+    return outcome;
 }
 
-WebDocumentNode* NodeInsertion::findContainer(s32 x, s32 y) const
+SEditOutcome InsertTool::move(const SPointer& p)
 {
-    return findCanvasNodeAt(page, x, y, true, true, false);
+    state.currentPoint = p.at;
+    return showTargetAt(p.at);
 }
 
-bool NodeInsertion::isDroppableImageName(const stringw& path)
+SEditOutcome InsertTool::release(const SPointer&)
+{
+    state.leftButtonDown = false;
+    return SEditOutcome();
+}
+
+SCursorChoice InsertTool::cursor(const point&) const
+{
+    return SCursorChoice{CanvasCursor::Hand, EditorHandle::None};
+}
+
+SEditOutcome InsertTool::showTargetAt(const point& p)
+{
+    WebDocumentNode* target = findContainer(p.x, p.y);
+    if (target == page)
+        target = nullptr;
+    const kel::core::rect<s32> before = state.dropTargetHighlight;
+    state.dropTarget = target;
+    state.dropTargetHighlight = target ? target->getLayoutRect() : kel::core::rect<s32>();
+    SEditOutcome outcome;
+    outcome.redraw = state.dropTargetHighlight != before;
+    return outcome;
+}
+
+SEditOutcome InsertTool::clearTarget()
+{
+    SEditOutcome outcome;
+    outcome.redraw = state.dropTarget || state.dropTargetHighlight.getWidth() != 0;
+    state.dropTarget = nullptr;
+    state.dropTargetHighlight = kel::core::rect<s32>();
+    return outcome;
+}
+
+SFileChoice InsertTool::pictureChoice(const stringw& proposedName)
+{
+    SFileChoice choice;
+    choice.message = sDocumentFileLoadDialogCaption;
+    choice.defaultName = proposedName;
+    choice.wildcard = sImageFileLoadDialogExtensions;
+    return choice;
+}
+
+SEditOutcome InsertTool::insertObjectWithTool(ElementTypeId tool, const point& p, bool resetTool)
+{
+    if (!findContainer(p.x, p.y))
+        return SEditOutcome();
+    state.resetDrag();
+    SInsertContent content;
+    SPaletteShape shape;
+    if (tool == ETI_IMAGE) {
+        const stringw path = getUserPrompt().chooseFileToOpen(pictureChoice(stringw()));
+        // The picture tool is done with once its chooser closes, whatever follows.
+        host.SelectTool(ETI_UNKNOWN);
+        content.image = loadChosenImage(path);
+        if (!content.image)
+            return SEditOutcome();
+    } else if (tool == ETI_TABLE) {
+        stringw rows, columns;
+        if (!site.AskTableSize(rows, columns)) {
+            host.SelectTool(ETI_UNKNOWN);
+            return SEditOutcome();
+        }
+        readTableSize(rows, columns, content.rows, content.columns);
+    } else if (tool == ETI_MULTI_POLY) {
+        content.shape = site.GetPaletteShape(shape) ? &shape : nullptr;
+    }
+    SEditOutcome outcome;
+    outcome.relayout = insert(tool, p.x, p.y, resetTool, content);
+    return outcome;
+}
+
+SEditOutcome InsertTool::dropFileAt(const point& p, const stringw& path)
+{
+    SEditOutcome outcome;
+    if (!findContainer(p.x, p.y))
+        return outcome;
+    state.resetDrag();
+    outcome.relayout = dropFile(p.x, p.y, path);
+    outcome.redraw = !outcome.relayout;
+    return outcome;
+}
+
+WebDocumentNode* InsertTool::findContainer(s32 x, s32 y) const
+{
+    return findCanvasNodeAt(page, point(x, y), NodeAtPoint::Container);
+}
+
+bool InsertTool::isDroppableImageName(const stringw& path)
 {
     stringw lower = path;
     lower.make_lower();
@@ -76,13 +171,13 @@ bool NodeInsertion::isDroppableImageName(const stringw& path)
     return false;
 }
 
-void NodeInsertion::readTableSize(const stringw& rowsText, const stringw& columnsText, s32& rows, s32& columns)
+void InsertTool::readTableSize(const stringw& rowsText, const stringw& columnsText, s32& rows, s32& columns)
 {
     rows = heldTo(readLeadingNumber(rowsText), 1, kMaxTableRows);
     columns = heldTo(readLeadingNumber(columnsText), 1, kMaxTableColumns);
 }
 
-NodeInsertion::size NodeInsertion::fittedImageSize(const size& image, const size& area)
+InsertTool::size InsertTool::fittedImageSize(const size& image, const size& area)
 {
     if (image.width <= 0 || image.height <= 0)
         return image;
@@ -95,7 +190,7 @@ NodeInsertion::size NodeInsertion::fittedImageSize(const size& image, const size
     return image;
 }
 
-NodeInsertion::size NodeInsertion::paletteShapeSize(f32 width, f32 height)
+InsertTool::size InsertTool::paletteShapeSize(f32 width, f32 height)
 {
     if (height > kMaxPaletteShapeHeight) {
         width *= kMaxPaletteShapeHeight / height;
@@ -105,7 +200,7 @@ NodeInsertion::size NodeInsertion::paletteShapeSize(f32 width, f32 height)
                 heldTo(kel::core::saturatingCast<s64>(height), 0, WebDocumentNode::kMaxStoredCoordinate));
 }
 
-void NodeInsertion::fitImageNode(WebDocumentImageNode* node) const
+void InsertTool::fitImageNode(WebDocumentImageNode* node) const
 {
     WebImage* image = node ? node->getImage() : nullptr;
     if (!image || image->getWidth() == 0 || image->getHeight() == 0)
@@ -114,7 +209,7 @@ void NodeInsertion::fitImageNode(WebDocumentImageNode* node) const
     node->setSize(fitted.width, fitted.height);
 }
 
-WebImage* NodeInsertion::loadChosenImage(const stringw& path)
+WebImage* InsertTool::loadChosenImage(const stringw& path)
 {
     WebRenderer* renderer = getCurrentRenderer();
     if (!renderer || path.size() == 0)
@@ -125,7 +220,7 @@ WebImage* NodeInsertion::loadChosenImage(const stringw& path)
     return image;
 }
 
-void NodeInsertion::fill(ElementTypeId tool, WebDocumentNode* node, const SInsertContent& content) const
+void InsertTool::fill(ElementTypeId tool, WebDocumentNode* node, const SInsertContent& content) const
 {
     if (tool == ETI_TEXT || tool == ETI_MIND_MAP_NODE || tool == ETI_MIND_MAP_ROOT || isPresetShapeTag(tool)) {
         if (!node->isType(ETI_TEXT))
@@ -156,13 +251,13 @@ void NodeInsertion::fill(ElementTypeId tool, WebDocumentNode* node, const SInser
         poly->setSize(s.width, s.height);
         if (!shape->keepColors) {
             poly->setUseUserColors(1, nullptr);
-            poly->setBackgroundMode(1);
+            poly->setBackgroundMode(WebDocumentNode::BACKGROUND_COLOR);
             poly->setBackgroundColor(kel::video::SColor(255, 255, 255, 255));
         }
     }
 }
 
-bool NodeInsertion::insert(ElementTypeId tool, s32 x, s32 y, bool resetTool, const SInsertContent& content)
+bool InsertTool::insert(ElementTypeId tool, s32 x, s32 y, bool resetTool, const SInsertContent& content)
 {
     WebDocumentNode* container = findContainer(x, y);
     if (!container)
@@ -195,7 +290,7 @@ bool NodeInsertion::insert(ElementTypeId tool, s32 x, s32 y, bool resetTool, con
     return true;
 }
 
-bool NodeInsertion::dropFile(s32 x, s32 y, const stringw& path)
+bool InsertTool::dropFile(s32 x, s32 y, const stringw& path)
 {
     WebDocumentNode* container = findContainer(x, y);
     WebRenderer* renderer = getCurrentRenderer();

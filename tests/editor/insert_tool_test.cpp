@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/NodeInsertion.h"
+#include "editor/InsertTool.h"
 #include "nodes/SPolyData.h"
 #include "nodes/WebDocumentImageNode.h"
 #include "nodes/WebDocumentMultiPolyNode.h"
@@ -18,7 +18,7 @@
 namespace gesturetest {
 namespace {
 
-using size = NodeInsertion::size;
+using size = InsertTool::size;
 
 ElementTypeId tag(const char* t)
 {
@@ -32,10 +32,10 @@ public:
     bool isVector() const override { return true; }
 };
 
-class NodeInsertionTest : public GestureFixture {
+class InsertToolTest : public GestureFixture {
 protected:
-    // The canvas shows 800 x 600 units.
-    NodeInsertion insertion() { return NodeInsertion(page, host, size(800, 600)); }
+    // The canvas shows 800 x 600 units (the fake site's).
+    InsertTool insertion() { return InsertTool(context()); }
     bool insert(ElementTypeId tool, int x, int y, const SInsertContent& content = {}, bool resetTool = true)
     {
         layoutPage();
@@ -57,7 +57,7 @@ protected:
 // Where the new node goes, relative to its container and on the grid when
 // snapping; it is selected, with the tool back to Select unless a modifier
 // kept it.
-TEST_F(NodeInsertionTest, TheNewNodeSitsAtThePointInItsContainerAndIsSelected)
+TEST_F(InsertToolTest, TheNewNodeSitsAtThePointInItsContainerAndIsSelected)
 {
     WebDocumentNode* box = container(100, 100, 200, 200);
     struct PlaceCase {
@@ -90,17 +90,14 @@ TEST_F(NodeInsertionTest, TheNewNodeSitsAtThePointInItsContainerAndIsSelected)
 }
 
 // The content each tool puts in its node.
-TEST_F(NodeInsertionTest, EachToolFillsItsNode)
+TEST_F(InsertToolTest, EachToolFillsItsNode)
 {
     struct TextCase {
         const char* tool;
         const wchar_t* text;
     } texts[] = {
-        {"text", L"Edit text here"},
-        {"sha3", L"Edit text here"},
-        {"sha4", L"\nEdit text here"},
-        {"sha9", L"Edit text here"},
-        {"mmrt", L"New Topic"},
+        {"text", L"Edit text here"}, {"sha3", L"Edit text here"}, {"sha4", L"\nEdit text here"},
+        {"sha9", L"Edit text here"}, {"mmrt", L"New Topic"},
     };
     for (const TextCase& c : texts) {
         ASSERT_TRUE(insert(tag(c.tool), 10, 10)) << c.tool;
@@ -139,23 +136,20 @@ TEST_F(NodeInsertionTest, EachToolFillsItsNode)
 }
 
 // The table prompt's answers, read without overflow and held in range.
-TEST_F(NodeInsertionTest, TablePromptAnswersAreReadIntoRange)
+TEST_F(InsertToolTest, TablePromptAnswersAreReadIntoRange)
 {
     struct PromptCase {
         const wchar_t* rows;
         const wchar_t* columns;
         kel::s32 expectedRows, expectedColumns;
     } cases[] = {
-        {L"3", L"3", 3, 3},
-        {L"0", L"45", 1, 40},
-        {L"500", L"abc", 200, 1},
-        {L"99999999999", L"-99999999999", 200, 1},
-        {L"  12 rows", L"+7", 12, 7},
-        {L"", L"\x0663", 1, 1}, // not an ASCII digit
+        {L"3", L"3", 3, 3},           {L"0", L"45", 1, 40},
+        {L"500", L"abc", 200, 1},     {L"99999999999", L"-99999999999", 200, 1},
+        {L"  12 rows", L"+7", 12, 7}, {L"", L"\x0663", 1, 1}, // not an ASCII digit
     };
     for (const PromptCase& c : cases) {
         kel::s32 rows = -1, columns = -1;
-        NodeInsertion::readTableSize(c.rows, c.columns, rows, columns);
+        InsertTool::readTableSize(c.rows, c.columns, rows, columns);
         EXPECT_EQ(rows, c.expectedRows) << "rows \"" << kel::core::stringc(c.rows).c_str() << "\"";
         EXPECT_EQ(columns, c.expectedColumns) << "columns \"" << kel::core::stringc(c.columns).c_str() << "\"";
     }
@@ -164,7 +158,7 @@ TEST_F(NodeInsertionTest, TablePromptAnswersAreReadIntoRange)
 // A palette shape keeps its proportions under a height of 160 and takes the
 // user's colours on white unless it keeps its own; without a shape nothing is
 // inserted and the tool goes back to Select.
-TEST_F(NodeInsertionTest, PaletteShapesAreCappedAndColoured)
+TEST_F(InsertToolTest, PaletteShapesAreCappedAndColoured)
 {
     kel::core::dynarray<SPolyData> polygons;
     SPolyData square;
@@ -207,7 +201,7 @@ TEST_F(NodeInsertionTest, PaletteShapesAreCappedAndColoured)
 }
 
 // An insertion is one undo step; undo takes the node away again.
-TEST_F(NodeInsertionTest, AnInsertionIsOneUndoStep)
+TEST_F(InsertToolTest, AnInsertionIsOneUndoStep)
 {
     layoutPage();
     auto children = [&] { return childCount(); };
@@ -220,12 +214,84 @@ TEST_F(NodeInsertionTest, AnInsertionIsOneUndoStep)
     EXPECT_TRUE(keepsUndoContract(
         undo, children, [&](UndoManager*) { EXPECT_TRUE(insertion().insert(tag("zzzz"), 40, 40, true, {})); },
         UndoStep::None));
-    EXPECT_FALSE(NodeInsertion(nullptr, host, size(800, 600)).insert(ETI_TEXT, 0, 0, true, {}));
+    EXPECT_FALSE(InsertTool(contextOn(nullptr)).insert(ETI_TEXT, 0, 0, true, {}));
+}
+
+// The tool as the canvas drives it: a press asks the table prompt or the
+// palette through the canvas, inserts in one step and counts the button as
+// up; a cancelled prompt or a missing shape inserts nothing and goes back to
+// Select whatever the modifiers say.
+TEST_F(InsertToolTest, APressAsksItsDialogThenInsertsInOneStep)
+{
+    layoutPage();
+    auto children = [&] { return childCount(); };
+    auto press = [&](ElementTypeId tool, bool shift) {
+        host.currentTool = tool;
+        InsertTool t(context());
+        const SEditOutcome outcome = t.press(SPointer{{40, 40}, shift, false});
+        EXPECT_FALSE(state.leftButtonDown);
+        EXPECT_FALSE(t.release(SPointer{{40, 40}}).any());
+        return outcome;
+    };
+
+    site.tableAnswered = true;
+    site.tableRows = L"500";
+    site.tableColumns = L"45";
+    EXPECT_TRUE(keepsUndoContract(undo, children, [&](UndoManager*) { EXPECT_TRUE(press(ETI_TABLE, true).relayout); }));
+    auto* table = static_cast<WebDocumentNodeTable*>(last());
+    ASSERT_TRUE(table->isType(ETI_TABLE));
+    EXPECT_EQ(table->getRowCount(), 200);
+    EXPECT_EQ(table->getColumnCount(), 40);
+    EXPECT_EQ(host.currentTool, ETI_TABLE) << "Shift keeps the tool";
+
+    site.tableAnswered = false;
+    EXPECT_TRUE(keepsUndoContract(
+        undo, children, [&](UndoManager*) { EXPECT_FALSE(press(ETI_TABLE, true).any()); }, UndoStep::None));
+    EXPECT_EQ(host.currentTool, ETI_UNKNOWN) << "a cancelled prompt ends the tool";
+    EXPECT_EQ(site.tablePrompts, 2);
+
+    kel::core::dynarray<SPolyData> polygons;
+    polygons.pushBack(SPolyData());
+    const SPaletteShape shape{&polygons, 40.f, 20.f, true, kel::core::stringw()};
+    site.paletteShape = &shape;
+    EXPECT_TRUE(press(ETI_MULTI_POLY, false).relayout);
+    EXPECT_EQ(last()->getSize(), (kel::core::dimension2d<kel::s32>(40, 20)));
+    EXPECT_EQ(host.currentTool, ETI_UNKNOWN);
+    site.paletteShape = nullptr;
+    EXPECT_TRUE(keepsUndoContract(
+        undo, children, [&](UndoManager*) { EXPECT_FALSE(press(ETI_MULTI_POLY, true).any()); }, UndoStep::None));
+    EXPECT_EQ(host.currentTool, ETI_UNKNOWN) << "no shape ends the tool";
+    EXPECT_EQ(InsertTool(context()).cursor({0, 0}).kind, CanvasCursor::Hand);
+}
+
+// While an insertion tool hovers, and while files are dragged over the
+// canvas, the node that would take them lights up; over the bare page
+// nothing does. The canvas repaints only when the light moves.
+TEST_F(InsertToolTest, TheNodeThatWouldTakeTheComponentLightsUp)
+{
+    WebDocumentNode* box = container(100, 100, 200, 200);
+    WebDocumentNode* inner = node(20, 20, 50, 50, box);
+    inner->setAcceptsDraggedLayoutChildren(true);
+    layoutPage();
+    InsertTool tool(context());
+    EXPECT_TRUE(tool.move(SPointer{{150, 250}}).redraw);
+    EXPECT_EQ(state.dropTarget, box);
+    EXPECT_EQ(state.dropTargetHighlight, box->getLayoutRect());
+    EXPECT_FALSE(tool.move(SPointer{{160, 250}}).any()) << "still the same node";
+    EXPECT_TRUE(tool.showTargetAt({130, 130}).redraw);
+    EXPECT_EQ(state.dropTarget, inner) << "the topmost container";
+    EXPECT_TRUE(tool.move(SPointer{{500, 500}}).redraw);
+    EXPECT_EQ(state.dropTarget, nullptr);
+    EXPECT_EQ(state.dropTargetHighlight.getWidth(), 0);
+    EXPECT_FALSE(tool.clearTarget().any()) << "nothing was lit";
+    tool.showTargetAt({150, 250});
+    EXPECT_TRUE(tool.clearTarget().redraw);
+    EXPECT_EQ(state.dropTarget, nullptr);
 }
 
 // Fitting a picture into what the canvas shows: the width is tried first,
 // and only one side is scaled.
-TEST_F(NodeInsertionTest, PicturesAreFittedIntoTheVisibleArea)
+TEST_F(InsertToolTest, PicturesAreFittedIntoTheVisibleArea)
 {
     struct FitCase {
         size image, visible, expected;
@@ -237,22 +303,22 @@ TEST_F(NodeInsertionTest, PicturesAreFittedIntoTheVisibleArea)
         {{801, 1}, {800, 600}, {800, 0}},
     };
     for (const FitCase& c : cases)
-        EXPECT_EQ(NodeInsertion::fittedImageSize(c.image, c.visible), c.expected)
+        EXPECT_EQ(InsertTool::fittedImageSize(c.image, c.visible), c.expected)
             << c.image.width << " x " << c.image.height;
 }
 
 // Which dropped names count as pictures, by extension in any case.
-TEST_F(NodeInsertionTest, DroppedNamesCountAsPicturesByExtension)
+TEST_F(InsertToolTest, DroppedNamesCountAsPicturesByExtension)
 {
     for (const wchar_t* name : {L"/a/b.png", L"/a/PHOTO.JPG", L"c.jpeg", L"d.WebP", L"e.bmp", L"f.gif", L"g.Svg"})
-        EXPECT_TRUE(NodeInsertion::isDroppableImageName(name)) << kel::core::stringc(name).c_str();
+        EXPECT_TRUE(InsertTool::isDroppableImageName(name)) << kel::core::stringc(name).c_str();
     for (const wchar_t* name : {L"notes.txt", L"scan.tif", L"png", L"archive.png.zip", L"", L".jpg.bak"})
-        EXPECT_FALSE(NodeInsertion::isDroppableImageName(name)) << kel::core::stringc(name).c_str();
+        EXPECT_FALSE(InsertTool::isDroppableImageName(name)) << kel::core::stringc(name).c_str();
 }
 
 // Dropped pictures become picture nodes at the point, one step each, none
 // selected; the rest is passed over without a step.
-TEST_F(NodeInsertionTest, DroppedPicturesBecomeNodesAtThePoint)
+TEST_F(InsertToolTest, DroppedPicturesBecomeNodesAtThePoint)
 {
     WebDocumentNode* box = container(100, 100, 400, 400);
     renderer.existing = {L"/pics/a.png", L"/pics/B.JPG"};
@@ -277,17 +343,17 @@ TEST_F(NodeInsertionTest, DroppedPicturesBecomeNodesAtThePoint)
 }
 
 // The chosen picture: read through the renderer, or a message.
-TEST_F(NodeInsertionTest, AChosenPictureThatCannotBeReadIsToldAbout)
+TEST_F(InsertToolTest, AChosenPictureThatCannotBeReadIsToldAbout)
 {
     renderer.existing = {L"/pics/ok.png"};
-    EXPECT_NE(NodeInsertion::loadChosenImage(L"/pics/ok.png"), nullptr);
+    EXPECT_NE(InsertTool::loadChosenImage(L"/pics/ok.png"), nullptr);
     ScriptedPrompt prompt;
     prompt.acknowledgeMessage();
-    EXPECT_EQ(NodeInsertion::loadChosenImage(L"/pics/broken.png"), nullptr);
+    EXPECT_EQ(InsertTool::loadChosenImage(L"/pics/broken.png"), nullptr);
     ASSERT_EQ(prompt.asked().size(), 1u);
     EXPECT_EQ(prompt.asked()[0].message, L"Could not load the image");
     EXPECT_EQ(prompt.asked()[0].caption, L"Skemio");
-    EXPECT_EQ(NodeInsertion::loadChosenImage(L""), nullptr);
+    EXPECT_EQ(InsertTool::loadChosenImage(L""), nullptr);
 }
 
 } // namespace

@@ -1,11 +1,14 @@
-#include "editor/LineCreation.h"
+#include "editor/LineTool.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "document/Diagram.h"
+#include "document/UndoScope.h"
 #include "document/WebElementFactory.h"
-#include "editor/CanvasSelection.h"
+#include "editor/CanvasHandles.h"
+#include "editor/CanvasState.h"
+#include "editor/EditorHost.h"
 #include "nodes/WebDocumentLineNode.h"
 
 using kel::f32;
@@ -13,16 +16,16 @@ using kel::s32;
 
 namespace {
 
-using pointf = LineCreation::pointf;
+using pointf = LineTool::pointf;
 
-pointf toFloat(const LineCreation::point& p)
+pointf toFloat(const LineTool::point& p)
 {
     return pointf(static_cast<f32>(p.x), static_cast<f32>(p.y));
 }
 
-LineCreation::point truncated(const pointf& p)
+LineTool::point truncated(const pointf& p)
 {
-    return LineCreation::point(kel::core::saturatingToS32(p.x), kel::core::saturatingToS32(p.y));
+    return LineTool::point(kel::core::saturatingToS32(p.x), kel::core::saturatingToS32(p.y));
 }
 
 f32 lengthOf(const pointf& v)
@@ -42,26 +45,80 @@ constexpr f32 kNoOutline = 9999999.f;
 
 } // namespace
 
-LineCreation::LineCreation(Diagram* page, IEditorHost& host, bool mindMapPage)
-    : page(page), host(host), mindMap(mindMapPage)
+LineTool::LineTool(const SCanvasToolContext& context) : CanvasTool(context), mindMap(page && page->isType(ETI_MIND_MAP))
 {
 }
 
-bool LineCreation::isLineTool(ElementTypeId tool)
+SEditOutcome LineTool::press(const SPointer& p)
 {
-    return tool == ETI_LINE || (getPresetBaseType(tool) == ETI_LINE && tool != ETI_LINE);
+    state.pressPoint = state.currentPoint = p.at;
+    state.leftButtonDown = true;
+    state.lineStart = p.at;
+    if (!state.creatingLine) {
+        state.creatingLine = true;
+        state.nodeHighlight = kel::core::rect<s32>();
+        state.lineEnd = p.at;
+        site.HoldPointer();
+    }
+    return SEditOutcome();
 }
 
-WebDocumentNode* LineCreation::candidateAt(const point& p, const WebDocumentNode* exclude) const
+SEditOutcome LineTool::move(const SPointer& p)
 {
-    WebDocumentNode* node = findCanvasNodeAt(page, p.x, p.y, false, true, true);
+    state.currentPoint = p.at;
+    if (!state.creatingLine || state.lineEnd == p.at)
+        return SEditOutcome();
+    state.lineEnd = p.at;
+    WebDocumentNode* under = findCanvasNodeAt(page, p.at, NodeAtPoint::Attachable);
+    state.nodeHighlight = under && under != page ? under->getLayoutRect() : kel::core::rect<s32>();
+    SEditOutcome outcome;
+    outcome.redraw = true;
+    return outcome;
+}
+
+SEditOutcome LineTool::release(const SPointer& p)
+{
+    const SEditOutcome outcome = finishLineCreation(!p.modified());
+    state.leftButtonDown = false;
+    return outcome;
+}
+
+SCursorChoice LineTool::cursor(const point&) const
+{
+    return SCursorChoice{CanvasCursor::Hand, EditorHandle::None};
+}
+
+SEditOutcome LineTool::finishLineCreation(bool resetTool)
+{
+    if (!page)
+        return SEditOutcome();
+    {
+        UndoScope scope;
+        finish(host.GetCurrentToolType(), state.lineStart, state.lineEnd, scope.getUndoManager());
+    }
+    if (resetTool)
+        host.SelectTool(ETI_UNKNOWN);
+    state.resetDrag();
+    SEditOutcome outcome;
+    outcome.relayout = true;
+    return outcome;
+}
+
+bool LineTool::isLineTool(ElementTypeId tool)
+{
+    return getPresetBaseType(tool) == ETI_LINE;
+}
+
+WebDocumentNode* LineTool::candidateAt(const point& p, const WebDocumentNode* exclude) const
+{
+    WebDocumentNode* node = findCanvasNodeAt(page, p, NodeAtPoint::Attachable);
     if (!node || node == static_cast<WebDocumentNode*>(page) || node == exclude || node->isType(ETI_LINE))
         return nullptr;
     return node;
 }
 
-void LineCreation::attach(WebDocumentLineNode* line, bool atStart, const point& p, WebDocumentNode* node,
-                          UndoManager* undo, bool reconnecting)
+void LineTool::attach(WebDocumentLineNode* line, bool atStart, const point& p, WebDocumentNode* node, UndoManager* undo,
+                      bool reconnecting)
 {
     auto place = [&](WebDocumentNode* to, UndoManager* u) {
         if (atStart)
@@ -104,7 +161,7 @@ void LineCreation::attach(WebDocumentLineNode* line, bool atStart, const point& 
         line->setToAttachAutomatic(undo);
 }
 
-LineCreation::point LineCreation::bendWaypoint(const point& start, const point& end)
+LineTool::point LineTool::bendWaypoint(const point& start, const point& end)
 {
     const pointf s = toFloat(start), e = toFloat(end);
     const pointf along(e.x - s.x, e.y - s.y);
@@ -117,8 +174,7 @@ LineCreation::point LineCreation::bendWaypoint(const point& start, const point& 
     return truncated(pointf(middle.x + k * u.y, middle.y - k * u.x));
 }
 
-void LineCreation::loopWaypoints(WebDocumentNode* node, const point& start, const point& end, point& first,
-                                 point& second)
+void LineTool::loopWaypoints(WebDocumentNode* node, const point& start, const point& end, point& first, point& second)
 {
     const pointf s = toFloat(start), e = toFloat(end);
     const pointf middle((s.x + e.x) * 0.5f, (s.y + e.y) * 0.5f);
@@ -155,8 +211,7 @@ void LineCreation::loopWaypoints(WebDocumentNode* node, const point& start, cons
     second = truncated(a);
 }
 
-WebHierarchicalElement* LineCreation::finish(ElementTypeId tool, const point& start, const point& end,
-                                             UndoManager* undo)
+WebHierarchicalElement* LineTool::finish(ElementTypeId tool, const point& start, const point& end, UndoManager* undo)
 {
     if (!page)
         return nullptr;
@@ -200,7 +255,7 @@ WebHierarchicalElement* LineCreation::finish(ElementTypeId tool, const point& st
     return element;
 }
 
-void LineCreation::reconnect(WebDocumentLineNode* line, bool atStart, const point& p, UndoManager* undo)
+void LineTool::reconnect(WebDocumentLineNode* line, bool atStart, const point& p, UndoManager* undo)
 {
     if (!line)
         return;

@@ -1,16 +1,19 @@
-#include "editor/DragGesture.h"
-
+// The Select tool's drags: the dragging rectangles follow the pointer, and
+// the release writes them (or a table border, a waypoint, a line end) to the
+// document in one undo step.
 #include <unordered_set>
-#include <vector>
 
 #include "document/Diagram.h"
 #include "document/ElementTypeId.h"
 #include "document/UndoScope.h"
 #include "editor/CanvasHandles.h"
+#include "editor/CanvasState.h"
+#include "editor/EditorHost.h"
+#include "editor/LineTool.h"
+#include "editor/SelectTool.h"
 #include "editor/SelectionModel.h"
 #include "editor/SelfLoopLines.h"
 #include "nodes/WebDocumentLineNode.h"
-#include "nodes/WebDocumentTextNode.h"
 
 using kel::s32;
 using kel::s64;
@@ -51,12 +54,7 @@ bool isDescendantOfAny(const WebHierarchicalElement* node,
 
 } // namespace
 
-DragGesture::DragGesture(CanvasState& state, Diagram* page, IEditorHost& host, CanvasSelection::EditCallback setEdited)
-    : state(state), page(page), host(host), selection(page, host, setEdited), setEdited(std::move(setEdited))
-{
-}
-
-void DragGesture::snapRectPositionToGrid(area& r)
+void SelectTool::snapRectPositionToGrid(area& r)
 {
     const s32 w = r.getWidth(), h = r.getHeight();
     r.upperLeftCorner.x = kGrid * (r.upperLeftCorner.x / kGrid);
@@ -65,167 +63,11 @@ void DragGesture::snapRectPositionToGrid(area& r)
     r.lowerRightCorner.y = r.upperLeftCorner.y + h;
 }
 
-// ---- Press
-
-void DragGesture::addDraggingRect(WebDocumentNode* node)
-{
-    if (!node)
-        return;
-    SDraggingRect d;
-    d.current = d.start = node->getLayoutRect();
-    d.node = node;
-    d.isLine = node->isType(ETI_LINE);
-    state.draggingRects.pushBack(d);
-}
-
-void DragGesture::addSelectionOnPage()
-{
-    std::unordered_set<const WebDocumentNode*> added;
-    for (kel::u32 i = 0; i < state.draggingRects.size(); ++i)
-        added.insert(state.draggingRects[i].node);
-    const SelectionModel::NodeList& nodes = host.GetSelection().GetSelectedNodes();
-    for (kel::u32 i = 0; i < nodes.size(); ++i) {
-        WebDocumentNode* n = nodes[i];
-        if (n && n != static_cast<WebDocumentNode*>(page) && n->getPage(true) == page && added.insert(n).second)
-            addDraggingRect(n);
-    }
-}
-
-bool DragGesture::pressHandle(const point& p, SPress& out)
-{
-    const EditorHandle h = CanvasHandles::hitTest(state, p);
-    if (h == EditorHandle::None)
-        return false;
-    out.hit = true;
-    if (setEdited)
-        setEdited(nullptr);
-    state.resetDrag();
-    state.activeHandle = h;
-    WebDocumentNode* sel = selectedNodeOn(page, host.GetSelection(), false, true);
-    if (handleIndex(h) <= handleIndex(EditorHandle::Right)) {
-        addDraggingRect(sel);
-    } else if (h == EditorHandle::Move) {
-        addDraggingRect(sel);
-        addSelectionOnPage();
-    } else {
-        out.marker = h;
-    }
-    return true;
-}
-
-bool DragGesture::pressTableBorder(const point& p)
-{
-    WebDocumentNode* node = selectedNodeOn(page, host.GetSelection(), false, true);
-    if (!node)
-        return false;
-    s32 kind = 0, index = -1;
-    bool column = false, row = false;
-    area limits;
-    if (!node->hitTestResizeBorder(p.x, p.y, &kind, &column, &row, &limits, &index))
-        return false;
-    if (setEdited)
-        setEdited(nullptr);
-    host.SetSelectedElement(node, true, true);
-    state.resetDrag();
-    state.draggingTableColumnBorder = column;
-    state.draggingTableRowBorder = row;
-    state.tableGuideMin = limits.upperLeftCorner;
-    state.tableGuideMax = limits.lowerRightCorner;
-    state.tableBorderIndex = index;
-    return true;
-}
-
-bool DragGesture::pressMove(const point& pt, bool shift, bool control)
-{
-    if (shift || control)
-        return false;
-    WebDocumentNode* p = findCanvasNodeAt(page, pt.x, pt.y, false, true, false);
-    if (!p || p->redirectsSelection() || p->isType(ETI_LINE) || p->isType(ETI_PAGE))
-        return false;
-    // A text node's own text is for selecting and editing: only its margin
-    // moves it. A selected empty text is edited from its middle, as there is
-    // no text to aim at; one not selected yet still moves from anywhere.
-    if (p->isType(ETI_TEXT)) {
-        const auto* text = static_cast<WebDocumentTextNode*>(p);
-        const bool primary = selectedNodeOn(page, host.GetSelection(), false, true) == p;
-        if ((primary ? text->getTextPressBounds() : text->getTextBounds()).isPointInside(pt))
-            return false;
-    }
-    if (setEdited)
-        setEdited(nullptr);
-    SelectionModel& model = host.GetSelection();
-    // Pressing a selected node drags the whole selection; pressing another
-    // drags that node alone.
-    std::vector<WebDocumentNode*> kept;
-    for (kel::u32 i = 0; i < model.GetSelectedNodes().size(); ++i)
-        kept.push_back(model.GetSelectedNodes()[i]);
-    WebDocumentNode* prim = selectedNodeOn(page, model, false, true);
-    if (p != prim && !model.IsNodeSelected(p)) {
-        kept.clear();
-        prim = nullptr;
-    }
-    if (prim && !model.IsNodeSelected(prim))
-        kept.push_back(prim);
-    host.SetSelectedElement(p, true, true);
-    model.ClearSelectedNodes();
-    for (WebDocumentNode* n : kept)
-        if (n != p && !model.IsNodeSelected(n))
-            model.AddSelectedNode(n);
-    state.resetDrag();
-    state.movingSelection = true;
-    addDraggingRect(p);
-    addSelectionOnPage();
-    if (state.draggingRects.size() == 1 && p->isReorderedByDragging())
-        state.draggingRects[0].showsDropMarker = true;
-    return true;
-}
-
-DragGesture::SPress DragGesture::press(const point& p, bool shift, bool control)
-{
-    SPress out;
-    state.leftButtonDown = true;
-    state.pressPoint = p;
-    state.currentPoint = p;
-    if (pressHandle(p, out) || pressTableBorder(p))
-        return out;
-    if (pressMove(p, shift, control)) {
-        out.hit = true;
-        return out;
-    }
-    const CanvasSelection::SSelectResult r = selection.selectAt(p.x, p.y, false, shift || control);
-    out.hit = r.hit;
-    out.textToolbarRefresh = r.textToolbarRefresh;
-    if (!r.hit || shift || control)
-        return out;
-    SelectionModel& model = host.GetSelection();
-    WebDocumentNode* primary = selectedNodeOn(page, model, false, false);
-    if (model.GetSelectedNodes().size() == 0 && primary && primary->isType(ETI_LINE)) {
-        state.waypointPart = static_cast<WebDocumentLineNode*>(primary)->hitTestPart(p.x, p.y);
-        state.draggingWaypoint = state.waypointPart != -1;
-    }
-    return out;
-}
-
 // ---- Moves
 
-bool DragGesture::move(const point& p, bool shift, bool rubberBandActive)
+void SelectTool::updateLineEndPreview()
 {
-    state.currentPoint = p;
-    if (state.isMovingOrResizing()) {
-        updateDrag(shift);
-        return true;
-    }
-    if (state.isDraggingTableBorder() || state.isDraggingWaypoint())
-        return true;
-    if (!rubberBandActive)
-        return false;
-    selection.updateRubberBand(state.pressPoint, state.currentPoint);
-    return true;
-}
-
-void DragGesture::updateLineEndPreview()
-{
-    WebDocumentNode* sel = selectedNodeOn(page, host.GetSelection(), false, false);
+    WebDocumentNode* sel = host.GetSelection().GetSelectedNodeOnPage(page, false, false);
     if (!sel || !sel->isType(ETI_LINE))
         return;
     auto* line = static_cast<WebDocumentLineNode*>(sel);
@@ -237,11 +79,11 @@ void DragGesture::updateLineEndPreview()
         state.lineEndPreviewFrom = line->getPointBeforeEnd();
         state.lineEndPreviewTo = p;
     }
-    WebDocumentNode* under = findCanvasNodeAt(page, p.x, p.y, false, true, true);
+    WebDocumentNode* under = findCanvasNodeAt(page, p, NodeAtPoint::Attachable);
     state.nodeHighlight = under && under != static_cast<WebDocumentNode*>(page) ? under->getLayoutRect() : area();
 }
 
-void DragGesture::resizeRect(SDraggingRect& d, s32 mode, bool aspect)
+void SelectTool::resizeRect(SDraggingRect& d, s32 mode, bool aspect)
 {
     const s64 dx = static_cast<s64>(state.currentPoint.x) - state.pressPoint.x;
     const s64 dy = static_cast<s64>(state.currentPoint.y) - state.pressPoint.y;
@@ -298,7 +140,7 @@ void DragGesture::resizeRect(SDraggingRect& d, s32 mode, bool aspect)
         d.node->findDropSlot(state.currentPoint.x, state.currentPoint.y, &d.dropMarkerStart, &d.dropMarkerEnd);
 }
 
-void DragGesture::updateDropTarget()
+void SelectTool::updateDropTarget()
 {
     state.dropTargetHighlight = area();
     state.dropTarget = nullptr;
@@ -319,7 +161,7 @@ void DragGesture::updateDropTarget()
     state.dropTargetHighlight = candidate->getLayoutRect();
 }
 
-void DragGesture::updateDrag(bool keepAspect)
+void SelectTool::updateDrag(bool keepAspect)
 {
     if (!state.isMovingOrResizing())
         return;
@@ -343,7 +185,7 @@ void DragGesture::updateDrag(bool keepAspect)
 
 // ---- Release
 
-void DragGesture::finishDrag()
+void SelectTool::finishDrag()
 {
     if (!state.isMovingOrResizing() || !page) {
         state.resetDrag();
@@ -419,12 +261,12 @@ void DragGesture::finishDrag()
     state.resetDrag();
 }
 
-void DragGesture::finishTableBorderDrag()
+void SelectTool::finishTableBorderDrag()
 {
     if (!state.isDraggingTableBorder())
         return;
     if (state.currentPoint != state.pressPoint) {
-        if (WebDocumentNode* node = selectedNodeOn(page, host.GetSelection(), true, true)) {
+        if (WebDocumentNode* node = host.GetSelection().GetSelectedNodeOnPage(page, true, true)) {
             UndoScope scope;
             node->dragResizeBorder(state.currentPoint.x, state.currentPoint.y, state.tableBorderIndex,
                                    scope.getUndoManager());
@@ -433,43 +275,27 @@ void DragGesture::finishTableBorderDrag()
     state.resetDrag();
 }
 
-void DragGesture::finishWaypointDrag()
+void SelectTool::finishWaypointDrag()
 {
     if (!state.isDraggingWaypoint())
         return;
-    WebDocumentNode* sel = selectedNodeOn(page, host.GetSelection(), false, false);
+    WebDocumentNode* sel = host.GetSelection().GetSelectedNodeOnPage(page, false, false);
     if (sel && sel->isType(ETI_LINE)) {
         UndoScope scope;
         static_cast<WebDocumentLineNode*>(sel)->applyDrag(scope.getUndoManager(), state.waypointPart,
-                                                           state.pressPoint.x, state.pressPoint.y,
-                                                           state.currentPoint.x, state.currentPoint.y);
+                                                          state.pressPoint.x, state.pressPoint.y, state.currentPoint.x,
+                                                          state.currentPoint.y);
     }
     state.resetDrag();
 }
 
-DragGesture::Release DragGesture::release(bool rubberBandActive, bool textSelecting)
+void SelectTool::finishLineEndDrag()
 {
-    Release r = Release::Nothing;
-    if (state.isMovingOrResizing()) {
-        finishDrag();
-        r = Release::Drag;
-    } else if (rubberBandActive) {
-        r = Release::RubberBand;
-    } else if (textSelecting) {
-        r = Release::Nothing;
-    } else if (state.isDraggingTableBorder()) {
-        finishTableBorderDrag();
-        r = Release::TableBorder;
-    } else if (state.isDraggingWaypoint()) {
-        finishWaypointDrag();
-        r = Release::Waypoint;
-    }
-    state.leftButtonDown = false;
-    return r;
-}
-
-void DragGesture::captureLost()
-{
-    state.resetDrag();
-    state.leftButtonDown = false;
+    WebDocumentNode* selected = host.GetSelection().GetSelectedNodeOnPage(page, false, false);
+    if (!page || !selected || !selected->isType(ETI_LINE) || state.currentPoint == state.pressPoint)
+        return;
+    UndoScope scope;
+    LineTool(SCanvasToolContext{state, page, host, site})
+        .reconnect(static_cast<WebDocumentLineNode*>(selected), state.activeHandle == EditorHandle::LineStart,
+                   state.currentPoint, scope.getUndoManager());
 }

@@ -1,6 +1,10 @@
 #pragma once
-// The model side of drawing a connector with a line tool and of dragging a
-// selected line's end handle somewhere else, without the toolkit.
+// The line tools ("line" and "lin2" to "lin6") on the page canvas, without
+// the toolkit: a press starts a connector, the pointer drags its end (the
+// node under it lights up), the release makes the line in one undo step and
+// selects it; the tool then goes back to Select unless Shift or control was
+// held. The rules also serve the Select tool when it drags a selected line's
+// end handle somewhere else.
 //
 // Each end that lies on a node is attached to it, so the line follows the
 // node: near the outline (closer than kOutlineSnap) at that fraction of the
@@ -11,20 +15,18 @@
 // two ends lie on one node loops outside it through two waypoints. Lines on a
 // mind-map page are dotted.
 //
-// Every change goes into the undo step the caller has open; the new line is
-// made the primary selection through the host. All points are page units.
+// All points are page units.
 #include "core/kelTypes.h"
 #include "core/position2d.h"
 #include "document/ElementTypeId.h"
-#include "editor/EditorHost.h"
+#include "editor/CanvasTool.h"
 
-class Diagram;
 class UndoManager;
 class WebDocumentLineNode;
 class WebDocumentNode;
 class WebHierarchicalElement;
 
-class LineCreation {
+class LineTool : public CanvasTool {
 public:
     using point = kel::core::position2d<kel::s32>;
     using pointf = kel::core::position2d<kel::f32>;
@@ -36,13 +38,28 @@ public:
     static constexpr kel::f32 kLoopMinHalf = 20.f;   // a loop is at least twice this wide
     static constexpr kel::f32 kLoopEndGap = 40.f;    // a loop waypoint keeps this far from its end
 
-    LineCreation(Diagram* page, IEditorHost& host, bool mindMapPage);
+    explicit LineTool(const SCanvasToolContext& context);
 
-    // The tool tag draws lines: "line" or "lin2" to "lin6".
+    // The tool tag draws lines: "line" or "lin2" to "lin6". The one list of
+    // line tools: the canvas and the catalogue ask here.
     static bool isLineTool(ElementTypeId tool);
 
-    // Makes the tool's element for a gesture from start to end and selects
-    // it. Null without a page or when the factory makes nothing. A tag that
+    // A press starts the line there (a second press while one is drawn moves
+    // its start); a move drags its end; the release finishes it.
+    SEditOutcome press(const SPointer& p) override;
+    SEditOutcome move(const SPointer& p) override;
+    SEditOutcome release(const SPointer& p) override;
+    // The hand, as over every tool but Select.
+    SCursorChoice cursor(const point& p) const override;
+
+    // The line drawn from the state's line start to its end, of the host's
+    // current tool, in one undo step; with resetTool the tool goes back to
+    // Select. The drag ends and the page is laid out again. Nothing without a
+    // page.
+    SEditOutcome finishLineCreation(bool resetTool);
+
+    // Makes the tool's element for a gesture from start to end in the
+    // caller's undo step and selects it. Null without a page or when the factory makes nothing. A tag that
     // makes something else than a line is still selected, without ends.
     WebHierarchicalElement* finish(ElementTypeId tool, const point& start, const point& end, UndoManager* undo);
 
@@ -60,8 +77,7 @@ public:
     static point bendWaypoint(const point& start, const point& end);
     // The two waypoints of a line from start to end on the same node, in the
     // order the line passes them (the one after the start first).
-    static void loopWaypoints(WebDocumentNode* node, const point& start, const point& end, point& first,
-                              point& second);
+    static void loopWaypoints(WebDocumentNode* node, const point& start, const point& end, point& first, point& second);
 
 private:
     // Attaches one end; a fresh line's plain fallback is not recorded and
@@ -69,7 +85,5 @@ private:
     void attach(WebDocumentLineNode* line, bool atStart, const point& p, WebDocumentNode* node, UndoManager* undo,
                 bool reconnecting);
 
-    Diagram* page;
-    IEditorHost& host;
     bool mindMap;
 };

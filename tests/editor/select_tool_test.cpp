@@ -2,16 +2,20 @@
 
 #include <tuple>
 
+#include "nodes/WebDocumentImageNode.h"
 #include "nodes/WebDocumentMindMapNode.h"
 #include "nodes/WebDocumentMindMapRoot.h"
 #include "nodes/WebDocumentNodeTable.h"
+
+#include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TableCells.h"
 
 #include "gesture_test_support.h"
 
 namespace gesturetest {
 namespace {
 
-using DragGestureTest = GestureFixture;
+using SelectToolTest = GestureFixture;
 
 // The centre of a handle, where a user presses it.
 point centreOf(const CanvasState& state, EditorHandle h)
@@ -29,7 +33,7 @@ struct ResizeCase {
 };
 
 // A 100 x 50 node at (100, 100), each handle dragged and released.
-TEST_F(DragGestureTest, ResizeHandlesFollowThePointerWithMinimumAndAspect)
+TEST_F(SelectToolTest, ResizeHandlesFollowThePointerWithMinimumAndAspect)
 {
     const ResizeCase cases[] = {
         {"top-left by (10, 5)", EditorHandle::TopLeft, {104, 99}, false, {110, 105, 200, 150}},
@@ -62,7 +66,7 @@ TEST_F(DragGestureTest, ResizeHandlesFollowThePointerWithMinimumAndAspect)
     }
 }
 
-TEST_F(DragGestureTest, SnapTruncatesTheMovedCornerTowardsZeroAndNeverSnapsAResize)
+TEST_F(SelectToolTest, SnapTruncatesTheMovedCornerTowardsZeroAndNeverSnapsAResize)
 {
     host.viewFlags.snapToGrid = true;
     struct Case {
@@ -89,7 +93,7 @@ TEST_F(DragGestureTest, SnapTruncatesTheMovedCornerTowardsZeroAndNeverSnapsAResi
     EXPECT_EQ(n->getLayoutRect(), area(17, 17, 50, 37)) << "a resize keeps its odd width and place";
 }
 
-TEST_F(DragGestureTest, EachGestureIsOneUndoStepAndAClickRecordsNothing)
+TEST_F(SelectToolTest, EachGestureIsOneUndoStepAndAClickRecordsNothing)
 {
     WebDocumentNode* box = container(200, 200, 200, 200);
     WebDocumentNode* a = node(10, 10, 20, 20);
@@ -97,28 +101,40 @@ TEST_F(DragGestureTest, EachGestureIsOneUndoStepAndAClickRecordsNothing)
     WebDocumentNode* inner2 = node(60, 20, 20, 20, box);
     auto both = [&] { return std::vector<Placement>{placement(a), placement(inner1), placement(inner2)}; };
 
-    EXPECT_TRUE(keepsUndoContract(undo, both, [&](UndoManager*) { drag({20, 20}, {}); }, UndoStep::None))
+    EXPECT_TRUE(keepsUndoContract(
+        undo, both,
+        [&](UndoManager*) {
+            drag({20, 20}, {});
+        },
+        UndoStep::None))
         << "a click on a free node without movement";
-    EXPECT_TRUE(keepsUndoContract(undo, both, [&](UndoManager*) { drag({20, 20}, {{21, 21}, {20, 20}}); },
-                                  UndoStep::None))
+    EXPECT_TRUE(keepsUndoContract(
+        undo, both,
+        [&](UndoManager*) {
+            drag({20, 20}, {{21, 21}, {20, 20}});
+        },
+        UndoStep::None))
         << "a drag that comes back to its start";
 
-    EXPECT_TRUE(keepsUndoContract(undo, both, [&](UndoManager*) { drag({20, 20}, {{100, 100}, {260, 270}}); }))
-        << "into the container";
+    EXPECT_TRUE(keepsUndoContract(undo, both, [&](UndoManager*) {
+        drag({20, 20}, {{100, 100}, {260, 270}});
+    })) << "into the container";
     EXPECT_EQ(placement(a), (Placement{box, 50, 60, 20, 20})) << "stored relative to the container";
 
-    EXPECT_TRUE(keepsUndoContract(undo, both, [&](UndoManager*) { drag({260, 270}, {{100, 100}, {50, 40}}); }))
-        << "out again onto the page";
+    EXPECT_TRUE(keepsUndoContract(undo, both, [&](UndoManager*) {
+        drag({260, 270}, {{100, 100}, {50, 40}});
+    })) << "out again onto the page";
     EXPECT_EQ(placement(a), (Placement{page, 40, 30, 20, 20}));
 
     // Moving a child inside its container keeps the children's order.
-    EXPECT_TRUE(keepsUndoContract(undo, both, [&](UndoManager*) { drag({230, 230}, {{300, 300}, {330, 340}}); }))
-        << "inside the container";
+    EXPECT_TRUE(keepsUndoContract(undo, both, [&](UndoManager*) {
+        drag({230, 230}, {{300, 300}, {330, 340}});
+    })) << "inside the container";
     EXPECT_EQ(placement(inner1), (Placement{box, 120, 130, 20, 20}));
     EXPECT_EQ(*box->getChildren().begin(), inner1) << "the child kept its place among its siblings";
 }
 
-TEST_F(DragGestureTest, AttachedLinesMoveOnceWithTheirNode)
+TEST_F(SelectToolTest, AttachedLinesMoveOnceWithTheirNode)
 {
     WebDocumentNode* n = node(100, 100, 40, 40);
     WebDocumentNode* other = node(300, 100, 40, 40);
@@ -143,67 +159,67 @@ TEST_F(DragGestureTest, AttachedLinesMoveOnceWithTheirNode)
     EXPECT_EQ(halfFree->getParent(), page) << "a line is never re-parented";
 }
 
-TEST_F(DragGestureTest, LostCaptureMidDragChangesNothing)
+TEST_F(SelectToolTest, LostCaptureMidDragChangesNothing)
 {
     WebDocumentNode* n = node(100, 100, 40, 40);
     layout();
     const Placement before = placement(n);
     const kel::u32 steps = undo->getUndoStepCount();
     {
-        DragGesture gesture(state, page, host);
-        gesture.press({120, 120}, false, false);
-        gesture.move({150, 150}, false, false);
-        gesture.captureLost();
+        SelectTool gesture(context());
+        gesture.press(SPointer{{120, 120}, false, false});
+        gesture.move(SPointer{{150, 150}});
+        gesture.cancel();
         EXPECT_FALSE(state.leftButtonDown);
         EXPECT_FALSE(state.isMovingOrResizing());
-        EXPECT_FALSE(gesture.move({180, 180}, false, state.isRubberBandGesture())) << "no drag without a button";
-        EXPECT_EQ(gesture.release(false, false), DragGesture::Release::Nothing);
+        EXPECT_FALSE(gesture.move(SPointer{{180, 180}}).any()) << "no drag without a button";
+        EXPECT_FALSE(gesture.release(SPointer{{180, 180}}).any()) << "nothing to release";
     }
     EXPECT_EQ(placement(n), before);
     EXPECT_EQ(undo->getUndoStepCount(), steps);
 }
 
-TEST_F(DragGestureTest, PressOrderAndWhatThePressDrags)
+TEST_F(SelectToolTest, PressOrderAndWhatThePressDrags)
 {
     WebDocumentNode* a = node(100, 100, 40, 40);
     WebDocumentNode* b = node(200, 100, 40, 40);
     WebDocumentNode* c = node(300, 100, 40, 40);
     select(a, {b});
     layout();
-    DragGesture gesture(state, page, host);
+    SelectTool gesture(context());
 
     // A selected node drags the whole selection.
-    gesture.press({210, 110}, false, false);
+    gesture.press(SPointer{{210, 110}, false, false});
     ASSERT_EQ(state.draggingRects.size(), 2u);
     EXPECT_EQ(state.draggingRects[0].node, b);
     EXPECT_EQ(state.draggingRects[1].node, a);
     EXPECT_EQ(host.selection.GetSelectedElement(), b);
     EXPECT_EQ(host.selection.GetSelectedNodes().size(), 1u);
-    gesture.captureLost();
+    gesture.cancel();
 
     // Another node drags alone and drops the selection.
-    gesture.press({310, 110}, false, false);
+    gesture.press(SPointer{{310, 110}, false, false});
     ASSERT_EQ(state.draggingRects.size(), 1u);
     EXPECT_EQ(state.draggingRects[0].node, c);
     EXPECT_EQ(host.selection.GetSelectedNodes().size(), 0u);
-    gesture.captureLost();
+    gesture.cancel();
 
     // With Ctrl the press toggles instead of moving.
-    gesture.press({110, 110}, false, true);
+    gesture.press(SPointer{{110, 110}, false, true});
     EXPECT_FALSE(state.isMovingOrResizing());
     EXPECT_EQ(host.selection.GetSelectedElement(), a);
     EXPECT_TRUE(host.selection.IsNodeSelected(c));
-    gesture.release(false, false);
+    gesture.release(SPointer{state.currentPoint});
 
     // The move marker of the primary node drags the selection too.
     layout();
-    gesture.press(centreOf(state, EditorHandle::Move), false, false);
+    gesture.press(SPointer{centreOf(state, EditorHandle::Move), false, false});
     EXPECT_EQ(state.activeHandle, EditorHandle::Move);
     EXPECT_EQ(state.draggingRects.size(), 2u);
-    gesture.captureLost();
+    gesture.cancel();
 }
 
-TEST_F(DragGestureTest, CoordinatesPastTheLimitsAreHeldInTheStoredRange)
+TEST_F(SelectToolTest, CoordinatesPastTheLimitsAreHeldInTheStoredRange)
 {
     WebDocumentNode* n = node(100, 100, 40, 40);
     drag({120, 120}, {{2000000000, -2000000000}});
@@ -231,7 +247,7 @@ std::vector<kel::s32> columnsOf(Diagram* page, RecordingRenderer& renderer, WebD
 // A container as deep as the tree allows takes no child: the drop onto it is
 // refused. The node dropped there stays where it was; a line dragged with it
 // still moves, as one step.
-TEST_F(DragGestureTest, ADropTheTreeRefusesLeavesTheNodeWhereItWas)
+TEST_F(SelectToolTest, ADropTheTreeRefusesLeavesTheNodeWhereItWas)
 {
     WebHierarchicalElement* deepest = page;
     while (deepest->getDepth() < WebHierarchicalElement::MAX_DEPTH) {
@@ -246,29 +262,34 @@ TEST_F(DragGestureTest, ADropTheTreeRefusesLeavesTheNodeWhereItWas)
     // The target is offered while the pointer is over it.
     layout();
     {
-        DragGesture gesture(state, page, host);
-        gesture.press({20, 20}, false, false);
+        SelectTool gesture(context());
+        gesture.press(SPointer{{20, 20}, false, false});
         state.currentPoint = {350, 350};
-        gesture.move({350, 350}, false, false);
+        gesture.move(SPointer{{350, 350}});
         EXPECT_EQ(state.dropTarget, deepest);
-        gesture.captureLost();
+        gesture.cancel();
     }
 
     host.selection.Clear();
-    EXPECT_TRUE(keepsUndoContract(undo, seen, [&](UndoManager*) { drag({20, 20}, {{200, 200}, {350, 350}}); },
-                                  UndoStep::None))
+    EXPECT_TRUE(keepsUndoContract(
+        undo, seen,
+        [&](UndoManager*) {
+            drag({20, 20}, {{200, 200}, {350, 350}});
+        },
+        UndoStep::None))
         << "dragged alone: nothing changes";
 
     select(a, {free});
-    EXPECT_TRUE(keepsUndoContract(undo, seen, [&](UndoManager*) { drag({20, 20}, {{200, 200}, {350, 350}}); }))
-        << "dragged with a line: the line moves";
+    EXPECT_TRUE(keepsUndoContract(undo, seen, [&](UndoManager*) {
+        drag({20, 20}, {{200, 200}, {350, 350}});
+    })) << "dragged with a line: the line moves";
     EXPECT_EQ(placement(a), (Placement{page, 10, 10, 20, 20}));
     EXPECT_EQ(free->getFromCoords(), point(380, 430));
     EXPECT_TRUE(deepest->getChildren().empty());
 }
 
 // What the gesture pointed at went away before the release.
-TEST_F(DragGestureTest, WhatLeftThePageDuringTheGestureIsLeftAlone)
+TEST_F(SelectToolTest, WhatLeftThePageDuringTheGestureIsLeftAlone)
 {
     WebDocumentNode* box = container(200, 200, 200, 200);
     WebDocumentNode* a = node(10, 10, 20, 20);
@@ -277,14 +298,14 @@ TEST_F(DragGestureTest, WhatLeftThePageDuringTheGestureIsLeftAlone)
     // The drop target leaves the page: the node moves as over empty space.
     box->grab();
     {
-        DragGesture gesture(state, page, host);
-        gesture.press({20, 20}, false, false);
+        SelectTool gesture(context());
+        gesture.press(SPointer{{20, 20}, false, false});
         state.currentPoint = {260, 270};
-        gesture.move({260, 270}, false, false);
+        gesture.move(SPointer{{260, 270}});
         ASSERT_EQ(state.dropTarget, box);
         box->removeFromParent(nullptr);
-        EXPECT_TRUE(keepsUndoContract(undo, [&] { return placement(a); },
-                                      [&](UndoManager*) { gesture.release(false, false); }));
+        EXPECT_TRUE(keepsUndoContract(
+            undo, [&] { return placement(a); }, [&](UndoManager*) { gesture.release(SPointer{state.currentPoint}); }));
     }
     EXPECT_EQ(placement(a), (Placement{page, 250, 260, 20, 20}));
     EXPECT_TRUE(box->getChildren().empty());
@@ -295,13 +316,14 @@ TEST_F(DragGestureTest, WhatLeftThePageDuringTheGestureIsLeftAlone)
     layout();
     b->grab();
     {
-        DragGesture gesture(state, page, host);
-        gesture.press({510, 20}, false, false);
+        SelectTool gesture(context());
+        gesture.press(SPointer{{510, 20}, false, false});
         state.currentPoint = {560, 80};
-        gesture.move({560, 80}, false, false);
+        gesture.move(SPointer{{560, 80}});
         b->removeFromParent(nullptr);
-        EXPECT_TRUE(keepsUndoContract(undo, [&] { return placement(b); },
-                                      [&](UndoManager*) { gesture.release(false, false); }, UndoStep::None));
+        EXPECT_TRUE(keepsUndoContract(
+            undo, [&] { return placement(b); }, [&](UndoManager*) { gesture.release(SPointer{state.currentPoint}); },
+            UndoStep::None));
     }
     b->drop();
 
@@ -313,28 +335,23 @@ TEST_F(DragGestureTest, WhatLeftThePageDuringTheGestureIsLeftAlone)
     table->drop();
     select(table);
     layout();
-    point border(-1, -1);
-    for (int x = 60; x < 240 && border.x < 0; ++x) {
-        kel::s32 kind = 0;
-        if (table->hitTestResizeBorder(x, 625, &kind, nullptr, nullptr, nullptr, nullptr) && kind == 2)
-            border = point(x + 1, 625);
-    }
-    ASSERT_GE(border.x, 0);
+    const point border = tabletest::findBorder(table, {60, 625}, {1, 0}, tabletest::kColumnBorder, 180) + point(1, 0);
+    ASSERT_GE(border.x, 1);
     {
-        DragGesture gesture(state, page, host);
-        gesture.press(border, false, false);
+        SelectTool gesture(context());
+        gesture.press(SPointer{border, false, false});
         ASSERT_TRUE(state.isDraggingTableBorder());
         state.currentPoint = border + point(30, 0);
-        gesture.move(state.currentPoint, false, false);
+        gesture.move(SPointer{state.currentPoint});
         table->deleteColumn(table->getFirstCellOfRow(0), nullptr);
         layout();
         auto widths = [&] { return columnsOf(page, renderer, table); };
-        EXPECT_TRUE(keepsUndoContract(undo, widths, [&](UndoManager*) { gesture.release(false, false); },
-                                      UndoStep::None));
+        EXPECT_TRUE(keepsUndoContract(
+            undo, widths, [&](UndoManager*) { gesture.release(SPointer{state.currentPoint}); }, UndoStep::None));
     }
 }
 
-TEST_F(DragGestureTest, TableBorderDragsAreOneStepAndAStillPressNone)
+TEST_F(SelectToolTest, TableBorderDragsAreOneStepAndAStillPressNone)
 {
     auto* table = new WebDocumentNodeTable(page, nullptr);
     table->setPosition(50, 60);
@@ -344,25 +361,22 @@ TEST_F(DragGestureTest, TableBorderDragsAreOneStepAndAStillPressNone)
     select(table);
     layout();
     // The inner column border, found along the table's middle row.
-    point border(-1, -1);
-    for (int x = 60; x < 240 && border.x < 0; ++x) {
-        kel::s32 kind = 0;
-        if (table->hitTestResizeBorder(x, 85, &kind, nullptr, nullptr, nullptr, nullptr) && kind == 2)
-            border = point(x + 1, 85);
-    }
-    ASSERT_GE(border.x, 0);
+    const point border = tabletest::findBorder(table, {60, 85}, {1, 0}, tabletest::kColumnBorder, 180) + point(1, 0);
+    ASSERT_GE(border.x, 1);
     auto widths = [&] { return columnsOf(page, renderer, table); };
-    EXPECT_TRUE(keepsUndoContract(undo, widths, [&](UndoManager*) { drag(border, {}); }, UndoStep::None))
+    EXPECT_TRUE(keepsUndoContract(
+        undo, widths, [&](UndoManager*) { drag(border, {}); }, UndoStep::None))
         << "a press and release at one point";
     EXPECT_EQ(host.selection.GetSelectedElement(), table);
-    EXPECT_TRUE(keepsUndoContract(undo, widths, [&](UndoManager*) { drag(border, {{border.x + 30, border.y}}); }))
-        << "the border dragged 30 units right";
+    EXPECT_TRUE(keepsUndoContract(undo, widths, [&](UndoManager*) {
+        drag(border, {{border.x + 30, border.y}});
+    })) << "the border dragged 30 units right";
     const auto after = widths();
     ASSERT_EQ(after.size(), 2u);
     EXPECT_GT(after[0], after[1]);
 }
 
-TEST_F(DragGestureTest, AWaypointDragOfTheSelectedLineIsOneStep)
+TEST_F(SelectToolTest, AWaypointDragOfTheSelectedLineIsOneStep)
 {
     WebDocumentLineNode* l = line({100, 300}, nullptr, {300, 300}, nullptr);
     addWaypoint(l, {200, 200});
@@ -374,7 +388,120 @@ TEST_F(DragGestureTest, AWaypointDragOfTheSelectedLineIsOneStep)
     EXPECT_EQ(l->getParent(), page);
 }
 
-TEST_F(DragGestureTest, ASubTopicDraggedAloneIsReorderedAmongItsSiblings)
+// What each gesture's release asks of the canvas and the other views: a
+// drag of nodes lays every tab out again, a waypoint drag also refreshes the
+// selection's views (the line's handles moved), a table border lays this
+// canvas out and refreshes the property window, the rubber band refreshes the selection's views once; a click
+// that changed nothing asks for nothing.
+TEST_F(SelectToolTest, EachReleaseSaysWhatTheViewsMustShow)
+{
+    WebDocumentNode* n = node(100, 100, 40, 40);
+    WebDocumentLineNode* l = line({100, 300}, nullptr, {300, 300}, nullptr);
+    addWaypoint(l, {200, 200});
+    auto* table = new WebDocumentNodeTable(page, nullptr);
+    table->setPosition(400, 60);
+    table->setSize(200, 100);
+    table->createCells(2, 2);
+    table->drop();
+    layout();
+    const point border = tabletest::findBorder(table, {410, 85}, {1, 0}, tabletest::kColumnBorder, 180) + point(1, 0);
+    ASSERT_GE(border.x, 1);
+    struct Case {
+        const char* name;
+        WebDocumentNode* selected;
+        point from, to;
+        SEditOutcome expected;
+    };
+    auto outcome = [](RefreshFlags refresh, bool relayout) {
+        SEditOutcome o;
+        o.refresh = refresh;
+        o.relayout = relayout;
+        return o;
+    };
+    const Case cases[] = {
+        {"a node moved", nullptr, {120, 120}, {150, 130}, outcome(RefreshFlags::Content, false)},
+        {"a waypoint", l, {200, 200}, {220, 210}, outcome(RefreshFlags::Content | RefreshFlags::Selection, false)},
+        {"a table border", table, border, border + point(20, 0), outcome(RefreshFlags::Properties, true)},
+        {"a click on the bare page", nullptr, {700, 700}, {700, 700}, outcome(RefreshFlags::Nothing, false)},
+    };
+    for (const Case& c : cases) {
+        host.selection.Clear();
+        if (c.selected)
+            select(c.selected);
+        layout();
+        SelectTool tool(context());
+        const SEditOutcome pressed = tool.press(SPointer{c.from});
+        EXPECT_TRUE(pressed.handles && pressed.redraw) << c.name << ": the press shows the selection";
+        const SEditOutcome moved = tool.move(SPointer{c.to});
+        EXPECT_EQ(moved.redraw, c.from != c.to) << c.name;
+        const SEditOutcome released = tool.release(SPointer{c.to});
+        EXPECT_EQ(released.refresh, c.expected.refresh) << c.name;
+        EXPECT_EQ(released.relayout, c.expected.relayout) << c.name;
+        EXPECT_FALSE(state.leftButtonDown) << c.name;
+    }
+    EXPECT_EQ(n->getPosition(), point(130, 110));
+    EXPECT_EQ(site.pointerHolds, 4) << "every press holds the pointer";
+}
+
+// A press on a mind-map marker goes to the canvas, which owns what a new
+// topic needs (edit mode, scrolling); the press ends text editing first.
+TEST_F(SelectToolTest, AMarkerPressIsHandedToTheCanvas)
+{
+    SEditorHandle& marker = state.handle(EditorHandle::Expand);
+    marker.area = area(50, 50, 62, 62);
+    marker.visible = true;
+    SelectTool tool(context());
+    tool.press(SPointer{{55, 55}});
+    EXPECT_EQ(site.markers, (std::vector<EditorHandle>{EditorHandle::Expand}));
+    EXPECT_EQ(site.editedNodes, (std::vector<WebHierarchicalElement*>{nullptr}));
+    EXPECT_EQ(state.activeHandle, EditorHandle::Expand);
+    EXPECT_EQ(tool.cursor({55, 55}).kind, CanvasCursor::Arrow) << "no handle cursor while one is pressed";
+    tool.release(SPointer{{55, 55}});
+    EXPECT_EQ(tool.cursor({55, 55}), (SCursorChoice{CanvasCursor::Handle, EditorHandle::Expand}));
+}
+
+// A right click selects what it is on (placing a caret, never editing)
+// unless that is selected already, so the context menu is about it; a
+// double click on a picture offers another file for it, one undo step.
+TEST_F(SelectToolTest, TheRightAndDoubleClicks)
+{
+    WebDocumentNode* a = node(100, 100, 40, 40);
+    WebDocumentNode* b = node(200, 100, 40, 40);
+    select(a, {b});
+    layout();
+    SelectTool tool(context());
+    EXPECT_FALSE(tool.contextClick(SPointer{{210, 110}}).any()) << "b is selected already";
+    EXPECT_EQ(host.selection.GetSelectedElement(), a);
+    EXPECT_EQ(host.selection.GetSelectedNodes().size(), 1u);
+    WebDocumentNode* c = node(300, 100, 40, 40);
+    layout();
+    const SEditOutcome clicked = tool.contextClick(SPointer{{310, 110}});
+    EXPECT_TRUE(clicked.handles && clicked.redraw);
+    EXPECT_EQ(host.selection.GetSelectedElement(), c);
+    EXPECT_EQ(host.selection.GetSelectedNodes().size(), 0u);
+
+    renderer.existing = {L"/pics/first.png", L"/pics/second.png"};
+    auto* picture = new WebDocumentImageNode(page, nullptr);
+    picture->setImageName(L"/pics/first.png", nullptr);
+    picture->setPosition(100, 300);
+    picture->setSize(60, 40);
+    picture->drop();
+    select(picture);
+    layout();
+    ScriptedPrompt prompt;
+    prompt.chooseFileToOpen(L"/pics/second.png").chooseFileToOpen(L"");
+    auto named = [&] { return std::wstring(picture->getImageName().c_str()); };
+    EXPECT_TRUE(keepsUndoContract(undo, named, [&](UndoManager*) {
+        EXPECT_EQ(tool.doubleClick(SPointer{{130, 320}}).refresh, RefreshFlags::Content);
+    }));
+    EXPECT_EQ(named(), L"/pics/second.png");
+    EXPECT_EQ(picture->getSize(), (kel::core::dimension2d<kel::s32>(60, 40)));
+    EXPECT_FALSE(tool.doubleClick(SPointer{{130, 320}}).any()) << "the chooser was cancelled";
+    ASSERT_EQ(prompt.asked().size(), 2u);
+    EXPECT_EQ(prompt.asked()[0].message, L"Please choose a file to load");
+}
+
+TEST_F(SelectToolTest, ASubTopicDraggedAloneIsReorderedAmongItsSiblings)
 {
     renderer.setView(4000, 3000);
     auto* root = new WebDocumentMindMapRoot(page, nullptr);
@@ -407,13 +534,13 @@ TEST_F(DragGestureTest, ASubTopicDraggedAloneIsReorderedAmongItsSiblings)
     const area last = subs[2]->getLayoutRect();
     EXPECT_TRUE(keepsUndoContract(undo, order, [&](UndoManager*) {
         layout();
-        DragGesture gesture(state, page, host);
-        gesture.press(from, false, false);
+        SelectTool gesture(context());
+        gesture.press(SPointer{from, false, false});
         ASSERT_EQ(state.draggingRects.size(), 1u);
         const point to(last.upperLeftCorner.x + 5, last.lowerRightCorner.y + 8);
         state.currentPoint = to;
-        gesture.move(to, false, false);
-        gesture.release(false, false);
+        gesture.move(SPointer{to});
+        gesture.release(SPointer{state.currentPoint});
     })) << "moved below the last sibling";
     EXPECT_NE(order(), before);
     EXPECT_EQ(subs[0]->getParent(), topic);
