@@ -3,7 +3,7 @@
 #include <string>
 
 #include "dialogs/UserPrompt.h"
-#include "editor/NodeInsertion.h"
+#include "editor/InsertTool.h"
 #include "render/imageFileCheck.h"
 #include "texts/uiTexts.h"
 
@@ -35,7 +35,7 @@ namespace inputRefusals {
 
 stringw describeRefusedDrop(const stringw& path)
 {
-    if (!NodeInsertion::isDroppableImageName(path))
+    if (!InsertTool::isDroppableImageName(path))
         return sDropReasonNoPictureName;
     const kel::video::SImageFileCheck check = kel::video::checkImageFile(path);
     switch (check.problem) {
