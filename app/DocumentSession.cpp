@@ -93,6 +93,7 @@ void DocumentSession::Release(DocumentRelease release, ImageCache images)
     }
     UndoManager::getInstance(true)->clear();
     savedStepSerial = 0;
+    unshownImagesTold = false;
     if (WebRenderer* current = images == ImageCache::Clear ? getCurrentRenderer() : nullptr)
         current->clearImageCache();
 }
@@ -165,8 +166,16 @@ bool DocumentSession::LoadDocument(const stringw& path, bool templateCheck, bool
         getUserPrompt().tell(makeDamagedDocumentMessage(path), sAppTitleShort, PromptMessageKind::Warning);
     // Pictures that cannot be shown stay in the document; the user hears of them once.
     if (ok && !document->getUnshownImages().empty())
-        getUserPrompt().tell(sDocumentImagesNotShown, sAppTitleShort, PromptMessageKind::Warning);
+        TellUnshownImagesOnce();
     return ok;
+}
+
+void DocumentSession::TellUnshownImagesOnce()
+{
+    if (unshownImagesTold || !document)
+        return;
+    unshownImagesTold = true;
+    getUserPrompt().tell(sDocumentImagesNotShown, sAppTitleShort, PromptMessageKind::Warning);
 }
 
 void DocumentSession::AdoptLoadedDocument(WebDocument* loaded, const stringw& path, bool templateCheck)

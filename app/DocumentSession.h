@@ -137,6 +137,9 @@ public:
     // Before the program closes: the save question for a modified document,
     // the close question for one with undo history; true when it may close.
     bool ConfirmClose();
+    // Pictures of the open document found undecodable after it opened (they are decoded
+    // in the background): the user hears of them unless already told at the open.
+    void TellUnshownImagesOnce();
 
 private:
     // The document goes; a document just loaded keeps the image cache its
@@ -156,6 +159,8 @@ private:
     // The document's one long-lived reference.
     WebDocument* document = nullptr;
     kel::u64 savedStepSerial = 0;
+    // The unshown-pictures message came for the open document: it comes once.
+    bool unshownImagesTold = false;
     RecentFilesList recentFiles;
     stringw templatesFolder;
 };

@@ -249,3 +249,5 @@ SKEMIO_TEXT(sElementTypeMindMapRoot, L"MindMapRoot")
 SKEMIO_TEXT(sElementTypeMindMapNode, L"MindMapNode")
 // The shape type the Properties pane shows for a palette shape without a name.
 SKEMIO_TEXT(sWebShypeTypePaletteShape, L"Palette Shape")
+// Beside the gauge at the window's foot while a document's pictures are read after it opened:
+SKEMIO_TEXT(sLoadingPictures, L"Loading pictures")
