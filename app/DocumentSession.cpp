@@ -150,7 +150,13 @@ bool DocumentSession::LoadDocument(const stringw& path, bool templateCheck, bool
     // The reader empties the image cache before it reads (the images of the
     // open document keep their own references).
     WebDocument* loaded = new WebDocument();
+    // The document's pictures come after it opens, so a page of large pictures paints at once.
+    WebRenderer* renderer = getCurrentRenderer();
+    if (renderer)
+        renderer->setBackgroundDecoding(true);
     const kel::s32 result = loaded->loadFromFile(path.c_str());
+    if (renderer)
+        renderer->setBackgroundDecoding(false);
     const bool ok = result == DOCUMENT_LOAD_OK;
     if (ok) {
         AdoptLoadedDocument(loaded, path, templateCheck);

@@ -369,6 +369,7 @@ const std::string& bigPicturesPath(WebRendererWxWidgets& renderer)
     static std::string path;
     if (path.empty()) {
         renderer.setDecodedPixelBudget(~0ull);
+        renderer.setBackgroundDecoding(true);
         const std::string first = benchHome() + "/big-0.png";
         wxImage picture(8000, 8000);
         picture.SetRGB(wxRect(0, 0, 8000, 8000), 90, 140, 200);
@@ -393,6 +394,7 @@ const std::string& bigPicturesPath(WebRendererWxWidgets& renderer)
             std::abort();
         document->drop();
         renderer.clearImageCache();
+        renderer.setBackgroundDecoding(false);
         renderer.setDecodedPixelBudget(kMaxDecodedImagePixels);
     }
     return path;

@@ -66,6 +66,23 @@ void ImageDecodeQueue::cancelAll()
     changed.notify_all();
 }
 
+void ImageDecodeQueue::cancel(u64 ticket)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    for (auto job = jobs.begin(); job != jobs.end(); ++job)
+        if (job->ticket == ticket) {
+            jobs.erase(job);
+            return;
+        }
+    for (auto result = results.begin(); result != results.end(); ++result)
+        if (result->ticket == ticket) {
+            results.erase(result);
+            return;
+        }
+    if (running == ticket)
+        runningCancelled = true;
+}
+
 std::size_t ImageDecodeQueue::unfinishedCount() const
 {
     std::lock_guard<std::mutex> lock(mutex);
@@ -82,6 +99,7 @@ void ImageDecodeQueue::run()
         SJob job = std::move(jobs.front());
         jobs.pop_front();
         running = job.ticket;
+        runningCancelled = false;
         const u64 startedIn = generation;
         lock.unlock();
 
@@ -92,7 +110,7 @@ void ImageDecodeQueue::run()
             image.reset();
 
         lock.lock();
-        const bool keep = generation == startedIn && !stopping;
+        const bool keep = generation == startedIn && !stopping && !runningCancelled;
         std::function<void()> wakeNow;
         if (keep) {
             results.push_back(SResult{job.ticket, std::move(image)});

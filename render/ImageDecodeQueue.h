@@ -48,6 +48,8 @@ public:
     void waitUntilIdle();
     // Forgets every job and every result not taken.
     void cancelAll();
+    // Forgets the one job: not started, under way (its result is dropped) or done.
+    void cancel(kel::u64 ticket);
     // Jobs whose results have not been taken yet.
     std::size_t unfinishedCount() const;
 
@@ -66,8 +68,9 @@ private:
     std::condition_variable changed;
     std::deque<SJob> jobs;
     std::vector<SResult> results;
-    // Ticket of the decode under way, 0 when none.
+    // Ticket of the decode under way, 0 when none, and whether its result is wanted.
     kel::u64 running = 0;
+    bool runningCancelled = false;
     kel::u64 nextTicket = 1;
     // Bumped by cancelAll: a decode started before it delivers nothing.
     kel::u64 generation = 0;

@@ -148,13 +148,16 @@ public:
     WebImage* loadImage(const stringw& fileName, bool askToReduce) override;
     // Decoded pixels all images may hold together (kMaxDecodedImagePixels unless set).
     void setDecodedPixelBudget(kel::u64 pixels) { decodedPixelBudget = pixels; }
+    // Pictures still decoding that nothing else holds are not decoded any more.
     void clearImageCache() override;
 
-    // From now on raster files load as pending images whose pixels a worker decodes; wake
-    // is called on the worker when a picture is ready and must only post to the window's
-    // thread, which then calls deliverDecodedImages. A file past the pixel budget (its
-    // header is read at once) or of no known format still loads as missing at once.
+    // Makes the worker that decodes pictures; wake is called on it when a picture is ready
+    // and must only post to the window's thread, which then calls deliverDecodedImages.
+    // While decoding in the background is switched on (setBackgroundDecoding), raster files
+    // load as pending images; a file past the pixel budget (its header is read at once) or
+    // of no known format still loads as missing at once.
     void decodeInBackground(std::function<void()> wake);
+    void setBackgroundDecoding(bool on) override { backgroundDecoding = on; }
     // Puts the pictures decoded so far into their images, and marks those that failed
     // unreadable; the number of images changed.
     kel::u32 deliverDecodedImages();
@@ -299,8 +302,6 @@ private:
 
     // A pending raster image taken in the background, or null for one read at once.
     WebImage* loadPendingImage(const stringw& fileName);
-    // Forgets the pictures still decoding; their images stay pending for good.
-    void cancelPendingDecodes();
 
     kel::u64 decodedPixelBudget = kMaxDecodedImagePixels;
     std::unique_ptr<ImageDecodeQueue> decodeQueue;
@@ -313,6 +314,7 @@ private:
     std::map<kel::u64, SPendingDecode> pendingDecodes;
     kel::u64 reservedPixels = 0;
     std::vector<stringw> unreadableNames;
+    bool backgroundDecoding = false;
 
     // Measures outside passes; made on first use.
     std::unique_ptr<wxBitmap> privateBitmap;

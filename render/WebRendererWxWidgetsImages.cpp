@@ -140,7 +140,7 @@ WebImage* WebRendererWxWidgets::loadImage(const stringw& fileName, bool /*askToR
             return nullptr;
         return new WebImageWxWidgetsSVG(wxImage(), fileName, false, false, svg);
     }
-    if (decodeQueue)
+    if (decodeQueue && backgroundDecoding)
         return loadPendingImage(fileName);
     wxImage image;
     if (!WebImageWxWidgets::readImageFile(fileName, image, decodeRoom(0)))
@@ -223,21 +223,21 @@ std::vector<WebRenderer::stringw> WebRendererWxWidgets::takeUnreadableImageNames
     return taken;
 }
 
-void WebRendererWxWidgets::cancelPendingDecodes()
-{
-    if (decodeQueue)
-        decodeQueue->cancelAll();
-    pendingDecodes.clear();
-    reservedPixels = 0;
-}
-
 void WebRendererWxWidgets::clearImageCache()
 {
-    // The document whose pictures were decoding is gone; whatever still holds one of its
-    // images keeps an empty placeholder.
-    cancelPendingDecodes();
-    unreadableNames.clear();
     WebRenderer::clearImageCache();
+    // A picture nothing holds any more (its document is gone) is not decoded; one still
+    // shown (a document kept after another failed to load) gets its pixels as before.
+    for (auto pending = pendingDecodes.begin(); pending != pendingDecodes.end();) {
+        if (pending->second.image->getReferenceCount() > 1) {
+            ++pending;
+            continue;
+        }
+        decodeQueue->cancel(pending->first);
+        reservedPixels -= pending->second.pixels;
+        pending = pendingDecodes.erase(pending);
+    }
+    unreadableNames.clear();
 }
 
 u64 WebRendererWxWidgets::decodeRoom(u64 replaced) const

@@ -269,8 +269,10 @@ TEST_F(EmbeddedPictures, PicturesDecodedInTheBackgroundAreSavedUnchangedBeforeAn
     const std::string original = readBytes(sent);
 
     renderer.decodeInBackground(nullptr);
+    renderer.setBackgroundDecoding(true);
     WebDocument* opened = new WebDocument();
     ASSERT_EQ(opened->loadFromFile(wide(sent)), DOCUMENT_LOAD_OK);
+    renderer.setBackgroundDecoding(false);
     EXPECT_TRUE(opened->getUnshownImages().empty()) << "both headers were read whole";
     const std::vector<char> whilePending = saveToMemory(opened);
     EXPECT_TRUE(std::string(whilePending.begin(), whilePending.end()) == original);

@@ -162,6 +162,7 @@ protected:
     void SetUp() override
     {
         renderer.decodeInBackground([this] { ++wakes; });
+        renderer.setBackgroundDecoding(true);
     }
     WebImageWxWidgets* load(const std::string& name)
     {
@@ -225,22 +226,30 @@ TEST_F(BackgroundPictures, PicturesStillDecodingCountAgainstTheBudget)
     EXPECT_EQ(load("b.png"), nullptr);
 }
 
-TEST_F(BackgroundPictures, ClearingTheCacheWhileDecodingDropsTheResultsSafely)
+TEST_F(BackgroundPictures, ClearingTheCacheDropsOnlyPicturesNothingElseHolds)
 {
-    writePng(folder.file("a.png"), 200, 200, 3);
-    kel::RefPtr<WebImage> held = kel::RefPtr<WebImage>::share(load("a.png"));
-    ASSERT_NE(held.get(), nullptr);
+    writePng(folder.file("kept.png"), 200, 200, 3);
+    writePng(folder.file("gone.png"), 200, 200, 4);
+    // A document kept open (another failed to load) still shows this one.
+    kel::RefPtr<WebImage> kept = kel::RefPtr<WebImage>::share(load("kept.png"));
+    ASSERT_NE(kept.get(), nullptr);
+    ASSERT_NE(load("gone.png"), nullptr);
     renderer.clearImageCache();
-    EXPECT_EQ(renderer.getPendingDecodeCount(), 0u);
+    EXPECT_EQ(renderer.getPendingDecodeCount(), 1u);
     renderer.finishPendingDecodes();
+    EXPECT_FALSE(kept->isPending());
+    EXPECT_EQ(static_cast<WebImageWxWidgets*>(kept.get())->getWxImage().GetRed(1, 1), 3);
     EXPECT_EQ(renderer.deliverDecodedImages(), 0u);
-    // What still holds the image keeps a placeholder; a fresh load decodes again.
-    EXPECT_TRUE(held->isPending());
-    WebImageWxWidgets* again = load("a.png");
-    ASSERT_NE(again, nullptr);
-    EXPECT_NE(again, held.get());
-    renderer.finishPendingDecodes();
-    EXPECT_FALSE(again->isPending());
+}
+
+TEST_F(BackgroundPictures, APictureLoadedOutsideAnOpenIsReadAtOnce)
+{
+    writePng(folder.file("a.png"), 20, 20, 5);
+    renderer.setBackgroundDecoding(false);
+    WebImageWxWidgets* image = load("a.png");
+    ASSERT_NE(image, nullptr);
+    EXPECT_FALSE(image->isPending());
+    EXPECT_NE(image->getBitmap(), nullptr);
 }
 
 TEST_F(BackgroundPictures, ABitmapPassWaitsForEveryPictureAndDrawsIt)

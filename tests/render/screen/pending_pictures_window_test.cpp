@@ -127,6 +127,7 @@ TEST(PendingPicturesWindow, TheWindowAnswersAndPaintsPlaceholdersWhilePicturesDe
                 frame->panel->Refresh();
         });
     });
+    renderer.setBackgroundDecoding(true);
     WebImage* shown[kPictures] = {};
     for (int i = 0; i < kPictures; ++i) {
         const std::string path = folder.file(std::to_string(i) + ".png");
