@@ -94,6 +94,7 @@ void DocumentSession::Release(DocumentRelease release, ImageCache images)
     UndoManager::getInstance(true)->clear();
     savedStepSerial = 0;
     ownFile = kel::io::SFileIdentity();
+    unshownImagesTold = false;
     if (WebRenderer* current = images == ImageCache::Clear ? getCurrentRenderer() : nullptr)
         current->clearImageCache();
 }
@@ -154,7 +155,13 @@ bool DocumentSession::LoadDocument(const stringw& path, bool templateCheck, bool
     // before the reading: a change while it is read is a change since.
     const kel::io::SFileIdentity file = kel::io::readFileIdentity(path.c_str());
     WebDocument* loaded = new WebDocument();
+    // The document's pictures come after it opens, so a page of large pictures paints at once.
+    WebRenderer* renderer = getCurrentRenderer();
+    if (renderer)
+        renderer->setBackgroundDecoding(true);
     const kel::s32 result = loaded->loadFromFile(path.c_str());
+    if (renderer)
+        renderer->setBackgroundDecoding(false);
     const bool ok = result == DOCUMENT_LOAD_OK;
     if (ok) {
         AdoptLoadedDocument(loaded, path, templateCheck, file);
@@ -170,8 +177,16 @@ bool DocumentSession::LoadDocument(const stringw& path, bool templateCheck, bool
         getUserPrompt().tell(makeDamagedDocumentMessage(path), sAppTitleShort, PromptMessageKind::Warning);
     // Pictures that cannot be shown stay in the document; the user hears of them once.
     if (ok && !document->getUnshownImages().empty())
-        getUserPrompt().tell(sDocumentImagesNotShown, sAppTitleShort, PromptMessageKind::Warning);
+        TellUnshownImagesOnce();
     return ok;
+}
+
+void DocumentSession::TellUnshownImagesOnce()
+{
+    if (unshownImagesTold || !document)
+        return;
+    unshownImagesTold = true;
+    getUserPrompt().tell(sDocumentImagesNotShown, sAppTitleShort, PromptMessageKind::Warning);
 }
 
 void DocumentSession::AdoptLoadedDocument(WebDocument* loaded, const stringw& path, bool templateCheck,

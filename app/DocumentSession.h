@@ -144,6 +144,9 @@ public:
     // Before the program closes: the save question for a modified document,
     // the close question for one with undo history; true when it may close.
     bool ConfirmClose();
+    // Pictures of the open document found undecodable after it opened (they are decoded
+    // in the background): the user hears of them unless already told at the open.
+    void TellUnshownImagesOnce();
 
 private:
     // The document goes; a document just loaded keeps the image cache its
@@ -173,6 +176,8 @@ private:
     // What the document's path named when it was last read or written; nothing
     // for a document without a file.
     kel::io::SFileIdentity ownFile;
+    // The unshown-pictures message came for the open document: it comes once.
+    bool unshownImagesTold = false;
     RecentFilesList recentFiles;
     stringw templatesFolder;
 };

@@ -10,7 +10,9 @@
 //     that document alone;
 //   - one wheel zoom step on a page of 10,000 text nodes of texts all
 //     different, from the step to the repainted window, each step to a zoom
-//     not measured before.
+//     not measured before;
+//   - opening a document of five 8,000 x 8,000 pictures (one past the decoded-pixel
+//     budget) until its tab has painted once, the pictures still on their way.
 //
 // Runs in private HOME and XDG folders, so the user's settings and recent
 // files are not touched.
@@ -26,7 +28,9 @@
 #include <utility>
 
 #include <dlfcn.h>
+#include <filesystem>
 #include <wx/dcmemory.h>
+#include <wx/image.h>
 
 #include "app/wx/MainFrame.h"
 #include "app/wx/MainView.h"
@@ -34,8 +38,11 @@
 #include "document/WebDocument.h"
 #include "document/WebElementFactory.h"
 #include "editor/wx/WebDocumentEditor.h"
+#include "dialogs/UserPrompt.h"
 #include "editor/wx/WebDocumentView.h"
 #include "nodes/WebDocumentTextNode.h"
+#include "nodes/WebDocumentImageNode.h"
+#include "render/WebRendererWxWidgets.h"
 #include "tests/support/BenchHome.h"
 #include "tests/support/BenchPage.h"
 #include "tests/support/BenchToolkit.h"
@@ -379,6 +386,41 @@ const std::string& textPagePath()
         if (!document->saveToFile(path.c_str(), DOCUMENT_WRITE_EMBEDDED_FILES))
             std::abort();
         document->drop();
+// A page of five 8,000 x 8,000 pictures, written once through the window's renderer (which
+// only reads their headers): four fill the decoded-pixel budget, the fifth is past it. The
+// budget is lifted while the page is made, or the fifth would not be in it.
+const std::string& bigPicturesPath(WebRendererWxWidgets& renderer)
+{
+    static std::string path;
+    if (path.empty()) {
+        renderer.setDecodedPixelBudget(~0ull);
+        renderer.setBackgroundDecoding(true);
+        const std::string first = benchHome() + "/big-0.png";
+        wxImage picture(8000, 8000);
+        picture.SetRGB(wxRect(0, 0, 8000, 8000), 90, 140, 200);
+        picture.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, 1);
+        if (!picture.SaveFile(wxString::FromUTF8(first.c_str()), wxBITMAP_TYPE_PNG))
+            std::abort();
+        WebDocument* document = new WebDocument();
+        Diagram* page = document->createPage(nullptr);
+        for (int i = 0; i < 5; ++i) {
+            const std::string file = benchHome() + "/big-" + std::to_string(i) + ".png";
+            if (i > 0)
+                std::filesystem::copy_file(first, file, std::filesystem::copy_options::overwrite_existing);
+            WebDocumentImageNode* node = new WebDocumentImageNode(page, nullptr);
+            node->setImageName(kel::core::stringw(file.c_str()), nullptr);
+            node->setPosition(20 + 320 * i, 20);
+            node->setSize(300, 300);
+            node->drop();
+        }
+        document->setActivePageId(page->getId());
+        path = benchHome() + "/big-pictures.skmd";
+        if (!document->saveToFile(path.c_str(), DOCUMENT_WRITE_EMBEDDED_FILES))
+            std::abort();
+        document->drop();
+        renderer.clearImageCache();
+        renderer.setBackgroundDecoding(false);
+        renderer.setDecodedPixelBudget(kMaxDecodedImagePixels);
     }
     return path;
 }
@@ -388,6 +430,32 @@ const std::string& textPagePath()
 // percents, so each step meets texts not yet measured at its zoom (as zooming
 // further in or out does).
 void BM_WheelZoomStep(benchmark::State& state)
+// Answers every prompt at once: the open tells of the picture past the budget, which
+// would otherwise wait for a person.
+class SilentPrompt : public IUserPrompt {
+public:
+    SilentPrompt() : previous(setUserPrompt(this)) {}
+    ~SilentPrompt() override { setUserPrompt(previous); }
+    bool askOkCancel(const kel::core::stringw&, const kel::core::stringw&) override { return false; }
+    SaveChangesAnswer askSaveDiscardCancel(const kel::core::stringw&, const kel::core::stringw&) override
+    {
+        return SaveChangesAnswer::Discard;
+    }
+    void tell(const kel::core::stringw&, const kel::core::stringw&, PromptMessageKind) override {}
+    kel::core::stringw chooseFileToOpen(const SFileChoice&) override { return {}; }
+    kel::core::stringw chooseFileToSave(const SFileChoice&) override { return {}; }
+    int runModal(wxDialog&) override { return wxID_CANCEL; }
+    bool choosePageSetup(wxPageSetupDialogData&) override { return false; }
+    bool print(wxPrintout&, wxPrintDialogData&) override { return false; }
+
+private:
+    IUserPrompt* previous;
+};
+
+// Open to the first painted frame of a document whose pictures are past the budget: the
+// page paints with placeholders while the pictures decode; each iteration waits for them
+// (untimed) before the next open.
+void BM_OpenBigPicturesToFirstPaint(benchmark::State& state)
 {
     benchHome();
     if (!startBenchToolkit()) {
@@ -406,5 +474,21 @@ void BM_WheelZoomStep(benchmark::State& state)
     closeWindow(frame);
 }
 BENCHMARK(BM_WheelZoomStep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+    const SilentPrompt silent;
+    MainFrame* frame = openWindow(documentPath(1000, 1));
+    auto* renderer = static_cast<WebRendererWxWidgets*>(getCurrentRenderer());
+    const kel::core::stringw wide(bigPicturesPath(*renderer).c_str());
+    for (auto _ : state) {
+        if (!timeOpen(state, frame, wide))
+            break;
+        state.PauseTiming();
+        renderer->finishPendingDecodes();
+        frame->NewDocument(false);
+        settleBenchEvents();
+        state.ResumeTiming();
+    }
+    closeWindow(frame);
+}
+BENCHMARK(BM_OpenBigPicturesToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 } // namespace

@@ -104,7 +104,8 @@ void WebDocumentImageNode::draw(WebRenderer* renderer)
     if (!intersectsRect(renderer))
         return;
     drawBackground(renderer, nullptr, false);
-    if (image) {
+    // A picture found undecodable after it was taken in shows as missing, as one refused at once.
+    if (image && !image->isUnreadable()) {
         core::rect<s32> area = getLayoutRect();
         renderer->drawImageScaled(area, image.get(), nullptr, false);
     } else {

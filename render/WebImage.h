@@ -18,6 +18,12 @@ public:
     virtual kel::s32 getLastUsedFrame() const { return lastUsedFrame; }
     virtual bool isTemporary() const { return temporary; }
     virtual bool isVector() const { return false; }
+    // Whether its pixels are still being decoded in the background: it answers the size
+    // its file announces and draws as a placeholder until they come.
+    virtual bool isPending() const { return false; }
+    // Whether its file turned out undecodable after it was taken in: it keeps its name
+    // (and so its file in every save) but has nothing to show.
+    virtual bool isUnreadable() const { return false; }
 
     // The name the cache finds it under; set once by the derived class.
     const kel::core::string<wchar_t>& getName() const { return name; }

@@ -413,13 +413,31 @@ WebImageWxWidgets::~WebImageWxWidgets()
     clearScaledBitmaps();
 }
 
+WebImageWxWidgets* WebImageWxWidgets::makePending(const kel::core::string<wchar_t>& imageName, s32 width, s32 height)
+{
+    WebImageWxWidgets* made = new WebImageWxWidgets(wxImage(), imageName, true, false);
+    made->announcedSize = dimension2d<s32>(width, height);
+    made->pending = true;
+    return made;
+}
+
+void WebImageWxWidgets::markUnreadable()
+{
+    pending = false;
+    unreadable = true;
+}
+
 s32 WebImageWxWidgets::getWidth() const
 {
+    if (pending || unreadable)
+        return announcedSize.width;
     return image.IsOk() ? image.GetWidth() : 0;
 }
 
 s32 WebImageWxWidgets::getHeight() const
 {
+    if (pending || unreadable)
+        return announcedSize.height;
     return image.IsOk() ? image.GetHeight() : 0;
 }
 
@@ -481,6 +499,8 @@ void WebImageWxWidgets::replaceImage(const wxImage& newImage)
     delete graphicsBitmap;
     graphicsBitmap = nullptr;
     image = newImage;
+    pending = false;
+    unreadable = false;
     countPixels();
     makeFullBitmap();
 }

@@ -42,8 +42,16 @@ public:
     WebImageWxWidgets(const wxImage& image, const kel::core::string<wchar_t>& name, bool noBitmap, bool temporary);
     ~WebImageWxWidgets() override;
 
+    // An image whose pixels are decoded elsewhere and come later through replaceImage; until
+    // then it answers the announced size and has no bitmap.
+    static WebImageWxWidgets* makePending(const kel::core::string<wchar_t>& name, kel::s32 width, kel::s32 height);
+
     kel::s32 getWidth() const override;
     kel::s32 getHeight() const override;
+    bool isPending() const override { return pending; }
+    bool isUnreadable() const override { return unreadable; }
+    // The pending pixels will never come: the image stays empty at its announced size.
+    void markUnreadable();
     bool saveToFile(const kel::core::string<wchar_t>& fileName) override;
 
     // The bitmap to draw, or null when there is none. Owned by the image and valid for the
@@ -60,7 +68,7 @@ public:
     void setGraphicsBitmap(wxGraphicsBitmap* bitmap);
 
     void clearScaledBitmaps();
-    // New pixels in place: every holder of the image shows them.
+    // New pixels in place: every holder of the image shows them (a pending image too).
     void replaceImage(const wxImage& newImage);
     // Drops the bitmaps of sizes last asked for more than 10 frames before frame (or all).
     void releaseStaleBitmaps(kel::s32 frame, bool all);
@@ -114,4 +122,8 @@ private:
     void countPixels();
 
     kel::u64 countedPixels = 0;
+    // The size a pending or unreadable image answers.
+    kel::core::dimension2d<kel::s32> announcedSize;
+    bool pending = false;
+    bool unreadable = false;
 };

@@ -198,6 +198,9 @@ public:
     void addUndecodedImageFile(const stringw& name, const stringw& path);
     // The file of the undecoded picture of that name, or null.
     const stringw* findUndecodedImageFile(const stringw& name) const;
+    // Pictures loaded while this is on (a document being opened) may be decoded in the
+    // background by a renderer that can; a picture the user picks is read at once.
+    virtual void setBackgroundDecoding(bool /*on*/) {}
     // Reads the image's file again into the same object.
     virtual void reloadImage(WebImage* /*image*/) {}
     virtual void reloadAllImages();

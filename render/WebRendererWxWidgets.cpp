@@ -167,6 +167,9 @@ WebRendererWxWidgets::WebRendererWxWidgets() : WebRenderer(nullptr, 0)
 
 WebRendererWxWidgets::~WebRendererWxWidgets()
 {
+    // The worker goes first: nothing it finishes can arrive for images being let go.
+    decodeQueue.reset();
+    pendingDecodes.clear();
     if (busy)
         endDraw();
     releasePlaceholderImages();
@@ -203,6 +206,8 @@ bool WebRendererWxWidgets::beginDrawToBitmap(s32 width, s32 height, s32 flags, s
     // A second pass would leak the first one's bitmap and device context.
     if (busy)
         return false;
+    // Exports, prints and copies are never missing a picture still decoding.
+    finishPendingDecodes();
     if (width <= 0 || height <= 0 || width > kMaxRenderBitmapSide || height > kMaxRenderBitmapSide ||
         static_cast<u64>(width) * static_cast<u64>(height) > kMaxRenderBitmapPixels)
         return false;
@@ -227,6 +232,7 @@ bool WebRendererWxWidgets::beginDrawToDC(wxDC* passDC, f32 passZoom, s32 width, 
 {
     if (busy)
         return false;
+    finishPendingDecodes();
     beginDraw(passDC, dimension2d<s32>(width, height), passZoom, 1.f, originX, originY, nullptr, nullptr, nullptr, 0);
     busy = true;
     bitmapMode = false;
@@ -620,6 +626,10 @@ void WebRendererWxWidgets::drawImage(const position2d<s32>& at, WebImage* image)
     WebImageWxWidgets* raster = dynamic_cast<WebImageWxWidgets*>(image);
     if (!raster)
         return;
+    if (raster->isPending()) {
+        drawPendingImage(rect<s32>(at, dimension2d<s32>(image->getWidth(), image->getHeight())));
+        return;
+    }
     if (image->isVector())
         if (WebImageWxWidgetsSVG* svg = dynamic_cast<WebImageWxWidgetsSVG*>(image))
             svg->setRenderSize(image->getWidth(), image->getHeight(), frameCounter);
@@ -647,6 +657,10 @@ void WebRendererWxWidgets::drawImageScaled(const rect<s32>& r, WebImage* image, 
     WebImageWxWidgets* raster = dynamic_cast<WebImageWxWidgets*>(image);
     if (!raster)
         return;
+    if (raster->isPending()) {
+        drawPendingImage(r);
+        return;
+    }
     rect<s32> device = r;
     transformRect(device);
     if (!isRectInView(device))
@@ -664,6 +678,14 @@ void WebRendererWxWidgets::drawImageScaled(const rect<s32>& r, WebImage* image, 
     if (svg)
         natural = dimension2d<s32>(bitmap->GetWidth(), bitmap->GetHeight());
     drawBitmapScaledDevice(device, *bitmap, natural);
+}
+
+void WebRendererWxWidgets::drawPendingImage(const rect<s32>& r)
+{
+    // The picture's frame and a light fill at its place, so the page reads right while
+    // the pixels are on their way.
+    drawRectangle(r, kel::video::SColor(255, 240, 240, 240), 1, kel::video::SColor(255, 190, 190, 190), false, false,
+                  false, nullptr);
 }
 
 void WebRendererWxWidgets::drawBitmapScaledDevice(const rect<s32>& r, const wxBitmap& bitmap,

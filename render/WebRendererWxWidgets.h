@@ -5,6 +5,8 @@
 // own for exports, a caller's device context, the screen), the saving of the rendered
 // bitmap, the built-in placeholder images, fonts and text, and the reading of image files.
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <memory>
 #include <typeinfo>
 #include <utility>
@@ -17,6 +19,7 @@
 #include <wx/string.h>
 #include "core/RefPtr.h"
 #include "render/FontCache.h"
+#include "render/ImageDecodeQueue.h"
 #include "render/PangoTextLayout.h"
 #include "render/SFontStyle.h"
 #include "render/WebImageWxWidgets.h"
@@ -65,7 +68,7 @@ public:
     void beginScreenDraw() override;
     // False, with nothing started, while another pass is in progress, for a size of 0 or
     // less, above kMaxRenderBitmapSide or kMaxRenderBitmapPixels, or when the bitmap
-    // cannot be made.
+    // cannot be made. Both kinds of pass first wait for the pictures still decoding.
     bool beginDrawToBitmap(kel::s32 width, kel::s32 height, kel::s32 renderFlags, kel::s32 scrollX,
                            kel::s32 scrollY) override;
     // A pass on the caller's device context; pdf drops the screen size factor of fonts.
@@ -145,6 +148,26 @@ public:
     WebImage* loadImage(const stringw& fileName, bool askToReduce) override;
     // Decoded pixels all images may hold together (kMaxDecodedImagePixels unless set).
     void setDecodedPixelBudget(kel::u64 pixels) { decodedPixelBudget = pixels; }
+    // Pictures still decoding that nothing else holds are not decoded any more.
+    void clearImageCache() override;
+
+    // Makes the worker that decodes pictures; wake is called on it when a picture is ready
+    // and must only post to the window's thread, which then calls deliverDecodedImages.
+    // While decoding in the background is switched on (setBackgroundDecoding), raster files
+    // load as pending images; a file past the pixel budget (its header is read at once) or
+    // of no known format still loads as missing at once.
+    void decodeInBackground(std::function<void()> wake);
+    void setBackgroundDecoding(bool on) override { backgroundDecoding = on; }
+    // Puts the pictures decoded so far into their images, and marks those that failed
+    // unreadable; the number of images changed.
+    kel::u32 deliverDecodedImages();
+    // Waits for every picture still decoding and delivers them all: outputs never go
+    // without a picture.
+    void finishPendingDecodes();
+    // Images whose pixels have not come yet.
+    kel::u32 getPendingDecodeCount() const { return static_cast<kel::u32>(pendingDecodes.size()); }
+    // The names of the images found undecodable since the last call.
+    std::vector<stringw> takeUnreadableImageNames();
 
     bool supportsTransparency() const override { return false; }
     bool supportsClipping() const override { return false; }
@@ -232,6 +255,8 @@ protected:
     // figure of path; false for fewer than three points.
     bool addPolygonOutline(wxGraphicsPath& path, const kel::core::dynarray<kel::core::position2d<kel::f32>>& points,
                            kel::s32 offsetX, kel::s32 offsetY);
+    // What stands in for a picture still decoding, over r in page units.
+    void drawPendingImage(const kel::core::rect<kel::s32>& r);
     // Does the stretch drawImageScaled describes, without the transform.
     void drawBitmapScaledDevice(const kel::core::rect<kel::s32>& deviceRect, const wxBitmap& bitmap,
                                 const kel::core::dimension2d<kel::s32>& natural);
@@ -275,7 +300,21 @@ private:
     // gives them up for it.
     kel::u64 decodeRoom(kel::u64 replaced) const;
 
+    // A pending raster image taken in the background, or null for one read at once.
+    WebImage* loadPendingImage(const stringw& fileName);
+
     kel::u64 decodedPixelBudget = kMaxDecodedImagePixels;
+    std::unique_ptr<ImageDecodeQueue> decodeQueue;
+    // The images waiting for a ticket's result, each with a reference of its own, and the
+    // pixels their decodes will add (counted against the budget already).
+    struct SPendingDecode {
+        kel::RefPtr<WebImageWxWidgets> image;
+        kel::u64 pixels;
+    };
+    std::map<kel::u64, SPendingDecode> pendingDecodes;
+    kel::u64 reservedPixels = 0;
+    std::vector<stringw> unreadableNames;
+    bool backgroundDecoding = false;
 
     // Measures outside passes; made on first use.
     std::unique_ptr<wxBitmap> privateBitmap;

@@ -517,6 +517,10 @@ void WebRendererWxWidgetsGraphicsContext::drawImageScaled(const rect<s32>& r, We
     if (!image || r.getHeight() <= 0 || r.getWidth() <= 0 || !graphicsContext)
         return;
     image->setLastUsedFrame(frameCounter);
+    if (image->isPending()) {
+        drawPendingImage(r);
+        return;
+    }
     if (image->isVector()) {
         WebRendererWxWidgets::drawImageScaled(r, image, target, smooth);
         return;

@@ -10,6 +10,7 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include "core/atomicFileReplace.h"
+#include "core/kelStringUtils.h"
 #include "core/kelWxString.h"
 #include "render/SvgDrawing.h"
 #include "render/WebImageWxWidgets.h"
@@ -139,6 +140,8 @@ WebImage* WebRendererWxWidgets::loadImage(const stringw& fileName, bool /*askToR
             return nullptr;
         return new WebImageWxWidgetsSVG(wxImage(), fileName, false, false, svg);
     }
+    if (decodeQueue && backgroundDecoding)
+        return loadPendingImage(fileName);
     wxImage image;
     if (!WebImageWxWidgets::readImageFile(fileName, image, decodeRoom(0)))
         return nullptr;
@@ -151,9 +154,96 @@ WebImage* WebRendererWxWidgets::loadImage(const stringw& fileName, bool /*askToR
     return loaded;
 }
 
+WebImage* WebRendererWxWidgets::loadPendingImage(const stringw& fileName)
+{
+    const std::string path = kel::core::wideToUTF8(fileName).c_str();
+    int width = 0, height = 0;
+    // The header alone tells whether the picture fits the budget, so a picture that cannot
+    // be shown is known while the document is still being read, as before.
+    if (!WebImageWxWidgets::probeImageFile(path.c_str(), width, height) || width <= 0 || height <= 0)
+        return nullptr;
+    const u64 pixels = static_cast<u64>(width) * static_cast<u64>(height);
+    const u64 room = decodeRoom(0);
+    if (pixels > room)
+        return nullptr;
+    WebImageWxWidgets* image = WebImageWxWidgets::makePending(fileName, width, height);
+    const u64 ticket = decodeQueue->add(path, room);
+    pendingDecodes.emplace(ticket, SPendingDecode{kel::RefPtr<WebImageWxWidgets>::share(image), pixels});
+    reservedPixels += pixels;
+    return image;
+}
+
+void WebRendererWxWidgets::decodeInBackground(std::function<void()> wake)
+{
+    if (!decodeQueue)
+        decodeQueue = std::make_unique<ImageDecodeQueue>([](const std::string& path, u64 maxPixels, wxImage& out) {
+            return WebImageWxWidgets::readImageFile(path.c_str(), out, maxPixels);
+        });
+    decodeQueue->setWake(std::move(wake));
+}
+
+u32 WebRendererWxWidgets::deliverDecodedImages()
+{
+    if (!decodeQueue)
+        return 0;
+    u32 changed = 0;
+    for (ImageDecodeQueue::SResult& result : decodeQueue->takeResults()) {
+        const auto found = pendingDecodes.find(result.ticket);
+        if (found == pendingDecodes.end())
+            continue;
+        const kel::RefPtr<WebImageWxWidgets> image = found->second.image;
+        reservedPixels -= found->second.pixels;
+        pendingDecodes.erase(found);
+        // Pixels without a bitmap to draw them are no use, as for a picture read at once.
+        if (result.image)
+            image->replaceImage(*result.image);
+        result.image.reset();
+        if (!image->getBitmap()) {
+            image->replaceImage(wxImage());
+            image->markUnreadable();
+            unreadableNames.push_back(image->getName());
+        }
+        ++changed;
+    }
+    return changed;
+}
+
+void WebRendererWxWidgets::finishPendingDecodes()
+{
+    if (!decodeQueue || pendingDecodes.empty())
+        return;
+    decodeQueue->waitUntilIdle();
+    deliverDecodedImages();
+}
+
+std::vector<WebRenderer::stringw> WebRendererWxWidgets::takeUnreadableImageNames()
+{
+    std::vector<stringw> taken;
+    taken.swap(unreadableNames);
+    return taken;
+}
+
+void WebRendererWxWidgets::clearImageCache()
+{
+    WebRenderer::clearImageCache();
+    // A picture nothing holds any more (its document is gone) is not decoded; one still
+    // shown (a document kept after another failed to load) gets its pixels as before.
+    for (auto pending = pendingDecodes.begin(); pending != pendingDecodes.end();) {
+        if (pending->second.image->getReferenceCount() > 1) {
+            ++pending;
+            continue;
+        }
+        decodeQueue->cancel(pending->first);
+        reservedPixels -= pending->second.pixels;
+        pending = pendingDecodes.erase(pending);
+    }
+    unreadableNames.clear();
+}
+
 u64 WebRendererWxWidgets::decodeRoom(u64 replaced) const
 {
-    const u64 held = WebImageWxWidgets::getHeldPixels();
+    // Pictures still decoding have their pixels counted already.
+    const u64 held = WebImageWxWidgets::getHeldPixels() + reservedPixels;
     const u64 others = held > replaced ? held - replaced : 0;
     const u64 room = others < decodedPixelBudget ? decodedPixelBudget - others : 0;
     return room < kMaxRasterImagePixels ? room : kMaxRasterImagePixels;
@@ -172,7 +262,8 @@ void WebRendererWxWidgets::reloadImage(WebImage* image)
         return;
     }
     WebImageWxWidgets* raster = dynamic_cast<WebImageWxWidgets*>(image);
-    if (!raster)
+    // A picture still decoding is being read already.
+    if (!raster || raster->isPending())
         return;
     wxImage fresh;
     // The pixels read replace the image's own, which leave room for them.

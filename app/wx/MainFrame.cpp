@@ -111,6 +111,7 @@ MainFrame::MainFrame(wxWindow* parent, const wxSize& size)
     renderer = new WebRendererWxWidgetsGraphicsContext();
     setCurrentRenderer(renderer);
     WebRendererWxWidgets::setMainWindow(this);
+    StartPictureDecoding();
     // The page setup of printing and of the PDF export is asked like every other question.
     QuickPrint::setPageSetupDialogRunner(
         [](wxPageSetupDialogData& data) { return getUserPrompt().choosePageSetup(data); });
@@ -154,6 +155,7 @@ MainFrame::~MainFrame()
 {
     // From here on nothing refreshes: the windows are going.
     destroying = true;
+    pictureWatch.Stop();
     // A freeze the window still holds goes with it.
     if (toolkitFrozen)
         ToplevelPaintFreeze::end(this);
@@ -227,6 +229,8 @@ void MainFrame::RefreshViews(RefreshFlags flags)
 {
     if (destroying)
         return;
+    // A document just read may have pictures on their way.
+    WatchPictureDecoding();
     if (hasFlag(flags, RefreshFlags::Title))
         UpdateTitle(false);
     if (hasFlag(flags, RefreshFlags::RecentFiles))

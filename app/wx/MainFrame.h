@@ -19,6 +19,8 @@
 // selection in MainFrameEdit.cpp.
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
+#include <wx/stopwatch.h>
+#include <wx/timer.h>
 #include <wx/weakref.h>
 
 #include "app/ClipboardTransfer.h"
@@ -43,6 +45,7 @@ class WebDocumentEditor;
 class WebDocumentNode;
 class WebRendererWxWidgetsGraphicsContext;
 class wxAuiToolBar;
+class wxGauge;
 class wxMenu;
 
 class MainFrame : public wxFrame, public IUndoHost, public IEditorHost, public IDocumentSessionHost {
@@ -276,6 +279,16 @@ private:
     void ShowPageForExport(Diagram* page);
     // The preview shows a page by its pointer: it goes before the page can.
     void ClosePrintPreview();
+    // Pictures are decoded off the window's thread from now on; each is handed to its image
+    // here when ready (DeliverDecodedPictures).
+    void StartPictureDecoding();
+    void DeliverDecodedPictures();
+    // Follows the pictures still decoding with a gauge, shown once they take longer than a
+    // moment and gone with the last of them.
+    void WatchPictureDecoding();
+    void UpdatePictureGauge();
+    void PlacePictureGauge();
+    void HidePictureGauge();
 
     // Members in the order they are built.
     wxAuiManager dockingManager;
@@ -300,6 +313,10 @@ private:
     wxWeakRef<wxFrame> printPreview;
     WebHierarchicalElement* printPreviewPage = nullptr;
     bool destroying = false;
+    wxTimer pictureWatch;
+    wxStopWatch pictureWatchClock;
+    kel::u32 pictureGaugeTotal = 0;
+    wxGauge* pictureGauge = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };

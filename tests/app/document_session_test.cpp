@@ -659,6 +659,23 @@ TEST_F(DocumentSessionTest, ADamagedDocumentOpensUntitledAndItsFileStays)
     EXPECT_EQ(title(), L"Skemio - rescued.skmd");
 }
 
+TEST_F(DocumentSessionTest, PicturesFoundUnshownAfterTheOpenAreToldOncePerDocument)
+{
+    // Pictures decoded in the background may turn out damaged one by one.
+    prompt.acknowledgeMessage();
+    session->TellUnshownImagesOnce();
+    session->TellUnshownImagesOnce();
+    ASSERT_EQ(prompt.asked().size(), 1u);
+    EXPECT_EQ(prompt.asked().back().kind, Kind::Message);
+    EXPECT_EQ(prompt.asked().back().messageKind, PromptMessageKind::Warning);
+
+    // The next document may tell again.
+    session->NewDocument(false);
+    prompt.acknowledgeMessage();
+    session->TellUnshownImagesOnce();
+    EXPECT_EQ(prompt.asked().size(), 2u);
+}
+
 TEST_F(DocumentSessionTest, TheCommandLineOpensItsDocumentOrANewOne)
 {
     const wchar_t* none[] = {L"skemio", nullptr};

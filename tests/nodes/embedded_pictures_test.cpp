@@ -250,6 +250,46 @@ TEST_F(EmbeddedPictures, PicturesThatCannotBeShownAreCarriedThroughEverySaveAndR
     reopened->drop();
 }
 
+TEST_F(EmbeddedPictures, PicturesDecodedInTheBackgroundAreSavedUnchangedBeforeAndAfterTheyCome)
+{
+    const std::vector<std::string> names = {"good.png", "damaged.png"};
+    for (const std::string& name : names)
+        writePng(pictures.file(name), 64);
+    WebDocument* document = new WebDocument();
+    Diagram* page = document->createPage(nullptr);
+    for (const std::string& name : names)
+        showByImageNode(page, name);
+    // Its header is whole, so it is taken in at the open; its pixel data is noise.
+    std::string damaged = readBytes(pictures.file("damaged.png"));
+    const size_t data = damaged.find("IDAT");
+    ASSERT_NE(data, std::string::npos);
+    damaged.replace(data + 6, 8, std::string(8, '\x5a'));
+    writeBytes(pictures.file("damaged.png"), damaged);
+    const std::string sent = saveAndSendOn(document, names);
+    const std::string original = readBytes(sent);
+
+    renderer.decodeInBackground(nullptr);
+    renderer.setBackgroundDecoding(true);
+    WebDocument* opened = new WebDocument();
+    ASSERT_EQ(opened->loadFromFile(wide(sent)), DOCUMENT_LOAD_OK);
+    renderer.setBackgroundDecoding(false);
+    EXPECT_TRUE(opened->getUnshownImages().empty()) << "both headers were read whole";
+    const std::vector<char> whilePending = saveToMemory(opened);
+    EXPECT_TRUE(std::string(whilePending.begin(), whilePending.end()) == original);
+
+    renderer.finishPendingDecodes();
+    WebDocumentImageNode* first = static_cast<WebDocumentImageNode*>(opened->findFirstOfType(ETI_IMAGE, false));
+    ASSERT_NE(first->getImage(), nullptr);
+    EXPECT_EQ(first->getImageName(), wide(pictures.file("good.png")));
+    EXPECT_FALSE(first->getImage()->isPending());
+    EXPECT_FALSE(first->getImage()->isUnreadable());
+    EXPECT_EQ(renderer.takeUnreadableImageNames().size(), 1u) << "the damaged picture is reported once";
+    EXPECT_TRUE(renderer.takeUnreadableImageNames().empty());
+    const std::vector<char> afterwards = saveToMemory(opened);
+    EXPECT_TRUE(std::string(afterwards.begin(), afterwards.end()) == original) << "a picture was dropped or changed";
+    opened->drop();
+}
+
 TEST_F(EmbeddedPictures, AMissingBackgroundPictureKeepsItsName)
 {
     WebDocument* document = new WebDocument();
