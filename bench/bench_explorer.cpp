@@ -10,7 +10,7 @@
 #include <wx/frame.h>
 
 #include "app/ExplorerTreeModel.h"
-#include "app/wx/DocGraphExplorer.h"
+#include "app/wx/ElementBrowser.h"
 #include "app/wx/PropertyWindow.h"
 #include "document/Diagram.h"
 #include "document/WebDocument.h"
@@ -77,13 +77,12 @@ void BM_ElementBrowserRebuild(benchmark::State& state)
     host.document = large.document;
     host.currentPage = large.page;
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(400, 600));
-    DocGraphExplorer* browser = new DocGraphExplorer(frame, true, true, false);
-    browser->SetMode(ExplorerTreeModel::MODE_PAGE_NODES);
+    ElementBrowser* browser = new ElementBrowser(frame);
     frame->Show();
     wxTheApp->ProcessIdle();
     for (auto _ : state)
         browser->RefreshTree();
-    state.counters["items"] = static_cast<double>(browser->GetCount());
+    state.counters["items"] = static_cast<double>(browser->GetItemCount());
     frame->Destroy();
     wxTheApp->ProcessIdle();
 }
@@ -101,8 +100,7 @@ void BM_ElementBrowserRebuildOtherPage(benchmark::State& state)
     FakeEditorHost host;
     host.document = first.document;
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(400, 600));
-    DocGraphExplorer* browser = new DocGraphExplorer(frame, true, true, false);
-    browser->SetMode(ExplorerTreeModel::MODE_PAGE_NODES);
+    ElementBrowser* browser = new ElementBrowser(frame);
     frame->Show();
     wxTheApp->ProcessIdle();
     bool showFirst = false;
@@ -114,7 +112,7 @@ void BM_ElementBrowserRebuildOtherPage(benchmark::State& state)
         state.ResumeTiming();
         browser->RefreshTree();
     }
-    state.counters["items"] = static_cast<double>(browser->GetCount());
+    state.counters["items"] = static_cast<double>(browser->GetItemCount());
     frame->Destroy();
     wxTheApp->ProcessIdle();
 }
