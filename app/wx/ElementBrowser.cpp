@@ -145,9 +145,9 @@ void ElementBrowser::ApplyExpansion(int first)
         if (!rows->hasListedChildren(static_cast<int>(i)))
             continue;
         const wxDataViewItem item = ElementBrowserModel::itemOf(static_cast<int>(i));
-        // The page is always open; a collapsed row keeps its subtree's state
-        // recorded until it is expanded again.
-        if (listed[i].collapsed && listed[i].parent >= 0)
+        // The page is always open. The record, not the item's copy of it: a
+        // row may have been opened or closed since the last rebuild.
+        if (listed[i].parent >= 0 && rows->getTree().isCollapsed(listed[i].element))
             Collapse(item);
         else if (!IsExpanded(item))
             Expand(item);

@@ -10,6 +10,8 @@
 #include "document/Diagram.h"
 #include "document/UndoManager.h"
 #include "document/WebDocument.h"
+#include "nodes/WebDocumentMindMapNode.h"
+#include "nodes/WebDocumentMindMapRoot.h"
 #include "nodes/WebDocumentNodeTable.h"
 #include "nodes/WebDocumentTextNode.h"
 #include "tests/app/wx/element_browser_test_support.h"
@@ -200,4 +202,41 @@ TEST_F(ElementBrowserTest, ARebuildAskedDuringTheControlsOwnEventWaitsForIt)
     EXPECT_EQ(host.selection.GetSelectedElement(), text);
     EXPECT_EQ(browser->GetRefreshCount(), rebuilds + 3);
     EXPECT_EQ(browser->GetSelectedElement(), text);
+}
+
+TEST_F(ElementBrowserTest, ACollapsedRowStaysCollapsedAndAnOpenOneReopensWithItsParent)
+{
+    auto* root = new WebDocumentMindMapRoot(page, nullptr);
+    auto* topic = new WebDocumentMindMapNode(root, nullptr);
+    auto* subtopic = new WebDocumentMindMapNode(topic, nullptr);
+    for (WebHierarchicalElement* node : {static_cast<WebHierarchicalElement*>(root), static_cast<WebHierarchicalElement*>(topic),
+                                         static_cast<WebHierarchicalElement*>(subtopic)})
+        node->drop();
+    browser->RefreshTree();
+    const std::size_t all = outline(browser).size();
+    ASSERT_EQ(all, 6u) << "every branch opens at first";
+    auto row = [this](const WebHierarchicalElement* element) { return browser->GetItemOfElement(element); };
+
+    // Collapsed by the user, a row stays collapsed through rebuilds.
+    browser->Collapse(row(topic));
+    dialog_test::pump(20);
+    EXPECT_TRUE(browser->IsCollapsedElement(topic));
+    browser->RefreshTree();
+    EXPECT_FALSE(browser->IsExpanded(row(topic)));
+    EXPECT_EQ(outline(browser).size(), all - 1);
+
+    // Open again, it reopens when its parent is closed and opened.
+    browser->Expand(row(topic));
+    dialog_test::pump(20);
+    EXPECT_FALSE(browser->IsCollapsedElement(topic));
+    browser->Collapse(row(root));
+    browser->Expand(row(root));
+    dialog_test::pump(20);
+    EXPECT_TRUE(browser->IsExpanded(row(topic)));
+    EXPECT_EQ(outline(browser).size(), all);
+
+    // The page's row is open whatever was done to it.
+    browser->Collapse(browser->GetRootItem());
+    browser->RefreshTree();
+    EXPECT_TRUE(browser->IsExpanded(browser->GetRootItem()));
 }
