@@ -2,8 +2,8 @@
 // on every refresh: the element browser listing a page of 5,000 nodes (texts,
 // shapes and the lines between them; target under 50 ms) when a refresh
 // changes nothing of its structure (a selection, a moved node) and when every
-// item is new (another page), the same list made by the window-free model
-// alone, and one rebuild of the property window for a selected shape (target
+// item is new (another page; also with the rows drawn afterwards), the same
+// list made by the window-free model alone, and one rebuild of the property window for a selected shape (target
 // under 5 ms).
 #include <benchmark/benchmark.h>
 
@@ -117,6 +117,39 @@ void BM_ElementBrowserRebuildOtherPage(benchmark::State& state)
     wxTheApp->ProcessIdle();
 }
 BENCHMARK(BM_ElementBrowserRebuildOtherPage)->Unit(benchmark::kMillisecond);
+
+// The same, with what the toolkit does afterwards: the rows drawn and the
+// idle handlers run. The CPU column is the cost; the wall time also holds the
+// waits for the display server (3 x 8 ms).
+void BM_ElementBrowserRebuildOtherPageAndDraw(benchmark::State& state)
+{
+    if (!startBenchToolkit()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    LargePage first;
+    LargePage second;
+    FakeEditorHost host;
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(400, 600));
+    ElementBrowser* browser = new ElementBrowser(frame);
+    frame->Show();
+    wxTheApp->Yield(true);
+    bool showFirst = false;
+    for (auto _ : state) {
+        showFirst = !showFirst;
+        host.document = showFirst ? first.document : second.document;
+        host.currentPage = showFirst ? first.page : second.page;
+        browser->RefreshTree();
+        for (int turn = 0; turn < 3; ++turn) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(8);
+        }
+    }
+    state.counters["items"] = static_cast<double>(browser->GetItemCount());
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+}
+BENCHMARK(BM_ElementBrowserRebuildOtherPageAndDraw)->Unit(benchmark::kMillisecond);
 
 void BM_PropertyWindowRebuild(benchmark::State& state)
 {
