@@ -2,9 +2,9 @@
 // on every refresh: the element browser listing a page of 5,000 nodes (texts,
 // shapes and the lines between them; target under 50 ms) when a refresh
 // changes nothing of its structure (a selection, a moved node) and when every
-// item is new (another page; also with the rows drawn afterwards), the same
-// list made by the window-free model alone, and one rebuild of the property window for a selected shape (target
-// under 5 ms).
+// item is new (another page, also of 50,000 nodes; also with the rows drawn
+// afterwards), the same list made by the window-free model alone, and one
+// rebuild of the property window for a selected shape (target under 5 ms).
 #include <benchmark/benchmark.h>
 
 #include <wx/frame.h>
@@ -22,12 +22,12 @@
 
 namespace {
 
-// One page of 5,000 nodes in threes of a text, a shape and a line from the
+// One page of count nodes in threes of a text, a shape and a line from the
 // shape to the text; the document holds every reference.
 struct LargePage {
-    LargePage() : document(new WebDocument()), page(document->createPage(nullptr))
+    explicit LargePage(int count = 5000) : document(new WebDocument()), page(document->createPage(nullptr))
     {
-        for (int n = 0; n < 5000; n += 3) {
+        for (int n = 0; n < count; n += 3) {
             const int x = (n % 30) * 40;
             const int y = (n / 30) * 60;
             WebDocumentTextNode* text = new WebDocumentTextNode(page, nullptr);
@@ -35,7 +35,7 @@ struct LargePage {
             text->insertText(L"Node text, a few words long", 0, nullptr);
             WebDocumentShapeNode* shape = new WebDocumentShapeNode(page, nullptr, ETI_SHAPE);
             shape->setPosition(x + 10, y + 200);
-            if (n + 2 < 5000) {
+            if (n + 2 < count) {
                 WebDocumentLineNode* line = new WebDocumentLineNode(page, nullptr, ETI_LINE);
                 line->setFrom(x + 50, y + 225, shape, nullptr);
                 line->setTo(x + 60, y + 20, text, nullptr);
@@ -95,8 +95,8 @@ void BM_ElementBrowserRebuildOtherPage(benchmark::State& state)
         state.SkipWithError("no display");
         return;
     }
-    LargePage first;
-    LargePage second;
+    LargePage first(static_cast<int>(state.range(0)));
+    LargePage second(static_cast<int>(state.range(0)));
     FakeEditorHost host;
     host.document = first.document;
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(400, 600));
@@ -116,7 +116,7 @@ void BM_ElementBrowserRebuildOtherPage(benchmark::State& state)
     frame->Destroy();
     wxTheApp->ProcessIdle();
 }
-BENCHMARK(BM_ElementBrowserRebuildOtherPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ElementBrowserRebuildOtherPage)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 // The same, with what the toolkit does afterwards: the rows drawn and the
 // idle handlers run. The CPU column is the cost; the wall time also holds the
