@@ -5,8 +5,10 @@
 // nothing; its labels are not edited.
 //
 // A data view control over a model that hands out rows by position, so a
-// rebuild measures no label: a page of thousands of nodes is listed in the
-// time it takes to walk it, and only the rows on screen are ever laid out.
+// rebuild measures no label and only the rows on screen are ever laid out.
+// The toolkit's own bookkeeping still finds each row among its siblings one
+// by one as a branch opens: a page of 5,000 nodes lists in about 20 ms,
+// one of 50,000 in over a second.
 //
 // It owns no document data: every change of the document reaches it as a
 // rebuild asked for by the main window's RefreshViews (the rows stay when the
