@@ -4,24 +4,20 @@
 #include <vector>
 
 #include "app/wx/ElementBrowserModel.h"
+#include "app/wx/ElementBrowserRenderer.h"
 #include "app/wx/explorerIcons.h"
+#include "core/kelWxString.h"
 #include "document/UndoScope.h"
 #include "document/WebDocument.h"
 #include "editor/EditorHost.h"
+#include "document/WebDocumentNode.h"
+#include "editor/SelectionModel.h"
 
 namespace {
 
 IEditorHost& host()
 {
     return editorHost();
-}
-
-std::vector<wxBitmapBundle> iconBundles()
-{
-    std::vector<wxBitmapBundle> bundles;
-    for (const wxBitmap& icon : explorerIcons::load())
-        bundles.emplace_back(icon);
-    return bundles;
 }
 
 } // namespace
@@ -41,18 +37,20 @@ private:
 ElementBrowser::ElementBrowser(wxWindow* parent)
     : wxDataViewCtrl(parent, wxID_ANY, wxDefaultPosition, parent ? parent->FromDIP(wxSize(150, 100)) : wxSize(150, 100),
                      wxDV_SINGLE | wxDV_NO_HEADER, wxDefaultValidator, "ElementBrowser"),
-      rows(new ElementBrowserModel(iconBundles()))
+      rows(new ElementBrowserModel()),
+      renderer(new ElementBrowserRenderer(*rows, *this, explorerIcons::load()))
 {
     rows->getTree().setMode(ExplorerTreeModel::MODE_PAGE_NODES);
     AssociateModel(rows);
     rows->DecRef();
     // A column of fixed width lets every row have the height of the first:
     // no row is measured to place the others. It follows the control's width.
-    AppendIconTextColumn(wxString(), 0, wxDATAVIEW_CELL_INERT, GetClientSize().x > 0 ? GetClientSize().x : 150);
+    AppendColumn(new wxDataViewColumn(wxString(), renderer, 0, GetClientSize().x > 0 ? GetClientSize().x : 150,
+                                      wxALIGN_LEFT, 0));
     Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, &ElementBrowser::OnSelectionChanged, this);
     Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, &ElementBrowser::OnContextMenu, this);
-    Bind(wxEVT_DATAVIEW_ITEM_COLLAPSED, &ElementBrowser::OnCollapsed, this);
-    Bind(wxEVT_DATAVIEW_ITEM_EXPANDED, &ElementBrowser::OnExpanded, this);
+    Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, &ElementBrowser::OnActivated, this);
+    Bind(wxEVT_LEFT_DOWN, &ElementBrowser::OnLeftDown, this);
     Bind(wxEVT_CHAR, &ElementBrowser::OnChar, this);
     Bind(wxEVT_SHOW, &ElementBrowser::OnShow, this);
     Bind(wxEVT_SIZE, &ElementBrowser::OnSize, this);
@@ -100,16 +98,16 @@ void ElementBrowser::Rebuild()
         return;
     refreshing = true;
     ExplorerTreeModel& tree = rows->getTree();
+    const int selectedBefore = SelectedTreeItem();
+    const WebHierarchicalElement* selectedElement =
+        selectedBefore >= 0 ? tree.getItems()[static_cast<std::size_t>(selectedBefore)].element : nullptr;
     std::vector<ExplorerTreeModel::SItem> shown = tree.takeItems();
     tree.rebuild(GetDocument(), host().GetCurrentPage());
-    rows->indexChildren();
-    if (HasSameItems(shown)) {
-        UpdateChangedRows(shown);
-    } else {
-        rows->Cleared();
-    }
-    ApplyExpansion(0);
-    SelectAfterRebuild();
+    if (HasSameItems(shown))
+        rows->showChangedRows(shown);
+    else
+        rows->showTree();
+    SelectAfterRebuild(selectedElement);
     refreshing = false;
 }
 
@@ -125,56 +123,64 @@ bool ElementBrowser::HasSameItems(const std::vector<ExplorerTreeModel::SItem>& s
     return true;
 }
 
-void ElementBrowser::UpdateChangedRows(const std::vector<ExplorerTreeModel::SItem>& shown)
+const WebHierarchicalElement* ElementBrowser::WantedSelection() const
 {
-    const std::vector<ExplorerTreeModel::SItem>& listed = rows->getTree().getItems();
-    for (std::size_t i = 0; i < listed.size(); ++i) {
-        if (shown[i].label != listed[i].label || shown[i].icon != listed[i].icon)
-            rows->ItemChanged(ElementBrowserModel::itemOf(static_cast<int>(i)));
-    }
+    const ExplorerTreeModel& tree = rows->getTree();
+    const SelectionModel& selection = host().GetSelection();
+    const WebHierarchicalElement* primary = selection.GetSelectedElement();
+    if (primary && tree.findItem(primary) >= 0)
+        return primary;
+    const WebHierarchicalElement* node = selection.GetFirstSelectedNode();
+    if (node && tree.findItem(node) >= 0)
+        return node;
+    const int last = tree.getSelectedItem();
+    return last >= 0 ? tree.getItems()[static_cast<std::size_t>(last)].element : nullptr;
 }
 
-void ElementBrowser::ApplyExpansion(int first)
+void ElementBrowser::SelectAfterRebuild(const WebHierarchicalElement* selectedBefore)
 {
-    const std::vector<ExplorerTreeModel::SItem>& listed = rows->getTree().getItems();
-    // Pre-order: the subtree of first is the run of items after it whose
-    // parents lie in that run.
-    for (std::size_t i = static_cast<std::size_t>(first); i < listed.size(); ++i) {
-        if (first > 0 && static_cast<int>(i) > first && listed[i].parent < first)
-            break;
-        if (!rows->hasListedChildren(static_cast<int>(i)))
-            continue;
-        const wxDataViewItem item = ElementBrowserModel::itemOf(static_cast<int>(i));
-        // The page is always open. The record, not the item's copy of it: a
-        // row may have been opened or closed since the last rebuild.
-        if (listed[i].parent >= 0 && rows->getTree().isCollapsed(listed[i].element))
-            Collapse(item);
-        else if (!IsExpanded(item))
-            Expand(item);
-    }
-}
-
-void ElementBrowser::SelectAfterRebuild()
-{
-    const int selected = rows->getTree().getSelectedItem();
-    const wxDataViewItem item = selected >= 0 ? ElementBrowserModel::itemOf(selected) : GetRootItem();
-    if (item.IsOk() && GetSelection() != item)
+    const WebHierarchicalElement* wanted = WantedSelection();
+    const wxDataViewItem item = wanted ? RevealElement(wanted) : GetRootItem();
+    if (!item.IsOk())
+        return;
+    if (GetSelection() != item)
         Select(item);
+    if (wanted && wanted != selectedBefore)
+        EnsureVisible(item);
+}
+
+int ElementBrowser::SelectedTreeItem() const
+{
+    return rows->treeItemOf(GetSelection());
 }
 
 wxDataViewItem ElementBrowser::GetRootItem() const
 {
-    return rows->getTree().getItems().empty() ? wxDataViewItem() : ElementBrowserModel::itemOf(0);
+    return rows->itemOf(0);
 }
 
 WebHierarchicalElement* ElementBrowser::GetElementOfItem(const wxDataViewItem& item)
 {
-    return rows->getTree().liveElement(GetDocument(), rows->indexOf(item));
+    return rows->getTree().liveElement(GetDocument(), rows->treeItemOf(item));
 }
 
 wxDataViewItem ElementBrowser::GetItemOfElement(const WebHierarchicalElement* element) const
 {
-    return ElementBrowserModel::itemOf(rows->getTree().findItem(element));
+    return rows->itemOf(rows->getTree().findItem(element));
+}
+
+wxDataViewItem ElementBrowser::RevealElement(const WebHierarchicalElement* element)
+{
+    const int treeItem = rows->getTree().findItem(element);
+    if (treeItem >= 0 && rows->getRows().rowOf(treeItem) < 0) {
+        const bool wasRefreshing = refreshing;
+        refreshing = true;
+        rows->openAncestors(treeItem);
+        for (int parent = rows->getRows().parentOf(treeItem); parent >= 0; parent = rows->getRows().parentOf(parent))
+            rows->getTree().markExpanded(rows->getTree().getItems()[static_cast<std::size_t>(parent)].element);
+        refreshing = wasRefreshing;
+    }
+    return rows->itemOf(treeItem);
 }
 
 WebHierarchicalElement* ElementBrowser::GetSelectedElement()
@@ -184,22 +190,90 @@ WebHierarchicalElement* ElementBrowser::GetSelectedElement()
 
 wxString ElementBrowser::GetItemText(const wxDataViewItem& item) const
 {
-    wxVariant value;
-    rows->GetValue(value, item, 0);
-    wxDataViewIconText shown;
-    shown << value;
-    return shown.GetText();
+    const int index = rows->treeItemOf(item);
+    return index < 0 ? wxString() : toWxString(rows->getTree().getItems()[static_cast<std::size_t>(index)].label);
 }
 
 int ElementBrowser::GetItemIcon(const wxDataViewItem& item) const
 {
-    const int index = rows->indexOf(item);
+    const int index = rows->treeItemOf(item);
     return index < 0 ? -1 : rows->getTree().getItems()[static_cast<std::size_t>(index)].icon;
 }
 
 std::size_t ElementBrowser::GetItemCount() const
 {
     return rows->getTree().getItems().size();
+}
+
+std::size_t ElementBrowser::GetRowCount() const
+{
+    return rows->getRows().getRowCount();
+}
+
+int ElementBrowser::GetItemDepth(const wxDataViewItem& item) const
+{
+    return rows->getRows().depthOf(rows->treeItemOf(item));
+}
+
+void ElementBrowser::DoExpand(const wxDataViewItem& item, bool)
+{
+    SetItemOpen(rows->treeItemOf(item), true);
+}
+
+void ElementBrowser::Collapse(const wxDataViewItem& item)
+{
+    SetItemOpen(rows->treeItemOf(item), false);
+}
+
+bool ElementBrowser::IsExpanded(const wxDataViewItem& item) const
+{
+    return rows->getRows().isOpen(rows->treeItemOf(item));
+}
+
+void ElementBrowser::SetItemOpen(int treeItem, bool open)
+{
+    const VisibleTreeRows& shown = rows->getRows();
+    if (treeItem < 0 || !shown.hasChildren(treeItem))
+        return;
+    const int selected = SelectedTreeItem();
+    refreshing = true;
+    const bool changed = open ? rows->openItem(treeItem) : rows->closeItem(treeItem);
+    refreshing = false;
+    if (!changed)
+        return;
+    ExplorerTreeModel& tree = rows->getTree();
+    const WebHierarchicalElement* element = tree.getItems()[static_cast<std::size_t>(treeItem)].element;
+    if (open)
+        tree.markExpanded(element);
+    else
+        tree.markCollapsed(element);
+    // A long run is told as a new list, which forgets the selection and the scroll.
+    if (selected >= 0 && shown.rowOf(selected) >= 0) {
+        const wxDataViewItem kept = rows->itemOf(selected);
+        if (GetSelection() != kept) {
+            refreshing = true;
+            Select(kept);
+            refreshing = false;
+        }
+    } else if (selected >= 0) {
+        MoveSelectionTo(treeItem);
+    }
+    EnsureVisible(rows->itemOf(treeItem));
+}
+
+void ElementBrowser::MoveSelectionTo(int treeItem)
+{
+    const wxDataViewItem item = rows->itemOf(treeItem);
+    if (!item.IsOk())
+        return;
+    refreshing = true;
+    Select(item);
+    refreshing = false;
+    EnsureVisible(item);
+    if (!syncSelection)
+        return;
+    OwnEvent guard(*this);
+    PassOnSelection();
 }
 
 bool ElementBrowser::IsCollapsedElement(const WebHierarchicalElement* element) const
@@ -237,31 +311,67 @@ void ElementBrowser::OnContextMenu(wxDataViewEvent& event)
         PassOnSelection();
 }
 
-void ElementBrowser::OnCollapsed(wxDataViewEvent& event)
+void ElementBrowser::OnActivated(wxDataViewEvent& event)
 {
-    if (refreshing)
+    // A double click (or Enter) opens or closes a row with children.
+    const int treeItem = rows->treeItemOf(event.GetItem());
+    if (refreshing || !rows->getRows().hasChildren(treeItem))
         return;
-    if (WebHierarchicalElement* element = GetElementOfItem(event.GetItem()))
-        rows->getTree().markCollapsed(element);
+    OwnEvent guard(*this);
+    SetItemOpen(treeItem, !rows->getRows().isOpen(treeItem));
 }
 
-void ElementBrowser::OnExpanded(wxDataViewEvent& event)
+void ElementBrowser::OnLeftDown(wxMouseEvent& event)
 {
-    if (refreshing)
+    wxDataViewItem item;
+    wxDataViewColumn* column = nullptr;
+    HitTest(event.GetPosition(), item, column);
+    const int treeItem = rows->treeItemOf(item);
+    const VisibleTreeRows& shown = rows->getRows();
+    if (treeItem < 0 || !shown.hasChildren(treeItem) ||
+        !ElementBrowserRenderer::expanderArea(GetItemRect(item), shown.depthOf(treeItem), renderer->getIndent())
+             .Contains(event.GetPosition())) {
+        event.Skip();
         return;
-    WebHierarchicalElement* element = GetElementOfItem(event.GetItem());
-    if (!element)
-        return;
-    rows->getTree().markExpanded(element);
-    // The control opens the row's children collapsed: those recorded open open again.
-    const int index = rows->indexOf(event.GetItem());
-    CallAfter([this, index, element] {
-        if (rows->getTree().findItem(element) != index)
-            return;
-        refreshing = true;
-        ApplyExpansion(index);
-        refreshing = false;
-    });
+    }
+    // The expander opens or closes its row and leaves the selection alone.
+    OwnEvent guard(*this);
+    SetItemOpen(treeItem, !shown.isOpen(treeItem));
+}
+
+bool ElementBrowser::OpenOrMoveByKey(int keyCode)
+{
+    const int treeItem = SelectedTreeItem();
+    const VisibleTreeRows& shown = rows->getRows();
+    if (treeItem < 0)
+        return false;
+    const bool open = shown.isOpen(treeItem);
+    switch (keyCode) {
+    case WXK_RIGHT:
+        if (shown.hasChildren(treeItem) && !open)
+            SetItemOpen(treeItem, true);
+        else if (open)
+            MoveSelectionTo(treeItem + 1);
+        return shown.hasChildren(treeItem);
+    case WXK_LEFT:
+        if (open && treeItem > 0)
+            SetItemOpen(treeItem, false);
+        else if (shown.parentOf(treeItem) >= 0)
+            MoveSelectionTo(shown.parentOf(treeItem));
+        return (open && treeItem > 0) || shown.parentOf(treeItem) >= 0;
+    case '+':
+    case WXK_ADD:
+    case WXK_NUMPAD_ADD:
+        SetItemOpen(treeItem, true);
+        return true;
+    case '-':
+    case WXK_SUBTRACT:
+    case WXK_NUMPAD_SUBTRACT:
+        SetItemOpen(treeItem, false);
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool ElementBrowser::DeleteSelectedElement()
@@ -279,7 +389,8 @@ bool ElementBrowser::DeleteSelectedElement()
 
 void ElementBrowser::OnChar(wxKeyEvent& event)
 {
-    if (event.GetKeyCode() != WXK_DELETE || !DeleteSelectedElement())
+    const int code = event.GetKeyCode();
+    if (code == WXK_DELETE ? !DeleteSelectedElement() : !OpenOrMoveByKey(code))
         event.Skip();
 }
 

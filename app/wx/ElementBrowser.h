@@ -4,11 +4,15 @@
 // with the Delete key. It shows no context menu, opens nothing and drags
 // nothing; its labels are not edited.
 //
-// A data view control over a model that hands out rows by position, so a
-// rebuild measures no label and only the rows on screen are ever laid out.
-// The toolkit's own bookkeeping still finds each row among its siblings one
-// by one as a branch opens: a page of 5,000 nodes lists in about 20 ms,
-// one of 50,000 in over a second.
+// A data view control over a flat list of the tree's shown rows, found by
+// index (ElementBrowserModel), drawn by a renderer of its own
+// (ElementBrowserRenderer): a rebuild or an opened branch is a pass over the
+// rows, no label is measured and only the rows on screen are laid out.
+// Branches open and close by a click on their expander, a double click,
+// Right and Left (which otherwise go to the first child and to the parent)
+// and + and -; the page's row is always open. What the user opened or
+// closed stays so through rebuilds; the row of the main window's selection
+// is shown, its closed ancestors opened.
 //
 // It owns no document data: every change of the document reaches it as a
 // rebuild asked for by the main window's RefreshViews (the rows stay when the
@@ -28,6 +32,7 @@
 #include "app/ExplorerTreeModel.h"
 
 class ElementBrowserModel;
+class ElementBrowserRenderer;
 class WebDocument;
 class WebHierarchicalElement;
 
@@ -50,16 +55,27 @@ public:
     WebHierarchicalElement* GetSelectedElement();
     // The element of a row while it belongs to the document, else null.
     WebHierarchicalElement* GetElementOfItem(const wxDataViewItem& item);
-    // The row of an element in the last rebuild, or an invalid item.
+    // The row of an element in the last rebuild, or an invalid item (also
+    // while a closed branch hides it).
     wxDataViewItem GetItemOfElement(const WebHierarchicalElement* element) const;
+    // The same, opening the closed branches around the element first.
+    wxDataViewItem RevealElement(const WebHierarchicalElement* element);
     // The page's row, or an invalid item when no page is listed.
     wxDataViewItem GetRootItem() const;
     // What a row shows: its label and its icon index (-1 for no row).
     wxString GetItemText(const wxDataViewItem& item) const;
     int GetItemIcon(const wxDataViewItem& item) const;
-    // Rows listed by the last rebuild that filled the control.
+    // Rows listed by the last rebuild that filled the control, shown or not.
     std::size_t GetItemCount() const;
+    // Rows shown (those of closed branches left out), and a row's depth
+    // below the page's.
+    std::size_t GetRowCount() const;
+    int GetItemDepth(const wxDataViewItem& item) const;
     bool IsCollapsedElement(const WebHierarchicalElement* element) const;
+
+    // Opening and closing a row as the user does; both are recorded.
+    void Collapse(const wxDataViewItem& item) override;
+    bool IsExpanded(const wxDataViewItem& item) const override;
 
     // What the main window's set-up asks of the browser, for its tests.
     int GetMode() const { return ExplorerTreeModel::MODE_PAGE_NODES; }
@@ -68,6 +84,9 @@ public:
     bool IsEditable() const { return false; }
     // Rebuilds done so far; the main window's tests read it.
     int GetRefreshCount() const { return refreshCount; }
+
+protected:
+    void DoExpand(const wxDataViewItem& item, bool expandChildren) override;
 
 private:
     // Counts the handlers of the control's own events that are running.
@@ -78,11 +97,18 @@ private:
     // The same elements under the same parents as the rows on show: the
     // rows stay and only those whose label or icon changed are redrawn.
     bool HasSameItems(const std::vector<ExplorerTreeModel::SItem>& shown) const;
-    void UpdateChangedRows(const std::vector<ExplorerTreeModel::SItem>& shown);
-    // Expands and collapses the rows with children as recorded, from index
-    // first on through its subtree (all rows for 0).
-    void ApplyExpansion(int first);
-    void SelectAfterRebuild();
+    // The main window's selected element when listed, else the one last
+    // selected here, else the page; brought into view when it is not the
+    // element selected before.
+    void SelectAfterRebuild(const WebHierarchicalElement* selectedBefore);
+    const WebHierarchicalElement* WantedSelection() const;
+    // Opens or closes the tree item; a selection the closed branch hid
+    // moves to its row and on to the main window.
+    void SetItemOpen(int treeItem, bool open);
+    // Selects the row of a tree item and passes it on, as a move of the
+    // user's does.
+    void MoveSelectionTo(int treeItem);
+    int SelectedTreeItem() const;
     WebDocument* GetDocument() const;
     // The selected row's element becomes the main window's selection.
     void PassOnSelection();
@@ -91,13 +117,16 @@ private:
 
     void OnSelectionChanged(wxDataViewEvent& event);
     void OnContextMenu(wxDataViewEvent& event);
-    void OnCollapsed(wxDataViewEvent& event);
-    void OnExpanded(wxDataViewEvent& event);
+    void OnActivated(wxDataViewEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
     void OnChar(wxKeyEvent& event);
+    // Right, Left, + and -; false for any other key or when nothing moved.
+    bool OpenOrMoveByKey(int keyCode);
     void OnShow(wxShowEvent& event);
     void OnSize(wxSizeEvent& event);
 
     ElementBrowserModel* rows; // held by the control
+    ElementBrowserRenderer* renderer; // held by the column
     bool refreshing = false;
     bool syncSelection = true;
     int ownEventDepth = 0;

@@ -1,86 +1,100 @@
 #include "app/wx/ElementBrowserModel.h"
 
-#include <utility>
+namespace {
 
-#include "core/kelWxString.h"
+// Longer runs are told as a new list: the toolkit hears of each row of a
+// run one by one, and a new list is one linear pass whatever its length.
+constexpr std::size_t kRowsToldOneByOne = 256;
 
-ElementBrowserModel::ElementBrowserModel(std::vector<wxBitmapBundle> icons) : icons(std::move(icons)) {}
+} // namespace
 
-void ElementBrowserModel::indexChildren()
+void ElementBrowserModel::showTree()
 {
-    const std::vector<ExplorerTreeModel::SItem>& items = tree.getItems();
-    const std::size_t count = items.size();
-    // A counting sort by parent: slot 0 holds the items without parent,
-    // slot i + 1 the children of item i; pre-order keeps each run in order.
-    std::vector<int> start(count + 2, 0);
-    for (const ExplorerTreeModel::SItem& item : items)
-        ++start[static_cast<std::size_t>(item.parent + 1) + 1];
-    for (std::size_t slot = 1; slot < start.size(); ++slot)
-        start[slot] += start[slot - 1];
-    children.assign(count, 0);
-    std::vector<int> next(start.begin(), start.end() - 1);
-    for (std::size_t i = 0; i < count; ++i)
-        children[static_cast<std::size_t>(next[static_cast<std::size_t>(items[i].parent + 1)]++)] = static_cast<int>(i);
-    topLevelCount = start[1];
-    childStart.assign(start.begin() + 1, start.end());
+    rows.reset(tree);
+    Reset(static_cast<unsigned int>(rows.getRowCount()));
 }
 
-wxDataViewItem ElementBrowserModel::itemOf(int index)
+void ElementBrowserModel::showChangedRows(const std::vector<ExplorerTreeModel::SItem>& before)
 {
-    return index >= 0 ? wxDataViewItem(reinterpret_cast<void*>(static_cast<wxUIntPtr>(index) + 1)) : wxDataViewItem();
+    const std::vector<ExplorerTreeModel::SItem>& listed = tree.getItems();
+    for (std::size_t i = 0; i < listed.size() && i < before.size(); ++i) {
+        const int row = rows.rowOf(static_cast<int>(i));
+        if (row >= 0 && (before[i].label != listed[i].label || before[i].icon != listed[i].icon))
+            RowChanged(static_cast<unsigned int>(row));
+    }
 }
 
-int ElementBrowserModel::indexOf(const wxDataViewItem& item) const
+void ElementBrowserModel::tellInserted(VisibleTreeRows::SRowRange range)
 {
-    const wxUIntPtr id = reinterpret_cast<wxUIntPtr>(item.GetID());
-    if (id == 0 || id > tree.getItems().size())
-        return -1;
-    return static_cast<int>(id - 1);
-}
-
-bool ElementBrowserModel::hasListedChildren(int index) const
-{
-    if (index < 0 || static_cast<std::size_t>(index) + 1 >= childStart.size())
-        return false;
-    return childStart[static_cast<std::size_t>(index) + 1] > childStart[static_cast<std::size_t>(index)];
-}
-
-void ElementBrowserModel::GetValue(wxVariant& value, const wxDataViewItem& item, unsigned int) const
-{
-    const int index = indexOf(item);
-    if (index < 0) {
-        value << wxDataViewIconText();
+    if (range.count > kRowsToldOneByOne) {
+        Reset(static_cast<unsigned int>(rows.getRowCount()));
         return;
     }
-    const ExplorerTreeModel::SItem& listed = tree.getItems()[static_cast<std::size_t>(index)];
-    const std::size_t icon = static_cast<std::size_t>(listed.icon);
-    value << wxDataViewIconText(toWxString(listed.label), icon < icons.size() ? icons[icon] : wxBitmapBundle());
+    for (std::size_t k = 0; k < range.count; ++k)
+        RowInserted(static_cast<unsigned int>(range.first + k));
 }
 
-wxDataViewItem ElementBrowserModel::GetParent(const wxDataViewItem& item) const
+void ElementBrowserModel::tellDeleted(VisibleTreeRows::SRowRange range)
 {
-    const int index = indexOf(item);
-    return index < 0 ? wxDataViewItem() : itemOf(tree.getItems()[static_cast<std::size_t>(index)].parent);
-}
-
-bool ElementBrowserModel::IsContainer(const wxDataViewItem& item) const
-{
-    return !item.IsOk() || hasListedChildren(indexOf(item));
-}
-
-unsigned int ElementBrowserModel::GetChildren(const wxDataViewItem& item, wxDataViewItemArray& out) const
-{
-    int first = 0;
-    int end = topLevelCount;
-    if (item.IsOk()) {
-        const int index = indexOf(item);
-        if (!hasListedChildren(index))
-            return 0;
-        first = childStart[static_cast<std::size_t>(index)];
-        end = childStart[static_cast<std::size_t>(index) + 1];
+    if (range.count > kRowsToldOneByOne) {
+        Reset(static_cast<unsigned int>(rows.getRowCount()));
+        return;
     }
-    out.reserve(out.size() + static_cast<std::size_t>(end - first));
-    for (int k = first; k < end; ++k)
-        out.Add(itemOf(children[static_cast<std::size_t>(k)]));
-    return static_cast<unsigned int>(end - first);
+    // From the last: each row keeps its index until it goes.
+    for (std::size_t k = range.count; k-- > 0;)
+        RowDeleted(static_cast<unsigned int>(range.first + k));
+}
+
+bool ElementBrowserModel::openItem(int item)
+{
+    const bool changed = rows.hasChildren(item) && !rows.isOpen(item);
+    tellInserted(rows.openItem(item));
+    if (changed)
+        RowChanged(static_cast<unsigned int>(rows.rowOf(item)));
+    return changed;
+}
+
+bool ElementBrowserModel::closeItem(int item)
+{
+    const bool changed = item > 0 && rows.isOpen(item);
+    tellDeleted(rows.closeItem(item));
+    if (changed)
+        RowChanged(static_cast<unsigned int>(rows.rowOf(item)));
+    return changed;
+}
+
+bool ElementBrowserModel::openAncestors(int item)
+{
+    const std::vector<VisibleTreeRows::SRowRange> added = rows.openAncestors(item);
+    std::size_t count = 0;
+    for (const VisibleTreeRows::SRowRange& range : added)
+        count += range.count;
+    if (count > kRowsToldOneByOne) {
+        Reset(static_cast<unsigned int>(rows.getRowCount()));
+    } else {
+        for (const VisibleTreeRows::SRowRange& range : added)
+            tellInserted(range);
+    }
+    // Each opened row shows its expander anew.
+    for (const VisibleTreeRows::SRowRange& range : added) {
+        if (range.first > 0)
+            RowChanged(static_cast<unsigned int>(range.first - 1));
+    }
+    return !added.empty();
+}
+
+wxDataViewItem ElementBrowserModel::itemOf(int treeItem) const
+{
+    const int row = rows.rowOf(treeItem);
+    return row >= 0 ? GetItem(static_cast<unsigned int>(row)) : wxDataViewItem();
+}
+
+int ElementBrowserModel::treeItemOf(const wxDataViewItem& item) const
+{
+    return item.IsOk() ? rows.itemAt(GetRow(item)) : -1;
+}
+
+void ElementBrowserModel::GetValueByRow(wxVariant& value, unsigned int row, unsigned int) const
+{
+    value = static_cast<long>(row);
 }

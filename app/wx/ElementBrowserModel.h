@@ -1,49 +1,55 @@
 #pragma once
-// The element browser's rows as its data view control asks for them. The
-// rows are the items of the ExplorerTreeModel it holds, found by position:
-// the item at index i is the row whose id is i + 1 (id 0 is the control's
-// invisible root), so nothing is copied, measured or allocated per row when
-// the list changes, and the control asks only for the rows it shows.
+// The element browser's rows as its data view control asks for them: a
+// flat list by row index, the tree's shown rows (VisibleTreeRows) over the
+// items of the ExplorerTreeModel it holds. The toolkit keeps nothing per
+// tree node and finds a row by its index, so neither a rebuild nor opening a
+// branch costs more than a pass over the rows.
 //
-// After every rebuild of the tree model the caller indexes the children
-// again (indexChildren) before it tells the control what changed.
-#include <vector>
+// A row's value is its own index: the renderer reads depth, state, icon and
+// label from here, and only for the rows it draws.
+//
+// After every rebuild of the tree model the caller calls showTree, which
+// tells the control every row changed.
+#include <cstddef>
 
-#include <wx/bmpbndl.h>
 #include <wx/dataview.h>
 
 #include "app/ExplorerTreeModel.h"
+#include "app/VisibleTreeRows.h"
 
-class ElementBrowserModel : public wxDataViewModel {
+class ElementBrowserModel : public wxDataViewVirtualListModel {
 public:
-    // icons: one per icon index of the tree model.
-    explicit ElementBrowserModel(std::vector<wxBitmapBundle> icons);
-
     ExplorerTreeModel& getTree() { return tree; }
     const ExplorerTreeModel& getTree() const { return tree; }
-    // Reads which items are whose children from the last rebuild.
-    void indexChildren();
+    const VisibleTreeRows& getRows() const { return rows; }
 
-    static wxDataViewItem itemOf(int index);
-    // The index of a row of the last rebuild, or -1.
-    int indexOf(const wxDataViewItem& item) const;
-    bool hasListedChildren(int index) const;
+    // Lists the rows of the tree's last rebuild anew.
+    void showTree();
+    // The same items as before: the rows whose label or icon differ from
+    // before's are drawn anew.
+    void showChangedRows(const std::vector<ExplorerTreeModel::SItem>& before);
+    // Open or close an item; false when nothing changed. The toolkit hears
+    // of the rows added or removed (of a long run, of the whole list anew).
+    bool openItem(int item);
+    bool closeItem(int item);
+    // Opens the closed ancestors of item; false when none was closed.
+    bool openAncestors(int item);
 
-    // wxDataViewModel
+    // The control's item of a tree item while it is shown, else invalid.
+    wxDataViewItem itemOf(int treeItem) const;
+    // The tree item of a control's item, or -1.
+    int treeItemOf(const wxDataViewItem& item) const;
+
+    // wxDataViewVirtualListModel
     unsigned int GetColumnCount() const override { return 1; }
-    wxString GetColumnType(unsigned int) const override { return "wxDataViewIconText"; }
-    void GetValue(wxVariant& value, const wxDataViewItem& item, unsigned int column) const override;
-    bool SetValue(const wxVariant&, const wxDataViewItem&, unsigned int) override { return false; }
-    wxDataViewItem GetParent(const wxDataViewItem& item) const override;
-    bool IsContainer(const wxDataViewItem& item) const override;
-    unsigned int GetChildren(const wxDataViewItem& item, wxDataViewItemArray& children) const override;
+    wxString GetColumnType(unsigned int) const override { return "long"; }
+    void GetValueByRow(wxVariant& value, unsigned int row, unsigned int column) const override;
+    bool SetValueByRow(const wxVariant&, unsigned int, unsigned int) override { return false; }
 
 private:
+    void tellInserted(VisibleTreeRows::SRowRange range);
+    void tellDeleted(VisibleTreeRows::SRowRange range);
+
     ExplorerTreeModel tree;
-    std::vector<wxBitmapBundle> icons;
-    // Children of item i are children[childStart[i] .. childStart[i + 1]);
-    // the items without parent come first, before any item's children.
-    std::vector<int> childStart;
-    std::vector<int> children;
-    int topLevelCount = 0;
+    VisibleTreeRows rows;
 };

@@ -22,23 +22,15 @@
 namespace {
 
 // The rows as "label" lines indented by depth, only expanded branches.
-void outline(ElementBrowser* browser, const wxDataViewItem& item, int depth, std::vector<std::string>& lines)
-{
-    lines.push_back(std::string(static_cast<std::size_t>(depth) * 2, ' ') +
-                    std::string(browser->GetItemText(item).ToUTF8()));
-    if (!browser->IsExpanded(item))
-        return;
-    wxDataViewItemArray children;
-    browser->GetModel()->GetChildren(item, children);
-    for (const wxDataViewItem& child : children)
-        outline(browser, child, depth + 1, lines);
-}
-
 std::vector<std::string> outline(ElementBrowser* browser)
 {
     std::vector<std::string> lines;
-    if (browser->GetRootItem().IsOk())
-        outline(browser, browser->GetRootItem(), 0, lines);
+    const auto* list = static_cast<const wxDataViewVirtualListModel*>(browser->GetModel());
+    for (unsigned int row = 0; row < browser->GetRowCount(); ++row) {
+        const wxDataViewItem item = list->GetItem(row);
+        lines.push_back(std::string(static_cast<std::size_t>(browser->GetItemDepth(item)) * 2, ' ') +
+                        std::string(browser->GetItemText(item).ToUTF8()));
+    }
     return lines;
 }
 
