@@ -3,6 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include <wx/settings.h>
+#include <wx/time.h>
+
 #include "app/wx/ElementBrowserModel.h"
 #include "app/wx/ElementBrowserRenderer.h"
 #include "app/wx/explorerIcons.h"
@@ -50,7 +53,11 @@ ElementBrowser::ElementBrowser(wxWindow* parent)
     Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, &ElementBrowser::OnSelectionChanged, this);
     Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, &ElementBrowser::OnContextMenu, this);
     Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, &ElementBrowser::OnActivated, this);
-    Bind(wxEVT_LEFT_DOWN, &ElementBrowser::OnLeftDown, this);
+    renderer->setOnExpander([this](int treeItem) {
+        OwnEvent guard(*this);
+        lastExpanderPress = wxGetLocalTimeMillis();
+        SetItemOpen(treeItem, !rows->getRows().isOpen(treeItem));
+    });
     Bind(wxEVT_CHAR, &ElementBrowser::OnChar, this);
     Bind(wxEVT_SHOW, &ElementBrowser::OnShow, this);
     Bind(wxEVT_SIZE, &ElementBrowser::OnSize, this);
@@ -313,30 +320,15 @@ void ElementBrowser::OnContextMenu(wxDataViewEvent& event)
 
 void ElementBrowser::OnActivated(wxDataViewEvent& event)
 {
-    // A double click (or Enter) opens or closes a row with children.
+    // A double click (or Enter) opens or closes a row with children; not
+    // one on the expander, whose presses have each done so already.
     const int treeItem = rows->treeItemOf(event.GetItem());
-    if (refreshing || !rows->getRows().hasChildren(treeItem))
+    const wxLongLong sincePress = wxGetLocalTimeMillis() - lastExpanderPress;
+    if (refreshing || !rows->getRows().hasChildren(treeItem) ||
+        sincePress <= wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC, this))
         return;
     OwnEvent guard(*this);
     SetItemOpen(treeItem, !rows->getRows().isOpen(treeItem));
-}
-
-void ElementBrowser::OnLeftDown(wxMouseEvent& event)
-{
-    wxDataViewItem item;
-    wxDataViewColumn* column = nullptr;
-    HitTest(event.GetPosition(), item, column);
-    const int treeItem = rows->treeItemOf(item);
-    const VisibleTreeRows& shown = rows->getRows();
-    if (treeItem < 0 || !shown.hasChildren(treeItem) ||
-        !ElementBrowserRenderer::expanderArea(GetItemRect(item), shown.depthOf(treeItem), renderer->getIndent())
-             .Contains(event.GetPosition())) {
-        event.Skip();
-        return;
-    }
-    // The expander opens or closes its row and leaves the selection alone.
-    OwnEvent guard(*this);
-    SetItemOpen(treeItem, !shown.isOpen(treeItem));
 }
 
 bool ElementBrowser::OpenOrMoveByKey(int keyCode)
@@ -363,12 +355,12 @@ bool ElementBrowser::OpenOrMoveByKey(int keyCode)
     case WXK_ADD:
     case WXK_NUMPAD_ADD:
         SetItemOpen(treeItem, true);
-        return true;
+        return shown.hasChildren(treeItem);
     case '-':
     case WXK_SUBTRACT:
     case WXK_NUMPAD_SUBTRACT:
         SetItemOpen(treeItem, false);
-        return true;
+        return shown.hasChildren(treeItem);
     default:
         return false;
     }

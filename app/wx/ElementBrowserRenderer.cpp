@@ -13,7 +13,7 @@
 
 ElementBrowserRenderer::ElementBrowserRenderer(const ElementBrowserModel& model, wxWindow& view,
                                                std::vector<wxBitmap> icons)
-    : wxDataViewCustomRenderer("long", wxDATAVIEW_CELL_INERT),
+    : wxDataViewCustomRenderer("long", wxDATAVIEW_CELL_ACTIVATABLE),
       model(model),
       view(view),
       icons(std::move(icons)),
@@ -25,6 +25,22 @@ ElementBrowserRenderer::ElementBrowserRenderer(const ElementBrowserModel& model,
 wxRect ElementBrowserRenderer::expanderArea(const wxRect& cell, int depth, int indent)
 {
     return wxRect(cell.x + depth * indent, cell.y, indent, cell.height);
+}
+
+bool ElementBrowserRenderer::ActivateCell(const wxRect& cell, wxDataViewModel*, const wxDataViewItem& item,
+                                          unsigned int, const wxMouseEvent* mouseEvent)
+{
+    // Enter and a double click reach the control as the row's activation.
+    if (!mouseEvent || !onExpander)
+        return false;
+    const VisibleTreeRows& rows = model.getRows();
+    const int treeItem = model.treeItemOf(item);
+    // The event's position is the cell's own.
+    const wxRect expander = expanderArea(wxRect(cell.GetSize()), rows.depthOf(treeItem), indent);
+    if (!rows.hasChildren(treeItem) || !expander.Contains(mouseEvent->GetPosition()))
+        return false;
+    onExpander(treeItem);
+    return true;
 }
 
 bool ElementBrowserRenderer::SetValue(const wxVariant& value)

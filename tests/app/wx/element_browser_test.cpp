@@ -112,7 +112,8 @@ TEST_F(ElementBrowserTest, ListsThePagesNodesAndDeletesWithTheDeleteKey)
                                     "  Table " + std::string(wxString(table->getHtmlElementId().c_str()).ToUTF8())}));
     EXPECT_EQ(browser->GetItemIcon(browser->GetItemOfElement(text)), 5);
     EXPECT_EQ(browser->GetItemIcon(browser->GetItemOfElement(table)), 8);
-    EXPECT_EQ(browser->GetColumn(0)->GetRenderer()->GetMode(), wxDATAVIEW_CELL_INERT) << "labels are not edited";
+    // Activatable for the expanders alone.
+    EXPECT_NE(browser->GetColumn(0)->GetRenderer()->GetMode(), wxDATAVIEW_CELL_EDITABLE) << "labels are not edited";
 
     // Selecting passes the node to the main window; a right click selects and shows no menu.
     select(table);
