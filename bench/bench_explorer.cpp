@@ -3,8 +3,10 @@
 // shapes and the lines between them; target under 50 ms) when a refresh
 // changes nothing of its structure (a selection, a moved node) and when every
 // item is new (another page, also of 50,000 nodes; also with the rows drawn
-// afterwards), the same list made by the window-free model alone, and one
-// rebuild of the property window for a selected shape (target under 5 ms).
+// afterwards), a group of 250, 5,000 or 50,000 nodes closed and opened again
+// (the first told to the toolkit row by row, the others as a new list), the
+// same list made by the window-free model alone, and one rebuild of the
+// property window for a selected shape (target under 5 ms).
 #include <benchmark/benchmark.h>
 
 #include <wx/frame.h>
@@ -150,6 +152,43 @@ void BM_ElementBrowserRebuildOtherPageAndDraw(benchmark::State& state)
     wxTheApp->ProcessIdle();
 }
 BENCHMARK(BM_ElementBrowserRebuildOtherPageAndDraw)->Unit(benchmark::kMillisecond);
+
+// A page whose nodes all lie in one group: each pass closes the group and
+// opens it again, as a click on its expander does.
+void BM_ElementBrowserCloseAndOpenGroup(benchmark::State& state)
+{
+    if (!startBenchToolkit()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    WebDocument* document = new WebDocument();
+    Diagram* page = document->createPage(nullptr);
+    WebDocumentTextNode* group = new WebDocumentTextNode(page, nullptr);
+    group->setAcceptsDraggedLayoutChildren(true);
+    for (int n = 0; n < state.range(0); ++n) {
+        WebDocumentTextNode* text = new WebDocumentTextNode(group, nullptr);
+        text->insertText(L"Node text, a few words long", 0, nullptr);
+        text->drop();
+    }
+    FakeEditorHost host;
+    host.document = document;
+    host.currentPage = page;
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(400, 600));
+    ElementBrowser* browser = new ElementBrowser(frame);
+    frame->Show();
+    wxTheApp->ProcessIdle();
+    browser->RefreshTree();
+    for (auto _ : state) {
+        browser->Collapse(browser->GetItemOfElement(group));
+        browser->Expand(browser->GetItemOfElement(group));
+    }
+    state.counters["rows"] = static_cast<double>(browser->GetRowCount());
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+    group->drop();
+    document->drop();
+}
+BENCHMARK(BM_ElementBrowserCloseAndOpenGroup)->Arg(250)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 void BM_PropertyWindowRebuild(benchmark::State& state)
 {
