@@ -82,7 +82,11 @@ bool WebRendererWxWidgetsGraphicsContext::drawGlyphText(const position2d<s32>& a
     // The glyphs measuring shaped, zoomed as the page is. Each is as large as the zoom's
     // font (made in whole pixels) draws it, as the extra scale leaves fonts alone.
     drawn.scale = zoom / kMeasuringZoom;
-    drawn.glyphScale = static_cast<double>(computeFontPixelSize(style.size, zoom, pdfMode)) / drawn.key.pixels;
+    const s32 zoomedPixels = computeFontPixelSize(style.size, zoom, pdfMode);
+    // At the ends of the toolkit's range the zoom's font would not grow with the page:
+    // the glyphs are scaled as the page is.
+    const bool inRange = zoomedPixels > kMinFontPixels && zoomedPixels < kMaxFontPixels;
+    drawn.glyphScale = inRange ? static_cast<double>(zoomedPixels) / drawn.key.pixels : drawn.scale;
     // A caller's device context may be a vector surface: its text stays text, from the
     // shaping measuring kept.
     if (isExternalDCPass()) {
