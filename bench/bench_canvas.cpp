@@ -9,8 +9,8 @@
 //     in the run), and the first open of a fresh window apart; the reading of
 //     that document alone;
 //   - one wheel zoom step on a page of 10,000 text nodes of texts all
-//     different, from the step to the repainted window, each step to a zoom
-//     not measured before;
+//     different, from the step to the repainted window, each step to another
+//     zoom than the one before;
 //   - opening a document of five 8,000 x 8,000 pictures (one past the decoded-pixel
 //     budget) until its tab has painted once, the pictures still on their way.
 //
@@ -392,8 +392,8 @@ const std::string& textPagePath()
 
 // One wheel zoom step as the canvas applies it: the new zoom, the page laid out
 // at it, the window repainted. The zooms run through 30 % to 99 % by whole
-// percents, so each step meets texts not yet measured at its zoom (as zooming
-// further in or out does).
+// percents, so each step lays out and draws every shown text at a zoom other
+// than the last (as zooming further in or out does).
 void BM_WheelZoomStep(benchmark::State& state)
 {
     benchHome();
