@@ -9,8 +9,8 @@
 //     in the run), and the first open of a fresh window apart; the reading of
 //     that document alone;
 //   - one wheel zoom step on a page of 10,000 text nodes of texts all
-//     different, from the step to the repainted window, each step to a zoom
-//     not measured before;
+//     different, from the step to the repainted window, each step to another
+//     zoom than the one before;
 //   - opening a document of five 8,000 x 8,000 pictures (one past the decoded-pixel
 //     budget) until its tab has painted once, the pictures still on their way.
 //
@@ -386,6 +386,34 @@ const std::string& textPagePath()
         if (!document->saveToFile(path.c_str(), DOCUMENT_WRITE_EMBEDDED_FILES))
             std::abort();
         document->drop();
+    }
+    return path;
+}
+
+// One wheel zoom step as the canvas applies it: the new zoom, the page laid out
+// at it, the window repainted. The zooms run through 30 % to 99 % by whole
+// percents, so each step lays out and draws every shown text at a zoom other
+// than the last (as zooming further in or out does).
+void BM_WheelZoomStep(benchmark::State& state)
+{
+    benchHome();
+    if (!startBenchToolkit()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    MainFrame* frame = openWindow(textPagePath());
+    WebDocumentEditor* canvas = currentCanvas(frame);
+    WebDocumentView* view = frame->GetMainView()->GetCurrentPageView();
+    int step = 0;
+    for (auto _ : state) {
+        canvas->SetZoom(0.3f + 0.01f * static_cast<float>(step++ % 70));
+        view->UpdateZoomAndToolbars(false, true, false);
+        canvas->Update();
+    }
+    closeWindow(frame);
+}
+BENCHMARK(BM_WheelZoomStep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 // A page of five 8,000 x 8,000 pictures, written once through the window's renderer (which
 // only reads their headers): four fill the decoded-pixel budget, the fifth is past it. The
 // budget is lifted while the page is made, or the fifth would not be in it.
@@ -425,11 +453,6 @@ const std::string& bigPicturesPath(WebRendererWxWidgets& renderer)
     return path;
 }
 
-// One wheel zoom step as the canvas applies it: the new zoom, the page laid out
-// at it, the window repainted. The zooms run through 30 % to 99 % by whole
-// percents, so each step meets texts not yet measured at its zoom (as zooming
-// further in or out does).
-void BM_WheelZoomStep(benchmark::State& state)
 // Answers every prompt at once: the open tells of the picture past the budget, which
 // would otherwise wait for a person.
 class SilentPrompt : public IUserPrompt {
@@ -440,6 +463,10 @@ public:
     SaveChangesAnswer askSaveDiscardCancel(const kel::core::stringw&, const kel::core::stringw&) override
     {
         return SaveChangesAnswer::Discard;
+    }
+    OverwriteAnswer askOverwriteOrSaveElsewhere(const kel::core::stringw&, const kel::core::stringw&) override
+    {
+        return OverwriteAnswer::Cancel;
     }
     void tell(const kel::core::stringw&, const kel::core::stringw&, PromptMessageKind) override {}
     kel::core::stringw chooseFileToOpen(const SFileChoice&) override { return {}; }
@@ -462,18 +489,6 @@ void BM_OpenBigPicturesToFirstPaint(benchmark::State& state)
         state.SkipWithError("no display");
         return;
     }
-    MainFrame* frame = openWindow(textPagePath());
-    WebDocumentEditor* canvas = currentCanvas(frame);
-    WebDocumentView* view = frame->GetMainView()->GetCurrentPageView();
-    int step = 0;
-    for (auto _ : state) {
-        canvas->SetZoom(0.3f + 0.01f * static_cast<float>(step++ % 70));
-        view->UpdateZoomAndToolbars(false, true, false);
-        canvas->Update();
-    }
-    closeWindow(frame);
-}
-BENCHMARK(BM_WheelZoomStep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
     const SilentPrompt silent;
     MainFrame* frame = openWindow(documentPath(1000, 1));
     auto* renderer = static_cast<WebRendererWxWidgets*>(getCurrentRenderer());

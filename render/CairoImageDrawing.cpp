@@ -21,7 +21,7 @@ struct StraightCoverage {
 
 class CoverageGrid : public ICoverageSink {
 public:
-    static constexpr s32 kSize = 8;
+    static constexpr s32 kSize = 16;
     u8 at[kSize][kSize] = {};
     void paintRow(s32 y, const CoverageSpan* spans, u32 count) override
     {
@@ -392,7 +392,8 @@ void CairoImageDrawing::drawPolyline(const DevicePoint* points, u32 count, const
     outline.clear();
     for (u32 i = 0; i < count; ++i)
         outline.push_back(toPixels(points[i].x, points[i].y, halfPixel));
-    if (count == 2 && drawStraightHairline(outline[0], outline[1], pen))
+    if (count == 2 && (drawStraightHairline(outline[0], outline[1], pen) ||
+                       drawStraightHairlineAnywhere(outline[0], outline[1], pen)))
         return;
     fillAndStroke(nullptr, &pen, false, halfPixel);
 }
@@ -451,6 +452,98 @@ bool CairoImageDrawing::drawStraightHairline(DevicePoint a, DevicePoint b, const
         dirtyTop = across;
         dirtyBottom = across + 1;
     }
+    finishShape();
+    return true;
+}
+
+namespace {
+// Of a straight stroke probed in a coverage grid: rows (along the stroke) within this
+// many of an end's row may differ from the rows between; those further in do not.
+constexpr s32 kEndRows = 3;
+// Where the probe's two end rows lie, far enough apart for rows between them alike.
+constexpr s32 kProbeStart = kEndRows;
+constexpr s32 kProbeEnd = kProbeStart + 2 * kEndRows + 2;
+constexpr s32 kProbeBody = kProbeStart + kEndRows + 1;
+static_assert(kProbeEnd + kEndRows < CoverageGrid::kSize, "the probe fits its grid");
+} // namespace
+
+bool CairoImageDrawing::drawStraightHairlineAnywhere(DevicePoint a, DevicePoint b, const ShapePen& pen)
+{
+    const f64 penPixels = pen.width > 0 ? pen.width * scale : 1.0;
+    const bool vertical = a.x == b.x && a.y != b.y;
+    const bool horizontal = a.y == b.y && a.x != b.x;
+    if (penPixels != 1.0 || vertical == horizontal)
+        return false;
+    // Told as if the stroke ran down a column; a row's stroke swaps the axes.
+    const f64 across = vertical ? a.x : a.y;
+    const f64 from = vertical ? std::min(a.y, b.y) : std::min(a.x, b.x);
+    const f64 to = vertical ? std::max(a.y, b.y) : std::max(a.x, b.x);
+    for (f64 v : {across, from, to})
+        if (!std::isfinite(v) || std::fabs(v) > 1e8)
+            return false;
+    const f64 wholeAcross = std::floor(across), wholeFrom = std::floor(from), wholeTo = std::floor(to);
+    if (wholeTo - wholeFrom < kProbeEnd - kProbeStart)
+        return false;
+    // The probe: column 1 plus the fraction across, rows at the ends' fractions.
+    const f64 probeAcross = 1 + (across - wholeAcross);
+    const f64 probeFrom = kProbeStart + (from - wholeFrom), probeTo = kProbeEnd + (to - wholeTo);
+    const DevicePoint line[2] = {vertical ? DevicePoint{probeAcross, probeFrom} : DevicePoint{probeFrom, probeAcross},
+                                 vertical ? DevicePoint{probeAcross, probeTo} : DevicePoint{probeTo, probeAcross}};
+    CoverageRasterizer probe;
+    probe.reset(0, 0, CoverageGrid::kSize, CoverageGrid::kSize);
+    StrokeOutliner outliner;
+    outliner.addStroke(probe, line, 2, 1.0, false);
+    CoverageGrid grid;
+    probe.sweep(EFillRule::NonZero, grid);
+    auto coverage = [&](s32 row, s32 column) { return vertical ? grid.at[row][column] : grid.at[column][row]; };
+    // Only the three columns around the stroke may be touched.
+    for (s32 row = 0; row < CoverageGrid::kSize; ++row)
+        for (s32 column = 3; column < CoverageGrid::kSize; ++column)
+            if (coverage(row, column))
+                return false;
+
+    const core::rect<s32>& bounds = painter.getClipBounds();
+    if (bounds.upperLeftCorner.x >= bounds.lowerRightCorner.x || bounds.upperLeftCorner.y >= bounds.lowerRightCorner.y)
+        return true;
+    cairo_surface_flush(target);
+    painter.setSolid(pen.colour);
+    const s32 firstColumn = static_cast<s32>(wholeAcross) - 1;
+    const s32 startRow = static_cast<s32>(wholeFrom), endRow = static_cast<s32>(wholeTo);
+    // A probe row painted at a row of the stroke.
+    auto paintProbeRow = [&](s32 probeRow, s32 at) {
+        CoverageSpan spans[3];
+        u32 count = 0;
+        for (s32 column = 0; column < 3; ++column)
+            if (const u8 value = coverage(probeRow, column))
+                spans[count++] = CoverageSpan{firstColumn + column, 1, value};
+        if (vertical) {
+            if (count)
+                painter.paintRow(at, spans, count);
+            return;
+        }
+        for (u32 i = 0; i < count; ++i) {
+            const CoverageSpan one{at, 1, spans[i].coverage};
+            painter.paintRow(spans[i].x, &one, 1);
+        }
+    };
+    for (s32 r = -kEndRows; r <= kEndRows; ++r) {
+        paintProbeRow(kProbeStart + r, startRow + r);
+        paintProbeRow(kProbeEnd + r, endRow + r);
+    }
+    const s32 bodyTop = startRow + kEndRows + 1, bodyBottom = endRow - kEndRows;
+    for (s32 column = 0; column < 3; ++column) {
+        const u8 value = coverage(kProbeBody, column);
+        if (!value || bodyTop >= bodyBottom)
+            continue;
+        if (vertical) {
+            painter.paintColumn(firstColumn + column, bodyTop, bodyBottom, value);
+        } else {
+            const CoverageSpan span{bodyTop, bodyBottom - bodyTop, value};
+            painter.paintRow(firstColumn + column, &span, 1);
+        }
+    }
+    dirtyTop = std::max(vertical ? startRow - kEndRows : firstColumn, bounds.upperLeftCorner.y);
+    dirtyBottom = std::min(vertical ? endRow + kEndRows + 1 : firstColumn + 3, bounds.lowerRightCorner.y);
     finishShape();
     return true;
 }

@@ -98,6 +98,11 @@ private:
     // without scan conversion (the grid of a page, most lines at zoom 1). False, with
     // nothing drawn, for any other stroke.
     bool drawStraightHairline(DevicePoint a, DevicePoint b, const ShapePen& pen);
+    // The same for such a stroke anywhere (the grid at most zooms): the scan conversion
+    // of a short stroke falling on the same fractions of a pixel across and at both ends
+    // gives the coverage of the rows near the ends and of every row between them, which
+    // are alike. False, with nothing drawn, for a stroke too short to have such rows.
+    bool drawStraightHairlineAnywhere(DevicePoint a, DevicePoint b, const ShapePen& pen);
 
     cairo_surface_t* target = nullptr;
     u8* pixels = nullptr;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "core/kelMath.h"
 
@@ -38,31 +39,60 @@ void GlyphCache::clear()
     lastUses.clear();
     freeSlots.clear();
     bytes = 0;
-    for (Face& face : faces)
+    for (Face& face : faces) {
+        if (face.ownsScaled)
+            cairo_scaled_font_destroy(face.scaled);
         g_object_unref(face.font);
+    }
     faces.clear();
     faceNumbers.clear();
     ++generation;
 }
 
-u32 GlyphCache::faceOf(PangoFont* font)
+std::size_t GlyphCache::FaceKeyHash::operator()(const FaceKey& key) const
 {
-    if (!font)
+    return std::hash<PangoFont*>()(key.font) ^ (std::hash<double>()(key.scale) * 31);
+}
+
+cairo_scaled_font_t* GlyphCache::scaledCopy(cairo_scaled_font_t* font, kel::f64 scale)
+{
+    cairo_matrix_t size, ctm;
+    cairo_scaled_font_get_font_matrix(font, &size);
+    cairo_matrix_scale(&size, scale, scale);
+    cairo_scaled_font_get_ctm(font, &ctm);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_scaled_font_get_font_options(font, options);
+    cairo_scaled_font_t* copy = cairo_scaled_font_create(cairo_scaled_font_get_font_face(font), &size, &ctm, options);
+    cairo_font_options_destroy(options);
+    if (cairo_scaled_font_status(copy) == CAIRO_STATUS_SUCCESS)
+        return copy;
+    cairo_scaled_font_destroy(copy);
+    return nullptr;
+}
+
+u32 GlyphCache::faceOf(PangoFont* font, kel::f64 scale)
+{
+    if (!font || !(scale > 0))
         return 0;
-    auto known = faceNumbers.find(font);
+    auto known = faceNumbers.find(FaceKey{font, scale});
     if (known != faceNumbers.end())
         return known->second;
     if (faces.size() >= kMaxFaces)
         clear();
     Face face;
     face.font = PANGO_FONT(g_object_ref(font));
+    face.scale = scale;
     if (PANGO_IS_CAIRO_FONT(font))
         face.scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font));
     if (face.scaled && cairo_scaled_font_status(face.scaled) != CAIRO_STATUS_SUCCESS)
         face.scaled = nullptr;
+    if (face.scaled && scale != 1) {
+        face.scaled = scaledCopy(face.scaled, scale);
+        face.ownsScaled = face.scaled != nullptr;
+    }
     faces.push_back(face);
     const u32 number = static_cast<u32>(faces.size());
-    faceNumbers.emplace(font, number);
+    faceNumbers.emplace(FaceKey{font, scale}, number);
     return number;
 }
 
@@ -86,10 +116,11 @@ const GlyphCache::FaceMetrics& GlyphCache::metricsOf(u32 face)
         PangoFontMetrics* metrics = pango_font_get_metrics(entry.font, nullptr);
         if (metrics) {
             // Pango's position is the top of the line, upwards from the baseline.
+            const double scale = entry.scale / PANGO_SCALE;
             entry.metrics.underlinePosition =
-                -static_cast<f32>(pango_font_metrics_get_underline_position(metrics)) / PANGO_SCALE;
+                static_cast<f32>(-pango_font_metrics_get_underline_position(metrics) * scale);
             entry.metrics.underlineThickness =
-                static_cast<f32>(pango_font_metrics_get_underline_thickness(metrics)) / PANGO_SCALE;
+                static_cast<f32>(pango_font_metrics_get_underline_thickness(metrics) * scale);
             pango_font_metrics_unref(metrics);
         }
         entry.metricsKnown = true;

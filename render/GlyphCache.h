@@ -58,8 +58,10 @@ public:
     GlyphCache(const GlyphCache&) = delete;
     GlyphCache& operator=(const GlyphCache&) = delete;
 
-    // The face number of a Pango font, registering it on first sight; 0 for no font.
-    kel::u32 faceOf(PangoFont* font);
+    // The face number of a Pango font, registering it on first sight; 0 for no font. At a
+    // scale other than 1 the face is the font's outlines that many times as large: text
+    // measured in one size is drawn at every zoom without asking Pango for more fonts.
+    kel::u32 faceOf(PangoFont* font, kel::f64 scale = 1);
     PangoFont* fontOf(kel::u32 face) const;
     cairo_scaled_font_t* scaledFontOf(kel::u32 face) const;
     const FaceMetrics& metricsOf(kel::u32 face);
@@ -93,9 +95,21 @@ private:
     struct Face {
         PangoFont* font = nullptr;
         cairo_scaled_font_t* scaled = nullptr;
+        kel::f64 scale = 1;
+        bool ownsScaled = false; // made here at the scale, not Pango's own
         bool metricsKnown = false;
         FaceMetrics metrics;
     };
+    struct FaceKey {
+        PangoFont* font;
+        kel::f64 scale;
+        bool operator==(const FaceKey& other) const { return font == other.font && scale == other.scale; }
+    };
+    struct FaceKeyHash {
+        std::size_t operator()(const FaceKey& key) const;
+    };
+    // The font's outlines at the scale, or null when cairo cannot make them.
+    static cairo_scaled_font_t* scaledCopy(cairo_scaled_font_t* font, kel::f64 scale);
     struct Entry {
         Mask mask;
         std::unique_ptr<kel::u8[]> pixels;
@@ -108,7 +122,7 @@ private:
     void evict(kel::u64 keep);
 
     std::vector<Face> faces; // face number n is faces[n - 1]
-    std::unordered_map<PangoFont*, kel::u32> faceNumbers;
+    std::unordered_map<FaceKey, kel::u32, FaceKeyHash> faceNumbers;
     std::unordered_map<kel::u64, Entry> masks;
     std::vector<kel::u64> lastUses; // by slot
     std::vector<kel::u32> freeSlots;

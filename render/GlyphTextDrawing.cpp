@@ -88,10 +88,18 @@ void setSource(cairo_t* cr, SColor colour)
 // in the kept shaping of the stretch holding them, and where the masks went last time.
 class GlyphTextDrawing::Piece : public kel::IReferenceCounted {
 public:
-    Piece(u64 owner, const ShapedTextCache::FontKey& font, kel::RefPtr<ShapedText> shapedText, std::size_t firstUnit,
-          std::size_t unitCount, std::size_t startInStretch)
-        : owner(owner), fontName(font.name, font.nameLength), styleBits(font.styleBits), pixels(font.pixels),
-          shaped(std::move(shapedText)), first(firstUnit), count(unitCount), inStretch(startInStretch)
+    Piece(u64 owner, const Font& font, kel::RefPtr<ShapedText> shapedText, std::size_t firstUnit, std::size_t unitCount,
+          std::size_t startInStretch)
+        : owner(owner),
+          fontName(font.key.name, font.key.nameLength),
+          styleBits(font.key.styleBits),
+          pixels(font.key.pixels),
+          scale(font.scale),
+          glyphScale(font.glyphScale),
+          shaped(std::move(shapedText)),
+          first(firstUnit),
+          count(unitCount),
+          inStretch(startInStretch)
     {
         setDebugName(kName);
         const std::vector<ShapedText::Glyph>& all = shaped->getGlyphs();
@@ -106,6 +114,25 @@ public:
         }
     }
 
+    // The same units of the same shaping at the font's scale: the glyphs are not looked
+    // for again.
+    Piece(const Piece& other, const Font& font)
+        : owner(other.owner),
+          fontName(other.fontName),
+          styleBits(other.styleBits),
+          pixels(other.pixels),
+          scale(font.scale),
+          glyphScale(font.glyphScale),
+          shaped(other.shaped),
+          first(other.first),
+          count(other.count),
+          inStretch(other.inStretch),
+          indices(other.indices),
+          origin(other.origin)
+    {
+        setDebugName(kName);
+    }
+
     // Kept objects are told apart by name, cheaper than asking for their type.
     static constexpr const char* kName = "GlyphTextDrawing::Piece";
     static Piece* from(kel::IReferenceCounted* kept)
@@ -113,14 +140,24 @@ public:
         return kept && kept->getDebugName() == kName ? static_cast<Piece*>(kept) : nullptr;
     }
 
-    bool fits(u64 drawer, const ShapedTextCache::FontKey& font, const wchar_t* text, std::size_t firstUnit,
-              std::size_t unitCount) const
+    bool fits(u64 drawer, const Font& font, const wchar_t* text, std::size_t firstUnit, std::size_t unitCount) const
     {
         const std::wstring& stretch = shaped->getText();
-        return owner == drawer && pixels == font.pixels && styleBits == font.styleBits && first == firstUnit &&
-               count == unitCount && fontName.size() == font.nameLength &&
-               std::wmemcmp(fontName.data(), font.name, font.nameLength) == 0 && inStretch + count <= stretch.size() &&
+        return owner == drawer && atScale(font) && pixels == font.key.pixels && styleBits == font.key.styleBits &&
+               first == firstUnit && count == unitCount && fontName.size() == font.key.nameLength &&
+               std::wmemcmp(fontName.data(), font.key.name, font.key.nameLength) == 0 &&
+               inStretch + count <= stretch.size() &&
                std::wmemcmp(stretch.data() + inStretch, text + firstUnit, count) == 0;
+    }
+    bool atScale(const Font& font) const { return scale == font.scale && glyphScale == font.glyphScale; }
+    // The same as fits, at any scale.
+    bool fitsUnscaled(u64 drawer, const Font& font, const wchar_t* text, std::size_t firstUnit,
+                      std::size_t unitCount) const
+    {
+        Font same = font;
+        same.scale = scale;
+        same.glyphScale = glyphScale;
+        return fits(drawer, same, text, firstUnit, unitCount);
     }
 
     // What painting a mask needs, copied out of the cache: painting a kept piece reads
@@ -136,6 +173,7 @@ public:
     const std::wstring fontName;
     const u32 styleBits;
     const s32 pixels;
+    const f64 scale, glyphScale;
     const kel::RefPtr<ShapedText> shaped;
     const std::size_t first, count, inStretch;
     std::vector<u32> indices; // the piece's glyphs in the shaping, left to right
@@ -190,9 +228,17 @@ GlyphTextDrawing::Piece* GlyphTextDrawing::pieceFor(PangoTextLayout& layout, con
                                                     std::size_t length, std::size_t first, std::size_t count,
                                                     STextPieceMemo& memo, const Placement& at)
 {
-    if (Piece* kept = Piece::from(memo.kept.get()))
-        if (kept->fits(serial, font.key, text, first, count))
+    if (Piece* kept = Piece::from(memo.kept.get())) {
+        if (kept->fits(serial, font, text, first, count))
             return kept;
+        // Zoomed since: the same glyphs, placed anew. Pieces of blocks differing only
+        // in the zoom are not shared: few pages repeat texts, and every block of a
+        // page meets a new zoom at once.
+        if (kept->fitsUnscaled(serial, font, text, first, count)) {
+            memo.kept = kel::RefPtr<kel::IReferenceCounted>::adopt(new Piece(*kept, font));
+            return static_cast<Piece*>(memo.kept.get());
+        }
+    }
     // The piece was measured as part of the stretch around it.
     std::size_t begin = first, end = first + count;
     while (begin > 0 && !isLineBreak(text[begin - 1]))
@@ -213,7 +259,7 @@ GlyphTextDrawing::Piece* GlyphTextDrawing::pieceFor(PangoTextLayout& layout, con
         for (const kel::RefPtr<kel::IReferenceCounted>& part : entry->parts) {
             Piece* shared = Piece::from(part.get());
             if (shared && shared->placed && shared->placedX == fx && shared->placedY == fy &&
-                shared->fits(serial, font.key, text, first, count)) {
+                shared->fits(serial, font, text, first, count)) {
                 memo.kept = part;
                 return shared;
             }
@@ -225,11 +271,19 @@ GlyphTextDrawing::Piece* GlyphTextDrawing::pieceFor(PangoTextLayout& layout, con
             return nullptr;
         entry = &shapes.store(font.key, std::move(shaped));
     }
-    Piece* piece = new Piece(serial, font.key, entry->shaped, first, count, first - begin);
+    Piece* piece = new Piece(serial, font, entry->shaped, first, count, first - begin);
     memo.kept = kel::RefPtr<kel::IReferenceCounted>::adopt(piece);
-    if (entry->parts.size() >= kPartsPerStretch)
-        entry->parts.erase(entry->parts.begin());
-    entry->parts.push_back(memo.kept);
+    // Pieces at another zoom are shared no more.
+    std::vector<kel::RefPtr<kel::IReferenceCounted>>& parts = entry->parts;
+    parts.erase(std::remove_if(parts.begin(), parts.end(),
+                               [&](const kel::RefPtr<kel::IReferenceCounted>& part) {
+                                   const Piece* other = Piece::from(part.get());
+                                   return !other || !other->atScale(font);
+                               }),
+                parts.end());
+    if (parts.size() >= kPartsPerStretch)
+        parts.erase(parts.begin());
+    parts.push_back(memo.kept);
     return piece;
 }
 
@@ -244,9 +298,9 @@ GlyphTextDrawing::Piece* GlyphTextDrawing::wholeStretch(PangoTextLayout& layout,
             return nullptr;
         entry = &shapes.store(font.key, std::move(shaped));
     }
-    if (!entry->drawn)
-        entry->drawn =
-            kel::RefPtr<kel::IReferenceCounted>::adopt(new Piece(serial, font.key, entry->shaped, 0, length, 0));
+    const Piece* drawn = Piece::from(entry->drawn.get());
+    if (!drawn || !drawn->atScale(font))
+        entry->drawn = kel::RefPtr<kel::IReferenceCounted>::adopt(new Piece(serial, font, entry->shaped, 0, length, 0));
     return static_cast<Piece*>(entry->drawn.get());
 }
 
@@ -296,7 +350,7 @@ bool GlyphTextDrawing::draw(cairo_t* cr, kel::video::CairoImageDrawing& direct, 
     f64 offset = 0;
     for (const kel::RefPtr<Piece>& piece : pieces) {
         paintPiece(cr, direct, *piece, placementOf(cr, direct, x + offset, y), x + offset, y, colour, underline);
-        offset += piece->shaped->getWidth();
+        offset += piece->shaped->getWidth() * piece->scale;
     }
     pieces.clear();
     return true;
@@ -336,6 +390,9 @@ void GlyphTextDrawing::paintAsText(cairo_t* cr, const Piece& piece, f64 x, f64 y
     std::vector<int> clusters;
     cairo_save(cr);
     setSource(cr, colour);
+    // Text stays text: the measured glyphs, zoomed as a whole.
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, piece.scale, piece.scale);
     std::size_t i = 0;
     while (i < piece.indices.size()) {
         // One string for the glyphs of a run, each at its measured place from the first.
@@ -362,7 +419,7 @@ void GlyphTextDrawing::paintAsText(cairo_t* cr, const Piece& piece, f64 x, f64 y
         string.glyphs = infos.data();
         string.log_clusters = clusters.data();
         string.space = string.num_glyphs;
-        cairo_move_to(cr, x + (lead.x - piece.origin), y + lead.y);
+        cairo_move_to(cr, lead.x - piece.origin, lead.y);
         pango_cairo_show_glyph_string(cr, runs[lead.run].font, &string);
     }
     cairo_restore(cr);
@@ -429,11 +486,11 @@ void GlyphTextDrawing::placeMasks(Piece& piece, f64 fx, f64 fy, kel::video::Cair
         }
         u32& face = faces[glyph.run];
         if (!face)
-            face = glyphs.faceOf(runs[glyph.run].font);
+            face = glyphs.faceOf(runs[glyph.run].font, piece.glyphScale);
         s32 x = 0, y = 0;
         u32 phaseX = 0, phaseY = 0;
-        toQuarters(fx + (glyph.x - piece.origin), x, phaseX);
-        toQuarters(fy + glyph.y, y, phaseY);
+        toQuarters(fx + (glyph.x - piece.origin) * piece.scale, x, phaseX);
+        toQuarters(fy + glyph.y * piece.scale, y, phaseY);
         const GlyphCache::Mask* mask = glyphs.find(face, glyph.id, phaseX, phaseY);
         if (!mask) {
             piece.throughCairo.push_back(index);
@@ -512,8 +569,13 @@ void GlyphTextDrawing::paintThroughCairo(cairo_t* cr, const Piece& piece, const 
         string.glyphs = &info;
         string.log_clusters = &cluster;
         string.space = 1;
-        cairo_move_to(cr, x + (glyph.x - piece.origin), y + glyph.y);
+        // The run's font is the measured size: cairo scales it to the glyph's.
+        cairo_save(cr);
+        cairo_translate(cr, x + (glyph.x - piece.origin) * piece.scale, y + glyph.y * piece.scale);
+        cairo_scale(cr, piece.glyphScale, piece.glyphScale);
+        cairo_move_to(cr, 0, 0);
         pango_cairo_show_glyph_string(cr, runs[glyph.run].font, &string);
+        cairo_restore(cr);
     }
     cairo_restore(cr);
 }
@@ -531,9 +593,9 @@ void GlyphTextDrawing::paintUnderline(cairo_t* cr, kel::video::CairoImageDrawing
         f64 right = left;
         for (; i < piece.indices.size() && all[piece.indices[i]].run == run; ++i)
             right = std::max(right, static_cast<f64>(all[piece.indices[i]].pen + all[piece.indices[i]].advance));
-        const GlyphCache::FaceMetrics& metrics = glyphs.metricsOf(glyphs.faceOf(runs[run].font));
-        const f64 x1 = x + left - piece.origin, x2 = x + right - piece.origin;
-        const f64 y1 = y + runs[run].baseline + metrics.underlinePosition;
+        const GlyphCache::FaceMetrics& metrics = glyphs.metricsOf(glyphs.faceOf(runs[run].font, piece.glyphScale));
+        const f64 x1 = x + (left - piece.origin) * piece.scale, x2 = x + (right - piece.origin) * piece.scale;
+        const f64 y1 = y + runs[run].baseline * piece.scale + metrics.underlinePosition;
         const f64 y2 = y1 + std::max<f64>(metrics.underlineThickness, 0);
         if (!(x2 > x1) || !(y2 > y1))
             continue;

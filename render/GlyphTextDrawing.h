@@ -34,9 +34,15 @@ public:
         virtual ~IFont() = default;
         virtual const PangoFontDescription* description() = 0;
     };
+    // Text is shaped in one font (the key's) and may be drawn at another zoom: the places
+    // shaping gave the glyphs times scale, the outlines times glyphScale. The two differ
+    // where fonts at the zoom are made in whole pixels: glyphs look as that size's font
+    // draws them, and stand where the measured text, zoomed, has room for them.
     struct Font {
         ShapedTextCache::FontKey key;
         IFont* source = nullptr;
+        kel::f64 scale = 1;
+        kel::f64 glyphScale = 1;
     };
 
     GlyphTextDrawing();
@@ -94,7 +100,7 @@ private:
     // fall on the same fraction of a pixel as at, or a new one for units [first, first + count).
     Piece* pieceFor(PangoTextLayout& layout, const Font& font, const wchar_t* text, std::size_t length,
                     std::size_t first, std::size_t count, STextPieceMemo& memo, const Placement& at);
-    // The whole stretch's piece, kept beside its shaping.
+    // The whole stretch's piece at the font's scale, kept beside its shaping.
     Piece* wholeStretch(PangoTextLayout& layout, const Font& font, const wchar_t* stretch, std::size_t length);
     // Paints the piece with the top left of its line at (x, y) in user space, placed at.
     void paintPiece(cairo_t* cr, kel::video::CairoImageDrawing& direct, Piece& piece, const Placement& at, kel::f64 x,

@@ -199,13 +199,14 @@ bool TextMeasureCache::Context::operator==(const Context& other) const
            deviceKind == other.deviceKind;
 }
 
-// The context the renderer measures in now: zoom, scale, output and the kind of
-// device context (a printer's or a window's measures apart from a bitmap's).
+// The context the renderer measures in now: output and the kind of device context (a
+// printer's or a window's measures apart from a bitmap's). Texts are measured at the
+// measuring zoom whatever the pass's zoom and scale, so those stay out of it.
 TextMeasureCache::Context WebRendererWxWidgets::measureContext()
 {
     TextMeasureCache::Context context;
-    context.zoom = zoom;
-    context.scale = getEffectiveScale();
+    context.zoom = kMeasuringZoom;
+    context.scale = kMeasuringZoom;
     context.pdf = pdfMode;
     const wxDC* on = measuringDC();
     const std::type_info& type = typeid(*on);

@@ -184,6 +184,12 @@ public:
     // The toolkit font of the style at the current zoom (from the font cache when it
     // holds one).
     wxFont makeFont(const SFontStyle& style);
+    // The font texts are measured in at every zoom: the one of zoom 1. Page widths then
+    // do not depend on the zoom, so zooming lays no text out again; drawing scales what
+    // measuring shaped.
+    wxFont makeMeasuringFont(const SFontStyle& style);
+    // The zoom every text is measured at.
+    static constexpr kel::f32 kMeasuringZoom = 1.f;
     // The pixel size makeFont asks of the toolkit: size x 1.3 truncated (not in PDF
     // mode), times the zoom rounded half up, 70 made 69, then kept in the toolkit's range.
     static kel::s32 computeFontPixelSize(kel::s32 size, kel::f32 zoom, bool pdf);
@@ -241,6 +247,7 @@ protected:
     virtual PangoTextLayout::IShapingSink* shapingSinkFor(const SFontStyle& /*style*/) { return nullptr; }
     // The device context applyFont sets the font of: the pass's, else a private one.
     wxDC* measuringDC();
+    wxFont makeFontAt(const SFontStyle& style, kel::f32 fontZoom);
     // Every scale at 1 within the tolerance of the transforms.
     bool isUnitScale() const;
     // The pen of a border or line; a width of 0 or less gives no pen.

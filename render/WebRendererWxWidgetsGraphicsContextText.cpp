@@ -17,15 +17,15 @@ namespace {
 // Underlining changes no glyph: only these bits shape differently.
 constexpr u32 kShapingStyleBits = SFontStyle::FLAG_BOLD | SFontStyle::FLAG_ITALIC;
 
-// The style's font, made only when a stretch has to be shaped: a kept piece draws
-// without it.
+// The style's font as measured, made only when a stretch has to be shaped: a kept
+// piece draws without it.
 class FontOnDemand : public GlyphTextDrawing::IFont {
 public:
     FontOnDemand(WebRendererWxWidgets& renderer, const SFontStyle& style) : renderer(renderer), style(style) {}
     const PangoFontDescription* description() override
     {
         if (!made) {
-            font = renderer.makeFont(style);
+            font = renderer.makeMeasuringFont(style);
             made = true;
         }
         const wxNativeFontInfo* native = font.IsOk() ? font.GetNativeFontInfo() : nullptr;
@@ -57,7 +57,7 @@ ShapedTextCache::FontKey WebRendererWxWidgetsGraphicsContext::fontKeyOf(const SF
     key.name = style.fontName.c_str();
     key.nameLength = style.fontName.size();
     key.styleBits = style.flags & kShapingStyleBits;
-    key.pixels = computeFontPixelSize(style.size, zoom, pdfMode);
+    key.pixels = computeFontPixelSize(style.size, kMeasuringZoom, pdfMode);
     return key;
 }
 
@@ -78,12 +78,22 @@ bool WebRendererWxWidgetsGraphicsContext::drawGlyphText(const position2d<s32>& a
     position2d<f32> origin(static_cast<f32>(at.x), static_cast<f32>(at.y));
     transformPointF(origin);
     FontOnDemand font(*this, style);
-    const GlyphTextDrawing::Font drawn{fontKeyOf(style), &font};
+    GlyphTextDrawing::Font drawn{fontKeyOf(style), &font};
+    // The glyphs measuring shaped, zoomed as the page is. Each is as large as the zoom's
+    // font (made in whole pixels) draws it, as the extra scale leaves fonts alone.
+    drawn.scale = zoom / kMeasuringZoom;
+    const s32 zoomedPixels = computeFontPixelSize(style.size, zoom, pdfMode);
+    // At the ends of the toolkit's range the zoom's font would not grow with the page:
+    // the glyphs are scaled as the page is.
+    const bool inRange = zoomedPixels > kMinFontPixels && zoomedPixels < kMaxFontPixels;
+    drawn.glyphScale = inRange ? static_cast<double>(zoomedPixels) / drawn.key.pixels : drawn.scale;
     // A caller's device context may be a vector surface: its text stays text, from the
     // shaping measuring kept.
-    if (isExternalDCPass())
+    if (isExternalDCPass()) {
+        drawn.glyphScale = drawn.scale;
         return glyphText.drawAsText(cairo, textLayout, drawn, origin.x, origin.y, text.c_str(), text.size(), first,
                                     count, style.color, style.isUnderlined(), memo);
+    }
     return glyphText.draw(cairo, direct, textLayout, drawn, origin.x, origin.y, text.c_str(), text.size(), first, count,
                           style.color, style.isUnderlined(), memo);
 }

@@ -6,9 +6,14 @@
 //
 // Text is measured and drawn with that description through the renderer's own Pango
 // setup (PangoTextLayout), not the toolkit's: the toolkit rounds glyph positions to whole
-// pixels, so a text measured at one zoom would not be as wide at another, and it lays a
-// line break out as a new line. Widths in page units come from the rounded running
-// position, so the widths before a character always add up to where it starts.
+// pixels, and it lays a line break out as a new line. Widths in page units come from the
+// rounded running position, so the widths before a character always add up to where it
+// starts.
+//
+// Every text is measured in the font of zoom 1, whatever the zoom: a page then lays out
+// the same at every zoom, and a zoom step measures nothing again (on a page of thousands
+// of texts, measuring each anew at every step cost far more than a frame). Drawing scales
+// the glyphs measuring shaped, so text fills the same part of its node at every zoom.
 #include "render/WebRendererWxWidgets.h"
 
 #include <pango/pangocairo.h>
@@ -87,9 +92,19 @@ wxString WebRendererWxWidgets::resolveFaceName(const SFontStyle& style)
 
 wxFont WebRendererWxWidgets::makeFont(const SFontStyle& style)
 {
-    if (const wxFont* cached = fontCache.find(style, zoom, pdfMode))
+    return makeFontAt(style, zoom);
+}
+
+wxFont WebRendererWxWidgets::makeMeasuringFont(const SFontStyle& style)
+{
+    return makeFontAt(style, kMeasuringZoom);
+}
+
+wxFont WebRendererWxWidgets::makeFontAt(const SFontStyle& style, f32 fontZoom)
+{
+    if (const wxFont* cached = fontCache.find(style, fontZoom, pdfMode))
         return *cached;
-    const s32 pixels = computeFontPixelSize(style.size, zoom, pdfMode);
+    const s32 pixels = computeFontPixelSize(style.size, fontZoom, pdfMode);
     wxFontInfo info(10);
     info.Family(wxFONTFAMILY_DEFAULT)
         .Style(style.isItalic() ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL)
@@ -107,7 +122,7 @@ wxFont WebRendererWxWidgets::makeFont(const SFontStyle& style)
         // Points at the 96 dots per inch Pango lays out with.
         font.SetFractionalPointSize(pixels * 0.75);
     }
-    return fontCache.insert(style, zoom, font, pdfMode);
+    return fontCache.insert(style, fontZoom, font, pdfMode);
 }
 
 void WebRendererWxWidgets::applyFont(const SFontStyle& style)
@@ -164,11 +179,11 @@ dimension2d<s32> WebRendererWxWidgets::getTextExtent(const stringw& text, const 
     const TextMeasureCache::Context context = measureContext();
     if (const dimension2d<s32>* known = measureCache.findExtent(style, context, text))
         return *known;
-    const PangoTextLayout::Extent extent =
-        textLayout.measure(text.c_str(), text.size(), descriptionOf(makeFont(style)), false, shapingSinkFor(style));
-    const f32 s = getEffectiveScale();
+    const PangoTextLayout::Extent extent = textLayout.measure(
+        text.c_str(), text.size(), descriptionOf(makeMeasuringFont(style)), false, shapingSinkFor(style));
     return measureCache.storeExtent(style, context, text,
-                                    dimension2d<s32>(pangoToPageUnits(extent.width, s), pangoToPageUnits(extent.height, s)));
+                                    dimension2d<s32>(pangoToPageUnits(extent.width, kMeasuringZoom),
+                                                     pangoToPageUnits(extent.height, kMeasuringZoom)));
 }
 
 void WebRendererWxWidgets::getCharacterWidths(const stringw& text, const SFontStyle& style, dynarray<s32>& widths)
@@ -176,8 +191,8 @@ void WebRendererWxWidgets::getCharacterWidths(const stringw& text, const SFontSt
     const TextMeasureCache::Context context = measureContext();
     if (measureCache.findWidths(style, context, text, widths))
         return;
-    textLayout.measure(text.c_str(), text.size(), descriptionOf(makeFont(style)), true, shapingSinkFor(style));
-    const f32 s = getEffectiveScale();
+    textLayout.measure(text.c_str(), text.size(), descriptionOf(makeMeasuringFont(style)), true, shapingSinkFor(style));
+    const f32 s = kMeasuringZoom;
     widths.clear();
     widths.reallocate(text.size());
     long long running = 0;

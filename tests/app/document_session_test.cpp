@@ -19,6 +19,7 @@
 #include "document/UndoManager.h"
 #include "document/UndoScope.h"
 #include "document/WebDocument.h"
+#include "tests/support/DocumentFiles.h"
 #include "tests/support/FreshUndo.h"
 #include "tests/support/PrivateUserFolders.h"
 #include "tests/support/ScriptedPrompt.h"
@@ -37,25 +38,9 @@ std::string narrow(const std::wstring& text)
     return kel::core::wideToUTF8(kel::core::stringw(text.c_str())).c_str();
 }
 
-std::string bytesOf(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A document of one page named name, written to path.
-void writeDocument(const std::string& path, const wchar_t* name = L"Page")
-{
-    WebDocument* document = new WebDocument;
-    document->createPage(nullptr)->setName(name);
-    ASSERT_TRUE(document->saveToFile(widePath(path), DOCUMENT_WRITE_EMBEDDED_FILES)) << path;
-    document->drop();
-}
-
-WebHierarchicalElement* firstChild(WebHierarchicalElement* element)
-{
-    return element->getChildren().empty() ? nullptr : *element->getChildren().begin();
-}
+using documentfiles::bytesOf;
+using documentfiles::firstChild;
+using documentfiles::writeDocument;
 
 // The main window as the session sees it: one tab that shows the page it was
 // last given, the title it was last told, and a log of what it was asked.

@@ -2,7 +2,9 @@
 // a line break, a centred and a justified paragraph, then positions and pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "document/Diagram.h"
 #include "document/UndoManager.h"
@@ -41,6 +43,16 @@ int inkIn(const wxImage& image, int x1, int y1, int x2, int y2)
             if (!isWhite(image, x, y))
                 ++count;
     return count;
+}
+
+// The rightmost column holding ink between rows y1 and y2, or -1.
+int inkRight(const wxImage& image, int y1, int y2)
+{
+    for (int x = image.GetWidth() - 1; x >= 0; --x)
+        for (int y = std::max(0, y1); y < std::min(image.GetHeight(), y2); ++y)
+            if (!isWhite(image, x, y))
+                return x;
+    return -1;
 }
 
 class RealRendererText : public GcPass {
@@ -156,6 +168,55 @@ TEST_F(RealRendererText, BlocksDrawWithTheShapingLayoutKept)
     EXPECT_EQ(glyphs.getGlyphCache().getRasterizedCount(), rasterized);
     EXPECT_EQ(blocks[0].memo.kept.get(), first);
     finish();
+}
+
+// A zoom step lays out and draws what zoom 1 laid out: nothing is measured or shaped
+// again, every block keeps its place and size, and the drawn text grows and shrinks
+// with the page, its ink ending where the zoomed layout says, so it outgrows no node.
+TEST_F(RealRendererText, AnotherZoomMeasuresAndShapesNothingAgain)
+{
+    struct Placed {
+        kel::core::position2d<s32> position;
+        kel::core::dimension2d<s32> size;
+        s32 line;
+    };
+    auto placed = [&] {
+        std::vector<Placed> all;
+        const auto& blocks = node->getBlocks();
+        for (kel::u32 i = 0; i < blocks.size(); ++i)
+            all.push_back(Placed{blocks[i].position, blocks[i].size, blocks[i].line});
+        return all;
+    };
+    begin(400, 220);
+    page->layoutPage(&renderer);
+    node->draw(&renderer);
+    const wxImage atOne = finish();
+    const std::vector<Placed> before = placed();
+    const std::size_t measured = renderer.getTextMeasureCache().size();
+    // The first line, centred: where its ink ends is where the layout ends it.
+    const s32 top = node->getLayoutPosition().y + block(0).position.y;
+    const s32 bottom = top + block(1).size.height;
+    const int inkAtOne = inkRight(atOne, top, bottom);
+    ASSERT_GT(inkAtOne, 100);
+
+    for (const kel::f32 zoom : {0.37f, 2.5f}) {
+        SCOPED_TRACE(testing::Message() << "zoom " << zoom);
+        begin(static_cast<int>(400 * zoom), static_cast<int>(220 * zoom), zoom);
+        page->layoutPage(&renderer);
+        node->draw(&renderer);
+        const wxImage zoomed = finish();
+        EXPECT_EQ(renderer.getTextMeasureCache().size(), measured) << "nothing measured again";
+        EXPECT_EQ(renderer.getGlyphText().getDrawShapingCount(), 0u) << "nothing shaped again";
+        const std::vector<Placed> after = placed();
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            EXPECT_EQ(after[i].position, before[i].position) << "block " << i;
+            EXPECT_EQ(after[i].size, before[i].size) << "block " << i;
+            EXPECT_EQ(after[i].line, before[i].line) << "block " << i;
+        }
+        const int ink = inkRight(zoomed, static_cast<int>(top * zoom), static_cast<int>(bottom * zoom) + 1);
+        EXPECT_NEAR(ink, (inkAtOne + 1) * zoom - 1, 1 + zoom);
+    }
 }
 
 TEST_F(RealRendererText, ClickAndTypeFollowTheMeasuredWidths)

@@ -249,16 +249,19 @@ TEST(CairoImageDrawing, FollowsTheContextsClipAndTransform)
 
 TEST(CairoImageDrawing, StraightHairlinesMatchTheGeneralStroke)
 {
-    // A straight pixel-wide line through pixel centres is painted row by row; the
-    // same line given with a point in its middle goes through scan conversion. Both
-    // must leave the same pixels, for every colour, direction, length and clip.
+    // A straight pixel-wide line is painted row by row, through pixel centres or across
+    // them (the grid at most zooms); the same line given with a point in its middle goes
+    // through scan conversion. Both must leave the same pixels, for every colour,
+    // direction, length, fraction of a pixel and clip.
     struct Line {
         DevicePoint a, b;
     };
     const Line lines[] = {
-        {{10.5, 5.5}, {10.5, 80.5}}, {{10.5, 80.5}, {10.5, 5.5}}, {{4.5, 40.5}, {110.5, 40.5}},
-        {{50.5, 7.5}, {51.5, 7.5}},  {{-20.5, 60.5}, {200.5, 60.5}}, {{60.5, -30.5}, {60.5, 300.5}},
-        {{118.5, 3.5}, {118.5, 9.5}},
+        {{10.5, 5.5}, {10.5, 80.5}},     {{10.5, 80.5}, {10.5, 5.5}},      {{4.5, 40.5}, {110.5, 40.5}},
+        {{50.5, 7.5}, {51.5, 7.5}},      {{-20.5, 60.5}, {200.5, 60.5}},   {{60.5, -30.5}, {60.5, 300.5}},
+        {{118.5, 3.5}, {118.5, 9.5}},    {{10.3, 5.8}, {10.3, 80.1}},      {{60.9, 80.35}, {60.9, -30.6}},
+        {{4.77, 40.25}, {110.1, 40.25}}, {{-20.4, 59.95}, {200.5, 59.95}}, {{33.2, 12.9}, {33.2, 22.4}},
+        {{70.6, 50.1}, {76.1, 50.1}},    {{0.0, 21.0}, {49.0, 21.0}},      {{12.75, 74.5}, {108.25, 74.5}},
     };
     const SColor colours[] = {SColor(255, 10, 40, 120), SColor(128, 200, 0, 0)};
     for (cairo_format_t format : {CAIRO_FORMAT_RGB24, CAIRO_FORMAT_ARGB32})
@@ -280,9 +283,10 @@ TEST(CairoImageDrawing, StraightHairlinesMatchTheGeneralStroke)
                         ASSERT_TRUE(other.attach(general.context, width));
                         // Both given in user space half a pixel off, as odd pens are.
                         const DevicePoint two[] = {{line.a.x - 0.5, line.a.y - 0.5}, {line.b.x - 0.5, line.b.y - 0.5}};
-                        const DevicePoint three[] = {two[0], {std::floor((two[0].x + two[1].x) / 2),
-                                                              std::floor((two[0].y + two[1].y) / 2)},
-                                                     two[1]};
+                        // On the line, so that it stays straight.
+                        auto middle = [](f64 a, f64 b) { return a == b ? a : std::floor((a + b) / 2); };
+                        const DevicePoint three[] = {
+                            two[0], {middle(two[0].x, two[1].x), middle(two[0].y, two[1].y)}, two[1]};
                         one.drawPolyline(two, 2, ShapePen{colour, width}, true);
                         other.drawPolyline(three, 3, ShapePen{colour, width}, true);
                         int differing = 0;

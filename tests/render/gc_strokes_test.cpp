@@ -35,6 +35,22 @@ bool hasPartialCoverage(const wxImage& image)
 }
 
 using GcStrokes = GcPass;
+
+// What a recording surface holds, replayed onto white pixels of the given size, as
+// a PDF viewer would show the page.
+cairo_surface_t* replayOnWhite(cairo_surface_t* recording, int width, int height)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* replay = cairo_create(surface);
+    cairo_set_source_rgb(replay, 1, 1, 1);
+    cairo_paint(replay);
+    cairo_set_source_surface(replay, recording, 0, 0);
+    cairo_paint(replay);
+    cairo_destroy(replay);
+    cairo_surface_flush(surface);
+    return surface;
+}
+
 } // namespace
 
 TEST_F(GcStrokes, SlantedLineIsAntiAliased)
@@ -203,14 +219,7 @@ TEST(GcCallersContext, GeometryGoesThroughAGraphicsContextOnItsCairoContext)
         renderer.drawLine(top, bottom, kBlack, 1, false, false);
         renderer.endDraw();
     }
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 100, 60);
-    cairo_t* replay = cairo_create(surface);
-    cairo_set_source_rgb(replay, 1, 1, 1);
-    cairo_paint(replay);
-    cairo_set_source_surface(replay, recording, 0, 0);
-    cairo_paint(replay);
-    cairo_destroy(replay);
-    cairo_surface_flush(surface);
+    cairo_surface_t* surface = replayOnWhite(recording, 100, 60);
     const unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     auto red = [&](int x, int y) { return static_cast<int>(data[y * stride + x * 4 + 2]); };
@@ -249,14 +258,7 @@ TEST(GcCallersContext, ABorderCoversTheNodesOuterUnitAtAnyScale)
             renderer.drawLine(top, bottom, kBlack, 1, false, false);
             renderer.endDraw();
         }
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 200, 120);
-        cairo_t* replay = cairo_create(surface);
-        cairo_set_source_rgb(replay, 1, 1, 1);
-        cairo_paint(replay);
-        cairo_set_source_surface(replay, recording, 0, 0);
-        cairo_paint(replay);
-        cairo_destroy(replay);
-        cairo_surface_flush(surface);
+        cairo_surface_t* surface = replayOnWhite(recording, 200, 120);
         const unsigned char* data = cairo_image_surface_get_data(surface);
         const int stride = cairo_image_surface_get_stride(surface);
         // The most ink of the pixels whose centres lie between two page x along the row

@@ -356,7 +356,8 @@ TEST(GlyphText, ClippedLikeOtherDrawing)
 }
 
 // Layout measures a text before it is drawn: drawing it then shapes nothing. A piece kept
-// with its text draws again without shaping or rasterizing, until its zoom changes.
+// with its text draws again without shaping or rasterizing, until its zoom changes; at
+// another zoom it is placed anew from the same shaping.
 TEST(GlyphText, DrawsWithTheShapingMeasuringKept)
 {
     WebRendererWxWidgetsGraphicsContext renderer;
@@ -384,12 +385,12 @@ TEST(GlyphText, DrawsWithTheShapingMeasuringKept)
     EXPECT_EQ(that.kept.get(), kept) << "kept with the piece";
     EXPECT_EQ(glyphs.getGlyphCache().getRasterizedCount(), rasterized);
 
-    // Another zoom: another font size, shaped once for the piece's stretch.
+    // Another zoom: the glyphs measuring shaped, placed for it; nothing shaped again.
     renderer.setZoom(2.f);
     at = position2d<s32>(10, 10);
     renderer.drawTextPiece(at, style, paragraph, 12, 4, that);
     EXPECT_NE(that.kept.get(), kept);
-    EXPECT_EQ(glyphs.getDrawShapingCount(), 1u);
+    EXPECT_EQ(glyphs.getDrawShapingCount(), 0u);
     // Another text at the same place: the memo does not fit it.
     const stringw edited(L"A paragraph this layout measures whole");
     kept = that.kept.get();

@@ -113,10 +113,15 @@ TEST(TextMeasureCache, RendererAnswersFromItExactlyAsItMeasures)
             EXPECT_EQ(again[i], measured[i]) << i;
     }
     EXPECT_EQ(warm.getTextMeasureCache().size(), 3u);
+    // Texts measure in page units alike at every zoom: another zoom finds them.
     warm.setZoom(2.f);
-    kel::core::dynarray<s32> zoomed;
+    kel::core::dynarray<s32> zoomed, atOne;
     warm.getCharacterWidths(texts[0], sans(), zoomed);
-    EXPECT_EQ(warm.getTextMeasureCache().size(), 4u) << "another zoom measures again";
+    EXPECT_EQ(warm.getTextMeasureCache().size(), 3u) << "another zoom measures nothing again";
+    fresh.getCharacterWidths(texts[0], sans(), atOne);
+    ASSERT_EQ(zoomed.size(), atOne.size());
+    for (kel::u32 i = 0; i < zoomed.size(); ++i)
+        EXPECT_EQ(zoomed[i], atOne[i]) << i;
 }
 
 TEST(TextMeasureCache, MeasuringExtentAndWidthsAtOnceAnswersAsAskingForEach)

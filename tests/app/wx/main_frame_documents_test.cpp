@@ -30,28 +30,13 @@
 #include "nodes/WebDocumentImageNode.h"
 #include "render/WebImage.h"
 #include "tests/app/wx/main_frame_fixture.h"
+#include "tests/support/DocumentFiles.h"
 
 namespace {
 
-std::string bytesOf(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A document of one page named name, written to path.
-void writeDocument(const std::string& path, const wchar_t* name = L"Page")
-{
-    WebDocument* document = new WebDocument;
-    document->createPage(nullptr)->setName(name);
-    ASSERT_TRUE(document->saveToFile(widePath(path), DOCUMENT_WRITE_EMBEDDED_FILES)) << path;
-    document->drop();
-}
-
-WebHierarchicalElement* firstChild(WebHierarchicalElement* element)
-{
-    return element->getChildren().empty() ? nullptr : *element->getChildren().begin();
-}
+using documentfiles::bytesOf;
+using documentfiles::firstChild;
+using documentfiles::writeDocument;
 
 class DocumentCommandsTest : public MainFrameFixture {
 protected:

@@ -120,13 +120,17 @@ TEST(PendingPicturesWindow, TheWindowAnswersAndPaintsPlaceholdersWhilePicturesDe
     WebRendererWxWidgetsGraphicsContext renderer;
     int delivered = 0;
     PictureFrame* frame = nullptr;
-    renderer.decodeInBackground([&] {
-        wxTheApp->CallAfter([&] {
-            delivered += static_cast<int>(renderer.deliverDecodedImages());
-            if (frame)
-                frame->panel->Refresh();
-        });
-    });
+    // Decoded pictures reach their images only on the window's thread: held back until
+    // the placeholders are checked, so a fast worker cannot race the checks.
+    bool holdDelivery = true;
+    const auto deliver = [&] {
+        if (holdDelivery)
+            return;
+        delivered += static_cast<int>(renderer.deliverDecodedImages());
+        if (frame)
+            frame->panel->Refresh();
+    };
+    renderer.decodeInBackground([&] { wxTheApp->CallAfter(deliver); });
     renderer.setBackgroundDecoding(true);
     WebImage* shown[kPictures] = {};
     for (int i = 0; i < kPictures; ++i) {
@@ -156,7 +160,13 @@ TEST(PendingPicturesWindow, TheWindowAnswersAndPaintsPlaceholdersWhilePicturesDe
     close(frame);
 
     // Then every picture comes, and shows zoomed in and out.
-    dialog_test::pumpUntil([&] { return renderer.getPendingDecodeCount() == 0 && delivered == kPictures; }, 120000);
+    holdDelivery = false;
+    dialog_test::pumpUntil(
+        [&] {
+            deliver();
+            return renderer.getPendingDecodeCount() == 0 && delivered == kPictures;
+        },
+        120000);
     ASSERT_EQ(delivered, kPictures);
     const Shown picture{200, 30, 40};
     frame = showPictures(renderer, shown, 2.f);
