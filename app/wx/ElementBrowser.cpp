@@ -153,7 +153,21 @@ void ElementBrowser::SelectAfterRebuild(const WebHierarchicalElement* selectedBe
     if (GetSelection() != item)
         Select(item);
     if (wanted && wanted != selectedBefore)
-        EnsureVisible(item);
+        ShowRowLater(wanted);
+}
+
+void ElementBrowser::ShowRowLater(const WebHierarchicalElement* element)
+{
+    // Once the control has placed the rows: asked at once after a new list,
+    // it would put the row at the top even where it was in view already.
+    CallAfter([this, element] {
+        const wxDataViewItem item = GetItemOfElement(element);
+        if (!item.IsOk())
+            return;
+        const wxRect rect = GetItemRect(item);
+        if (rect.IsEmpty() || rect.y < 0 || rect.GetBottom() >= GetClientSize().y)
+            EnsureVisible(item);
+    });
 }
 
 int ElementBrowser::SelectedTreeItem() const
@@ -243,6 +257,7 @@ void ElementBrowser::SetItemOpen(int treeItem, bool open)
     if (treeItem < 0 || !shown.hasChildren(treeItem))
         return;
     const int selected = SelectedTreeItem();
+    const bool inView = !GetItemRect(rows->itemOf(treeItem)).IsEmpty();
     refreshing = true;
     const bool changed = open ? rows->openItem(treeItem) : rows->closeItem(treeItem);
     refreshing = false;
@@ -254,7 +269,9 @@ void ElementBrowser::SetItemOpen(int treeItem, bool open)
         tree.markExpanded(element);
     else
         tree.markCollapsed(element);
-    // A long run is told as a new list, which forgets the selection and the scroll.
+    // A long run is told as a new list, which forgets the selection and the
+    // scroll: the selected row is selected again (or the closed row, when
+    // it hid the selected one), and the row stays in view if it was.
     if (selected >= 0 && shown.rowOf(selected) >= 0) {
         const wxDataViewItem kept = rows->itemOf(selected);
         if (GetSelection() != kept) {
@@ -265,7 +282,8 @@ void ElementBrowser::SetItemOpen(int treeItem, bool open)
     } else if (selected >= 0) {
         MoveSelectionTo(treeItem);
     }
-    EnsureVisible(rows->itemOf(treeItem));
+    if (inView)
+        ShowRowLater(tree.getItems()[static_cast<std::size_t>(treeItem)].element);
 }
 
 void ElementBrowser::MoveSelectionTo(int treeItem)
@@ -276,7 +294,7 @@ void ElementBrowser::MoveSelectionTo(int treeItem)
     refreshing = true;
     Select(item);
     refreshing = false;
-    EnsureVisible(item);
+    ShowRowLater(rows->getTree().getItems()[static_cast<std::size_t>(treeItem)].element);
     if (!syncSelection)
         return;
     OwnEvent guard(*this);

@@ -104,6 +104,9 @@ private:
     // element selected before.
     void SelectAfterRebuild(const WebHierarchicalElement* selectedBefore);
     const WebHierarchicalElement* WantedSelection() const;
+    // Scrolls element's row into view, when it is not, once the control
+    // has placed its rows.
+    void ShowRowLater(const WebHierarchicalElement* element);
     // Opens or closes the tree item; a selection the closed branch hid
     // moves to its row and on to the main window.
     void SetItemOpen(int treeItem, bool open);

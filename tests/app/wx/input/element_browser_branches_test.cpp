@@ -262,3 +262,17 @@ TEST_F(ElementBrowserBranchesTest, ACanvasSelectionInsideAClosedGroupOpensItAndS
     EXPECT_LE(shown.GetBottom(), browser->GetClientSize().y);
     EXPECT_GT(darkPixels(screenOf(browser), shown), 20) << "its label on screen";
 }
+
+// A selected row already in view scrolls nothing, also on a list just made anew.
+TEST_F(ElementBrowserBranchesTest, ASelectionAlreadyInViewLeavesTheListWhereItIs)
+{
+    host.currentPage = nullptr;
+    browser->RefreshTree();
+    settle();
+    host.currentPage = page;
+    host.SetSelectedElement(first, true, true);
+    settle();
+    EXPECT_EQ(browser->GetSelectedElement(), first);
+    EXPECT_EQ(browser->GetTopItem(), browser->GetRootItem());
+    EXPECT_GT(darkPixels(screenOf(browser), rowOf(page)), 20) << "the page's row on screen";
+}
