@@ -8,7 +8,7 @@
 // index (ElementBrowserModel), drawn by a renderer of its own
 // (ElementBrowserRenderer): a rebuild or an opened branch is a pass over the
 // rows, no label is measured and only the rows on screen are laid out. A
-// page of 5,000 nodes lists in about 2 ms, one of 50,000 in about 30 ms.
+// page of 5,000 nodes lists in 2 to 4 ms, one of 50,000 in 30 to 50 ms.
 // Branches open and close by a click on their expander, a double click,
 // Right and Left (which otherwise go to the first child and to the parent)
 // and + and -; the page's row is always open. What the user opened or
