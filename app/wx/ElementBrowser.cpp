@@ -151,7 +151,7 @@ void ElementBrowser::SelectAfterRebuild(const WebHierarchicalElement* selectedBe
     if (!item.IsOk())
         return;
     if (GetSelection() != item)
-        Select(item);
+        SelectWithCursor(item);
     if (wanted && wanted != selectedBefore)
         ShowRowLater(wanted);
 }
@@ -168,6 +168,14 @@ void ElementBrowser::ShowRowLater(const WebHierarchicalElement* element)
         if (rect.IsEmpty() || rect.y < 0 || rect.GetBottom() >= GetClientSize().y)
             EnsureVisible(item);
     });
+}
+
+void ElementBrowser::SelectWithCursor(const wxDataViewItem& item)
+{
+    // GTK keeps its cursor where the user last clicked when a row is only
+    // selected; the keys that move from row to row are ours (MoveByRows).
+    Select(item);
+    SetCurrentItem(item);
 }
 
 int ElementBrowser::SelectedTreeItem() const
@@ -276,7 +284,7 @@ void ElementBrowser::SetItemOpen(int treeItem, bool open)
         const wxDataViewItem kept = rows->itemOf(selected);
         if (GetSelection() != kept) {
             refreshing = true;
-            Select(kept);
+            SelectWithCursor(kept);
             refreshing = false;
         }
     } else if (selected >= 0) {
@@ -292,7 +300,7 @@ void ElementBrowser::MoveSelectionTo(int treeItem)
     if (!item.IsOk())
         return;
     refreshing = true;
-    Select(item);
+    SelectWithCursor(item);
     refreshing = false;
     ShowRowLater(rows->getTree().getItems()[static_cast<std::size_t>(treeItem)].element);
     if (!syncSelection)
@@ -379,9 +387,30 @@ bool ElementBrowser::OpenOrMoveByKey(int keyCode)
     case WXK_NUMPAD_SUBTRACT:
         SetItemOpen(treeItem, false);
         return shown.hasChildren(treeItem);
+    case WXK_UP:
+    case WXK_NUMPAD_UP:
+        return MoveByRows(treeItem, -1);
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN:
+        return MoveByRows(treeItem, 1);
     default:
         return false;
     }
+}
+
+bool ElementBrowser::MoveByRows(int treeItem, int step)
+{
+    // GTK's own Up and Down go on from its cursor, which stays where a
+    // click left it when a key or the canvas selects another row.
+    const VisibleTreeRows& shown = rows->getRows();
+    const int row = shown.rowOf(treeItem);
+    if (row < 0)
+        return false;
+    const int next = shown.itemAt(static_cast<std::size_t>(row + step));
+    if (row + step < 0 || next < 0)
+        return true;
+    MoveSelectionTo(next);
+    return true;
 }
 
 bool ElementBrowser::DeleteSelectedElement()

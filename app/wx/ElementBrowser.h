@@ -113,6 +113,10 @@ private:
     // Selects the row of a tree item and passes it on, as a move of the
     // user's does.
     void MoveSelectionTo(int treeItem);
+    // Selects the row and puts the keyboard cursor on it.
+    void SelectWithCursor(const wxDataViewItem& item);
+    // Up and Down: the row step rows from the item's, selected and passed on.
+    bool MoveByRows(int treeItem, int step);
     int SelectedTreeItem() const;
     WebDocument* GetDocument() const;
     // The selected row's element becomes the main window's selection.
@@ -124,7 +128,7 @@ private:
     void OnContextMenu(wxDataViewEvent& event);
     void OnActivated(wxDataViewEvent& event);
     void OnChar(wxKeyEvent& event);
-    // Right, Left, + and -; false for any other key or when nothing moved.
+    // Right, Left, Up, Down, + and -; false for any other key or when nothing moved.
     bool OpenOrMoveByKey(int keyCode);
     void OnShow(wxShowEvent& event);
     void OnSize(wxSizeEvent& event);

@@ -217,6 +217,11 @@ TEST_F(ElementBrowserBranchesTest, RightLeftPlusAndMinusOpenCloseAndMove)
     EXPECT_EQ(host.selection.GetSelectedElement(), first);
     input.key(WXK_RIGHT);
     EXPECT_EQ(host.selection.GetSelectedElement(), inner) << "Right on an open row goes to its first child";
+    input.key(WXK_DOWN);
+    ASSERT_NE(host.selection.GetSelectedElement(), nullptr);
+    EXPECT_EQ(host.selection.GetSelectedElement()->getParent(), inner) << "Down goes on from the row keys moved to";
+    input.key(WXK_UP);
+    EXPECT_EQ(host.selection.GetSelectedElement(), inner);
     input.key('-');
     EXPECT_EQ(browser->GetRowCount(), all - 3);
     input.key('+', wxMOD_SHIFT);
