@@ -1,45 +1,24 @@
 #include "app/wx/DocGraphExplorer.h"
 
-#include <algorithm>
-
-#include <wx/image.h>
 #include <wx/imaglist.h>
 #include <wx/menu.h>
 
 #include "editor/CommandIds.h"
-#include "editor/ComponentCatalogue.h"
 #include "editor/menuLabels.h"
 #include "app/wx/MainFrame.h"
 #include "app/wx/MainView.h"
+#include "app/wx/explorerIcons.h"
 #include "editor/wx/menuItems.h"
 #include "core/kelWxString.h"
 #include "document/UndoScope.h"
 #include "document/WebDocument.h"
 #include "editor/EditorHost.h"
-#include "render/resourceBitmaps.h"
 #include "texts/uiTexts.h"
 
 namespace {
 
-// Tree images are exactly this square: the image list cuts a wider bitmap
-// into several images, which would shift every later index.
-constexpr int kIconSize = 16;
-
 // The key code the toolkit gives the Delete key.
 constexpr int kDeleteKey = WXK_DELETE;
-
-wxBitmap treeIcon(const char* name)
-{
-    wxBitmap bitmap = loadResourceBitmap(name, kIconSize);
-    if (!bitmap.IsOk()) {
-        // A missing icon keeps its place, blank, so the later indices stay right.
-        wxImage blank(kIconSize, kIconSize);
-        blank.InitAlpha();
-        std::fill_n(blank.GetAlpha(), kIconSize * kIconSize, static_cast<unsigned char>(0));
-        bitmap = wxBitmap(blank);
-    }
-    return scaleBitmapToSize(bitmap, kIconSize, false);
-}
 
 IEditorHost& host()
 {
@@ -93,12 +72,11 @@ DocGraphExplorer::~DocGraphExplorer()
 
 void DocGraphExplorer::CreateImageList()
 {
-    wxImageList* images = new wxImageList(kIconSize, kIconSize, true, 1);
-    for (const char* name : {"documentroot", "htmlpage", "folder", "htmlpagestyle"})
-        images->Add(treeIcon(name));
-    const SToolbarPaletteEntry* rows = getComponentCatalogue();
-    for (int row = 0; rows[row].label && rows[row].typeTag != 0; ++row)
-        images->Add(treeIcon(rows[row].icon));
+    // The image list cuts a wider bitmap into several images, which would
+    // shift every later index: each icon is exactly one image.
+    wxImageList* images = new wxImageList(explorerIcons::kIconSize, explorerIcons::kIconSize, true, 1);
+    for (const wxBitmap& icon : explorerIcons::load())
+        images->Add(icon);
     AssignImageList(images);
 }
 

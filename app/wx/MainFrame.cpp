@@ -6,6 +6,7 @@
 
 #include "app/colorDialogPlacement.h"
 #include "app/wx/DocGraphExplorer.h"
+#include "app/wx/ElementBrowser.h"
 #include "app/wx/MainView.h"
 #include "app/wx/PropertyWindow.h"
 #include "app/wx/urlOpening.h"

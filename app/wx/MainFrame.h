@@ -35,6 +35,7 @@
 
 class Diagram;
 class DocGraphExplorer;
+class ElementBrowser;
 class MainView;
 class PropertyWindow;
 class ToolSetPaletteManagerWindow;
@@ -128,7 +129,7 @@ public:
     DocGraphExplorer* GetDocumentExplorer() const { return explorer; }
     PropertyWindow* GetPropertyWindow() const { return propertyWindow; }
     ToolSetPaletteManagerWindow* GetToolsetHost() const { return toolsetHost; }
-    DocGraphExplorer* GetElementBrowser() const { return elementBrowser; }
+    ElementBrowser* GetElementBrowser() const { return elementBrowser; }
 
     // ---- Other services
     kel::video::SColor PickColorNearWindow(wxWindow* parent, kel::video::SColor initial, wxWindow* anchor,
@@ -298,7 +299,7 @@ private:
     PropertyWindow* propertyWindow = nullptr;
     ToolSetPalette* toolPalette = nullptr;
     ToolSetPaletteManagerWindow* toolsetHost = nullptr;
-    DocGraphExplorer* elementBrowser = nullptr;
+    ElementBrowser* elementBrowser = nullptr;
     DocumentSession session{*this};
     // The session's document, read under the name the window's own code has
     // always used; the session alone sets it.

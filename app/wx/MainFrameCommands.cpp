@@ -8,6 +8,7 @@
 
 #include "app/PageCopy.h"
 #include "app/wx/DocGraphExplorer.h"
+#include "app/wx/ElementBrowser.h"
 #include "app/wx/MainView.h"
 #include "app/wx/PropertyWindow.h"
 #include "app/wx/urlOpening.h"

@@ -10,6 +10,7 @@
 #include "app/exportResolution.h"
 #include "app/historyCommands.h"
 #include "app/wx/DocGraphExplorer.h"
+#include "app/wx/ElementBrowser.h"
 #include "app/wx/MainView.h"
 #include "app/wx/PropertyWindow.h"
 #include "app/wx/paneWindows.h"

@@ -8,6 +8,7 @@
 
 #include "app/floatingPanePlacement.h"
 #include "app/wx/DocGraphExplorer.h"
+#include "app/wx/ElementBrowser.h"
 #include "app/wx/MainView.h"
 #include "app/wx/PaneDockArt.h"
 #include "app/wx/PropertyWindow.h"
@@ -39,7 +40,7 @@ kel::core::rect<kel::s32> toRect(const wxRect& box)
 
 // Puts the floating browser beside the main window, below its toolbar and
 // inside the screen's work area; nothing while it is hidden or docked.
-void placeBesideMainWindow(MainFrame* frame, DocGraphExplorer* browser)
+void placeBesideMainWindow(MainFrame* frame, ElementBrowser* browser)
 {
     wxAuiPaneInfo& pane = frame->GetDockingManager().GetPane(browser);
     if (!pane.IsOk() || !pane.IsFloating() || !pane.IsShown() || !pane.frame || !frame->GetMainView())
@@ -63,7 +64,7 @@ void placeBesideMainWindow(MainFrame* frame, DocGraphExplorer* browser)
 // corner, over the menus): each time the View menu shows it, it is put
 // beside the main window instead. When it closes, by that menu or by its own
 // close button, the property window shows the selection anew.
-void followElementBrowser(MainFrame* frame, DocGraphExplorer* browser)
+void followElementBrowser(MainFrame* frame, ElementBrowser* browser)
 {
     // After the command's handler and the manager's update.
     auto afterwards = [frame, browser] {
@@ -136,11 +137,9 @@ ToolSetPaletteManagerWindow* createToolsetHost(MainFrame* frame)
     return new ToolSetPaletteManagerWindow(frame);
 }
 
-DocGraphExplorer* createElementBrowser(MainFrame* frame)
+ElementBrowser* createElementBrowser(MainFrame* frame)
 {
-    DocGraphExplorer* browser = new DocGraphExplorer(frame, true, true, false);
-    browser->SetMode(3);
-    browser->SetSyncSelection(true);
+    ElementBrowser* browser = new ElementBrowser(frame);
     browser->SetSize(frame->FromDIP(wxSize(300, 400)));
     return browser;
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 class DocGraphExplorer;
+class ElementBrowser;
 class MainFrame;
 class MainView;
 class PropertyWindow;
@@ -33,4 +34,4 @@ ToolSetPaletteManagerWindow* createToolsetHost(MainFrame* frame);
 // The element browser of the floating "Element Browser" pane: the current
 // page's nodes, its selection passed on to the main window, Delete removes,
 // 300 x 400.
-DocGraphExplorer* createElementBrowser(MainFrame* frame);
+ElementBrowser* createElementBrowser(MainFrame* frame);

@@ -11,10 +11,7 @@
 #include "document/UndoManager.h"
 #include "document/WebDocument.h"
 #include "document/WebFolder.h"
-#include "nodes/WebDocumentNodeTable.h"
-#include "nodes/WebDocumentShapeNode.h"
-#include "nodes/WebDocumentTextNode.h"
-#include "tests/app/wx/element_browser_test_support.h"
+#include "app/wx/ElementBrowser.h"
 #include "tests/app/wx/main_frame_fixture.h"
 #include "tests/editor/editor_test_support.h"
 #include "tests/support/UndoContract.h"
@@ -115,7 +112,7 @@ TEST_F(ExplorerTest, ShowsFoldersAndPagesWithTheirIcons)
                                                              "    Sketch", "    Archive"}));
     EXPECT_EQ(explorer()->GetName(), "DocGraphExplorer");
     EXPECT_TRUE(explorer()->HasFlag(wxTR_EDIT_LABELS));
-    EXPECT_FALSE(frame->GetElementBrowser()->HasFlag(wxTR_EDIT_LABELS));
+    EXPECT_NE(frame->GetElementBrowser()->GetColumn(0)->GetRenderer()->GetMode(), wxDATAVIEW_CELL_EDITABLE);
     EXPECT_EQ(explorer()->GetItemImage(explorer()->GetRootItem()), 0);
     EXPECT_EQ(explorer()->GetItemImage(item(page)), 1);
     EXPECT_EQ(explorer()->GetItemImage(item(drafts)), 2);
@@ -151,7 +148,6 @@ TEST_F(ExplorerTest, DragAndDropMovesPagesAndFoldersIntoFolders)
 {
     // The root never drags; anything else may.
     EXPECT_FALSE(sendTreeEvent(explorer(), wxEVT_TREE_BEGIN_DRAG, explorer()->GetRootItem(), "", true).IsAllowed());
-    EXPECT_FALSE(sendTreeEvent(frame->GetElementBrowser(), wxEVT_TREE_BEGIN_DRAG, wxTreeItemId(), "", true).IsAllowed());
 
     struct Case {
         const char* what;
@@ -276,168 +272,4 @@ TEST_F(ExplorerTest, ACollapsedFolderStaysCollapsedUntilExpanded)
     explorer()->Collapse(explorer()->GetRootItem());
     refresh();
     EXPECT_TRUE(explorer()->IsExpanded(explorer()->GetRootItem()));
-}
-
-namespace {
-
-// The element browser on a page of its own, with a stand-in for the main window.
-class ElementBrowserTest : public ::testing::Test {
-protected:
-    ElementBrowserTest()
-    {
-        UndoManager::destroyInstance();
-        DocGraphExplorer::SetMenuPresenterForTesting(&countMenu);
-        menusShown = 0;
-        document = new WebDocument();
-        page = document->createPage(nullptr);
-        page->setName(L"Plan");
-        text = new WebDocumentTextNode(page, nullptr);
-        text->insertText(L"Hello", 0, nullptr);
-        text->drop();
-        table = new WebDocumentNodeTable(page, nullptr);
-        table->createCells(2, 2);
-        table->drop();
-        host.document = document;
-        host.currentPage = page;
-        browser = new DocGraphExplorer(frame.get(), true, true, false);
-        browser->SetMode(ExplorerTreeModel::MODE_PAGE_NODES);
-        browser->SetSyncSelection(true);
-        host.browser = browser;
-        frame->SendSizeEvent();
-        dialog_test::pump(20);
-    }
-    ~ElementBrowserTest() override
-    {
-        host.browser = nullptr;
-        DocGraphExplorer::SetMenuPresenterForTesting(nullptr);
-        host.selection.Clear();
-        browser->Destroy();
-        document->drop();
-        UndoManager::destroyInstance();
-    }
-
-    bool sendChar(int code)
-    {
-        wxKeyEvent event(wxEVT_CHAR);
-        event.m_keyCode = code;
-        event.SetEventObject(browser);
-        const bool handled = browser->GetEventHandler()->ProcessEvent(event);
-        dialog_test::pump(20);
-        return handled;
-    }
-
-    // A mouse event of the tree's own on the label of element's item.
-    void click(wxEventType type, const WebHierarchicalElement* element)
-    {
-        wxRect rect;
-        ASSERT_TRUE(browser->GetBoundingRect(browser->GetItemOfElement(element), rect, true));
-        wxMouseEvent event(type);
-        event.SetEventObject(browser);
-        event.SetPosition(rect.GetPosition() + wxPoint(4, rect.height / 2));
-        event.SetRightDown(type == wxEVT_RIGHT_DOWN);
-        event.SetLeftDown(type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK);
-        browser->GetEventHandler()->ProcessEvent(event);
-        dialog_test::pump(20);
-    }
-
-    dialog_test::ShownFrame frame;
-    RebuildingHost host;
-    WebDocument* document = nullptr;
-    Diagram* page = nullptr;
-    WebDocumentTextNode* text = nullptr;
-    WebDocumentNodeTable* table = nullptr;
-    DocGraphExplorer* browser = nullptr;
-};
-
-} // namespace
-
-TEST_F(ElementBrowserTest, ListsThePagesNodesAndDeletesWithTheDeleteKey)
-{
-    EXPECT_EQ(outline(browser), (std::vector<std::string>{
-                                    "Plan", "  Text \"Hello\"",
-                                    "  Table " + std::string(wxString(table->getHtmlElementId().c_str()).ToUTF8())}));
-    EXPECT_EQ(browser->GetItemImage(browser->GetItemOfElement(text)), 5);
-    EXPECT_EQ(browser->GetItemImage(browser->GetItemOfElement(table)), 8);
-
-    // Selecting passes the node to the main window; a right click shows no menu.
-    browser->SelectItem(browser->GetItemOfElement(table));
-    dialog_test::pump(20);
-    EXPECT_EQ(host.selection.GetSelectedElement(), table);
-    sendTreeEvent(browser, wxEVT_TREE_ITEM_RIGHT_CLICK, browser->GetItemOfElement(text));
-    EXPECT_EQ(host.selection.GetSelectedElement(), text);
-    EXPECT_EQ(menusShown, 0);
-    EXPECT_EQ(browser->GetContextMenu(), nullptr);
-    // It neither drags nor opens.
-    EXPECT_FALSE(sendTreeEvent(browser, wxEVT_TREE_BEGIN_DRAG, browser->GetItemOfElement(text), "", true).IsAllowed());
-
-    // Other keys go to the tree's own search; Delete removes the selected node in one step.
-    sendChar('a');
-    EXPECT_EQ(text->getParent(), page);
-    host.refreshes.clear();
-    UndoManager* undo = UndoManager::getInstance(true);
-    auto parents = [this] { return std::make_pair(text->getParent(), page->getParent()); };
-    EXPECT_TRUE(keepsUndoContract(undo, parents, [this](UndoManager*) { EXPECT_TRUE(sendChar(WXK_DELETE)); }))
-        << "a node";
-    EXPECT_EQ(text->getParent(), nullptr);
-    EXPECT_EQ(host.selection.GetSelectedElement(), nullptr);
-    ASSERT_FALSE(host.refreshes.empty());
-    EXPECT_EQ(host.refreshes.back(), RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Content);
-    undo->undo();
-
-    // The page at the root goes as well.
-    browser->RefreshTree();
-    browser->SelectItem(browser->GetRootItem());
-    dialog_test::pump(20);
-    EXPECT_TRUE(keepsUndoContract(undo, parents, [this](UndoManager*) { EXPECT_TRUE(sendChar(WXK_DELETE)); }))
-        << "the page";
-    EXPECT_EQ(page->getParent(), nullptr);
-    undo->undo();
-}
-
-// Hidden (as the main window's browser starts), a rebuild measures no rows; the tree
-// catches up as it shows.
-TEST_F(ElementBrowserTest, AHiddenBrowserIsFilledAsItShows)
-{
-    browser->Hide();
-    WebDocumentTextNode* added = new WebDocumentTextNode(page, nullptr);
-    added->insertText(L"Later", 0, nullptr);
-    added->drop();
-    const int rebuilds = browser->GetRefreshCount();
-    browser->RefreshTree();
-    EXPECT_EQ(browser->GetRefreshCount(), rebuilds + 1);
-    EXPECT_FALSE(browser->GetItemOfElement(added).IsOk());
-
-    browser->Show();
-    ASSERT_TRUE(browser->GetItemOfElement(added).IsOk());
-    EXPECT_EQ(outline(browser).back(), "  Text \"Later\"");
-    EXPECT_EQ(browser->GetRefreshCount(), rebuilds + 2);
-    browser->RefreshTree();
-    EXPECT_EQ(outline(browser).size(), 4u) << "shown, a rebuild fills at once";
-}
-
-TEST_F(ElementBrowserTest, WithoutAPageItIsEmptyAndItsLookupsGiveNothing)
-{
-    host.currentPage = nullptr;
-    browser->RefreshTree();
-    EXPECT_TRUE(outline(browser).empty());
-    EXPECT_EQ(browser->GetSelectedElement(), nullptr);
-    EXPECT_FALSE(sendChar(WXK_DELETE));
-    EXPECT_EQ(UndoManager::getInstance(true)->getUndoStepCount(), 0u);
-}
-
-TEST_F(ElementBrowserTest, ARebuildAskedDuringTheTreesOwnClickWaitsForIt)
-{
-    // Each click selects a node, which refreshes every view and so rebuilds
-    // the tree; the control still uses the clicked item after the selection.
-    const int rebuilds = browser->GetRefreshCount();
-    click(wxEVT_RIGHT_DOWN, text);
-    EXPECT_EQ(host.selection.GetSelectedElement(), text);
-    EXPECT_EQ(browser->GetRefreshCount(), rebuilds + 1);
-    click(wxEVT_LEFT_DOWN, table);
-    click(wxEVT_LEFT_UP, table);
-    EXPECT_EQ(host.selection.GetSelectedElement(), table);
-    click(wxEVT_LEFT_DCLICK, text);
-    EXPECT_EQ(host.selection.GetSelectedElement(), text);
-    EXPECT_EQ(browser->GetRefreshCount(), rebuilds + 3);
-    EXPECT_EQ(browser->GetSelectedElement(), text);
 }

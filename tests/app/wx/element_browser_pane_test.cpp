@@ -7,6 +7,7 @@
 #include <wx/propgrid/propgrid.h>
 
 #include "app/wx/DocGraphExplorer.h"
+#include "app/wx/ElementBrowser.h"
 #include "app/wx/MainView.h"
 #include "app/wx/PropertyWindow.h"
 #include "document/WebDocument.h"
@@ -27,7 +28,7 @@ TEST_F(ElementBrowserPaneTest, OpensBesideTheWindowBelowItsToolbarAndClosingShow
     frame->SetSelectedElement(shape, true, true);
     pump(50);
 
-    DocGraphExplorer* browser = frame->GetElementBrowser();
+    ElementBrowser* browser = frame->GetElementBrowser();
     wxAuiPaneInfo& pane = frame->GetDockingManager().GetPane(browser);
     const wxRect workArea = wxDisplay(0u).GetClientArea();
     struct Stand {

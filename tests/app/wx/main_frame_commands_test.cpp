@@ -10,6 +10,7 @@
 
 #include "app/exportResolution.h"
 #include "app/wx/DocGraphExplorer.h"
+#include "app/wx/ElementBrowser.h"
 #include "app/wx/PropertyWindow.h"
 #include "app/wx/MainView.h"
 #include "app/wx/urlOpening.h"
@@ -154,11 +155,11 @@ TEST_F(MainFrameCommandsTest, PaneAndViewTogglesFlipAndRefreshOnce)
     // The element browser, shown, lists the current page's nodes at once.
     addShape(firstPage());
     frame->OpenPage(firstPage(), true);
-    DocGraphExplorer* browser = frame->GetElementBrowser();
+    ElementBrowser* browser = frame->GetElementBrowser();
     ASSERT_TRUE(frame->IsPaneHidden(browser));
     EXPECT_TRUE(sendCommand(ID_VIEW_ELEMENT_BROWSER));
     EXPECT_TRUE(frame->GetDockingManager().GetPane(browser).IsFloating());
-    EXPECT_GT(browser->GetCount(), 0u);
+    EXPECT_GT(browser->GetItemCount(), 0u);
     EXPECT_TRUE(sendCommand(ID_VIEW_ELEMENT_BROWSER));
 
     struct View {

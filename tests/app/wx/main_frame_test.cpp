@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/wx/DocGraphExplorer.h"
+#include "app/wx/ElementBrowser.h"
 #include "app/wx/MainView.h"
 #include "app/wx/PropertyWindow.h"
 #include "app/wx/UpdateCheckWindow.h"
@@ -151,7 +152,7 @@ TEST_F(MainFrameTest, PanesStartInTheirPlaces)
     EXPECT_FALSE(frame->GetDocumentExplorer()->IsBrowserOnly());
     EXPECT_FALSE(frame->GetDocumentExplorer()->IsDeleteKeyOn());
     EXPECT_TRUE(frame->GetDocumentExplorer()->IsEditable());
-    DocGraphExplorer* browser = frame->GetElementBrowser();
+    ElementBrowser* browser = frame->GetElementBrowser();
     EXPECT_TRUE(browser->IsBrowserOnly());
     EXPECT_TRUE(browser->IsDeleteKeyOn());
     EXPECT_FALSE(browser->IsEditable());

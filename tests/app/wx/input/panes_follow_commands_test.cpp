@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/wx/DocGraphExplorer.h"
+#include "app/wx/ElementBrowser.h"
 #include "app/wx/MainView.h"
 #include "app/wx/PropertyWindow.h"
 #include "dialogs/ColorButtonBase.h"

@@ -14,6 +14,7 @@
 #include "editor/ComponentCatalogue.h"
 #include "editor/menuLabels.h"
 #include "app/wx/DocGraphExplorer.h"
+#include "app/wx/ElementBrowser.h"
 #include "app/wx/PropertyWindow.h"
 #include "document/Diagram.h"
 #include "document/UndoManager.h"
@@ -51,7 +52,7 @@ protected:
     PropertyWindow* properties() const { return frame->GetPropertyWindow(); }
     wxPropertyGrid* grid() const { return properties()->GetGrid(); }
     DocGraphExplorer* explorer() const { return frame->GetDocumentExplorer(); }
-    DocGraphExplorer* browser() const { return frame->GetElementBrowser(); }
+    ElementBrowser* browser() const { return frame->GetElementBrowser(); }
 
     // Waits for the property window's deferred rebuild, if one is due.
     void settle()
@@ -196,9 +197,7 @@ protected:
         shape->drop();
         host.document = document;
         host.currentPage = page;
-        browser = new DocGraphExplorer(frame.get(), true, true, false);
-        browser->SetMode(ExplorerTreeModel::MODE_PAGE_NODES);
-        browser->SetSyncSelection(true);
+        browser = new ElementBrowser(frame.get());
         host.browser = browser;
         frame->SendSizeEvent();
         frame->Raise();
@@ -228,7 +227,7 @@ protected:
     Diagram* page = nullptr;
     WebDocumentTextNode* text = nullptr;
     WebDocumentShapeNode* shape = nullptr;
-    DocGraphExplorer* browser = nullptr;
+    ElementBrowser* browser = nullptr;
     int menuDeletes = 0;
 };
 
@@ -236,8 +235,8 @@ protected:
 
 TEST_F(ElementBrowserInputTest, AClickSelectsAndTheDeleteKeyRemovesBeforeTheMenuSeesIt)
 {
-    wxRect rect;
-    ASSERT_TRUE(browser->GetBoundingRect(browser->GetItemOfElement(text), rect, true));
+    const wxRect rect = browser->GetItemRect(browser->GetItemOfElement(text));
+    ASSERT_FALSE(rect.IsEmpty());
     input.clickAt(browser, rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
     EXPECT_EQ(host.selection.GetSelectedElement(), text);
 
