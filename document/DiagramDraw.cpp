@@ -23,7 +23,13 @@ void Diagram::draw(WebRenderer* renderer)
     if (!renderer)
         return;
     renderer->clearToColor(BackgroundColor, nullptr);
-    if (supportsBackground())
+    // An opaque plain colour is what the view was just cleared to: filling
+    // the page again costs a second pass over every pixel for nothing.
+    // (A translucent one is laid over the clear, as it always was.)
+    const bool cleared = BackgroundMode == 1 && BackgroundColor.getAlpha() == 255;
+    if (supportsBackground() && cleared)
+        drawBorder(renderer, nullptr);
+    else if (supportsBackground())
         drawBackgroundAndBorder(renderer);
     if (!renderer->isDrawing() && (renderer->getRenderFlags() & RENDER_FLAG_GRID))
         drawGrid(renderer);

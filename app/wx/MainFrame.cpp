@@ -232,14 +232,17 @@ void MainFrame::RefreshViews(RefreshFlags flags)
         return;
     // A document just read may have pictures on their way.
     WatchPictureDecoding();
-    if (hasFlag(flags, RefreshFlags::Title))
-        UpdateTitle(false);
+    // A new title refreshes the trees as a structure change does; with both
+    // flags (every open) each tree is still rebuilt once, not twice.
+    const bool title = hasFlag(flags, RefreshFlags::Title);
+    if (title)
+        UpdateTitle(true);
     if (hasFlag(flags, RefreshFlags::RecentFiles))
         RebuildRecentFilesMenu();
-    if (hasFlag(flags, RefreshFlags::Structure) && explorer)
+    if (explorer && (title || hasFlag(flags, RefreshFlags::Structure)))
         explorer->RefreshTree();
     const RefreshFlags browserFlags = RefreshFlags::Structure | RefreshFlags::Content | RefreshFlags::PagesRemoved | RefreshFlags::Selection;
-    if (elementBrowser && hasFlag(flags, browserFlags) && !IsPaneHidden(elementBrowser))
+    if (elementBrowser && (title || (hasFlag(flags, browserFlags) && !IsPaneHidden(elementBrowser))))
         elementBrowser->RefreshTree();
     if (hasFlag(flags, RefreshFlags::PagesRemoved) && printPreview &&
         !(document && document->containsElement(printPreviewPage)))

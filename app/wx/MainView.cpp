@@ -79,8 +79,26 @@ WebDocumentView* MainView::FindOrOpenPage(WebHierarchicalElement* element, bool 
         AddPage(found, captionOf(element), false);
     }
     if (found && select)
-        SetSelection(index);
+        SelectPage(index);
     return found;
+}
+
+void MainView::SelectPage(size_t index)
+{
+    const int current = GetSelection();
+    if (current == static_cast<int>(index))
+        return;
+    // Switching between tabs of the same size changes no size: the
+    // notebook's sizing pass would give every tab the size it has and paint
+    // the tab strip at once, which the window paints again with the newly
+    // shown page. Frozen, the notebook skips that pass.
+    wxWindow* shown = current < 0 ? nullptr : GetPage(static_cast<size_t>(current));
+    const bool sameSize = shown && shown->GetSize() == GetPage(index)->GetSize();
+    if (sameSize)
+        Freeze();
+    SetSelection(index);
+    if (sameSize)
+        Thaw();
 }
 
 WebDocumentView* MainView::GetCurrentPageView() const

@@ -76,6 +76,8 @@ public:
     const SCalls& GetCalls() const { return calls; }
 
 private:
+    // Brings the tab at index to the front.
+    void SelectPage(size_t index);
     // The index of the spare tab (the one without a page), or -1.
     int FindSparePage() const;
 

@@ -196,6 +196,7 @@ void WebDocumentEditor::ShowPage(WebHierarchicalElement* next)
     viewport = CanvasViewport();
     wheel = WheelAccumulator();
     pageSnapshot = CanvasPageSnapshot();
+    shownFrame.complete = false;
     // The bars and the corner filler as the toolkit creates them, which is
     // what the new view transform records. Laid out without a page: the
     // size changes this brings lay nothing out.
@@ -424,6 +425,24 @@ CanvasPageSnapshot::SView WebDocumentEditor::SnapshotView(const wxSize& size, ke
     return view;
 }
 
+CanvasPageSnapshot::SView WebDocumentEditor::CurrentView() const
+{
+    IEditorHost& host = editorHost();
+    return SnapshotView(GetClientSize(), host.GetViewFlags().renderFlags(), host.GetSelection().GetSelectedElement());
+}
+
+void WebDocumentEditor::Refresh(bool eraseBackground, const wxRect* rect)
+{
+    shownFrame.outOfDate = true;
+    wxPanel::Refresh(eraseBackground, rect);
+}
+
+bool WebDocumentEditor::CanReuseShownFrame() const
+{
+    return view && shownFrame.complete && !shownFrame.outOfDate && !run.layoutPending && shownFrame.pixels.IsOk() &&
+           shownFrame.view == CurrentView();
+}
+
 void WebDocumentEditor::OnPaint(wxPaintEvent&)
 {
     // Always through a bitmap in memory, never straight onto the window: on
@@ -431,11 +450,36 @@ void WebDocumentEditor::OnPaint(wxPaintEvent&)
     // shape is a request of its own and the renderer's own pixel drawing
     // cannot reach. Drawn in memory and copied once, a full repaint of a busy
     // page costs a few milliseconds instead of tens.
-    wxBufferedPaintDC dc(this);
-    if (!view)
+    //
+    // The bitmap is the canvas's own and outlives the paint. A paint that no
+    // Refresh asked for (the tab brought to the front again, the window
+    // uncovered) with nothing changed since only copies it back: switching
+    // to a tab of thousands of nodes does not draw them all again.
+    const wxSize client = GetClientSize();
+    if (!view || client.x <= 0 || client.y <= 0) {
+        wxPaintDC dc(this);
+        return;
+    }
+    const bool reuse = CanReuseShownFrame();
+    // Asked from here on, a repaint is for the next paint.
+    shownFrame.outOfDate = false;
+    // Kept when the window shrinks: the bars come and go with the page.
+    const wxSize kept = shownFrame.pixels.IsOk() ? shownFrame.pixels.GetLogicalSize() : wxSize();
+    if (kept.x < client.x || kept.y < client.y) {
+        shownFrame.pixels = wxBitmap();
+        shownFrame.pixels.CreateWithDIPSize(client, GetContentScaleFactor());
+    }
+    // A picture of another size has nothing in the right place.
+    if (shownFrame.view.size != client)
+        shownFrame.complete = false;
+    wxBufferedPaintDC dc(this, shownFrame.pixels);
+    if (reuse)
         return;
     const wxRect area = GetUpdateRegion().GetBox();
-    PaintTo(dc, GetClientSize(), &area);
+    PaintTo(dc, client, &area);
+    // Outside the area the picture keeps what the window keeps.
+    shownFrame.complete = shownFrame.complete || area.Contains(wxRect(client));
+    shownFrame.view = CurrentView();
 }
 
 void WebDocumentEditor::OnSize(wxSizeEvent& event)

@@ -117,6 +117,17 @@ public:
     // The window rectangle last marked for repainting (the whole client area
     // for a full repaint).
     const wxRect& GetLastInvalidated() const { return run.lastInvalidated; }
+    // Every repaint asked of the canvas, through Invalidate or the toolkit's
+    // Refresh and RefreshRect from anywhere, also marks the shown frame as
+    // out of date (see OnPaint).
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
+    // Whether the next paint may put the frame painted last back on the
+    // window as it is: nothing asked for a repaint since, and the page, its
+    // layout, the history, the selection and the view are what it was
+    // painted for.
+    bool CanReuseShownFrame() const;
+    // What the canvas last put on the window (larger than it after a shrink).
+    const wxBitmap& GetShownFrame() const { return shownFrame.pixels; }
 
     // ---- The selection as this canvas sees it
     // The primary selection when it is a node of this page; a page only with
@@ -320,6 +331,21 @@ private:
     CanvasPageSnapshot pageSnapshot;
     CanvasPageSnapshot::SView SnapshotView(const wxSize& size, kel::u32 renderFlags,
                                            const WebHierarchicalElement* selected) const;
+    // The view as the next paint would draw it (see CanReuseShownFrame).
+    CanvasPageSnapshot::SView CurrentView() const;
+    // The window as the canvas last painted it, page and overlays: OnPaint
+    // draws into it and copies it onto the window, so after each paint it
+    // holds what the window shows.
+    struct SShownFrame {
+        wxBitmap pixels;
+        // What the picture was last painted for; complete once a paint
+        // covered every pixel of it.
+        CanvasPageSnapshot::SView view;
+        bool complete = false;
+        // A repaint was asked since the last paint began.
+        bool outOfDate = true;
+    };
+    SShownFrame shownFrame;
     std::unique_ptr<wxMenu> contextMenu;
     CanvasToolSite toolSite{*this};
 

@@ -62,7 +62,9 @@ public:
     // the reference on the old page is given back, the canvas starts over,
     // an open colour popup closes, the line row goes (it is built again when
     // first shown), and the zoom box and formatting controls show what a new
-    // tab shows. Only for an element CanShowAsIs accepts, or null.
+    // tab shows once the toolbar refresh that follows every shown page has
+    // set them from the selection. Only for an element CanShowAsIs accepts,
+    // or null.
     void ShowPage(WebHierarchicalElement* element);
 
     // ---- Access (no reference is added for the caller)
@@ -172,9 +174,12 @@ public:
 private:
     void CreateFormatControls();
     void CreateTextToolbarControls();
-    // The text row's controls as CreateTextToolbarControls leaves them (the
-    // refresh after an open sets only part of them from the selection).
+    // The text row's controls as CreateTextToolbarControls leaves them, once
+    // the next UpdateTextToolbar has set them from the selection: what that
+    // does not set from it (the colour buttons without a text or node, the
+    // style list) is put back as a new tab has it, then.
     void ResetTextToolbarControls();
+    void ApplyFreshTextControls(const STextToolbarState& shown);
     // Destroys the line row, if built, and shows the text row.
     void DropLineToolbar();
     void CreateLineToolbarControls();
@@ -207,6 +212,8 @@ private:
     NonFocusingScrollbar* horizontalBar = nullptr;
     wxPanel* corner = nullptr;
     bool lineToolbarShown = false;
+    // ResetTextToolbarControls waits for the next UpdateTextToolbar.
+    bool textControlsFresh = false;
     // The text row holds the mind-map controls.
     bool mindMapControls = false;
     // The zoom text both rows show; the line row takes it when it is built.

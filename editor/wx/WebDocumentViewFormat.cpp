@@ -237,28 +237,27 @@ void WebDocumentView::CreateTextToolbarControls()
 
 void WebDocumentView::ResetTextToolbarControls()
 {
-    wxToolBar* bar = textToolbar;
-    for (int id : kTextTools) {
-        bar->ToggleTool(id, false);
-        bar->EnableTool(id, true);
-    }
-    if (mindMapControls)
-        bar->EnableTool(ID_TAB_ADD_TOPIC, true);
-    // A new button shows opaque black.
-    for (ColorButtonBase* button :
-         {static_cast<ColorButtonBase*>(textColorButton), static_cast<ColorButtonBase*>(backgroundButton),
-          static_cast<ColorButtonBase*>(topicLineColorButton)}) {
-        if (!button)
-            continue;
-        button->SetColour(wxColour(0, 0, 0, 255));
-        button->Enable();
-    }
-    fontSizeList->SetSelection(kInitialFontSizeEntry);
-    fontSizeList->Enable();
-    fontFaceList->SetSelection(faceList.getDefaultIndex() >= 0 ? faceList.getDefaultIndex() : wxNOT_FOUND);
-    fontFaceList->Enable();
+    // Set at the refresh that always comes after a page is shown, together
+    // with what it sets from the selection: set here first, most controls
+    // would change twice (enabled, then disabled again; the page colour,
+    // then black, then the page colour), each time restyled and repainted.
+    textControlsFresh = true;
+}
+
+void WebDocumentView::ApplyFreshTextControls(const STextToolbarState& shown)
+{
+    if (!textControlsFresh)
+        return;
+    textControlsFresh = false;
+    // A new button shows opaque black; the rest is set from the selection.
+    const wxColour black(0, 0, 0, 255);
+    if (!shown.hasText)
+        textColorButton->SetColour(black);
+    if (!shown.hasNode)
+        backgroundButton->SetColour(black);
+    if (topicLineColorButton && !(canvas->IsMindMapPage() && shown.topicLineEnabled))
+        topicLineColorButton->SetColour(black);
     styleList->SetSelection(0);
-    styleList->Enable();
 }
 
 void WebDocumentView::CreateLineToolbarControls()
@@ -343,6 +342,7 @@ void WebDocumentView::UpdateTextToolbar(bool keepSizeText)
         return;
     const bool mindMap = canvas->IsMindMapPage();
     const STextToolbarState shown = MakeFormatCommands().describeTextToolbar(mindMap);
+    ApplyFreshTextControls(shown);
     if (shown.hasText) {
         const kel::core::stringw& name = shown.font.fontName;
         const int face = name.empty() ? faceList.getDefaultIndex()

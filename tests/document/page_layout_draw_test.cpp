@@ -95,11 +95,22 @@ TEST_F(PageTest, DrawClearsThenBackgroundThenGridThenNodes)
     ASSERT_GE(ops.size(), 4u);
     EXPECT_EQ(ops.front(), "clearToColor");
     EXPECT_EQ(renderer.calls.front().color, SColor(255, 1, 2, 3));
-    EXPECT_EQ(ops[1], "drawRectangle");
-    EXPECT_EQ(renderer.calls[1].rect, recti(0, 0, 100, 100));
+    // An opaque page colour is the clear itself: the page is not filled again.
+    EXPECT_EQ(ops[1], "drawLine");
+    EXPECT_EQ(std::count(ops.begin(), ops.end(), "drawRectangle"), 1);
     EXPECT_EQ(ops.back(), "drawRectangle");
     EXPECT_EQ(renderer.calls.back().rect, recti(0, 0, 10, 10));
     EXPECT_EQ(std::count(ops.begin(), ops.end(), "drawLine"), 20);
+
+    // A translucent one is laid over the clear, before the grid.
+    page->setBackgroundColor(SColor(128, 1, 2, 3));
+    renderer.calls.clear();
+    page->draw(&renderer);
+    ops = renderer.ops();
+    ASSERT_GE(ops.size(), 2u);
+    EXPECT_EQ(ops[1], "drawRectangle");
+    EXPECT_EQ(renderer.calls[1].rect, recti(0, 0, 100, 100));
+    EXPECT_EQ(renderer.calls[1].color, SColor(128, 1, 2, 3));
 
     // No grid into a bitmap, a printer or a PDF page, nor without the flag.
     renderer.setDrawing(true);

@@ -97,9 +97,9 @@ TEST_F(TableLayout, BorderWidthZeroDrawsNoLinesAndCellBackgroundsFillThePadding)
     EXPECT_TRUE(renderer.only("drawRectangleOutline").empty());
     // R starts at 0 without a border: the cell at 4, its background 3 further out.
     const std::vector<RecordedCall> fills = renderer.only("drawRectangle");
-    // The page's own background comes first.
-    ASSERT_EQ(fills.size(), 2u);
-    EXPECT_EQ(fills[1].rect, rectOf(1, 1, 100, 30));
+    // The page's own opaque background is its clear, not a fill.
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(fills[0].rect, rectOf(1, 1, 100, 30));
     EXPECT_EQ(cell->getLayoutPosition(), kel::core::position2di(4, 4));
 
     table->setBorderWidth(1);

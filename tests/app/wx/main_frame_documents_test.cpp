@@ -28,9 +28,11 @@
 #include "editor/wx/WebDocumentView.h"
 #include "editor/CommandIds.h"
 #include "nodes/WebDocumentImageNode.h"
+#include "nodes/WebDocumentTextNode.h"
 #include "render/WebImage.h"
 #include "tests/app/wx/main_frame_fixture.h"
 #include "tests/support/DocumentFiles.h"
+#include "tests/support/PaneSnapshot.h"
 
 namespace {
 
@@ -226,8 +228,16 @@ TEST_F(DocumentCommandsTest, ReplacingTheDocumentReusesTheSelectedTabOfTheSameKi
         tab->SetName("the tab before");
         const kel::RefPtr<WebHierarchicalElement> oldPage =
             kel::RefPtr<WebHierarchicalElement>::share(tab->GetDocumentElement());
+        // A text selected, so the formatting controls are enabled and set from it.
+        auto* text = new WebDocumentTextNode(tab->GetDocumentElement(), nullptr);
+        text->insertText(L"selected", 0, nullptr);
+        frame->SetSelectedElement(text, true, true);
+        text->drop();
+        ASSERT_TRUE(tab->GetFontSizeList()->IsEnabled());
         ASSERT_TRUE(step.replace());
         pump();
+        // The toolbars and properties show what they show once built afresh.
+        EXPECT_EQ(panes::snapshotPanes(*frame), panes::freshPanes(*frame));
         ASSERT_EQ(notebook->GetPageCount(), 1u);
         WebDocumentView* shown = notebook->GetCurrentPageView();
         EXPECT_EQ(shown->GetName() == "the tab before", step.sameTab);

@@ -211,6 +211,9 @@ TEST_F(MainFrameTest, RefreshViewsReachesThePanesTheFlagsName)
         {F::TextControl, true, 0, 0, 1, 0, 0, 0, 0, 0}, // alone it reaches no tab
         {F::Structure | F::Content | F::TextControl, false, 1, 0, 1, 0, 1, 1, 0, 1},
         {F::PagesRemoved | F::Structure | F::Content, true, 1, 1, 1, 1, 1, 1, 0, 0},
+        {F::Title, false, 1, 1, 1, 0, 0, 0, 0, 0},               // the title rebuilds even a hidden browser
+        {F::Title | F::Structure, true, 1, 1, 1, 0, 1, 0, 0, 0}, // every open: each tree once
+        {F::Title | F::Structure | F::PagesRemoved, false, 1, 1, 1, 1, 1, 0, 0, 0},
     };
     wxAuiManager& manager = frame->GetDockingManager();
     for (const Case& c : cases) {

@@ -12,6 +12,7 @@
 #include <wx/propgrid/manager.h>
 #include <wx/stopwatch.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -21,11 +22,14 @@
 #include "core/kelWxString.h"
 #include "document/Diagram.h"
 #include "document/ElementTypeId.h"
+#include "document/UndoScope.h"
 #include "document/WebDocument.h"
 #include "editor/wx/ToolSetPalette.h"
 #include "editor/wx/ToolSetPaletteManagerWindow.h"
 #include "editor/wx/WebDocumentEditor.h"
+#include "editor/CommandIds.h"
 #include "editor/wx/WebDocumentView.h"
+#include "nodes/WebDocumentShapeNode.h"
 #include "tests/app/wx/main_frame_fixture.h"
 
 namespace {
@@ -256,4 +260,99 @@ TEST_F(MainFrameRepaintTest, AFrozenWindowPaintsItsChangesAtTheThawAndAPaneFroze
     palette->Freeze();
     palette->Thaw();
     EXPECT_TRUE(dialog_test::pumpUntil([this] { return counter["palette"] > 0; }));
+}
+
+// A tab brought to the front again shows, where nothing changed, the
+// picture its canvas painted last, and draws afresh what changed while it was
+// behind. Either way the screen shows what a full repaint of every window
+// draws, and the tab has the size of the tab it replaces.
+TEST_F(MainFrameRepaintTest, ASwitchedTabShowsWhatAFullRepaintDrawsWhateverChangedBehindIt)
+{
+    MainView* notebook = frame->GetMainView();
+    Diagram* pages[2] = {static_cast<Diagram*>(frame->GetCurrentPage()), frame->GetDocument()->createPage(nullptr)};
+    pages[1]->setName(L"Second");
+    auto* box = new WebDocumentShapeNode(pages[1], nullptr, ETI_SHAPE);
+    box->setPosition(40, 40);
+    box->setSize(240, 160);
+    box->setBackgroundMode(1);
+    box->setBackgroundColor(kel::video::SColor(255, 40, 40, 200));
+    box->drop();
+    notebook->FindOrOpenPage(pages[1], true, true);
+    const char* names[2] = {"first canvas", "second canvas"};
+    for (size_t i = 0; i < 2; ++i)
+        counter.watch(names[i], notebook->GetPageView(i)->GetEditor());
+    settle();
+
+    const struct {
+        const char* what;
+        std::function<void()> whileBehind;
+        bool drawnAgain;
+        bool greenBox;
+    } cases[] = {
+        {"nothing changed", [] {}, false, false},
+        {"the window grew", [&] { frame->SetSize(wxSize(1250, 760)); }, true, false},
+        {"the window shrank", [&] { frame->SetSize(wxSize(1000, 640)); }, true, false},
+        {"a green box added",
+         [&] {
+             {
+                 UndoScope scope;
+                 auto* added = new WebDocumentShapeNode(pages[1], scope.getUndoManager(), ETI_SHAPE);
+                 added->setPosition(320, 60);
+                 added->setSize(120, 80);
+                 added->setBackgroundMode(1);
+                 added->setBackgroundColor(kel::video::SColor(255, 20, 180, 20));
+                 added->drop();
+             }
+             frame->RefreshViews(RefreshFlags::Content);
+         },
+         true, true},
+        {"the grid switched off", [&] { sendCommand(ID_VIEW_GRID); }, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WebDocumentView* behind = notebook->FindOrOpenPage(pages[0], false, true);
+        ASSERT_NE(behind, nullptr);
+        settle();
+        c.whileBehind();
+        settle();
+        WebDocumentView* shown = notebook->FindOrOpenPage(pages[1], false, true);
+        ASSERT_NE(shown, nullptr);
+        WebDocumentEditor* editor = shown->GetEditor();
+        const bool reusable = editor->CanReuseShownFrame();
+        EXPECT_TRUE(dialog_test::pumpUntil([&] { return counter[names[1]] > 0; }));
+        pump(100);
+        EXPECT_EQ(reusable, !c.drawnAgain);
+        EXPECT_EQ(notebook->GetCurrentPageView(), shown);
+        EXPECT_FALSE(behind->IsShown());
+        EXPECT_EQ(shown->GetRect(), behind->GetRect());
+
+        // Nothing on screen is stale: every window repainted from scratch
+        // draws the same pixels.
+        const wxImage afterSwitch = screenOf(frame);
+        editor->Refresh();
+        const wxImage full = fullRepaint();
+        if (darkPixels(full, wxRect(full.GetSize())) == 0)
+            GTEST_SKIP() << "the screen cannot be read back on this display";
+        EXPECT_EQ(differingPixels(afterSwitch, full, rectInFrame(notebook, frame)), 0);
+        // What the canvas put on the window is the page as it is now: what
+        // it draws afresh, with the added box.
+        const wxSize client = editor->GetClientSize();
+        const wxImage put = editor->GetShownFrame().ConvertToImage().GetSubImage(wxRect(client));
+        wxBitmap fresh(client.x, client.y, 24);
+        {
+            wxMemoryDC dc(fresh);
+            editor->PaintTo(dc, client);
+        }
+        const wxImage drawn = fresh.ConvertToImage();
+        EXPECT_EQ(differingPixels(put, drawn, wxRect(client)), 0);
+        int bluePixels = 0, greenPixels = 0;
+        for (int y = 0; y < client.y; ++y)
+            for (int x = 0; x < client.x; ++x) {
+                const wxColour pixel(put.GetRed(x, y), put.GetGreen(x, y), put.GetBlue(x, y));
+                bluePixels += pixel == wxColour(40, 40, 200);
+                greenPixels += pixel == wxColour(20, 180, 20);
+            }
+        EXPECT_GT(bluePixels, 230 * 150);
+        EXPECT_EQ(greenPixels > 110 * 70, c.greenBox);
+    }
 }
