@@ -1,8 +1,8 @@
 #include "app/DocumentSession.h"
 
-#include "app/DocumentReadProgress.h"
 #include <sys/stat.h>
 
+#include "app/DocumentReadProgress.h"
 #include "core/filePathText.h"
 #include "core/osFolders.h"
 #include "dialogs/UserPrompt.h"

@@ -33,8 +33,8 @@ constexpr kel::s32 DOCUMENT_LOAD_NO_FILE = 0;
 constexpr kel::s32 DOCUMENT_LOAD_NOT_A_DOCUMENT = 1;
 constexpr kel::s32 DOCUMENT_LOAD_NEWER_VERSION = 2;
 constexpr kel::s32 DOCUMENT_LOAD_OK = 3;
-// The read was stopped by its progress observer; the document holds whatever
-// was read so far and is to be dropped.
+// The read was stopped by its progress observer; the document is left empty
+// and is to be dropped.
 constexpr kel::s32 DOCUMENT_LOAD_CANCELLED = 4;
 
 // Embedded images of this size or more are not extracted.

@@ -81,6 +81,9 @@ s32 WebDocument::read(io::IReadFile* file, bool replacesOpenDocument, IReadProgr
         reader->readChildren(this);
     }
     if (reader->isCancelled()) {
+        // What was read goes first, so the pictures it brought in hold nothing
+        // and the renderer stops decoding them.
+        removeAllChildren();
         if (renderer)
             renderer->restoreImageCacheSetAside();
         return DOCUMENT_LOAD_CANCELLED;

@@ -393,6 +393,7 @@ TEST_F(DocformatEmbedded, ACancelledReadLeavesTheCacheAsItWas)
         WebDocument* d = new WebDocument();
         EXPECT_EQ(d->loadFromFile(wide(path), &progress), DOCUMENT_LOAD_CANCELLED);
         EXPECT_EQ(progress.steps.size(), stopAt) << "no step after the cancel";
+        EXPECT_TRUE(d->getChildren().empty()) << "what was read holds no picture";
         d->drop();
         ASSERT_EQ(renderer.getCachedImageCount(), 1u);
         EXPECT_EQ(renderer.getCachedImage(0), open);
