@@ -149,8 +149,9 @@ bool DocumentSession::NewDocument(bool ask)
 
 bool DocumentSession::LoadDocument(const stringw& path, bool templateCheck, bool ask)
 {
-    // The window answers while a long read goes on: a second open asked for
-    // meanwhile (by the desktop) waits for no one and is let go.
+    // The window repaints and its timers run while a long read goes on; an open
+    // asked for from there would replace the document being read, so it is let
+    // go. (The desktop's requests are posted calls, which wait for the read.)
     if (reading)
         return false;
     if (ask && !ConfirmReplace(ReplaceQuestion::OnlyWithHistory, sAreYouSureOpenFileChangesLost))
