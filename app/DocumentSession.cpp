@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "app/DocumentReadProgress.h"
 #include "core/filePathText.h"
 #include "core/osFolders.h"
 #include "dialogs/UserPrompt.h"
@@ -148,20 +149,24 @@ bool DocumentSession::NewDocument(bool ask)
 
 bool DocumentSession::LoadDocument(const stringw& path, bool templateCheck, bool ask)
 {
+    // The window repaints and its timers run while a long read goes on; an open
+    // asked for from there would replace the document being read, so it is let
+    // go. (The desktop's requests are posted calls, which wait for the read.)
+    if (reading)
+        return false;
     if (ask && !ConfirmReplace(ReplaceQuestion::OnlyWithHistory, sAreYouSureOpenFileChangesLost))
         return false;
-    // The reader empties the image cache before it reads (the images of the
-    // open document keep their own references). The file is known as it was
-    // before the reading: a change while it is read is a change since.
+    // The file is known as it was before the reading: a change while it is
+    // read is a change since.
     const kel::io::SFileIdentity file = kel::io::readFileIdentity(path.c_str());
     WebDocument* loaded = new WebDocument();
-    // The document's pictures come after it opens, so a page of large pictures paints at once.
-    WebRenderer* renderer = getCurrentRenderer();
-    if (renderer)
-        renderer->setBackgroundDecoding(true);
-    const kel::s32 result = loaded->loadFromFile(path.c_str());
-    if (renderer)
-        renderer->setBackgroundDecoding(false);
+    const kel::s32 result = ReadDocumentFile(*loaded, path);
+    // Cancelling loses nothing and needs no word: the open document, its file,
+    // its history and the recent files are as they were.
+    if (result == DOCUMENT_LOAD_CANCELLED) {
+        loaded->drop();
+        return false;
+    }
     const bool ok = result == DOCUMENT_LOAD_OK;
     if (ok) {
         AdoptLoadedDocument(loaded, path, templateCheck, file);
@@ -179,6 +184,25 @@ bool DocumentSession::LoadDocument(const stringw& path, bool templateCheck, bool
     if (ok && !document->getUnshownImages().empty())
         TellUnshownImagesOnce();
     return ok;
+}
+
+kel::s32 DocumentSession::ReadDocumentFile(WebDocument& loaded, const stringw& path)
+{
+    reading = true;
+    // The document's pictures come after it opens, so a page of large pictures paints at once.
+    WebRenderer* renderer = getCurrentRenderer();
+    if (renderer)
+        renderer->setBackgroundDecoding(true);
+    kel::s32 result = DOCUMENT_LOAD_NO_FILE;
+    {
+        // Gone before the document is put in place or a message comes.
+        DocumentReadProgress progress(getUserPrompt(), path);
+        result = loaded.loadFromFile(path, &progress);
+    }
+    if (renderer)
+        renderer->setBackgroundDecoding(false);
+    reading = false;
+    return result;
 }
 
 void DocumentSession::TellUnshownImagesOnce()

@@ -10,8 +10,9 @@
 // An unsaved change is never thrown away without a question: a modified
 // document asks Save, Discard or Cancel before New, Open, Open Recent or a
 // desktop open replaces it, and a failed or cancelled save cancels the
-// command. A file that cannot be read leaves the open document as it was; a
-// failed save leaves the old file as it was and the document modified.
+// command. A file that cannot be read, or a read the user cancelled, leaves
+// the open document as it was; a failed save leaves the old file as it was
+// and the document modified.
 //
 // Every file the session writes goes through WriteDocumentFile, and every
 // document it reads is put in place by AdoptLoadedDocument; the mark of the
@@ -117,8 +118,10 @@ public:
     // The one load routine. templateCheck: a file inside the templates
     // folder opens untitled. ask: a question first when there is undo
     // history (or the save question when modified). A file that cannot be
-    // loaded keeps the open document as it was and says why. True when the
-    // file was loaded.
+    // loaded keeps the open document as it was and says why. A read that
+    // outlasts a second shows progress that the user may cancel: the open
+    // document then stays as it was, without a word. True when the file was
+    // loaded; false, doing nothing, while another file is being read.
     bool LoadDocument(const stringw& path, bool templateCheck, bool ask);
     // Start-up: the document named by argv[1], else a new one.
     void OpenFromCommandLine(int argc, const wchar_t* const* argv);
@@ -156,6 +159,9 @@ private:
     void Release(DocumentRelease release, ImageCache images);
     // A document just read takes the open one's place and opens its stored page;
     // file is the identity its path had when the reading began.
+    // Reads the file into loaded, with progress once the read outlasts a second
+    // (DOCUMENT_LOAD_CANCELLED when the user stopped it).
+    kel::s32 ReadDocumentFile(WebDocument& loaded, const stringw& path);
     void AdoptLoadedDocument(WebDocument* loaded, const stringw& path, bool templateCheck,
                              const kel::io::SFileIdentity& file);
     // How Save may write over the document's own file at path: as usual when it
@@ -178,6 +184,8 @@ private:
     kel::io::SFileIdentity ownFile;
     // The unshown-pictures message came for the open document: it comes once.
     bool unshownImagesTold = false;
+    // A file is being read (the window answers meanwhile).
+    bool reading = false;
     RecentFilesList recentFiles;
     stringw templatesFolder;
 };

@@ -72,6 +72,15 @@ stringw makeLoadFailureMessage(const stringw& path, kel::s32 loadResult)
     return message;
 }
 
+stringw makeReadingDocumentMessage(const stringw& path)
+{
+    const kel::s32 slash = path.findLast(L'/');
+    stringw message(sReadingDocumentPart1);
+    message += slash < 0 ? path : path.subString(slash + 1, static_cast<kel::s32>(path.size()));
+    message += sReadingDocumentPart2;
+    return message;
+}
+
 stringw makeDamagedDocumentMessage(const stringw& path)
 {
     stringw message(sDocumentDamagedPart1);

@@ -16,6 +16,8 @@ kel::core::stringw makeWindowTitle(const kel::core::stringw& filePath, bool modi
 
 // "Error loading document '" + path + the reason of a load result.
 kel::core::stringw makeLoadFailureMessage(const kel::core::stringw& path, kel::s32 loadResult);
+// The message of the progress of reading the document at path: its file name.
+kel::core::stringw makeReadingDocumentMessage(const kel::core::stringw& path);
 // The message for a document that loaded only in part.
 kel::core::stringw makeDamagedDocumentMessage(const kel::core::stringw& path);
 // The question before a file is replaced.

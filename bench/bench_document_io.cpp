@@ -235,7 +235,7 @@ void BM_LoadDocument(benchmark::State& state)
     state.counters["elements/s"] = benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * saved.size()));
 }
-BENCHMARK(BM_LoadDocument)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDocument)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 WebHierarchicalElement* createBenchAnchor(ElementTypeId, WebHierarchicalElement* parent, UndoManager* undo)
 {

@@ -1,12 +1,15 @@
 #include "dialogs/UserPrompt.h"
 
 #include <cwctype>
+#include <memory>
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/print.h>
 #include <wx/printdlg.h>
+#include <wx/progdlg.h>
 #include <wx/toplevel.h>
 
 #include "core/kelWxString.h"
@@ -121,7 +124,35 @@ public:
         return printer.Print(nullptr, &printout, true);
     }
 
+    void beginProgress(const kel::core::stringw& caption, const kel::core::stringw& message, bool cancellable) override
+    {
+        progress.reset();
+        // Application-modal: nothing else takes input while the work goes on,
+        // so nothing can change what the work is reading or writing.
+        const int style = wxPD_APP_MODAL | wxPD_AUTO_HIDE | (cancellable ? wxPD_CAN_ABORT : 0);
+        progress = std::make_unique<wxProgressDialog>(toWxString(caption), toWxString(message), kProgressSteps,
+                                                      promptParent(), style);
+        if (wxWindow* cancel = progress->FindWindow(wxID_CANCEL))
+            cancel->SetLabel(uiText(sCancel));
+    }
+
+    bool updateProgress(float fraction) override
+    {
+        if (!progress)
+            return true;
+        // The end itself would hide the dialog before endProgress.
+        const float clamped = fraction < 0.f ? 0.f : (fraction > 1.f ? 1.f : fraction);
+        const int value = static_cast<int>(clamped * (kProgressSteps - 1));
+        return progress->Update(value);
+    }
+
+    void endProgress() override { progress.reset(); }
+
 private:
+    static constexpr int kProgressSteps = 1000;
+
+    std::unique_ptr<wxProgressDialog> progress;
+
     static kel::core::stringw choose(const SFileChoice& choice, long style)
     {
 #ifdef __WXGTK__

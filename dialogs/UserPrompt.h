@@ -60,6 +60,20 @@ public:
     // Prints the printout after the system's print dialog, set up from data.
     // True when it was printed; false when it was cancelled or failed.
     virtual bool print(wxPrintout& printout, wxPrintDialogData& data) = 0;
+
+    // Progress of long work that the caller does itself, on this thread, in
+    // steps: shown from beginProgress until endProgress, in front of every
+    // window, which take no input meanwhile. updateProgress sets how far the
+    // work has come (0 to 1) and lets the windows repaint and their timers
+    // and posted calls run, so call it at least every tenth of a second; it
+    // answers false once the user cancelled (only a cancellable progress
+    // can be). A prompt that shows no progress keeps going.
+    virtual void beginProgress(const kel::core::stringw& /*caption*/, const kel::core::stringw& /*message*/,
+                               bool /*cancellable*/)
+    {
+    }
+    virtual bool updateProgress(float /*fraction*/) { return true; }
+    virtual void endProgress() {}
 };
 
 // The wildcard with every letter of its file patterns matching either case

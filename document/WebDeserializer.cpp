@@ -13,6 +13,7 @@
 #include "core/IReadFile.h"
 #include "core/utfConvert.h"
 #include "document/ElementReadingScope.h"
+#include "document/IReadProgress.h"
 #include "document/WebElementFactory.h"
 #include "document/WebHierarchicalElement.h"
 #include "document/WebSerializer.h"
@@ -504,7 +505,7 @@ void WebDeserializer::readChildren(WebHierarchicalElement* parent)
     const s64 end = std::min(chunkEnd, getLimit());
     // Children read so far of each type the parent bounds; made only when one does.
     ReadChildCounts counts;
-    while (!isAtEnd() && getPos() < end) {
+    while (!cancelled && !isAtEnd() && getPos() < end) {
         const s32 id = readChunkHeader();
         if (id == DOCUMENT_CHUNK_ELEMENT) {
             readElementChunk(parent, counts);
@@ -517,7 +518,18 @@ void WebDeserializer::readChildren(WebHierarchicalElement* parent)
                 damaged = true;
             skipChunk();
         }
+        if (progress && ++chunksSinceStep >= kChunksPerStep)
+            stepProgress();
     }
+}
+
+bool WebDeserializer::stepProgress()
+{
+    chunksSinceStep = 0;
+    const s64 done = std::min(std::max<s64>(0, position + progressOffset), fileSize);
+    if (progress && !cancelled && !progress->step(static_cast<u64>(done), static_cast<u64>(fileSize)))
+        cancelled = true;
+    return !cancelled;
 }
 
 bool WebDeserializer::takesAnotherChild(WebHierarchicalElement* parent, ElementTypeId type, ReadChildCounts& counts)

@@ -32,6 +32,7 @@ class IReadFile;
 } // namespace io
 } // namespace kel
 
+class IReadProgress;
 class WebHierarchicalElement;
 
 // Longest string the reader accepts, in UTF-16 units.
@@ -106,6 +107,18 @@ public:
     // Moves forward to position (clamped to the limit).
     void seekForward(kel::s64 position);
 
+    // Told how far the read has come every kChunksPerStep chunks (not owned;
+    // null for none). Once it answers false the reader is cancelled: every
+    // readChildren returns at its next chunk.
+    void setProgress(IReadProgress* observer) { progress = observer; }
+    // Tells the progress now (an embedded file read whole, say); false once
+    // the read is cancelled.
+    bool stepProgress();
+    bool isCancelled() const { return cancelled; }
+    // Added to the position the progress is told (kept within the file), so
+    // that passes over parts of the file add up to one count.
+    void setProgressOffset(kel::s64 offset) { progressOffset = offset; }
+
     // True once anything had to be skipped or cut short.
     bool isDamaged() const { return damaged; }
     // True once the end chunk was met at the top level: a stream cut short
@@ -115,6 +128,9 @@ public:
 
     // Bytes the reader keeps of the file at a time.
     static constexpr kel::u32 kBlockSize = 64 * 1024;
+    // Chunks read between two progress steps: a page of 5,000 nodes takes some
+    // fifty steps, each a call and a clock read.
+    static constexpr kel::u32 kChunksPerStep = 256;
 
 private:
     // readBytes where the bytes are not all in the block: fills it, reads
@@ -202,6 +218,10 @@ private:
     // Set when the file refused a seek: the reading loops then end.
     bool stuck = false;
     bool sawEndChunk = false;
+    IReadProgress* progress = nullptr;
+    kel::u32 chunksSinceStep = 0;
+    kel::s64 progressOffset = 0;
+    bool cancelled = false;
     // Reused by every string read; attribute names have their own, so a
     // name stays while its value is read.
     std::vector<kel::u8> scratchBytes;

@@ -19,6 +19,7 @@ class IWriteFile;
 } // namespace kel
 
 class Diagram;
+class IReadProgress;
 class UndoManager;
 class WebDeserializer;
 class WebFolder;
@@ -32,6 +33,9 @@ constexpr kel::s32 DOCUMENT_LOAD_NO_FILE = 0;
 constexpr kel::s32 DOCUMENT_LOAD_NOT_A_DOCUMENT = 1;
 constexpr kel::s32 DOCUMENT_LOAD_NEWER_VERSION = 2;
 constexpr kel::s32 DOCUMENT_LOAD_OK = 3;
+// The read was stopped by its progress observer; the document is left empty
+// and is to be dropped.
+constexpr kel::s32 DOCUMENT_LOAD_CANCELLED = 4;
 
 // Embedded images of this size or more are not extracted.
 constexpr kel::s32 DOCUMENT_MAX_EMBEDDED_IMAGE_SIZE = 600000000;
@@ -129,10 +133,14 @@ public:
     // Loading. loadFromFile empties the current renderer's image cache once the
     // file proves to be a document it can read (a file that cannot be opened or
     // read leaves the cache, and the open document's pictures, as they were);
-    // load (also used for pasting) does not.
-    kel::s32 loadFromFile(const wchar_t* path);
+    // load (also used for pasting) does not. A read its progress cancels
+    // leaves the cache as it was before (DOCUMENT_LOAD_CANCELLED).
+    kel::s32 loadFromFile(const wchar_t* path, IReadProgress* progress = nullptr);
     kel::s32 loadFromFile(const char* pathUtf8);
-    kel::s32 loadFromFile(const stringw& path) { return loadFromFile(path.c_str()); }
+    kel::s32 loadFromFile(const stringw& path, IReadProgress* progress = nullptr)
+    {
+        return loadFromFile(path.c_str(), progress);
+    }
     kel::s32 loadFromFile(const kel::core::string<char>& pathUtf8) { return loadFromFile(pathUtf8.c_str()); }
     kel::s32 load(kel::io::IReadFile* file);
     // Pasted bytes: the element tree only, with the results of load and
@@ -169,8 +177,9 @@ public:
 
 private:
     bool saveAtomically(const wchar_t* path, kel::u32 flags, int* error);
-    // load; with replacesOpenDocument the image cache is emptied before the content is read.
-    kel::s32 read(kel::io::IReadFile* file, bool replacesOpenDocument);
+    // load; with replacesOpenDocument the image cache is set aside before the
+    // content is read, dropped after a whole read and put back after a cancelled one.
+    kel::s32 read(kel::io::IReadFile* file, bool replacesOpenDocument, IReadProgress* progress = nullptr);
     void readEmbeddedFileRecord(WebDeserializer* deserializer);
     void noteUnshownImage(const stringw& storedName);
 

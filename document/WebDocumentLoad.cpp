@@ -13,14 +13,14 @@
 
 using namespace kel;
 
-s32 WebDocument::loadFromFile(const wchar_t* path)
+s32 WebDocument::loadFromFile(const wchar_t* path, IReadProgress* progress)
 {
     if (!path)
         return DOCUMENT_LOAD_NO_FILE;
     const RefPtr<io::IReadFile> file = RefPtr<io::IReadFile>::adopt(io::createReadFile(path));
     if (!file)
         return DOCUMENT_LOAD_NO_FILE;
-    return read(file.get(), true);
+    return read(file.get(), true, progress);
 }
 
 s32 WebDocument::loadFromFile(const char* pathUtf8)
@@ -51,7 +51,7 @@ s32 WebDocument::load(io::IReadFile* file)
     return read(file, false);
 }
 
-s32 WebDocument::read(io::IReadFile* file, bool replacesOpenDocument)
+s32 WebDocument::read(io::IReadFile* file, bool replacesOpenDocument, IReadProgress* progress)
 {
     if (!file)
         return DOCUMENT_LOAD_NO_FILE;
@@ -63,16 +63,33 @@ s32 WebDocument::read(io::IReadFile* file, bool replacesOpenDocument)
         return DOCUMENT_LOAD_NEWER_VERSION;
     // Only a file that will be read empties the cache: a document that fails to
     // open leaves the open one as it was, its pictures still found by their names.
-    if (WebRenderer* renderer = replacesOpenDocument ? getCurrentRenderer() : nullptr)
-        renderer->clearImageCache();
+    // The cache is only set aside until the read is whole, because a cancelled
+    // read must give the open document back every picture it found there by
+    // name (copies, undo and saving look its pictures up again).
+    WebRenderer* const renderer = replacesOpenDocument ? getCurrentRenderer() : nullptr;
+    if (renderer)
+        renderer->setImageCacheAside();
+    reader->setProgress(progress);
 
     // Embedded images first, so that nodes find them while they read their attributes.
     unshownImages.clear();
     loadEmbeddedFiles(reader.get());
-    reader->rewind();
-    reader->readHeader(version);
-    // The tree is read to the end of the file, whatever the first pass met.
-    reader->readChildren(this);
+    if (!reader->isCancelled()) {
+        reader->rewind();
+        reader->readHeader(version);
+        // The tree is read to the end of the file, whatever the first pass met.
+        reader->readChildren(this);
+    }
+    if (reader->isCancelled()) {
+        // What was read goes first, so the pictures it brought in hold nothing
+        // and the renderer stops decoding them.
+        removeAllChildren();
+        if (renderer)
+            renderer->restoreImageCacheSetAside();
+        return DOCUMENT_LOAD_CANCELLED;
+    }
+    if (renderer)
+        renderer->dropImageCacheSetAside();
 
     // The alternative names stay with the renderer's cache: the nodes keep the names
     // the document stores, and copies and undo of those nodes look them up again.
@@ -101,18 +118,25 @@ s32 WebDocument::loadPastedStream(io::IReadFile* file)
 
 void WebDocument::loadEmbeddedFiles(WebDeserializer* reader)
 {
-    while (!reader->isAtEnd()) {
+    // The embedded files lie after the tree but are read first: the progress
+    // counts their bytes first, then the tree's, so that it only goes forward.
+    s64 embeddedBytes = 0;
+    while (!reader->isAtEnd() && !reader->isCancelled()) {
         const s32 id = reader->readChunkHeader();
         if (id == DOCUMENT_CHUNK_EMBEDDED_FILES) {
+            const s64 start = reader->getPos();
             const s64 end = reader->getChunkEnd();
+            reader->setProgressOffset(embeddedBytes - start);
             reader->pushLimit(end);
             readEmbeddedFileChunk(reader);
             reader->seekForward(end);
             reader->popLimit();
+            embeddedBytes += end - start;
         } else {
             reader->skipChunk();
         }
     }
+    reader->setProgressOffset(embeddedBytes);
 }
 
 void WebDocument::readEmbeddedFileChunk(WebDeserializer* reader)
@@ -121,7 +145,7 @@ void WebDocument::readEmbeddedFileChunk(WebDeserializer* reader)
     if (!getCurrentRenderer())
         return;
     const s64 end = reader->getChunkEnd();
-    while (!reader->isAtEnd() && reader->getPos() < end) {
+    while (!reader->isAtEnd() && reader->getPos() < end && !reader->isCancelled()) {
         const s32 id = reader->readChunkHeader();
         if (id != DOCUMENT_CHUNK_EMBEDDED_FILE) {
             reader->markDamaged();
@@ -134,6 +158,8 @@ void WebDocument::readEmbeddedFileChunk(WebDeserializer* reader)
         // The next record starts after this one, whatever was read.
         reader->seekForward(recordEnd);
         reader->popLimit();
+        // A large picture takes a while to copy out: the window answers after each.
+        reader->stepProgress();
     }
 }
 

@@ -54,11 +54,20 @@ WebRenderer::WebRenderer(Diagram* page, s32 flags)
 {
 }
 
+struct WebRenderer::SCacheContent {
+    kel::core::dynarray<WebImage*> images;
+    kel::core::dynarray<SAlternativeImageName> alternatives;
+    std::unordered_multimap<stringw, WebImage*, NameHash> cacheIndex;
+    std::unordered_map<stringw, WebImage*, NameHash> alternativeIndex;
+    std::unordered_map<stringw, stringw, NameHash> undecodedFiles;
+};
+
 WebRenderer::~WebRenderer()
 {
     if (currentRenderer == this)
         currentRenderer = nullptr;
     WebRenderer::clearImageCache();
+    WebRenderer::dropImageCacheSetAside();
 }
 
 void WebRenderer::drawLineF(const position2d<kel::f32>& from, const position2d<kel::f32>& to, kel::video::SColor color,
@@ -237,6 +246,48 @@ void WebRenderer::clearImageCache()
             images[i]->drop();
     clearAlternativeImageNames();
     undecodedFiles.clear();
+}
+
+void WebRenderer::swapCacheContent(SCacheContent& content)
+{
+    imageCache.swap(content.images);
+    alternativeNames.swap(content.alternatives);
+    cacheIndex.swap(content.cacheIndex);
+    alternativeIndex.swap(content.alternativeIndex);
+    undecodedFiles.swap(content.undecodedFiles);
+}
+
+void WebRenderer::setImageCacheAside()
+{
+    if (aside)
+        dropImageCacheSetAside();
+    aside = std::make_unique<SCacheContent>();
+    swapCacheContent(*aside);
+}
+
+void WebRenderer::restoreImageCacheSetAside()
+{
+    if (!aside)
+        return;
+    // Not the override: what an implementation keeps besides the lists belongs
+    // to the content set aside as much as to what the read brought in.
+    WebRenderer::clearImageCache();
+    swapCacheContent(*aside);
+    aside.reset();
+}
+
+void WebRenderer::dropImageCacheSetAside()
+{
+    if (!aside)
+        return;
+    // The set-aside content is put back for a moment and dropped as ever; what
+    // the read brought in waits meanwhile in its place.
+    SCacheContent loaded;
+    swapCacheContent(loaded);
+    swapCacheContent(*aside);
+    aside.reset();
+    WebRenderer::clearImageCache();
+    swapCacheContent(loaded);
 }
 
 void WebRenderer::addUndecodedImageFile(const stringw& name, const stringw& path)

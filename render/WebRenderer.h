@@ -2,6 +2,7 @@
 // The drawing interface of the program, and the owner of its image cache. Nodes lay
 // themselves out and draw through it in page units; an implementation maps them to
 // device pixels. Images are found here by name, loaded on first use and shared.
+#include <memory>
 #include <unordered_map>
 #include "core/SColor.h"
 #include "core/dimension2d.h"
@@ -187,6 +188,15 @@ public:
     virtual WebImage* getPlaceholderImage(kel::s32 index) = 0;
     // Drops the cached images, the alternative names and the undecoded image files.
     virtual void clearImageCache();
+    // A document read that may yet be cancelled empties the cache by setting its
+    // content aside (the cache is empty after, as after clearImageCache). A read
+    // that ends whole drops what was set aside as clearImageCache would; a
+    // cancelled one puts it back in place of what the read brought in. A
+    // second setImageCacheAside drops the first one's content.
+    virtual void setImageCacheAside();
+    virtual void restoreImageCacheSetAside();
+    virtual void dropImageCacheSetAside();
+    bool hasImageCacheSetAside() const { return aside != nullptr; }
     // Document loading finds an extracted picture under the name the document stores
     // through these; they live until the cache is cleared, so copies, undo and paste
     // of the document's nodes find the picture under that name too.
@@ -264,6 +274,9 @@ private:
     // First cached image of a name, so that a document of many images loads in linear time.
     WebImage* findCached(const stringw& key) const;
     void rebuildAlternativeIndex();
+    struct SCacheContent;
+    // Exchanges the cache's lists and indexes with content.
+    void swapCacheContent(SCacheContent& content);
 
     kel::core::dynarray<WebImage*> imageCache;
     kel::core::dynarray<SAlternativeImageName> alternativeNames;
@@ -272,6 +285,8 @@ private:
     std::unordered_map<stringw, WebImage*, NameHash> alternativeIndex;
     // Name (slashes forward) to the file of an undecoded picture; the first added wins.
     std::unordered_map<stringw, stringw, NameHash> undecodedFiles;
+    // The cache as setImageCacheAside found it, holding its references; null when none.
+    std::unique_ptr<SCacheContent> aside;
 };
 
 // The one renderer of the program run; not owned, no reference counting.

@@ -150,6 +150,8 @@ public:
     void setDecodedPixelBudget(kel::u64 pixels) { decodedPixelBudget = pixels; }
     // Pictures still decoding that nothing else holds are not decoded any more.
     void clearImageCache() override;
+    void restoreImageCacheSetAside() override;
+    void dropImageCacheSetAside() override;
 
     // Makes the worker that decodes pictures; wake is called on it when a picture is ready
     // and must only post to the window's thread, which then calls deliverDecodedImages.
@@ -309,6 +311,8 @@ private:
 
     // A pending raster image taken in the background, or null for one read at once.
     WebImage* loadPendingImage(const stringw& fileName);
+    // Stops the decodes of pictures nothing but their decode holds.
+    void cancelUnheldDecodes();
 
     kel::u64 decodedPixelBudget = kMaxDecodedImagePixels;
     std::unique_ptr<ImageDecodeQueue> decodeQueue;

@@ -226,6 +226,31 @@ std::vector<WebRenderer::stringw> WebRendererWxWidgets::takeUnreadableImageNames
 void WebRendererWxWidgets::clearImageCache()
 {
     WebRenderer::clearImageCache();
+    cancelUnheldDecodes();
+    unreadableNames.clear();
+}
+
+void WebRendererWxWidgets::restoreImageCacheSetAside()
+{
+    // The pictures of the open document that were found unreadable meanwhile are
+    // still its own: they stay to be told.
+    WebRenderer::restoreImageCacheSetAside();
+    cancelUnheldDecodes();
+}
+
+void WebRendererWxWidgets::dropImageCacheSetAside()
+{
+    const bool held = hasImageCacheSetAside();
+    WebRenderer::dropImageCacheSetAside();
+    if (!held)
+        return;
+    cancelUnheldDecodes();
+    // Names found unreadable before the read are the old document's.
+    unreadableNames.clear();
+}
+
+void WebRendererWxWidgets::cancelUnheldDecodes()
+{
     // A picture nothing holds any more (its document is gone) is not decoded; one still
     // shown (a document kept after another failed to load) gets its pixels as before.
     for (auto pending = pendingDecodes.begin(); pending != pendingDecodes.end();) {
@@ -237,7 +262,6 @@ void WebRendererWxWidgets::clearImageCache()
         reservedPixels -= pending->second.pixels;
         pending = pendingDecodes.erase(pending);
     }
-    unreadableNames.clear();
 }
 
 u64 WebRendererWxWidgets::decodeRoom(u64 replaced) const

@@ -294,3 +294,8 @@ SKEMIO_TEXT(sPasteTextTooLongPart3, L" characters can be pasted into a text at o
 SKEMIO_TEXT(sPasteTextNotReadable, L"The text on the clipboard is not valid UTF-8 text, so nothing was pasted.")
 // Beside the gauge at the window's foot while a document's pictures are read after it opened:
 SKEMIO_TEXT(sLoadingPictures, L"Loading pictures")
+// The progress dialog of a document file that takes more than a moment to read;
+// the file's name stands between the parts of the message.
+SKEMIO_TEXT(sOpeningDocumentCaption, L"Opening Document")
+SKEMIO_TEXT(sReadingDocumentPart1, L"Reading '")
+SKEMIO_TEXT(sReadingDocumentPart2, L"'...")

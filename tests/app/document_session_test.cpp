@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <fstream>
@@ -41,6 +42,7 @@ std::string narrow(const std::wstring& text)
 using documentfiles::bytesOf;
 using documentfiles::firstChild;
 using documentfiles::writeDocument;
+using documentfiles::writeLongDocument;
 
 // The main window as the session sees it: one tab that shows the page it was
 // last given, the title it was last told, and a log of what it was asked.
@@ -659,6 +661,110 @@ TEST_F(DocumentSessionTest, PicturesFoundUnshownAfterTheOpenAreToldOncePerDocume
     prompt.acknowledgeMessage();
     session->TellUnshownImagesOnce();
     EXPECT_EQ(prompt.asked().size(), 2u);
+}
+
+// A read that outlasts a second shows progress naming the file; a quicker one
+// shows none. Meanwhile the window answers, but opens nothing else.
+TEST_F(DocumentSessionTest, ALongReadShowsProgressAndAQuickOneNone)
+{
+    const std::string path = folders.document("long.skmd");
+    writeLongDocument(path, 3000, L"Long");
+    ASSERT_TRUE(session->LoadDocument(widePath(path), false, false)) << "the clock stands still";
+    EXPECT_TRUE(prompt.progressShown().empty());
+
+    session->NewDocument(false);
+    const std::string other = folders.document("other.skmd");
+    writeDocument(other, L"Other");
+    int reentered = 0;
+    prompt.duringProgress([&] { reentered += session->LoadDocument(widePath(other), false, true) ? 10 : 1; });
+    FakeClock::tickOnEveryRead(100);
+    const bool loaded = session->LoadDocument(widePath(path), false, false);
+    FakeClock::install(100000);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(prompt.progressShown().size(), 1u);
+    const ScriptedPrompt::Progress& shown = prompt.progressShown()[0];
+    EXPECT_EQ(shown.caption, L"Opening Document");
+    EXPECT_EQ(shown.message, L"Reading 'long.skmd'...");
+    EXPECT_TRUE(shown.cancellable);
+    EXPECT_TRUE(shown.ended);
+    ASSERT_GE(shown.updates.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(shown.updates.begin(), shown.updates.end()));
+    EXPECT_GT(shown.updates.front(), 0.f);
+    EXPECT_LE(shown.updates.back(), 1.f);
+    EXPECT_EQ(reentered, static_cast<int>(shown.updates.size())) << "each open asked for meanwhile is let go";
+    EXPECT_STREQ(firstChild(document())->getName(), L"Long");
+    EXPECT_TRUE(prompt.asked().empty());
+}
+
+// Cancelling the progress loses nothing and says nothing, whichever way the
+// file was opened: the document, its file, its mark and history, the recent
+// files and the window stay as they were.
+TEST_F(DocumentSessionTest, ACancelledReadLeavesEverythingAsItWas)
+{
+    const std::string longPath = folders.document("long.skmd");
+    writeLongDocument(longPath, 3000, L"Long");
+    const std::string ownPath = folders.document("own.skmd");
+    writeDocument(ownPath, L"Own");
+    for (const std::string& path : {longPath, ownPath}) {
+        prompt.chooseFileToOpen(widePath(path).c_str());
+        ASSERT_TRUE(open());
+    }
+    edit();
+    WebDocument* const before = document();
+    const kel::u64 step = UndoManager::getInstance()->getLastClosedStepSerial();
+    const std::vector<std::wstring> recentBefore = recent();
+    const size_t logBefore = window.log.size();
+    const std::wstring titleBefore = title();
+
+    enum Entry { Open, OpenRecent, Desktop, CommandLine };
+    for (Entry entry : {Open, OpenRecent, Desktop, CommandLine}) {
+        SCOPED_TRACE(entry);
+        prompt.forget();
+        prompt.cancelProgressAt(1);
+        FakeClock::tickOnEveryRead(100);
+        const stringw wide = widePath(longPath);
+        const wchar_t* argv[] = {L"skemio", wide.c_str(), nullptr};
+        bool opened = false;
+        std::vector<Kind> asked = {Kind::SaveQuestion};
+        switch (entry) {
+        case Open:
+            prompt.answerSaveQuestion(SaveChangesAnswer::Discard).chooseFileToOpen(wide.c_str());
+            opened = open();
+            asked.push_back(Kind::OpenFile);
+            break;
+        case OpenRecent:
+            prompt.answerSaveQuestion(SaveChangesAnswer::Discard);
+            opened = session->OpenRecentFile(1);
+            break;
+        case Desktop:
+            prompt.answerSaveQuestion(SaveChangesAnswer::Discard);
+            opened = session->LoadDocument(wide, true, true);
+            break;
+        case CommandLine:
+            session->OpenFromCommandLine(2, argv);
+            asked.clear();
+            break;
+        }
+        FakeClock::install(100000);
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(prompt.askedKinds(), asked) << "no message";
+        EXPECT_EQ(prompt.progressShown().back().updates.size(), 1u);
+        EXPECT_TRUE(prompt.progressShown().back().ended);
+        EXPECT_EQ(document(), before);
+        EXPECT_EQ(filePath(), std::wstring(widePath(ownPath).c_str()));
+        EXPECT_TRUE(session->IsModified());
+        EXPECT_EQ(UndoManager::getInstance()->getLastClosedStepSerial(), step);
+        EXPECT_EQ(UndoManager::getInstance()->getUndoStepCount(), 1u);
+        EXPECT_EQ(recent(), recentBefore);
+        EXPECT_EQ(window.log.size(), logBefore) << "the window was not touched";
+        EXPECT_EQ(title(), titleBefore);
+    }
+
+    // Not cancelled, the same file opens.
+    prompt.answerSaveQuestion(SaveChangesAnswer::Discard);
+    EXPECT_TRUE(session->OpenRecentFile(1));
+    EXPECT_STREQ(firstChild(document())->getName(), L"Long");
+    EXPECT_FALSE(session->IsModified());
 }
 
 TEST_F(DocumentSessionTest, TheCommandLineOpensItsDocumentOrANewOne)

@@ -13,6 +13,7 @@
 #include "core/kelStringUtils.h"
 #include "document/Diagram.h"
 #include "document/EmbeddedFileExtraction.h"
+#include "document/IReadProgress.h"
 #include "document/WebDocument.h"
 #include "document/WebSerializer.h"
 #include "render/WebImageWxWidgets.h"
@@ -25,6 +26,18 @@ using namespace kel;
 namespace {
 
 using stringw = core::string<wchar_t>;
+
+// Records every step and stops the read at the chosen one (counted from 1; 0 never).
+struct StoppingProgress : IReadProgress {
+    explicit StoppingProgress(size_t stopAt) : stopAt(stopAt) {}
+    bool step(u64 done, u64 total) override
+    {
+        steps.emplace_back(done, total);
+        return steps.size() != stopAt;
+    }
+    size_t stopAt;
+    std::vector<std::pair<u64, u64>> steps;
+};
 
 struct Record {
     s32 flags = 0;
@@ -349,6 +362,66 @@ TEST_F(DocformatEmbedded, RendererThatLoadsFromMemoryGetsTheBytes)
     EXPECT_NE(imageNodes(d)[0]->image, nullptr);
     EXPECT_TRUE(filesIn(dataHome.path()).empty() || filesIn(extractionRoot()).empty());
     d->drop();
+}
+
+// A read of a file is told how far it has come; cancelled, in the embedded
+// files or in the tree, it gives the open document's cache back as it was.
+TEST_F(DocformatEmbedded, ACancelledReadLeavesTheCacheAsItWas)
+{
+    // The open document's pictures: one cached, one under an alternative name,
+    // one undecodable but kept on disk.
+    const std::string openPicture = folder.file("open.png");
+    writeWholeFile(openPicture, "open bytes");
+    WebImage* open = renderer.getImage(wide(openPicture), true, false);
+    ASSERT_NE(open, nullptr);
+    open->grab(); // as the open document's node holds it
+    renderer.addAlternativeImageName(open, L"/stored/open.png");
+    renderer.addUndecodedImageFile(L"/stored/huge.png", wide(folder.file("huge.png")));
+
+    // Another document: two pictures, and enough nodes for steps in the tree.
+    Bytes records;
+    records.append(record(L"/elsewhere/a.png", "a bytes")).append(record(L"/elsewhere/b.png", "b bytes"));
+    const std::vector<std::wstring> shown(400, L"/elsewhere/a.png");
+    const std::vector<unsigned char> stream = streamWith(shown, records);
+    const std::string path = folder.file("other.skmd");
+    writeWholeFile(path, std::string(stream.begin(), stream.end()));
+
+    // Steps 1 and 2 follow the two pictures, 3 on come in the tree.
+    for (size_t stopAt : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(stopAt);
+        StoppingProgress progress(stopAt);
+        WebDocument* d = new WebDocument();
+        EXPECT_EQ(d->loadFromFile(wide(path), &progress), DOCUMENT_LOAD_CANCELLED);
+        EXPECT_EQ(progress.steps.size(), stopAt) << "no step after the cancel";
+        EXPECT_TRUE(d->getChildren().empty()) << "what was read holds no picture";
+        d->drop();
+        ASSERT_EQ(renderer.getCachedImageCount(), 1u);
+        EXPECT_EQ(renderer.getCachedImage(0), open);
+        EXPECT_EQ(renderer.getImage(stringw(L"/stored/open.png"), false, false), open);
+        EXPECT_NE(renderer.findUndecodedImageFile(L"/stored/huge.png"), nullptr);
+        EXPECT_EQ(renderer.getImage(stringw(L"/elsewhere/a.png"), false, false), nullptr);
+        EXPECT_EQ(open->getReferenceCount(), 3) << "the cache's, its alternative name's and the node's";
+    }
+
+    // Read whole: the steps go forward through the file, the cache is the new document's.
+    StoppingProgress progress(0);
+    WebDocument* d = new WebDocument();
+    EXPECT_EQ(d->loadFromFile(wide(path), &progress), DOCUMENT_LOAD_OK);
+    ASSERT_GE(progress.steps.size(), 5u);
+    for (size_t i = 0; i < progress.steps.size(); ++i) {
+        EXPECT_EQ(progress.steps[i].second, stream.size());
+        EXPECT_LE(progress.steps[i].first, stream.size());
+        if (i > 0) {
+            EXPECT_GE(progress.steps[i].first, progress.steps[i - 1].first) << "step " << i;
+        }
+    }
+    EXPECT_EQ(open->getReferenceCount(), 1);
+    EXPECT_EQ(renderer.getImage(stringw(L"/stored/open.png"), false, false), nullptr);
+    EXPECT_EQ(renderer.findUndecodedImageFile(L"/stored/huge.png"), nullptr);
+    EXPECT_NE(renderer.getImage(stringw(L"/elsewhere/a.png"), false, false), nullptr);
+    EXPECT_EQ(imageNodes(d).size(), shown.size());
+    d->drop();
+    open->drop();
 }
 
 TEST_F(DocformatEmbedded, WithoutRendererRecordsAreSkipped)

@@ -131,6 +131,51 @@ TEST_F(ImageCache, ClearingKeepsImagesOthersHoldButForgetsTheirNames)
     EXPECT_EQ(renderer.imageDeletions, 1);
 }
 
+// A read that may be cancelled sets the cache aside: empty meanwhile, then
+// either given back whole (what came in since dropped) or dropped as a clear.
+TEST_F(ImageCache, ACacheSetAsideComesBackWholeOrGoesAsAClear)
+{
+    renderer.existing = {L"old.png", L"new.png"};
+    WebImage* old = get(L"old.png");
+    renderer.addAlternativeImageName(old, L"alias.png");
+    renderer.addUndecodedImageFile(L"dir\\huge.png", L"/data/huge.png");
+    const auto holdsTheOldCache = [&] {
+        return renderer.getCachedImageCount() == 1u && renderer.getCachedImage(0) == old &&
+               get(L"alias.png", false) == old && renderer.findUndecodedImageFile(L"dir/huge.png") != nullptr;
+    };
+
+    renderer.setImageCacheAside();
+    EXPECT_TRUE(renderer.hasImageCacheSetAside());
+    EXPECT_EQ(renderer.getCachedImageCount(), 0u);
+    EXPECT_EQ(get(L"alias.png", false), nullptr);
+    EXPECT_EQ(renderer.findUndecodedImageFile(L"dir/huge.png"), nullptr);
+    EXPECT_EQ(old->getReferenceCount(), 2) << "set aside with its alternative name, not dropped";
+    WebImage* brought = get(L"new.png");
+    brought->grab();
+    renderer.addAlternativeImageName(brought, L"alias.png");
+
+    renderer.restoreImageCacheSetAside();
+    EXPECT_FALSE(renderer.hasImageCacheSetAside());
+    EXPECT_TRUE(holdsTheOldCache());
+    EXPECT_EQ(get(L"new.png", false), nullptr);
+    EXPECT_EQ(brought->getReferenceCount(), 1) << "only the test holds what the read brought";
+    brought->drop();
+    renderer.restoreImageCacheSetAside(); // nothing set aside: nothing happens
+    EXPECT_TRUE(holdsTheOldCache());
+
+    // A whole read: the old content goes, what came in stays.
+    old->grab();
+    renderer.setImageCacheAside();
+    WebImage* kept = get(L"new.png");
+    renderer.dropImageCacheSetAside();
+    EXPECT_EQ(old->getReferenceCount(), 1);
+    EXPECT_EQ(renderer.getCachedImageCount(), 1u);
+    EXPECT_EQ(renderer.getCachedImage(0), kept);
+    EXPECT_EQ(get(L"alias.png", false), nullptr);
+    EXPECT_EQ(renderer.findUndecodedImageFile(L"dir/huge.png"), nullptr);
+    old->drop();
+}
+
 TEST_F(ImageCache, TemporaryImagesAgeOutAfterFiveFrames)
 {
     renderer.existing = {L"file.png"};

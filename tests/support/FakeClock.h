@@ -20,6 +20,22 @@ public:
         now() = start;
         kel::os::Timer::setClockForTesting(&FakeClock::read);
     }
+    // From now on every reading moves the clock on by milliseconds first: work
+    // that reads the clock as it goes (a long document read) sees time pass.
+    // install() makes it stand still again.
+    static void tickOnEveryRead(kel::u32 milliseconds)
+    {
+        tick() = milliseconds;
+        kel::os::Timer::setClockForTesting(&FakeClock::readTicking);
+    }
     static void uninstall() { kel::os::Timer::setClockForTesting(nullptr); }
     static void advance(kel::u32 milliseconds) { now() += milliseconds; }
+
+private:
+    static kel::u32& tick()
+    {
+        static kel::u32 value = 0;
+        return value;
+    }
+    static kel::u32 readTicking() { return now() += tick(); }
 };

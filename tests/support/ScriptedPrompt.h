@@ -4,6 +4,8 @@
 // command runs, and records what was asked. A prompt the script does not
 // expect fails the test (and gets the cautious answer: Cancel, no file), and
 // so does a scripted answer nobody asked for by the time the prompt goes.
+// Progress is no question: it is recorded (shown()) and keeps going unless
+// the script cancels it at a chosen update.
 //
 //   ScriptedPrompt prompt;
 //   prompt.answerSaveQuestion(SaveChangesAnswer::Discard).answerQuestion(true);
@@ -113,6 +115,30 @@ public:
         return add(std::move(answer));
     }
 
+    // Progress, as the work showed it.
+    struct Progress {
+        std::wstring caption;
+        std::wstring message;
+        bool cancellable = false;
+        std::vector<float> updates;
+        bool ended = false;
+    };
+    // The progress answers false (the user cancelled) at the update-th update
+    // from now on, counted from 1 over every progress shown.
+    ScriptedPrompt& cancelProgressAt(size_t update)
+    {
+        cancelAtUpdate = updatesSeen + update;
+        return *this;
+    }
+    // Runs at each update before it answers, as the toolkit's dialog lets
+    // posted calls and timers run.
+    ScriptedPrompt& duringProgress(std::function<void()> run)
+    {
+        onUpdate = std::move(run);
+        return *this;
+    }
+    const std::vector<Progress>& progressShown() const { return progressRecord; }
+
     const std::vector<Asked>& asked() const { return record; }
     // The kinds asked, in order.
     std::vector<Kind> askedKinds() const
@@ -196,6 +222,36 @@ public:
         return answer && answer->print && answer->print(printout);
     }
 
+    void beginProgress(const kel::core::stringw& caption, const kel::core::stringw& message, bool cancellable) override
+    {
+        if (!progressRecord.empty() && !progressRecord.back().ended)
+            ADD_FAILURE() << "a progress began while another was shown";
+        Progress shown;
+        shown.caption = caption.c_str();
+        shown.message = message.c_str();
+        shown.cancellable = cancellable;
+        progressRecord.push_back(shown);
+    }
+    bool updateProgress(float fraction) override
+    {
+        if (progressRecord.empty() || progressRecord.back().ended) {
+            ADD_FAILURE() << "a progress update outside beginProgress and endProgress";
+            return true;
+        }
+        progressRecord.back().updates.push_back(fraction);
+        ++updatesSeen;
+        if (onUpdate)
+            onUpdate();
+        return updatesSeen != cancelAtUpdate;
+    }
+    void endProgress() override
+    {
+        if (progressRecord.empty() || progressRecord.back().ended)
+            ADD_FAILURE() << "endProgress without a progress shown";
+        else
+            progressRecord.back().ended = true;
+    }
+
 private:
     struct Answer {
         explicit Answer(Kind kind) : kind(kind) {}
@@ -254,6 +310,10 @@ private:
     std::deque<Answer> script;
     std::vector<Asked> record;
     Answer current{Kind::Question};
+    std::vector<Progress> progressRecord;
+    size_t cancelAtUpdate = 0;
+    size_t updatesSeen = 0;
+    std::function<void()> onUpdate;
 };
 
 inline std::ostream& operator<<(std::ostream& os, ScriptedPrompt::Kind kind)
