@@ -63,9 +63,17 @@ void placeBesideMainWindow(MainFrame* frame, ElementBrowser* browser)
 // puts a new window (without a window manager at the screen's top-left
 // corner, over the menus): each time the View menu shows it, it is put
 // beside the main window instead. When it closes, by that menu or by its own
-// close button, the property window shows the selection anew.
+// close button, the property window shows the selection anew. It lists the
+// page of the tab in front, however the tab came there: a click on the tab,
+// or a page opened that was selected already (no selection change then
+// reaches the views).
 void followElementBrowser(MainFrame* frame, ElementBrowser* browser)
 {
+    frame->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, [frame, browser](wxAuiNotebookEvent& event) {
+        event.Skip();
+        if (!frame->IsPaneHidden(browser))
+            browser->RefreshTree();
+    });
     // After the command's handler and the manager's update.
     auto afterwards = [frame, browser] {
         frame->CallAfter([frame, browser] {

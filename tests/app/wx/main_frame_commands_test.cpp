@@ -181,6 +181,44 @@ TEST_F(MainFrameCommandsTest, PaneAndViewTogglesFlipAndRefreshOnce)
     }
 }
 
+// The shown element browser lists the page of the tab in front, whether the
+// tab came there by a click on it or by opening a page that was selected
+// already (no selection change then reaches the views).
+TEST_F(MainFrameCommandsTest, TheElementBrowserFollowsTheTabInFront)
+{
+    Diagram* pageA = firstPage();
+    pageA->rename(L"Plan A", nullptr, false);
+    Diagram* pageB = nullptr;
+    {
+        UndoScope scope;
+        pageB = document()->createPage(nullptr);
+    }
+    pageB->rename(L"Plan B", nullptr, false);
+    frame->RefreshViews(RefreshFlags::Structure);
+    frame->GetMainView()->CloseAllPages();
+    ElementBrowser* browser = frame->GetElementBrowser();
+    ASSERT_TRUE(sendCommand(ID_VIEW_ELEMENT_BROWSER));
+    ASSERT_FALSE(frame->IsPaneHidden(browser));
+    auto listed = [browser] { return std::string(browser->GetItemText(browser->GetRootItem()).ToUTF8()); };
+
+    frame->SetSelectedElement(pageB, true, true);
+    frame->OpenPage(pageB, true);
+    pump(20);
+    EXPECT_EQ(listed(), "Plan B") << "a page opened that was selected already";
+    frame->OpenPage(pageA, true);
+    pump(20);
+    EXPECT_EQ(listed(), "Plan A");
+    // A click on a tab: the notebook changes the tab in front, nothing else.
+    MainView* notebook = frame->GetMainView();
+    const int tabB = notebook->GetPageIndex(notebook->FindOrOpenPage(pageB, false, false));
+    ASSERT_GE(tabB, 0);
+    notebook->SetSelection(static_cast<size_t>(tabB));
+    pump(20);
+    ASSERT_EQ(frame->GetCurrentPage(), pageB);
+    EXPECT_EQ(listed(), "Plan B") << "a click on a tab";
+    EXPECT_TRUE(sendCommand(ID_VIEW_ELEMENT_BROWSER));
+}
+
 TEST_F(MainFrameCommandsTest, UndoOfADeleteOnAnotherPageShowsThatPageWithTheNodeSelected)
 {
     Diagram* pageA = firstPage();
