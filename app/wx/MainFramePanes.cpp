@@ -18,6 +18,7 @@
 #include "core/kelWxString.h"
 #include "editor/CommandIds.h"
 #include "editor/wx/ToolSetPaletteManagerWindow.h"
+#include "editor/wx/WebDocumentView.h"
 #include "texts/uiTexts.h"
 
 namespace {
@@ -63,17 +64,9 @@ void placeBesideMainWindow(MainFrame* frame, ElementBrowser* browser)
 // puts a new window (without a window manager at the screen's top-left
 // corner, over the menus): each time the View menu shows it, it is put
 // beside the main window instead. When it closes, by that menu or by its own
-// close button, the property window shows the selection anew. It lists the
-// page of the tab in front, however the tab came there: a click on the tab,
-// or a page opened that was selected already (no selection change then
-// reaches the views).
+// close button, the property window shows the selection anew.
 void followElementBrowser(MainFrame* frame, ElementBrowser* browser)
 {
-    frame->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, [frame, browser](wxAuiNotebookEvent& event) {
-        event.Skip();
-        if (!frame->IsPaneHidden(browser))
-            browser->RefreshTree();
-    });
     // After the command's handler and the manager's update.
     auto afterwards = [frame, browser] {
         frame->CallAfter([frame, browser] {
@@ -96,6 +89,24 @@ void followElementBrowser(MainFrame* frame, ElementBrowser* browser)
         event.Skip();
         if (event.GetPane() && event.GetPane()->window == browser)
             afterwards();
+    });
+}
+
+// The tab in front shows its toolbars as the selection sets them, and a
+// shown element browser lists its page, however the tab came there: a click
+// on the tab, or a page opened that was selected already (no selection
+// change then reaches the views, and a new tab's toolbars would keep the
+// state they were built in).
+void followTabInFront(MainFrame* frame, MainView* notebook, ElementBrowser* browser)
+{
+    frame->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, [frame, notebook, browser](wxAuiNotebookEvent& event) {
+        event.Skip();
+        if (WebDocumentView* view = notebook->GetCurrentPageView()) {
+            view->UpdateTextToolbar(false);
+            view->UpdateLineToolbar();
+        }
+        if (!frame->IsPaneHidden(browser))
+            browser->RefreshTree();
     });
 }
 
@@ -171,6 +182,7 @@ void MainFrame::CreatePanes()
     dockingManager.GetPane(updatePanel).Hide();
     dockingManager.GetPane(elementBrowser).Float().Hide().Dockable(false);
     followElementBrowser(this, elementBrowser);
+    followTabInFront(this, notebook, elementBrowser);
     dockingManager.AddPane(mainToolbar, wxAuiPaneInfo()
                                             .Name("mtb")
                                             .ToolbarPane()

@@ -4,6 +4,7 @@
 // resolution and closing. Dialogs are answered by the scripted prompt.
 #include <gtest/gtest.h>
 #include <wx/aui/framemanager.h>
+#include <wx/toolbar.h>
 
 #include <string>
 #include <vector>
@@ -183,8 +184,9 @@ TEST_F(MainFrameCommandsTest, PaneAndViewTogglesFlipAndRefreshOnce)
 
 // The shown element browser lists the page of the tab in front, whether the
 // tab came there by a click on it or by opening a page that was selected
-// already (no selection change then reaches the views).
-TEST_F(MainFrameCommandsTest, TheElementBrowserFollowsTheTabInFront)
+// already (no selection change then reaches the views); that tab's
+// toolbars show the selection too.
+TEST_F(MainFrameCommandsTest, TheElementBrowserAndToolbarsFollowTheTabInFront)
 {
     Diagram* pageA = firstPage();
     pageA->rename(L"Plan A", nullptr, false);
@@ -205,6 +207,10 @@ TEST_F(MainFrameCommandsTest, TheElementBrowserFollowsTheTabInFront)
     frame->OpenPage(pageB, true);
     pump(20);
     EXPECT_EQ(listed(), "Plan B") << "a page opened that was selected already";
+    // Its new tab's toolbars show the selection, a page: no text to make bold.
+    WebDocumentView* tab = frame->GetMainView()->GetCurrentPageView();
+    ASSERT_NE(tab, nullptr);
+    EXPECT_FALSE(tab->GetTextToolbar()->GetToolEnabled(ID_TAB_BOLD));
     frame->OpenPage(pageA, true);
     pump(20);
     EXPECT_EQ(listed(), "Plan A");
