@@ -135,6 +135,24 @@ void IconComboBox::Clear()
     ForgetBitmaps();
 }
 
+void IconComboBox::SetSelection(int n)
+{
+    const wxString shownText = n >= 0 && n < static_cast<int>(GetCount()) ? GetString(n) : wxString();
+    if (n == GetSelection() && GetValue() == shownText)
+        return;
+    wxOwnerDrawnComboBox::SetSelection(n);
+}
+
+void IconComboBox::ChangeValue(const wxString& value)
+{
+    // The toolkit also selects the item of that text when there is one: skip only
+    // when that selection holds as well.
+    const int item = FindString(value, true);
+    if (GetValue() == value && (item == wxNOT_FOUND || item == GetSelection()))
+        return;
+    wxOwnerDrawnComboBox::ChangeValue(value);
+}
+
 void IconComboBox::DoClear()
 {
     wxOwnerDrawnComboBox::DoClear();

@@ -51,6 +51,12 @@ public:
     using wxOwnerDrawnComboBox::Insert;
 
     void Clear() override;
+    // Leave the control alone when it already shows item n (its text included):
+    // the toolkit's own versions set the text and repaint even then, and the
+    // toolbars set every control on each selection change.
+    void SetSelection(int n) override;
+    using wxOwnerDrawnComboBox::SetSelection;
+    void ChangeValue(const wxString& value) override;
     // Asked once: see RememberedLook.
     wxVisualAttributes GetDefaultAttributes() const override;
     bool SetFont(const wxFont& font) override;

@@ -10,8 +10,12 @@
 #include <vector>
 
 #include "combo_box_test_support.h"
+#include "tests/support/WindowDriving.h"
 
 namespace {
+
+using dialog_test::pump;
+using dialog_test::pumpUntil;
 
 class IconComboBoxTest : public ComboBoxFrameTest {
 protected:
@@ -370,4 +374,73 @@ TEST_F(IconComboBoxTest, ClicksOpenTheListAndChooseARow)
     ASSERT_TRUE(waitFor([&] { return !combo->IsPopupShown(); })) << "the list did not close";
     EXPECT_EQ(combo->GetSelection(), 1);
     EXPECT_EQ(chosen, 1);
+}
+
+// Setting the item or text a combo box already shows leaves it unpainted, but
+// anything that differs from what it shows, the typed text included, still
+// takes effect.
+TEST_F(IconComboBoxTest, SettingWhatIsShownRepaintsNothingAndAnyChangeStillApplies)
+{
+    const wxString sizes[] = {"10", "12", "14"};
+    TestIconComboBox* combo = make(0, 3, sizes);
+    int paints = 0;
+    combo->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    });
+    ASSERT_TRUE(pumpUntil([&] { return paints > 0; }));
+    const auto paintsAfter = [&](const std::function<void()>& change) {
+        pump();
+        paints = 0;
+        change();
+        pump(150);
+        return paints;
+    };
+
+    EXPECT_GT(paintsAfter([&] { combo->SetSelection(1); }), 0);
+    EXPECT_EQ(paintsAfter([&] { combo->SetSelection(1); }), 0);
+    EXPECT_EQ(paintsAfter([&] { combo->ChangeValue("12"); }), 0);
+    EXPECT_EQ(combo->GetValue(), "12");
+
+    const auto typed = [&](const char* text) { combo->GetTextCtrl()->ChangeValue(text); };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* value;
+        int selection;
+    };
+    const Case cases[] = {
+        {"typed text, same item set",
+         [&] {
+             typed("13");
+             combo->SetSelection(1);
+         },
+         "12", 1},
+        {"another item", [&] { combo->SetSelection(2); }, "14", 2},
+        {"no item", [&] { combo->SetSelection(wxNOT_FOUND); }, "", wxNOT_FOUND},
+        {"no item again", [&] { combo->SetSelection(wxNOT_FOUND); }, "", wxNOT_FOUND},
+        {"typed text, no item set",
+         [&] {
+             typed("13");
+             combo->SetSelection(wxNOT_FOUND);
+         },
+         "", wxNOT_FOUND},
+        // A text sets the text alone; the selection is the toolkit's business.
+        {"text of an item", [&] { combo->ChangeValue("10"); }, "10", -2},
+        {"typed text, that text set",
+         [&] {
+             typed("13");
+             combo->ChangeValue("13");
+         },
+         "13", -2},
+        {"text of no item", [&] { combo->ChangeValue("99"); }, "99", -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_EQ(combo->GetValue(), c.value);
+        if (c.selection != -2) {
+            EXPECT_EQ(combo->GetSelection(), c.selection);
+        }
+    }
 }

@@ -138,6 +138,61 @@ TEST_F(FormatToolbarTest, AShapeShowsItsFontAndAnImageOnlyItsBackground)
     EXPECT_EQ(view->GetBackgroundButton()->GetColour(), wxColour(0, 128, 0));
 }
 
+// The controls skip values they already show: moving the selection between two
+// differently styled texts, to something without text and back, and selecting
+// the same text again shows each text's own look every time.
+TEST_F(FormatToolbarTest, EachSelectionShowsItsOwnLookWhateverWasShownBefore)
+{
+    struct Look {
+        const char* face;
+        int size;
+        SColor text, fill;
+    };
+    const Look serif{"DejaVu Serif", 22, SColor(255, 200, 20, 30), SColor(255, 250, 250, 200)};
+    const Look sans{"DejaVu Sans", 9, SColor(255, 10, 90, 200), SColor(255, 255, 255, 255)};
+    const auto styled = [&](const wchar_t* text, const Look& look) {
+        WebDocumentShapeNode* box = addTextBox(text);
+        STextAttributeChanges change;
+        change.fontName = look.face;
+        change.size = look.size;
+        change.colour = look.text;
+        box->changeTextAttributes(nullptr, true, change);
+        box->setBackgroundColor(look.fill);
+        return box;
+    };
+    WebDocumentShapeNode* first = styled(L"Serif", serif);
+    WebDocumentShapeNode* second = styled(L"Sans", sans);
+    WebDocumentImageNode* image = new WebDocumentImageNode(page, nullptr);
+    image->setBackgroundMode(1);
+    image->setBackgroundColor(SColor(255, 0, 128, 0));
+    image->drop();
+    openTab();
+    const auto colour = [](const SColor& c) { return wxColour(c.getRed(), c.getGreen(), c.getBlue()); };
+
+    struct Step {
+        WebHierarchicalElement* selected;
+        const Look* look;
+    };
+    for (const Step& step : {Step{first, &serif}, Step{second, &sans}, Step{first, &serif}, Step{first, &serif},
+                             Step{image, nullptr}, Step{image, nullptr}, Step{second, &sans}}) {
+        SCOPED_TRACE(step.look ? step.look->face : "image");
+        select(step.selected);
+        EXPECT_EQ(view->GetFontFaceList()->IsEnabled(), step.look != nullptr);
+        EXPECT_EQ(view->GetFontSizeList()->IsEnabled(), step.look != nullptr);
+        EXPECT_EQ(view->GetTextColorButton()->IsEnabled(), step.look != nullptr);
+        if (!step.look) {
+            EXPECT_EQ(view->GetFontFaceList()->GetSelection(), wxNOT_FOUND);
+            EXPECT_EQ(view->GetFontSizeList()->GetValue(), "");
+            EXPECT_EQ(view->GetBackgroundButton()->GetColour(), wxColour(0, 128, 0));
+            continue;
+        }
+        EXPECT_EQ(view->GetFontFaceList()->GetValue(), step.look->face);
+        EXPECT_EQ(view->GetFontSizeList()->GetValue(), wxString::Format("%d", step.look->size));
+        EXPECT_EQ(view->GetTextColorButton()->GetColour(), colour(step.look->text));
+        EXPECT_EQ(view->GetBackgroundButton()->GetColour(), colour(step.look->fill));
+    }
+}
+
 TEST_F(FormatToolbarTest, AFaceTheSystemLacksShowsTheDefaultFaceAndBoldStillWorks)
 {
     WebDocumentShapeNode* shape = addTextBox(L"Hello");
