@@ -2,49 +2,17 @@
 // expander and the keys Right, Left, + and - open and close it, at the top of
 // the list and scrolled to its end, as the screen shows; a node the canvas
 // selects inside a closed group opens it and comes into view.
-#include <gtest/gtest.h>
-#include <wx/dcmemory.h>
-#include <wx/dcclient.h>
 #include <wx/settings.h>
 
 #include <string>
 #include <vector>
 
-#include "app/wx/ElementBrowser.h"
-#include "document/Diagram.h"
-#include "document/UndoManager.h"
-#include "document/WebDocument.h"
-#include "nodes/WebDocumentTextNode.h"
-#include "tests/app/wx/element_browser_test_support.h"
-#include "tests/support/WindowDriving.h"
+#include "tests/app/wx/input/element_browser_window_fixture.h"
 
 namespace {
 
-// The pixels of window's client area as the screen shows them, read
-// through the window itself: reads through the screen's device context after
-// the first gave back the first one's pixels.
-wxImage screenOf(wxWindow* window)
-{
-    const wxSize size = window->GetClientSize();
-    wxBitmap shot(size.x, size.y, 24);
-    {
-        wxMemoryDC memory(shot);
-        wxClientDC screen(window);
-        memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
-    }
-    return shot.ConvertToImage();
-}
-
-// Dark pixels, as of text or an expander, within rect.
-int darkPixels(const wxImage& image, const wxRect& rect)
-{
-    int dark = 0;
-    const wxRect inside = rect.Intersect(wxRect(0, 0, image.GetWidth(), image.GetHeight()));
-    for (int y = inside.y; y < inside.GetBottom(); ++y)
-        for (int x = inside.x; x < inside.GetRight(); ++x)
-            dark += image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 450;
-    return dark;
-}
+// Dark enough to count as drawn: text, and an expander's lighter triangle.
+constexpr int kInk = 450;
 
 bool samePixels(const wxImage& a, const wxImage& b, const wxRect& rect)
 {
@@ -57,13 +25,10 @@ bool samePixels(const wxImage& a, const wxImage& b, const wxRect& rect)
     return true;
 }
 
-class ElementBrowserBranchesTest : public ::testing::Test {
+class ElementBrowserBranchesTest : public ElementBrowserWindowFixture {
 protected:
-    ElementBrowserBranchesTest() : frame(wxSize(320, 420))
+    ElementBrowserBranchesTest()
     {
-        UndoManager::destroyInstance();
-        document = new WebDocument();
-        page = document->createPage(nullptr);
         // A group of ten nodes and a group inside it, then enough rows to
         // scroll, then a last group of ten.
         first = addGroup(page, L"First group");
@@ -77,49 +42,9 @@ protected:
         last = addGroup(page, L"Last group");
         for (int n = 0; n < 10; ++n)
             lastNodes.push_back(addText(last, L"Tail " + std::to_wstring(n)));
-        host.document = document;
-        host.currentPage = page;
-        browser = new ElementBrowser(frame.get());
-        host.browser = browser;
-        frame->SendSizeEvent();
-        frame->Raise();
-        settle();
-    }
-    ~ElementBrowserBranchesTest() override
-    {
-        host.browser = nullptr;
-        host.selection.Clear();
-        browser->Destroy();
-        document->drop();
-        UndoManager::destroyInstance();
+        showBrowser();
     }
 
-    static WebDocumentTextNode* addText(WebHierarchicalElement* on, const std::wstring& text)
-    {
-        auto* node = new WebDocumentTextNode(on, nullptr);
-        node->insertText(text.c_str(), 0, nullptr);
-        node->drop();
-        return node;
-    }
-    // A text that holds other nodes, as a layout container does.
-    static WebDocumentTextNode* addGroup(WebHierarchicalElement* on, const std::wstring& text)
-    {
-        auto* group = new WebDocumentTextNode(on, nullptr);
-        group->setAcceptsDraggedLayoutChildren(true);
-        group->insertText(text.c_str(), 0, nullptr);
-        group->drop();
-        return group;
-    }
-    void settle()
-    {
-        browser->Refresh();
-        browser->Update();
-        dialog_test::pump(300);
-    }
-    wxRect rowOf(const WebHierarchicalElement* element) const
-    {
-        return browser->GetItemRect(browser->GetItemOfElement(element));
-    }
     // The expander's place at the start of a row of the given depth.
     wxRect expanderOf(const WebHierarchicalElement* element) const
     {
@@ -137,17 +62,12 @@ protected:
         input.clickAt(browser, wxPoint(row.x + row.width / 2, row.y + row.height / 2));
     }
 
-    dialog_test::ShownFrame frame;
     dialog_test::Input input;
-    RebuildingHost host;
-    WebDocument* document = nullptr;
-    Diagram* page = nullptr;
     WebDocumentTextNode* first = nullptr;
     WebDocumentTextNode* inner = nullptr;
     WebDocumentTextNode* last = nullptr;
     std::vector<WebDocumentTextNode*> firstNodes;
     std::vector<WebDocumentTextNode*> lastNodes;
-    ElementBrowser* browser = nullptr;
 };
 
 } // namespace
@@ -158,9 +78,9 @@ TEST_F(ElementBrowserBranchesTest, AClickOnTheExpanderClosesAndOpensAGroupWhereT
     ASSERT_EQ(all, 1u + 1 + 1 + 3 + 10 + 60 + 1 + 10) << "every group opens at first";
     const wxRect group = rowOf(first);
     const wxRect below = wxRect(group.x, group.GetBottom() + 1, group.width, group.height);
-    const wxImage open = screenOf(browser);
-    EXPECT_GT(darkPixels(open, expanderOf(first)), 0) << "a group shows its expander";
-    EXPECT_EQ(darkPixels(open, expanderOf(firstNodes.front())), 0) << "a single node shows none";
+    const wxImage open = pixelsOf(browser);
+    EXPECT_GT(darkPixels(open, expanderOf(first), kInk), 0) << "a group shows its expander";
+    EXPECT_EQ(darkPixels(open, expanderOf(firstNodes.front()), kInk), 0) << "a single node shows none";
 
     // Closed by its expander: its rows go, the next top-level row moves up below it.
     input.clickAt(browser, expanderOf(first).GetPosition() + wxPoint(expanderOf(first).width / 2, group.height / 2));
@@ -170,10 +90,10 @@ TEST_F(ElementBrowserBranchesTest, AClickOnTheExpanderClosesAndOpensAGroupWhereT
     EXPECT_FALSE(browser->GetItemOfElement(firstNodes.front()).IsOk());
     EXPECT_EQ(browser->GetRowCount(), all - 14);
     EXPECT_EQ(browser->GetSelectedElement(), first) << "the press selects the row, as one on its label does";
-    const wxImage closed = screenOf(browser);
+    const wxImage closed = pixelsOf(browser);
     EXPECT_FALSE(samePixels(open, closed, expanderOf(first))) << "the expander shows the group closed";
     EXPECT_FALSE(samePixels(open, closed, below)) << "another row below the group";
-    EXPECT_GT(darkPixels(closed, below), 20) << "the row below carries its label";
+    EXPECT_GT(darkPixels(closed, below, kInk), 20) << "the row below carries its label";
 
     // Opened again: the same rows as at first, the inner group still open.
     input.clickAt(browser, expanderOf(first).GetPosition() + wxPoint(expanderOf(first).width / 2, group.height / 2));
@@ -232,12 +152,12 @@ TEST_F(ElementBrowserBranchesTest, RightLeftPlusAndMinusOpenCloseAndMove)
     settle();
     clickLabelOf(last);
     ASSERT_EQ(host.selection.GetSelectedElement(), last);
-    const wxImage open = screenOf(browser);
+    const wxImage open = pixelsOf(browser);
     input.key('-');
     settle();
     EXPECT_EQ(browser->GetRowCount(), all - 10);
     ASSERT_FALSE(rowOf(last).IsEmpty()) << "the closed group stays in view";
-    const wxImage closed = screenOf(browser);
+    const wxImage closed = pixelsOf(browser);
     EXPECT_FALSE(samePixels(open, closed, expanderOf(last))) << "the expander shows the group closed";
     input.key('+', wxMOD_SHIFT);
     EXPECT_EQ(browser->GetRowCount(), all);
@@ -265,7 +185,7 @@ TEST_F(ElementBrowserBranchesTest, ACanvasSelectionInsideAClosedGroupOpensItAndS
     const wxRect shown = rowOf(lastNodes.back());
     ASSERT_FALSE(shown.IsEmpty());
     EXPECT_LE(shown.GetBottom(), browser->GetClientSize().y);
-    EXPECT_GT(darkPixels(screenOf(browser), shown), 20) << "its label on screen";
+    EXPECT_GT(darkPixels(pixelsOf(browser), shown, kInk), 20) << "its label on screen";
 }
 
 // A selected row already in view scrolls nothing, also on a list just made anew.
@@ -279,5 +199,5 @@ TEST_F(ElementBrowserBranchesTest, ASelectionAlreadyInViewLeavesTheListWhereItIs
     settle();
     EXPECT_EQ(browser->GetSelectedElement(), first);
     EXPECT_EQ(browser->GetTopItem(), browser->GetRootItem());
-    EXPECT_GT(darkPixels(screenOf(browser), rowOf(page)), 20) << "the page's row on screen";
+    EXPECT_GT(darkPixels(pixelsOf(browser), rowOf(page), kInk), 20) << "the page's row on screen";
 }
