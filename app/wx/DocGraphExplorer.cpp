@@ -29,18 +29,6 @@ DocGraphExplorer::MenuPresenter menuPresenter = nullptr;
 
 } // namespace
 
-// While one lives, a rebuild waits until the handler has returned.
-class DocGraphExplorer::OwnEvent {
-public:
-    explicit OwnEvent(DocGraphExplorer& tree) : tree(tree) { ++tree.ownEventDepth; }
-    ~OwnEvent() { --tree.ownEventDepth; }
-    OwnEvent(const OwnEvent&) = delete;
-    OwnEvent& operator=(const OwnEvent&) = delete;
-
-private:
-    DocGraphExplorer& tree;
-};
-
 wxBEGIN_EVENT_TABLE(DocGraphExplorer, wxTreeCtrl)
     EVT_TREE_SEL_CHANGED(wxID_ANY, DocGraphExplorer::OnSelectionChanged)
     EVT_TREE_ITEM_ACTIVATED(wxID_ANY, DocGraphExplorer::OnItemActivated)
@@ -87,40 +75,24 @@ WebDocument* DocGraphExplorer::GetDocument() const
 
 void DocGraphExplorer::RefreshTree()
 {
-    if (ownEventDepth > 0) {
-        if (!rebuildPending) {
-            rebuildPending = true;
-            CallAfter(&DocGraphExplorer::RunPendingRebuild);
-        }
-        return;
-    }
-    Rebuild();
+    schedule.request();
 }
 
 void DocGraphExplorer::OnShow(wxShowEvent& event)
 {
     event.Skip();
-    if (event.IsShown() && fillPending)
-        RefreshTree();
-}
-
-void DocGraphExplorer::RunPendingRebuild()
-{
-    if (!rebuildPending)
-        return;
-    RefreshTree();
+    if (event.IsShown())
+        schedule.shown();
 }
 
 void DocGraphExplorer::Rebuild()
 {
-    rebuildPending = false;
     ++refreshCount;
     // A tree nobody sees (the element browser's pane starts hidden) is
     // filled when it shows: the tree control measures every row it holds
     // at once, so a page of thousands of nodes would cost as much again as
     // opening its document, every time the title changes.
-    fillPending = !IsShownOnScreen();
-    if (fillPending)
+    if (!schedule.startFill(IsShownOnScreen()))
         return;
     Freeze();
     refreshing = true;
@@ -230,7 +202,7 @@ void DocGraphExplorer::OnSelectionChanged(wxTreeEvent&)
 {
     if (refreshing || (browserOnly && !syncSelection))
         return;
-    OwnEvent guard(*this);
+    OwnEvent guard(schedule);
     WebHierarchicalElement* element = GetSelectedElement();
     model.setLastSelected(element);
     if (element)
@@ -254,7 +226,7 @@ void DocGraphExplorer::OnItemActivated(wxTreeEvent& event)
 {
     if (browserOnly)
         return;
-    OwnEvent guard(*this);
+    OwnEvent guard(schedule);
     WebHierarchicalElement* element = GetSelectedElement();
     if (!element || !element->isType(ETI_PAGE))
         return;
@@ -265,7 +237,7 @@ void DocGraphExplorer::OnItemActivated(wxTreeEvent& event)
 
 void DocGraphExplorer::OnOpenPage(wxCommandEvent&)
 {
-    OwnEvent guard(*this);
+    OwnEvent guard(schedule);
     WebHierarchicalElement* element = GetSelectedElement();
     if (element && element->isType(ETI_PAGE))
         OpenPageTab(element);
@@ -286,7 +258,7 @@ void DocGraphExplorer::OnEndDrag(wxTreeEvent& event)
 {
     if (browserOnly)
         return;
-    OwnEvent guard(*this);
+    OwnEvent guard(schedule);
     WebHierarchicalElement* target = GetElementOfItem(event.GetItem());
     WebHierarchicalElement* dragged = GetElementOfItem(dragItem);
     dragItem = wxTreeItemId();
@@ -330,7 +302,7 @@ void DocGraphExplorer::OnEndLabelEdit(wxTreeEvent& event)
         event.Skip();
         return;
     }
-    OwnEvent guard(*this);
+    OwnEvent guard(schedule);
     WebHierarchicalElement* element = GetSelectedElement();
     if (!element)
         return;
@@ -348,7 +320,7 @@ bool DocGraphExplorer::DeleteSelectedElement()
     WebHierarchicalElement* element = deleteKey ? GetSelectedElement() : nullptr;
     if (!element)
         return false;
-    OwnEvent guard(*this);
+    OwnEvent guard(schedule);
     UndoScope scope;
     element->removeFromParent(scope.getUndoManager());
     host().SetSelectedElement(nullptr, true, true);
@@ -364,7 +336,7 @@ void DocGraphExplorer::OnChar(wxKeyEvent& event)
 
 void DocGraphExplorer::OnItemRightClick(wxTreeEvent& event)
 {
-    OwnEvent guard(*this);
+    OwnEvent guard(schedule);
     if (event.GetItem().IsOk())
         SelectItem(event.GetItem());
     delete contextMenu;

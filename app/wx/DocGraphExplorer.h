@@ -21,6 +21,7 @@
 #include <wx/treectrl.h>
 
 #include "app/ExplorerTreeModel.h"
+#include "app/PaneRebuildSchedule.h"
 
 class WebDocument;
 class WebHierarchicalElement;
@@ -88,8 +89,7 @@ public:
     void OnShow(wxShowEvent& event);
 
 private:
-    // Counts the handlers of the tree's own events that are running.
-    class OwnEvent;
+    using OwnEvent = PaneRebuildSchedule::OwnEvent;
 
     void CreateImageList();
     void Rebuild();
@@ -102,7 +102,6 @@ private:
                      const std::vector<ExplorerTreeModel::SItem>& listed);
     // Every item deleted and added again.
     void AddItems(const std::vector<ExplorerTreeModel::SItem>& listed);
-    void RunPendingRebuild();
     WebDocument* GetDocument() const;
     // The model item of a tree item, or -1.
     int FindItemIndex(const wxTreeItemId& item) const;
@@ -122,11 +121,9 @@ private:
     bool syncSelection = false;
     bool deleteKey;
     bool editable;
-    int ownEventDepth = 0;
-    bool rebuildPending = false;
-    // Rebuilt while hidden: the items are still those of an earlier rebuild.
-    bool fillPending = false;
     int refreshCount = 0;
+    PaneRebuildSchedule schedule{[this](std::function<void()> call) { CallAfter(std::move(call)); },
+                                 [this] { Rebuild(); }};
 
     wxDECLARE_EVENT_TABLE();
 };

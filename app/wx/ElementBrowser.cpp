@@ -25,18 +25,6 @@ IEditorHost& host()
 
 } // namespace
 
-// While one lives, a rebuild waits until the handler has returned.
-class ElementBrowser::OwnEvent {
-public:
-    explicit OwnEvent(ElementBrowser& browser) : browser(browser) { ++browser.ownEventDepth; }
-    ~OwnEvent() { --browser.ownEventDepth; }
-    OwnEvent(const OwnEvent&) = delete;
-    OwnEvent& operator=(const OwnEvent&) = delete;
-
-private:
-    ElementBrowser& browser;
-};
-
 ElementBrowser::ElementBrowser(wxWindow* parent)
     : wxDataViewCtrl(parent, wxID_ANY, wxDefaultPosition, parent ? parent->FromDIP(wxSize(150, 100)) : wxSize(150, 100),
                      wxDV_SINGLE | wxDV_NO_HEADER, wxDefaultValidator, "ElementBrowser"),
@@ -54,7 +42,7 @@ ElementBrowser::ElementBrowser(wxWindow* parent)
     Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, &ElementBrowser::OnContextMenu, this);
     Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, &ElementBrowser::OnActivated, this);
     renderer->setOnExpander([this](int treeItem) {
-        OwnEvent guard(*this);
+        OwnEvent guard(schedule);
         lastExpanderPress = wxGetLocalTimeMillis();
         SetItemOpen(treeItem, !rows->getRows().isOpen(treeItem));
     });
@@ -71,37 +59,22 @@ WebDocument* ElementBrowser::GetDocument() const
 
 void ElementBrowser::RefreshTree()
 {
-    if (ownEventDepth > 0) {
-        if (!rebuildPending) {
-            rebuildPending = true;
-            CallAfter(&ElementBrowser::RunPendingRebuild);
-        }
-        return;
-    }
-    Rebuild();
-}
-
-void ElementBrowser::RunPendingRebuild()
-{
-    if (rebuildPending)
-        RefreshTree();
+    schedule.request();
 }
 
 void ElementBrowser::OnShow(wxShowEvent& event)
 {
     event.Skip();
-    if (event.IsShown() && fillPending)
-        RefreshTree();
+    if (event.IsShown())
+        schedule.shown();
 }
 
 void ElementBrowser::Rebuild()
 {
-    rebuildPending = false;
     ++refreshCount;
     // The browser's pane starts hidden, and a page title change asks for a
     // rebuild even then: nobody sees the rows, so they are listed as it shows.
-    fillPending = !IsShownOnScreen();
-    if (fillPending)
+    if (!schedule.startFill(IsShownOnScreen()))
         return;
     refreshing = true;
     ExplorerTreeModel& tree = rows->getTree();
@@ -305,7 +278,7 @@ void ElementBrowser::MoveSelectionTo(int treeItem)
     ShowRowLater(rows->getTree().getItems()[static_cast<std::size_t>(treeItem)].element);
     if (!syncSelection)
         return;
-    OwnEvent guard(*this);
+    OwnEvent guard(schedule);
     PassOnSelection();
 }
 
@@ -328,7 +301,7 @@ void ElementBrowser::OnSelectionChanged(wxDataViewEvent&)
 {
     if (refreshing || !syncSelection)
         return;
-    OwnEvent guard(*this);
+    OwnEvent guard(schedule);
     PassOnSelection();
 }
 
@@ -337,7 +310,7 @@ void ElementBrowser::OnContextMenu(wxDataViewEvent& event)
     // A right click selects its row and shows no menu.
     if (refreshing || !event.GetItem().IsOk())
         return;
-    OwnEvent guard(*this);
+    OwnEvent guard(schedule);
     if (GetSelection() != event.GetItem())
         Select(event.GetItem());
     if (syncSelection)
@@ -353,7 +326,7 @@ void ElementBrowser::OnActivated(wxDataViewEvent& event)
     if (refreshing || !rows->getRows().hasChildren(treeItem) ||
         sincePress <= wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC, this))
         return;
-    OwnEvent guard(*this);
+    OwnEvent guard(schedule);
     SetItemOpen(treeItem, !rows->getRows().isOpen(treeItem));
 }
 
@@ -418,7 +391,7 @@ bool ElementBrowser::DeleteSelectedElement()
     WebHierarchicalElement* element = GetSelectedElement();
     if (!element)
         return false;
-    OwnEvent guard(*this);
+    OwnEvent guard(schedule);
     UndoScope scope;
     element->removeFromParent(scope.getUndoManager());
     host().SetSelectedElement(nullptr, true, true);

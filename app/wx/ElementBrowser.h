@@ -32,6 +32,7 @@
 #include <wx/longlong.h>
 
 #include "app/ExplorerTreeModel.h"
+#include "app/PaneRebuildSchedule.h"
 
 class ElementBrowserModel;
 class ElementBrowserRenderer;
@@ -91,11 +92,9 @@ protected:
     void DoExpand(const wxDataViewItem& item, bool expandChildren) override;
 
 private:
-    // Counts the handlers of the control's own events that are running.
-    class OwnEvent;
+    using OwnEvent = PaneRebuildSchedule::OwnEvent;
 
     void Rebuild();
-    void RunPendingRebuild();
     // The same elements under the same parents as the rows on show: the
     // rows stay and only those whose label or icon changed are redrawn.
     bool HasSameItems(const std::vector<ExplorerTreeModel::SItem>& shown) const;
@@ -137,11 +136,9 @@ private:
     ElementBrowserRenderer* renderer; // held by the column
     bool refreshing = false;
     bool syncSelection = true;
-    int ownEventDepth = 0;
-    bool rebuildPending = false;
-    // Rebuilt while hidden: the rows are still those of an earlier rebuild.
-    bool fillPending = false;
     int refreshCount = 0;
+    PaneRebuildSchedule schedule{[this](std::function<void()> call) { CallAfter(std::move(call)); },
+                                 [this] { Rebuild(); }};
     // When an expander was last pressed: the double click it may end is no
     // activation of the row.
     wxLongLong lastExpanderPress = 0;
