@@ -22,6 +22,7 @@
 #include "tests/app/wx/main_frame_fixture.h"
 #include "tests/support/DocumentFiles.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/ScreenPixels.h"
 
 namespace {
 
@@ -29,20 +30,6 @@ using documentfiles::bytesOf;
 using documentfiles::writeLongDocument;
 
 const wxColour kPictureColour(200, 30, 40);
-
-// The pixels of window as the screen shows them.
-wxImage screenOf(wxWindow* window)
-{
-    const wxSize size = window->GetClientSize();
-    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
-    wxBitmap shot(size.x, size.y, 24);
-    {
-        wxMemoryDC memory(shot);
-        wxScreenDC screen;
-        memory.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y);
-    }
-    return shot.ConvertToImage();
-}
 
 // Pixels of the picture's colour (scaled to its node, within a few steps).
 int picturePixels(const wxImage& image)

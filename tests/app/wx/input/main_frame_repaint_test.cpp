@@ -31,6 +31,7 @@
 #include "editor/wx/WebDocumentView.h"
 #include "nodes/WebDocumentShapeNode.h"
 #include "tests/app/wx/main_frame_fixture.h"
+#include "tests/support/ScreenPixels.h"
 
 namespace {
 
@@ -74,20 +75,6 @@ public:
 private:
     std::map<std::string, int> counts;
 };
-
-// The pixels of the frame's client area as the screen shows them.
-wxImage screenOf(wxWindow* frame)
-{
-    const wxSize size = frame->GetClientSize();
-    const wxPoint origin = frame->ClientToScreen(wxPoint(0, 0));
-    wxBitmap shot(size.x, size.y, 24);
-    {
-        wxMemoryDC memory(shot);
-        wxScreenDC screen;
-        memory.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y);
-    }
-    return shot.ConvertToImage();
-}
 
 // Pixels that differ between two images of one size, within rect.
 int differingPixels(const wxImage& a, const wxImage& b, const wxRect& rect)

@@ -20,26 +20,13 @@
 #include "tests/app/wx/main_frame_fixture.h"
 #include "tests/support/FreshProcess.h"
 #include "tests/support/MenuWalk.h"
+#include "tests/support/ScreenPixels.h"
 #include "texts/languageLoader.h"
 #include "texts/uiTexts.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
-
-// The toolbar's pixels as the screen shows them.
-wxImage screenOf(wxWindow* window)
-{
-    const wxSize size = window->GetClientSize();
-    wxBitmap shot(size.x, size.y, 24);
-    {
-        wxMemoryDC memory(shot);
-        wxScreenDC screen;
-        const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
-        memory.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y);
-    }
-    return shot.ConvertToImage();
-}
 
 // Dark pixels, as of a label, an icon's outline or the overflow arrow.
 int darkPixels(const wxImage& image, const wxRect& rect)
