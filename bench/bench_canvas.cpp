@@ -59,7 +59,8 @@ int columnsFor(int items)
     return items == 1000 ? 20 : 45;
 }
 
-// A document of pageCount pages of items items each, written once.
+// A document of pageCount pages of items items each, no two texts alike,
+// written once.
 const std::string& documentPath(int items, int pageCount)
 {
     const int columns = columnsFor(items);
@@ -69,7 +70,7 @@ const std::string& documentPath(int items, int pageCount)
         registerNodeTypes();
         WebDocument* document = new WebDocument();
         for (int p = 0; p < pageCount; ++p)
-            fillBenchPage(document->createPage(nullptr), items / 3, columns, true);
+            fillBenchPage(document->createPage(nullptr), items / 3, columns, true, true);
         document->setActivePageId((*document->getChildren().begin())->getId());
         path = benchHome() + "/canvas-" + std::to_string(items) + "-" + std::to_string(pageCount) + ".skmd";
         if (!document->saveToFile(path.c_str(), DOCUMENT_WRITE_EMBEDDED_FILES))

@@ -22,6 +22,8 @@ kel::RefPtr<ShapedText> ShapedText::fromLayout(PangoLayout* layout, const wchar_
         return nullptr;
     kel::RefPtr<ShapedText> shaped = kel::RefPtr<ShapedText>::adopt(new ShapedText());
     shaped->text.assign(text, length);
+    // About one glyph per unit: the list is not grown glyph by glyph.
+    shaped->glyphs.reserve(length);
     const auto toPixels = [](long long units) { return static_cast<f32>(units) / PANGO_SCALE; };
     // Runs come in visual order, each run's glyphs too, whatever the direction of the text;
     // Pango draws each glyph at the run's pen plus the widths before it and its offset.

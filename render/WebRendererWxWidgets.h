@@ -264,6 +264,8 @@ protected:
     // figure of path; false for fewer than three points.
     bool addPolygonOutline(wxGraphicsPath& path, const kel::core::dynarray<kel::core::position2d<kel::f32>>& points,
                            kel::s32 offsetX, kel::s32 offsetY);
+    // The page width of every unit of the text textLayout measured last with advances.
+    void measuredWidths(kel::core::dynarray<kel::s32>& widths) const;
     // What stands in for a picture still decoding, over r in page units.
     void drawPendingImage(const kel::core::rect<kel::s32>& r);
     // Does the stretch drawImageScaled describes, without the transform.

@@ -192,9 +192,15 @@ void WebRendererWxWidgets::getCharacterWidths(const stringw& text, const SFontSt
     if (measureCache.findWidths(style, context, text, widths))
         return;
     textLayout.measure(text.c_str(), text.size(), descriptionOf(makeMeasuringFont(style)), true, shapingSinkFor(style));
+    measuredWidths(widths);
+    measureCache.storeWidths(style, context, text, widths);
+}
+
+void WebRendererWxWidgets::measuredWidths(dynarray<s32>& widths) const
+{
     const f32 s = kMeasuringZoom;
     widths.clear();
-    widths.reallocate(text.size());
+    widths.reallocate(static_cast<u32>(textLayout.advances().size()));
     long long running = 0;
     s32 previous = 0;
     for (long long advance : textLayout.advances()) {
@@ -203,19 +209,25 @@ void WebRendererWxWidgets::getCharacterWidths(const stringw& text, const SFontSt
         widths.pushBack(position - previous);
         previous = position;
     }
-    measureCache.storeWidths(style, context, text, widths);
 }
 
 dimension2d<s32> WebRendererWxWidgets::measureText(const stringw& text, const SFontStyle& style, dynarray<s32>& widths)
 {
     // A text measured before holds both in one entry: the context is taken and the
     // text hashed once.
+    const TextMeasureCache::Context context = measureContext();
     dimension2d<s32> extent;
-    if (measureCache.findExtentAndWidths(style, measureContext(), text, extent, widths))
+    if (measureCache.findExtentAndWidths(style, context, text, extent, widths))
         return extent;
-    extent = getTextExtent(text, style);
-    getCharacterWidths(text, style, widths);
-    return extent;
+    // Laying a text out is most of measuring it, and one layout gives the extent
+    // and the widths alike: a page of new texts is laid out once per text, not twice.
+    const PangoTextLayout::Extent measured = textLayout.measure(
+        text.c_str(), text.size(), descriptionOf(makeMeasuringFont(style)), true, shapingSinkFor(style));
+    measuredWidths(widths);
+    measureCache.storeWidths(style, context, text, widths);
+    return measureCache.storeExtent(style, context, text,
+                                    dimension2d<s32>(pangoToPageUnits(measured.width, kMeasuringZoom),
+                                                     pangoToPageUnits(measured.height, kMeasuringZoom)));
 }
 
 s32 WebRendererWxWidgets::getLineHeight(const SFontStyle& style)
