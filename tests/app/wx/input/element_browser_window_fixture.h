@@ -3,8 +3,6 @@
 // builds, for tests that read what the browser draws: helpers that add text
 // nodes and groups, let the browser draw, and read its pixels.
 #include <gtest/gtest.h>
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
 
 #include <string>
 
@@ -14,22 +12,8 @@
 #include "document/WebDocument.h"
 #include "nodes/WebDocumentTextNode.h"
 #include "tests/app/wx/element_browser_test_support.h"
+#include "tests/support/ScreenPixels.h"
 #include "tests/support/WindowDriving.h"
-
-// The pixels of window's client area as drawn, read through the window
-// itself: reads through the screen's device context after the first gave
-// back the first read's pixels.
-inline wxImage pixelsOf(wxWindow* window)
-{
-    const wxSize size = window->GetClientSize();
-    wxBitmap shot(size.x, size.y, 24);
-    {
-        wxMemoryDC memory(shot);
-        wxClientDC drawn(window);
-        memory.Blit(0, 0, size.x, size.y, &drawn, 0, 0);
-    }
-    return shot.ConvertToImage();
-}
 
 // Pixels within rect whose three channels add up to less than limit: text,
 // or an expander's triangle with a lighter limit.

@@ -1,13 +1,12 @@
 // A line drawn between two shapes with the real pointer, at two views, and
 // read back from the window. This program runs alone on a display of its own.
 #include <gtest/gtest.h>
-#include <wx/dcclient.h>
 
 #include "document/UndoManager.h"
 #include "document/WebElementFactory.h"
 #include "nodes/WebDocumentLineNode.h"
 #include "tests/editor/wx/tab_test_support.h"
-#include <wx/dcmemory.h>
+#include "tests/support/ScreenPixels.h"
 
 namespace {
 
@@ -34,14 +33,7 @@ protected:
         canvas->Refresh();
         canvas->Update();
         dialog_test::pump(50);
-        const wxSize size = canvas->GetClientSize();
-        wxBitmap shot(size.x, size.y, 24);
-        {
-            wxClientDC from(canvas);
-            wxMemoryDC to(shot);
-            to.Blit(0, 0, size.x, size.y, &from, 0, 0);
-        }
-        const wxImage image = shot.ConvertToImage();
+        const wxImage image = pixelsOf(canvas);
         const wxPoint p = pixelOf(x, y);
         int darkest = 3 * 255;
         for (int dy = -2; dy <= 2; ++dy)

@@ -3,9 +3,9 @@
 // This program runs alone on a display of its own: a window read back must
 // not be covered by another test's window.
 #include <gtest/gtest.h>
-#include <wx/dcclient.h>
 
 #include "tests/editor/wx/tab_test_support.h"
+#include "tests/support/ScreenPixels.h"
 #include "tests/support/GcPass.h"
 
 namespace {
@@ -34,16 +34,6 @@ TEST_F(CanvasOnScreenTest, TheWindowShowsThePageAfterFullAndPartialRepaints)
     // The real paint path: the toolkit's paint event, the buffer, the copy to
     // the window; read back from the window.
     openTab();
-    auto screen = [this] {
-        const wxSize size = canvas->GetClientSize();
-        wxBitmap shot(size.x, size.y, 24);
-        {
-            wxMemoryDC memory(shot);
-            wxClientDC display(canvas);
-            memory.Blit(0, 0, size.x, size.y, &display, 0, 0);
-        }
-        return shot.ConvertToImage();
-    };
     // Waits for the paint itself: on a busy machine the toolkit may paint at
     // its next frame rather than inside Update.
     int paints = 0;
@@ -70,7 +60,7 @@ TEST_F(CanvasOnScreenTest, TheWindowShowsThePageAfterFullAndPartialRepaints)
         zoomTo(v.zoom);
         scrollBarsTo(v.barX, v.barY);
         repaint(nullptr);
-        const wxImage full = screen();
+        const wxImage full = pixelsOf(canvas);
         const wxPoint middle = pixelOf(160, 110), left = pixelOf(90, 110);
         if (!redAt(full, middle) && isNear(full, left.x, left.y, Rgb{0, 0, 0}, 0))
             GTEST_SKIP() << "the screen cannot be read back on this display";
@@ -82,7 +72,7 @@ TEST_F(CanvasOnScreenTest, TheWindowShowsThePageAfterFullAndPartialRepaints)
         // inside it or around it.
         const wxRect area(middle.x - 30, middle.y - 4, 60, 8);
         repaint(&area);
-        const wxImage partial = screen();
+        const wxImage partial = pixelsOf(canvas);
         int differing = 0;
         for (int y = 0; y < full.GetHeight(); ++y)
             for (int x = 0; x < full.GetWidth(); ++x) {
