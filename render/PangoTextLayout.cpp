@@ -62,7 +62,7 @@ kel::u32 PangoTextLayout::legalCharacter(kel::u32 unit)
     return unit;
 }
 
-PangoTextLayout::PangoTextLayout() : smooth(makeSetup(true))
+PangoTextLayout::PangoTextLayout() : smooth(makeSetup(true)), directGlyphs(pango_glyph_string_new())
 {
     underlined = pango_attr_list_new();
     pango_attr_list_insert(underlined, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
@@ -71,6 +71,7 @@ PangoTextLayout::PangoTextLayout() : smooth(makeSetup(true))
 PangoTextLayout::~PangoTextLayout()
 {
     pango_attr_list_unref(underlined);
+    pango_glyph_string_free(directGlyphs);
     releaseSetup(aliased);
     releaseSetup(smooth);
 }
@@ -98,7 +99,7 @@ void PangoTextLayout::releaseSetup(Setup& setup)
     setup = Setup();
 }
 
-void PangoTextLayout::layOut(PangoLayout* on, const wchar_t* text, std::size_t begin, std::size_t end)
+void PangoTextLayout::toUtf8(const wchar_t* text, std::size_t begin, std::size_t end)
 {
     utf8.clear();
     unitOfByte.clear();
@@ -106,7 +107,29 @@ void PangoTextLayout::layOut(PangoLayout* on, const wchar_t* text, std::size_t b
         appendUtf8(legalCharacter(static_cast<kel::u32>(text[i])), utf8);
         unitOfByte.resize(utf8.size(), static_cast<int>(i - begin));
     }
+}
+
+void PangoTextLayout::layOut(PangoLayout* on, const wchar_t* text, std::size_t begin, std::size_t end)
+{
+    toUtf8(text, begin, end);
     pango_layout_set_text(on, utf8.data(), static_cast<int>(utf8.size()));
+}
+
+long long PangoTextLayout::runWidth(const PangoGlyphString* glyphs, int itemOffset, long long* advances) const
+{
+    long long width = 0;
+    for (int g = 0; g < glyphs->num_glyphs; ++g) {
+        const int advance = glyphs->glyphs[g].geometry.width;
+        width += advance;
+        if (!advances)
+            continue;
+        // The cluster table names the byte its cluster starts at, in logical order
+        // whatever the direction of the run.
+        const int byte = itemOffset + glyphs->log_clusters[g];
+        if (byte >= 0 && static_cast<std::size_t>(byte) < unitOfByte.size())
+            advances[unitOfByte[static_cast<std::size_t>(byte)]] += advance;
+    }
+    return width;
 }
 
 long long PangoTextLayout::stretchWidth(PangoLayout* of, long long* advances) const
@@ -116,18 +139,7 @@ long long PangoTextLayout::stretchWidth(PangoLayout* of, long long* advances) co
         const PangoLayoutLine* row = static_cast<const PangoLayoutLine*>(line->data);
         for (GSList* item = row->runs; item; item = item->next) {
             const PangoGlyphItem* run = static_cast<const PangoGlyphItem*>(item->data);
-            const PangoGlyphString* glyphs = run->glyphs;
-            for (int g = 0; g < glyphs->num_glyphs; ++g) {
-                const int advance = glyphs->glyphs[g].geometry.width;
-                width += advance;
-                if (!advances)
-                    continue;
-                // The cluster table names the byte its cluster starts at, in logical order
-                // whatever the direction of the run.
-                const int byte = run->item->offset + glyphs->log_clusters[g];
-                if (byte >= 0 && static_cast<std::size_t>(byte) < unitOfByte.size())
-                    advances[unitOfByte[static_cast<std::size_t>(byte)]] += advance;
-            }
+            width += runWidth(run->glyphs, run->item->offset, advances);
         }
     }
     return width;
@@ -142,6 +154,38 @@ int PangoTextLayout::stretchHeight(PangoLayout* of)
         height = std::max(height, logical.height);
     }
     return height;
+}
+
+PangoTextLayout::Stretch PangoTextLayout::measureStretch(const wchar_t* text, std::size_t begin, std::size_t end,
+                                                         const PangoFontDescription* font, long long* advances,
+                                                         bool wantShaping)
+{
+    Stretch stretch;
+    PangoLayout* layout = smooth.layout;
+    const PangoAnalysis* item =
+        directShaping ? singleItems.itemOf(layout, font, text + begin, end - begin) : nullptr;
+    if (!item) {
+        layOut(layout, text, begin, end);
+        stretch.width = stretchWidth(layout, advances);
+        stretch.height = stretchHeight(layout);
+        if (wantShaping)
+            stretch.shaped = ShapedText::fromLayout(layout, text + begin, end - begin, unitOfByte);
+        return stretch;
+    }
+    // One item: shaped as the layout would shape it, with the whole stretch as its context,
+    // and one line as high as the item's glyphs say.
+    toUtf8(text, begin, end);
+    const int bytes = static_cast<int>(utf8.size());
+    pango_shape_with_flags(utf8.data(), bytes, utf8.data(), bytes, const_cast<PangoAnalysis*>(item), directGlyphs,
+                           PANGO_SHAPE_NONE);
+    PangoRectangle logical{0, 0, 0, 0};
+    pango_glyph_string_extents(directGlyphs, item->font, nullptr, &logical);
+    stretch.width = runWidth(directGlyphs, 0, advances);
+    stretch.height = logical.height;
+    if (wantShaping)
+        stretch.shaped =
+            ShapedText::fromGlyphs(item->font, directGlyphs, -logical.y, text + begin, end - begin, unitOfByte);
+    return stretch;
 }
 
 PangoTextLayout::Extent PangoTextLayout::measure(const wchar_t* text, std::size_t length,
@@ -161,14 +205,15 @@ PangoTextLayout::Extent PangoTextLayout::measure(const wchar_t* text, std::size_
         const std::size_t end = stretchEnd(text, begin, length);
         // Empty stretches take no room; a text of line breaks alone is one line high.
         if (end > begin || (!measuredAny && end == length)) {
-            layOut(layout, text, begin, end);
-            extent.width += stretchWidth(layout, withAdvances ? unitAdvances.data() + begin : nullptr);
-            extent.height = std::max(extent.height, stretchHeight(layout));
+            const bool wantShaping = sink && end > begin && sink->wantsShaping(text + begin, end - begin);
+            Stretch stretch =
+                measureStretch(text, begin, end, font, withAdvances ? unitAdvances.data() + begin : nullptr,
+                               wantShaping);
+            extent.width += stretch.width;
+            extent.height = std::max(extent.height, stretch.height);
             measuredAny = true;
-            if (sink && end > begin && sink->wantsShaping(text + begin, end - begin))
-                if (kel::RefPtr<ShapedText> shaped =
-                        ShapedText::fromLayout(layout, text + begin, end - begin, unitOfByte))
-                    sink->keepShaping(std::move(shaped));
+            if (stretch.shaped)
+                sink->keepShaping(std::move(stretch.shaped));
         }
         begin = end + 1;
     }

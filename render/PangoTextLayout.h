@@ -17,12 +17,14 @@
 #include "core/SColor.h"
 #include "core/kelTypes.h"
 #include "render/ShapedText.h"
+#include "render/SingleItemShaping.h"
 
 // As Pango and cairo declare them, so that users of this class need not see those headers.
 typedef struct _cairo cairo_t;
 typedef struct _PangoAttrList PangoAttrList;
 typedef struct _PangoContext PangoContext;
 typedef struct _PangoFontDescription PangoFontDescription;
+typedef struct _PangoGlyphString PangoGlyphString;
 typedef struct _PangoLayout PangoLayout;
 
 class PangoTextLayout {
@@ -65,6 +67,10 @@ public:
     void draw(cairo_t* cr, double x, double y, const wchar_t* text, std::size_t length,
               const PangoFontDescription* font, kel::video::SColor colour, bool underline);
 
+    // Whether measuring shapes the stretches it can directly (the default) or lays every
+    // stretch out; both give the same results, laying out is the slower way.
+    void setDirectShaping(bool on) { directShaping = on; }
+
     // Characters after which Pango starts a new line.
     static bool isLineBreak(kel::u32 c);
     // Whether a text may be cut between previous and unit without splitting what is
@@ -85,8 +91,22 @@ private:
     };
     static Setup makeSetup(bool smoothed);
     static void releaseSetup(Setup& setup);
+    // Keeps text[begin, end) in UTF-8 with the unit of each byte.
+    void toUtf8(const wchar_t* text, std::size_t begin, std::size_t end);
     // Lays out text[begin, end) as one stretch.
     void layOut(PangoLayout* on, const wchar_t* text, std::size_t begin, std::size_t end);
+    // Measures text[begin, end) as one stretch, shaped directly when it is a single item
+    // known ahead, else laid out; adds the advances of its units when advances is given.
+    struct Stretch {
+        long long width = 0;
+        int height = 0;
+        kel::RefPtr<ShapedText> shaped; // when wanted
+    };
+    Stretch measureStretch(const wchar_t* text, std::size_t begin, std::size_t end, const PangoFontDescription* font,
+                           long long* advances, bool wantShaping);
+    // Adds each cluster's advance of a run whose cluster table counts bytes from
+    // itemOffset to the unit it starts at; returns the run's width.
+    long long runWidth(const PangoGlyphString* glyphs, int itemOffset, long long* advances) const;
     // The width of the laid-out stretch, adding each cluster's advance to the unit it
     // starts at (advances indexed from the stretch's first unit) when advances is given.
     long long stretchWidth(PangoLayout* of, long long* advances) const;
@@ -94,6 +114,9 @@ private:
 
     Setup smooth;  // measures, and draws where smoothing is on
     Setup aliased; // made when first drawn with smoothing off
+    SingleItemShaping singleItems;
+    PangoGlyphString* directGlyphs = nullptr;
+    bool directShaping = true;
     PangoAttrList* underlined = nullptr;
     // Scratch of the stretch being laid out: its UTF-8 and the unit each byte belongs to.
     std::string utf8;

@@ -15,6 +15,7 @@
 #include "core/kelTypes.h"
 
 typedef struct _PangoFont PangoFont;
+typedef struct _PangoGlyphString PangoGlyphString;
 typedef struct _PangoLayout PangoLayout;
 
 class ShapedText : public kel::IReferenceCounted {
@@ -46,6 +47,11 @@ public:
     // units through unitOfByte; null for a layout of more than one line.
     static kel::RefPtr<ShapedText> fromLayout(PangoLayout* layout, const wchar_t* text, std::size_t length,
                                               const std::vector<int>& unitOfByte);
+    // The stretch text[0, length) shaped as one item in font, left to right, its baseline
+    // at baseline (Pango units) below the top of the line.
+    static kel::RefPtr<ShapedText> fromGlyphs(PangoFont* font, const PangoGlyphString* glyphs, int baseline,
+                                              const wchar_t* text, std::size_t length,
+                                              const std::vector<int>& unitOfByte);
 
     const std::wstring& getText() const { return text; }
     const std::vector<Glyph>& getGlyphs() const { return glyphs; }
@@ -56,7 +62,11 @@ public:
     std::size_t getMemoryBytes() const;
 
 private:
-    ShapedText() = default;
+    ShapedText(const wchar_t* text, std::size_t length);
+    // Adds a run of glyphs in font whose cluster table counts bytes from itemOffset; the
+    // run starts at pen (Pango units).
+    void addRun(PangoFont* font, const PangoGlyphString* string, int itemOffset, long long pen, int baseline,
+                const std::vector<int>& unitOfByte);
 
     std::wstring text;
     std::vector<Glyph> glyphs; // in visual order, left to right
