@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 #include "document/Diagram.h"
@@ -138,6 +139,37 @@ void BM_TextPageColdLayout(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TextPageColdLayout)->Unit(benchmark::kMillisecond);
+
+// Texts no renderer has measured yet, as the first layout of a page of new texts in a
+// fresh window meets them: every iteration a new renderer measures 1,000 texts of a few
+// words never measured before.
+void BM_MeasureNewTexts(benchmark::State& state)
+{
+    if (!startBenchToolkit()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    SFontStyle style;
+    style.fontName = L"Arial";
+    style.size = 10;
+    kel::core::dynarray<s32> widths;
+    std::vector<kel::core::stringw> texts(1000);
+    long long serial = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto renderer = std::make_unique<WebRendererWxWidgetsGraphicsContext>();
+        for (kel::core::stringw& text : texts)
+            text = kel::core::stringw((L"Text of a few words " + std::to_wstring(++serial)).c_str());
+        state.ResumeTiming();
+        for (const kel::core::stringw& text : texts)
+            benchmark::DoNotOptimize(renderer->measureText(text, style, widths));
+        state.PauseTiming();
+        renderer.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(texts.size()));
+}
+BENCHMARK(BM_MeasureNewTexts)->Unit(benchmark::kMillisecond);
 
 // The measuring calls a layout of the same page makes, at a new zoom each time.
 void BM_TextPageMeasuringCalls(benchmark::State& state)
