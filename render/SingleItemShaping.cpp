@@ -2,6 +2,7 @@
 
 #include <pango/pango.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,16 +37,6 @@ const std::array<Kind, 256>& kinds()
         return all;
     }();
     return table;
-}
-
-void appendLatin1(kel::u32 c, std::string& out)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 bool sameAnalysis(const PangoAnalysis& a, const PangoAnalysis& b)
@@ -133,19 +124,17 @@ void SingleItemShaping::learn(PangoLayout* layout, Script& script, bool latin)
 {
     std::string sample;
     std::vector<kel::u8> characterOfByte;
-    for (kel::u32 c = latin ? 'a' : 0; c < 256; ++c) {
-        const Kind kind = kinds()[c];
-        if (kind == Kind::Other || kind == Kind::Space || (kind == Kind::Latin && !latin))
-            continue;
-        appendLatin1(c, sample);
+    const auto add = [&](kel::u32 c) {
+        char bytes[6];
+        sample.append(bytes, static_cast<std::size_t>(g_unichar_to_utf8(static_cast<gunichar>(c), bytes)));
         characterOfByte.resize(sample.size(), static_cast<kel::u8>(c));
-    }
-    for (kel::u32 c = 0; c < 'a' && latin; ++c) {
+    };
+    if (latin)
+        add('a');
+    for (kel::u32 c = 0; c < 256; ++c) {
         const Kind kind = kinds()[c];
-        if (kind == Kind::Latin || kind == Kind::Common) {
-            appendLatin1(c, sample);
-            characterOfByte.resize(sample.size(), static_cast<kel::u8>(c));
-        }
+        if (kind == Kind::Common || (latin && kind == Kind::Latin && c != 'a'))
+            add(c);
     }
     pango_layout_set_text(layout, sample.data(), static_cast<int>(sample.size()));
     if (pango_layout_get_line_count(layout) != 1)

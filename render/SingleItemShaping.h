@@ -2,8 +2,8 @@
 // Which stretches of text Pango's layout makes a single item of, learnt once per font, so
 // that such a stretch is shaped directly instead of laid out. Laying out a short text is
 // mostly work one item does not need (line-break analysis, itemizing, building the line):
-// shaped directly, a page of texts never measured before measures in well under half the
-// time, with the same glyphs, advances and line height.
+// shaped directly, texts never measured before measure in about half the time, with the
+// same glyphs, advances and line height.
 //
 // Only printable Latin-1 characters are considered, and a stretch only when the itemizer
 // was seen to give all of its characters one font and one analysis in the script the
