@@ -158,9 +158,10 @@ MainFrame::~MainFrame()
     destroying = true;
     pictureWatch.Stop();
     // A freeze the window still holds goes with it.
-    if (toolkitFrozen)
+    if (toolkitFrozen || paintingHeld)
         ToplevelPaintFreeze::end(this);
     toolkitFrozen = false;
+    paintingHeld = false;
     ClosePrintPreview();
     QuickPrint::setPageSetupDialogRunner(nullptr);
     // Closing the document below must close no tabs.

@@ -265,6 +265,8 @@ public:
 private:
     RememberedLook look;
     bool toolkitFrozen = false;
+    // HoldPainting holds the window's drawing without a freeze: see there.
+    bool paintingHeld = false;
     // A command of the current tab's canvas (a CurrentCanvas row of the
     // command table), run there; nothing without a tab.
     void RunCanvasCommand(int id);

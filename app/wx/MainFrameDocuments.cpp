@@ -8,6 +8,7 @@
 
 #include "app/wx/MainView.h"
 #include "core/kelWxString.h"
+#include "dialogs/ToplevelPaintFreeze.h"
 #include "dialogs/UserPrompt.h"
 #include "document/Diagram.h"
 #include "editor/CommandIds.h"
@@ -54,12 +55,22 @@ bool MainFrame::ShowFirstPage(WebHierarchicalElement* page)
 void MainFrame::HoldPainting(bool held)
 {
     // On GTK every synchronous repaint on the way (the notebook repaints
-    // itself after its last tab closes and when a tab opens) paints all of
-    // the window's damage, the closing tabs and the side panes included.
-    if (held)
-        Freeze();
-    else
+    // itself after its last tab closes and when a tab opens) would paint all
+    // of the window's damage, the closing tabs and the side panes included.
+    // The hold is the drawing layer's alone: a freeze through the toolkit
+    // library freezes every window inside as well, and each one's thaw then
+    // queues a repaint of all it holds, changed or not (the tab's toolbars
+    // among them). Held this way, the release paints what changed, once.
+    if (held) {
+        paintingHeld = ToplevelPaintFreeze::begin(this);
+        if (!paintingHeld)
+            Freeze();
+    } else if (paintingHeld) {
+        ToplevelPaintFreeze::end(this);
+        paintingHeld = false;
+    } else {
         Thaw();
+    }
 }
 
 bool MainFrame::ConfirmReplaceOfExtendedName(const stringw& path, bool appended)

@@ -292,16 +292,13 @@ void WebDocumentEditor::UpdateLayout()
 void WebDocumentEditor::ApplyBars(const CanvasViewport::SUpdate& update)
 {
     const CanvasViewport::SBars& bars = viewport.getBars();
-    auto apply = [](wxScrollBar* bar, const CanvasViewport::SBar& b, bool shown) {
-        if (!bar)
-            return;
-        bar->Show(shown);
-        bar->SetScrollbar(b.position, b.thumbSize, b.range, b.pageSize, true);
+    view->ShowScrollbars(bars.horizontalShown, bars.verticalShown, bars.cornerShown);
+    auto apply = [](wxScrollBar* bar, const CanvasViewport::SBar& b) {
+        if (bar)
+            bar->SetScrollbar(b.position, b.thumbSize, b.range, b.pageSize, true);
     };
-    apply(view->GetHorizontalScrollbar(), bars.horizontal, bars.horizontalShown);
-    apply(view->GetVerticalScrollbar(), bars.vertical, bars.verticalShown);
-    if (wxWindow* corner = view->GetScrollCorner())
-        corner->Show(bars.cornerShown);
+    apply(view->GetHorizontalScrollbar(), bars.horizontal);
+    apply(view->GetVerticalScrollbar(), bars.vertical);
     if (update.visibilityChanged) {
         // Twice: the first pass may change a bar's room, which the second settles.
         view->Layout();

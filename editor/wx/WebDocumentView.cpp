@@ -69,17 +69,25 @@ WebDocumentView::WebDocumentView(wxWindow* parent, WebHierarchicalElement* eleme
       element(kel::RefPtr<WebHierarchicalElement>::share(element_))
 {
     wxBoxSizer* mainSizer = new wxBoxSizer(wxVERTICAL);
-    verticalBar = new NonFocusingScrollbar(this, wxSB_VERTICAL);
-    horizontalBar = new NonFocusingScrollbar(this, wxSB_HORIZONTAL);
+    verticalBarHolder = MakeBarHolder();
+    bottomBarHolder = MakeBarHolder();
+    verticalBar = new NonFocusingScrollbar(verticalBarHolder, wxSB_VERTICAL);
+    horizontalBar = new NonFocusingScrollbar(bottomBarHolder, wxSB_HORIZONTAL);
+    corner = new wxPanel(bottomBarHolder, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE,
+                         "panel");
+    // The corner fills the vertical bar's column, so the horizontal bar ends
+    // where the canvas does.
+    corner->SetMinSize(wxSize(verticalBar->GetBestSize().GetWidth(), -1));
     canvas = new WebDocumentEditor(this, element_, this, wxID_ANY);
+    verticalBarHolder->GetSizer()->Add(verticalBar, 1, wxEXPAND);
+    bottomBarHolder->GetSizer()->Add(horizontalBar, 1, wxEXPAND);
+    bottomBarHolder->GetSizer()->Add(corner, 0, wxEXPAND);
 
     wxBoxSizer* canvasRow = new wxBoxSizer(wxHORIZONTAL);
     canvasRow->Add(canvas, 1, wxEXPAND);
-    canvasRow->Add(verticalBar, 0, wxEXPAND);
+    canvasRow->Add(verticalBarHolder, 0, wxEXPAND);
     wxBoxSizer* barRow = new wxBoxSizer(wxHORIZONTAL);
-    corner = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");
-    barRow->Add(horizontalBar, 1, wxEXPAND);
-    barRow->Add(corner, 0, wxEXPAND);
+    barRow->Add(bottomBarHolder, 1, wxEXPAND);
 
     textToolbar = CreateToolbarRow(textZoomBox);
     textBars.push_back(textToolbar);
@@ -104,6 +112,30 @@ WebDocumentView::~WebDocumentView()
         FloatColorSelectionTransientWindow* popup = colorPopup;
         colorPopup = nullptr;
         delete popup;
+    }
+}
+
+wxPanel* WebDocumentView::MakeBarHolder()
+{
+    wxPanel* holder = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, "panel");
+    // Tab never stops on it: the bars in it take no focus either.
+    holder->DisableFocusFromKeyboard();
+    holder->SetSizer(new wxBoxSizer(wxHORIZONTAL));
+    return holder;
+}
+
+void WebDocumentView::ShowScrollbars(bool horizontal, bool vertical, bool cornerShown)
+{
+    // Show() tells whether the window's state changed; each call is made.
+    bool changed = horizontalBar->Show(horizontal);
+    changed = verticalBar->Show(vertical) || changed;
+    changed = corner->Show(cornerShown) || changed;
+    if (!changed)
+        return;
+    // A holder's size is what its shown windows need, none when all are hidden.
+    for (wxPanel* holder : {verticalBarHolder, bottomBarHolder}) {
+        holder->InvalidateBestSize();
+        holder->Layout();
     }
 }
 

@@ -73,6 +73,12 @@ public:
     NonFocusingScrollbar* GetVerticalScrollbar() const { return verticalBar; }
     NonFocusingScrollbar* GetHorizontalScrollbar() const { return horizontalBar; }
     wxWindow* GetScrollCorner() const { return corner; }
+    // Shows or hides the scroll bars and the corner. Each bar lies in a holder
+    // of its own, sized to what it shows, so showing or hiding one repaints
+    // that holder only: shown or hidden straight in the tab, it would have the
+    // toolkit repaint the whole tab, its toolbars included. The caller lays
+    // the tab out when something changed.
+    void ShowScrollbars(bool horizontal, bool vertical, bool cornerShown);
     // The canvas's node in edit mode, or null.
     WebDocumentTextNode* GetEditedTextNode() const;
     // The preset node styles: 57 on a mind-map page, else 53.
@@ -174,6 +180,8 @@ public:
 private:
     void CreateFormatControls();
     void CreateTextToolbarControls();
+    // An empty panel in the tab, with a horizontal sizer, to hold scroll bars.
+    wxPanel* MakeBarHolder();
     // The text row's controls as CreateTextToolbarControls leaves them, once
     // the next UpdateTextToolbar has set them from the selection: what that
     // does not set from it (the colour buttons without a text or node, the
@@ -211,6 +219,9 @@ private:
     NonFocusingScrollbar* verticalBar = nullptr;
     NonFocusingScrollbar* horizontalBar = nullptr;
     wxPanel* corner = nullptr;
+    // The vertical bar's holder; the horizontal bar and the corner share the other.
+    wxPanel* verticalBarHolder = nullptr;
+    wxPanel* bottomBarHolder = nullptr;
     bool lineToolbarShown = false;
     // ResetTextToolbarControls waits for the next UpdateTextToolbar.
     bool textControlsFresh = false;

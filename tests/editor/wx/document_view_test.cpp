@@ -48,15 +48,20 @@ TEST_F(DocumentViewTest, LaysOutToolbarsCanvasBarsAndCorner)
 {
     addBox(1500, 1200, 20, 20, SColor(255, 0, 0, 255));
     openTab();
-    const wxRect canvasRect = canvas->GetRect();
-    EXPECT_LE(view->GetTextToolbar()->GetRect().GetBottom(), canvasRect.GetTop());
+    // On the screen: the bars lie in windows of their own inside the tab.
+    const wxRect canvasRect = canvas->GetScreenRect();
+    EXPECT_LE(view->GetTextToolbar()->GetScreenRect().GetBottom(), canvasRect.GetTop());
     EXPECT_FALSE(view->GetLineToolbar()->IsShown());
-    const wxRect vertical = view->GetVerticalScrollbar()->GetRect();
-    const wxRect horizontal = view->GetHorizontalScrollbar()->GetRect();
+    const wxRect vertical = view->GetVerticalScrollbar()->GetScreenRect();
+    const wxRect horizontal = view->GetHorizontalScrollbar()->GetScreenRect();
     EXPECT_EQ(vertical.GetLeft(), canvasRect.GetRight() + 1);
+    EXPECT_EQ(vertical.GetTop(), canvasRect.GetTop());
+    EXPECT_EQ(vertical.GetHeight(), canvasRect.GetHeight());
     EXPECT_EQ(horizontal.GetTop(), canvasRect.GetBottom() + 1);
+    EXPECT_EQ(horizontal.GetLeft(), canvasRect.GetLeft());
+    EXPECT_EQ(horizontal.GetWidth(), canvasRect.GetWidth());
     EXPECT_TRUE(view->GetScrollCorner()->IsShown());
-    EXPECT_EQ(view->GetScrollCorner()->GetRect().GetLeft(), horizontal.GetRight() + 1);
+    EXPECT_EQ(view->GetScrollCorner()->GetScreenRect().GetLeft(), horizontal.GetRight() + 1);
     // Both zoom boxes start at 100 % with the choices 10 % to 200 %.
     for (wxComboBox* box : {view->GetTextZoomBox(), view->GetLineZoomBox()}) {
         EXPECT_EQ(box->GetId(), ID_ZOOM_BOX);

@@ -20,6 +20,8 @@
 #include "app/wx/MainView.h"
 #include "app/wx/PropertyWindow.h"
 #include "core/kelWxString.h"
+#include "dialogs/ColorPickerButton.h"
+#include "dialogs/NonFocusingScrollbar.h"
 #include "document/Diagram.h"
 #include "document/ElementTypeId.h"
 #include "document/UndoScope.h"
@@ -195,6 +197,52 @@ TEST_F(MainFrameRepaintTest, AnOpenRepaintsWhatChangedAndLeavesTheRestAsAFullRep
             EXPECT_EQ(differingPixels(afterOpen, full, rectInFrame(window, frame)), 0);
         }
     }
+}
+
+// The tab shows the new page in place: its scroll bars appear for a page
+// larger than the tab, and the toolbars above repaint only what changed.
+TEST_F(MainFrameRepaintTest, AnOpenThatShowsTheScrollBarsRepaintsNoUnchangedToolbarControl)
+{
+    const std::string path = folders.document("large.skmd");
+    {
+        WebDocument* document = new WebDocument;
+        Diagram* page = document->createPage(nullptr);
+        page->setName(L"Large page");
+        auto* box = new WebDocumentShapeNode(page, nullptr, ETI_SHAPE);
+        box->setPosition(3000, 2400);
+        box->setSize(200, 120);
+        box->drop();
+        document->setActivePageId(page->getId());
+        ASSERT_TRUE(document->saveToFile(widePath(path), DOCUMENT_WRITE_EMBEDDED_FILES)) << path;
+        document->drop();
+    }
+    frame->NewDocument(false);
+    settle();
+    WebDocumentView* tab = frame->GetMainView()->GetCurrentPageView();
+    ASSERT_NE(tab, nullptr);
+    ASSERT_FALSE(tab->GetHorizontalScrollbar()->IsShown());
+    ASSERT_FALSE(tab->GetVerticalScrollbar()->IsShown());
+    const bool textColourEnabled = tab->GetTextColorButton()->IsEnabled();
+    counter.watch("text colour", tab->GetTextColorButton());
+    counter.watch("canvas", tab->GetEditor());
+
+    ASSERT_TRUE(frame->LoadDocument(widePath(path), false, false));
+    EXPECT_TRUE(dialog_test::pumpUntil([this] { return counter["canvas"] > 0; }));
+    pump(200);
+
+    ASSERT_EQ(frame->GetMainView()->GetCurrentPageView(), tab) << "the tab shows the new page";
+    EXPECT_TRUE(tab->GetHorizontalScrollbar()->IsShown());
+    EXPECT_TRUE(tab->GetVerticalScrollbar()->IsShown());
+    ASSERT_EQ(tab->GetTextColorButton()->IsEnabled(), textColourEnabled);
+    EXPECT_EQ(counter["text colour"], 0);
+    EXPECT_EQ(counter["toolbar"], 0);
+
+    // The bars and the canvas beside them are drawn as a full repaint draws them.
+    const wxImage afterOpen = screenOf(frame);
+    const wxImage full = fullRepaint();
+    if (darkPixels(full, wxRect(full.GetSize())) == 0)
+        GTEST_SKIP() << "the screen cannot be read back on this display";
+    EXPECT_EQ(differingPixels(afterOpen, full, rectInFrame(tab, frame)), 0);
 }
 
 TEST_F(MainFrameRepaintTest, PaneCaptionsAreDrawnAndKeptWhenOnlyAPaneRepaints)
