@@ -114,7 +114,7 @@ TEST_F(ReadProgressTest, TheWindowAnswersWhileALongReadShowsProgressAndCancelKee
     ASSERT_TRUE(frame->LoadDocument(widePath(own), false, false));
     ASSERT_NE(canvas(), nullptr);
     dialog_test::pump(50);
-    ASSERT_TRUE(dialog_test::pumpUntil([&] { return picturePixels(screenOf(canvas())) > 1000; }, 10000))
+    ASSERT_TRUE(dialog_test::pumpUntil([&] { return picturePixels(pixelsOf(canvas())) > 1000; }, 10000))
         << "the picture shows before the test begins";
     // The bytes a save writes for the open document.
     ASSERT_TRUE(frame->SaveDocument());
@@ -135,7 +135,7 @@ TEST_F(ReadProgressTest, TheWindowAnswersWhileALongReadShowsProgressAndCancelKee
         canvas()->SetZoom(zoom);
         canvas()->GetView()->UpdateZoomAndToolbars(false, true, false);
         dialog_test::pump(100);
-        const int shownBefore = picturePixels(screenOf(canvas()));
+        const int shownBefore = picturePixels(pixelsOf(canvas()));
         ASSERT_GT(shownBefore, 0);
 
         bool ran = false;
@@ -149,7 +149,7 @@ TEST_F(ReadProgressTest, TheWindowAnswersWhileALongReadShowsProgressAndCancelKee
             canvas()->Refresh();
             canvas()->Update();
             dialog_test::pump(50);
-            shownDuring = picturePixels(screenOf(canvas()));
+            shownDuring = picturePixels(pixelsOf(canvas()));
             if (dialog)
                 dialog_test::clickButton(*dialog, wxID_CANCEL);
         });
@@ -161,7 +161,7 @@ TEST_F(ReadProgressTest, TheWindowAnswersWhileALongReadShowsProgressAndCancelKee
         dialog_test::pump(100);
         EXPECT_EQ(shownProgressDialog(), nullptr);
         EXPECT_EQ(frame->GetDocument(), open);
-        EXPECT_EQ(picturePixels(screenOf(canvas())), shownBefore);
+        EXPECT_EQ(picturePixels(pixelsOf(canvas())), shownBefore);
     }
 
     // Saved after the cancelled reads: the same bytes, picture and all.
