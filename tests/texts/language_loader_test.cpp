@@ -289,12 +289,12 @@ TEST(StartupLanguage, StoredChoiceFirstThenTheSystemLanguage)
     ScopedEnv all("LC_ALL", "de_DE.UTF-8");
     ScopedEnv language("LANGUAGE", "de_DE");
 
-    loadStartupLanguage(); // nothing stored: the system language
+    EXPECT_EQ(loadStartupLanguage(), "de"); // nothing stored: the system language
     EXPECT_STREQ(sMenuEditAddFolder, L"Ordner hinzuf\u00FCgen");
     unloadTranslation();
 
     setLanguageSetting(L" en ");
-    loadStartupLanguage(); // the stored choice wins over the system
+    EXPECT_EQ(loadStartupLanguage(), "en"); // the stored choice wins over the system
     EXPECT_STREQ(sMenuEditAddFolder, L"Add Folder");
     unloadTranslation();
 }
