@@ -32,10 +32,10 @@ public:
     static constexpr int kRebuildDelayMs = 10;
     // Room (DIP) beside the longest label for the indent under a category
     // and the grid's gaps around the text.
-    static constexpr int kLabelColumnSpare = 24;
+    static constexpr int kLabelColumnSpare = 14;
     // The value column's width (DIP) the window starts with at least: a
     // label wider than its room then starts cut (its tooltip shows it whole).
-    static constexpr int kValueColumnWidth = 76;
+    static constexpr int kValueColumnWidth = 80;
 
     PropertyWindow(wxWindow* parent, const wxSize& size);
     ~PropertyWindow() override;
