@@ -194,6 +194,8 @@ public:
 
     // --- editing ---
     bool insertText(const kel::core::stringw& text, kel::s32 index, UndoManager* undo);
+    // One character put in at index as typing puts it: a caret at or after
+    // index stays behind the same text, so it ends up past the character.
     bool insertCharacter(wchar_t ch, kel::s32 index, UndoManager* undo);
     // True when all count characters were removed.
     bool deleteText(kel::s32 start, kel::s32 count, UndoManager* undo);

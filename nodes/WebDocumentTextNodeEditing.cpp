@@ -119,7 +119,11 @@ bool WebDocumentTextNode::insertText(const stringw& typed, s32 index, UndoManage
 
 bool WebDocumentTextNode::insertCharacter(wchar_t ch, s32 index, UndoManager* undo)
 {
-    return insertText(stringw(&ch, 1), index, undo);
+    if (!insertText(stringw(&ch, 1), index, undo))
+        return false;
+    if (caret >= index)
+        ++caret;
+    return true;
 }
 
 bool WebDocumentTextNode::deleteText(s32 start, s32 count, UndoManager* undo)
