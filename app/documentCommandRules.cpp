@@ -237,8 +237,6 @@ bool confirmDocumentReplace(IUserPrompt& prompt, bool modified, bool hasHistory,
         if (!hasHistory)
             return true;
         break;
-    case ReplaceQuestion::OwnQuestion:
-        break;
     }
     return prompt.askOkCancel(questionText, sAppTitleShort);
 }

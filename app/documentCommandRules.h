@@ -74,9 +74,8 @@ bool askToSaveChanges(IUserPrompt& prompt, const std::function<bool()>& save);
 
 // The question a command asks before it replaces an unmodified document.
 enum class ReplaceQuestion {
-    NoQuestion,      // Open
-    OwnQuestion,     // New, Open Recent: their own OK/Cancel question
-    OnlyWithHistory, // a document handed over by the desktop: their question only with undo or redo history
+    NoQuestion,      // New, Open, Open Recent
+    OnlyWithHistory, // a document handed over by the desktop: its question only with undo or redo history
 };
 
 // Whether the command may replace the open document. A modified document

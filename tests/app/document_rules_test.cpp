@@ -232,12 +232,11 @@ TEST(DocumentRules, WhoIsAskedWhatBeforeTheDocumentIsReplaced)
         {ReplaceQuestion::NoQuestion, false, false, Nothing, true, 0},
         {ReplaceQuestion::NoQuestion, false, true, Nothing, true, 0},
         {ReplaceQuestion::NoQuestion, true, true, Discard, true, 0},
-        {ReplaceQuestion::OwnQuestion, false, false, Ok, true, 0},
-        {ReplaceQuestion::OwnQuestion, false, true, Cancel, false, 0},
-        {ReplaceQuestion::OwnQuestion, true, true, Save, true, 1},
-        {ReplaceQuestion::OwnQuestion, true, true, SaveFails, false, 1},
+        {ReplaceQuestion::NoQuestion, true, false, Save, true, 1},
+        {ReplaceQuestion::NoQuestion, true, true, SaveFails, false, 1},
         {ReplaceQuestion::OnlyWithHistory, false, false, Nothing, true, 0},
         {ReplaceQuestion::OnlyWithHistory, false, true, Ok, true, 0},
+        {ReplaceQuestion::OnlyWithHistory, false, true, Cancel, false, 0},
         {ReplaceQuestion::OnlyWithHistory, true, true, SaveCancel, false, 0},
     };
     for (const Case& c : cases) {
