@@ -394,12 +394,14 @@ bool DocumentSession::SaveDocumentAs()
 {
     if (!document)
         return false;
+    int filter = 0;
     const stringw chosen = getUserPrompt().chooseFileToSave(
-        SFileChoice{sDocumentFileSaveDialogCaption, GetDefaultFolder(), stringw(), sDocumentFileSaveDialogExtensions});
+        SFileChoice{sDocumentFileSaveDialogCaption, GetDefaultFolder(), stringw(), sDocumentFileSaveDialogExtensions},
+        &filter);
     if (chosen.empty())
         return false;
     bool appended = false;
-    const stringw path = applySaveAsExtension(chosen, &appended);
+    const stringw path = applySaveAsExtension(chosen, filter, &appended);
     if (!confirmReplaceOfExtendedName(getUserPrompt(), path, appended))
         return false;
     StoreCurrentPageInDocument();

@@ -67,23 +67,37 @@ TEST(DocumentRules, WindowTitle)
         EXPECT_EQ(wide(makeWindowTitle(c.path, c.modified)), c.title);
 }
 
+// The chooser's filters: 0 documents, 1 templates, 2 all files. The chosen
+// filter's extension is added to a name without one; a typed one wins.
 TEST(DocumentRules, SaveAsName)
 {
     struct Case {
         const wchar_t* typed;
+        int filter;
         const wchar_t* written;
         bool appended;
     };
     const Case cases[] = {
-        {L"/d/plan", L"/d/plan.skmd", true},           {L"/d/plan.skmd", L"/d/plan.skmd", false},
-        {L"/d/plan.SKMD", L"/d/plan.SKMD", false},     {L"/d/plan.skmt", L"/d/plan.skmt", false},
-        {L"/d/Plan.SkMt", L"/d/Plan.SkMt", false},     {L"/d/plan.txt", L"/d/plan.txt.skmd", true},
-        {L"/d/plan.skm", L"/d/plan.skm.skmd", true},   {L"/d/.skmd", L"/d/.skmd", false},
-        {L"/d/\u00c4rger", L"/d/\u00c4rger.skmd", true},
+        {L"/d/plan", 0, L"/d/plan.skmd", true},
+        {L"/d/plan.skmd", 0, L"/d/plan.skmd", false},
+        {L"/d/plan.SKMD", 0, L"/d/plan.SKMD", false},
+        {L"/d/plan.skmt", 0, L"/d/plan.skmt", false},
+        {L"/d/Plan.SkMt", 0, L"/d/Plan.SkMt", false},
+        {L"/d/plan.txt", 0, L"/d/plan.txt.skmd", true},
+        {L"/d/plan.skm", 0, L"/d/plan.skm.skmd", true},
+        {L"/d/.skmd", 0, L"/d/.skmd", false},
+        {L"/d/\u00c4rger", 0, L"/d/\u00c4rger.skmd", true},
+        {L"/d/tpl1", 1, L"/d/tpl1.skmt", true},
+        {L"/d/tpl1.txt", 1, L"/d/tpl1.txt.skmt", true},
+        {L"/d/tpl1.skmd", 1, L"/d/tpl1.skmd", false},
+        {L"/d/tpl1.SKMT", 1, L"/d/tpl1.SKMT", false},
+        {L"/d/any", 2, L"/d/any.skmd", true},
+        {L"/d/any", 3, L"/d/any.skmd", true},
+        {L"/d/any", -1, L"/d/any.skmd", true},
     };
     for (const Case& c : cases) {
         bool appended = !c.appended;
-        EXPECT_EQ(wide(applySaveAsExtension(c.typed, &appended)), c.written);
+        EXPECT_EQ(wide(applySaveAsExtension(c.typed, c.filter, &appended)), c.written);
         EXPECT_EQ(appended, c.appended) << "case " << &c - cases;
     }
 }

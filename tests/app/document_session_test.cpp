@@ -640,6 +640,34 @@ TEST_F(DocumentSessionTest, SaveAsAsksBeforeReplacingTheNameItAppended)
     EXPECT_EQ(getLastSaveFilePath(), lastFolder);
 }
 
+// "Skemio Template (*.skmt)" chosen and a bare name typed: a template is
+// written, in the document format, and it opens as one.
+TEST_F(DocumentSessionTest, SaveAsWithTheTemplateFilterWritesATemplate)
+{
+    edit(L"Letterhead");
+    const std::string folder = folders.templatesFolder();
+    prompt.chooseFileToSave(widePath(folder + "/tpl1").c_str(), 1);
+    EXPECT_TRUE(session->SaveDocumentAs());
+    EXPECT_EQ(prompt.asked()[0].wildcard,
+              L"Skemio Document (*.skmd)|*.skmd|Skemio Template (*.skmt)|*.skmt|All files (*.*)|*.*");
+    EXPECT_EQ(title(), L"Skemio - tpl1.skmt");
+    EXPECT_FALSE(std::filesystem::exists(folder + "/tpl1.skmd"));
+    ASSERT_TRUE(std::filesystem::is_regular_file(folder + "/tpl1.skmt"));
+
+    // Started with it, the template opens as an unsaved copy of itself.
+    session->NewDocument(false);
+    const stringw path = widePath(folder + "/tpl1.skmt");
+    const wchar_t* argv[] = {L"skemio", path.c_str(), nullptr};
+    session->OpenFromCommandLine(2, argv);
+    EXPECT_STREQ(firstChild(document())->getName(), L"Letterhead");
+    EXPECT_EQ(title(), L"Skemio - Unsaved Document");
+
+    // A typed extension wins over the filter.
+    prompt.chooseFileToSave(widePath(folders.document("plan.skmd")).c_str(), 1);
+    EXPECT_TRUE(session->SaveDocumentAs());
+    EXPECT_EQ(title(), L"Skemio - plan.skmd");
+}
+
 TEST_F(DocumentSessionTest, ADamagedDocumentOpensUntitledAndItsFileStays)
 {
     const std::string path = folders.document("damaged.skmd");
