@@ -3,6 +3,8 @@
 #include <cwctype>
 
 #include "core/kelStringUtils.h"
+#include "dialogs/UserPrompt.h"
+#include "texts/uiTexts.h"
 
 using kel::core::stringw;
 
@@ -49,4 +51,21 @@ stringw makeTrustedUrl(const stringw& urlOrPath)
         }
     }
     return url;
+}
+
+stringw makeNoProgramMessage(const stringw& urlOrPath)
+{
+    stringw message(sNoProgramOpensPart1);
+    message += urlOrPath;
+    message += sNoProgramOpensPart2;
+    return message;
+}
+
+bool openOwnPage(const stringw& urlOrPath, const UrlLauncher& launch)
+{
+    if (launch(makeTrustedUrl(urlOrPath)))
+        return true;
+    // The toolkit says why only on the error output, which nobody reads.
+    getUserPrompt().tell(makeNoProgramMessage(urlOrPath), sAppTitleShort, PromptMessageKind::Error);
+    return false;
 }

@@ -27,7 +27,7 @@ bool openUrlInBrowser(wxWindow*, const kel::core::stringw& url)
 
 bool openTrustedUrl(wxWindow*, const kel::core::stringw& urlOrPath)
 {
-    return launcher()(makeTrustedUrl(urlOrPath));
+    return openOwnPage(urlOrPath, launcher());
 }
 
 void setUrlLauncherForTesting(UrlLauncher replacement)

@@ -406,3 +406,35 @@ TEST(LinkRules, TrustedPathsBecomeFileAddresses)
     EXPECT_EQ(wide(makeTrustedUrl(L"/home/J\u00fcrgen/My Docs/#1%.html")),
               L"file:///home/J%C3%BCrgen/My%20Docs/%231%25.html");
 }
+
+// Help's documentation with no program to open it: the user is told which
+// file could not be opened, in their language; an opened page says nothing.
+TEST(LinkRules, AnOwnPageNoProgramOpensIsToldNamingTheFile)
+{
+    const stringw page(L"/opt/skemio doc/index.html");
+    std::vector<std::wstring> launched;
+    bool opens = true;
+    const UrlLauncher launch = [&](const stringw& url) {
+        launched.push_back(url.c_str());
+        return opens;
+    };
+    ScriptedPrompt prompt;
+    EXPECT_TRUE(openOwnPage(page, launch));
+    EXPECT_TRUE(prompt.asked().empty());
+
+    opens = false;
+    prompt.acknowledgeMessage();
+    EXPECT_FALSE(openOwnPage(page, launch));
+    EXPECT_EQ(launched, std::vector<std::wstring>(2, L"file:///opt/skemio%20doc/index.html"));
+    ASSERT_EQ(prompt.asked().size(), 1u);
+    EXPECT_EQ(prompt.asked()[0].message,
+              L"No program could open '/opt/skemio doc/index.html'. Is a web browser installed?");
+    EXPECT_EQ(prompt.asked()[0].caption, L"Skemio");
+    EXPECT_EQ(prompt.asked()[0].messageKind, PromptMessageKind::Error);
+
+    ScopedEnv resources("SKEMIO_RESOURCES", SKEMIO_SOURCE_DIR "/resources");
+    LanguageLoader().load("de");
+    EXPECT_EQ(wide(makeNoProgramMessage(L"https://www.orvanta.com/skemio/")),
+              L"Kein Programm konnte 'https://www.orvanta.com/skemio/' \u00f6ffnen. Ist ein Webbrowser installiert?");
+    unloadTranslation();
+}
