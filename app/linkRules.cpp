@@ -63,9 +63,12 @@ stringw makeNoProgramMessage(const stringw& urlOrPath)
 
 bool openOwnPage(const stringw& urlOrPath, const UrlLauncher& launch)
 {
-    if (launch(makeTrustedUrl(urlOrPath)))
+    // The opener says why only on the error output, which nobody reads.
+    const std::function<void()> tell = [urlOrPath] {
+        getUserPrompt().tell(makeNoProgramMessage(urlOrPath), sAppTitleShort, PromptMessageKind::Error);
+    };
+    if (launch(makeTrustedUrl(urlOrPath), tell))
         return true;
-    // The toolkit says why only on the error output, which nobody reads.
-    getUserPrompt().tell(makeNoProgramMessage(urlOrPath), sAppTitleShort, PromptMessageKind::Error);
+    tell();
     return false;
 }

@@ -10,7 +10,9 @@
 #include "core/kelString.h"
 
 // Hands an address to the browser; false when no program could be started.
-using UrlLauncher = std::function<bool(const kel::core::stringw& url)>;
+// A start that fails only afterwards (the desktop's opener, once it ran, found
+// no program for the address) calls failedLater, when given.
+using UrlLauncher = std::function<bool(const kel::core::stringw& url, const std::function<void()>& failedLater)>;
 
 // True when the link starts with "http://", "https://" or "mailto:" (letter
 // case ignored).
@@ -25,6 +27,6 @@ kel::core::stringw makeTrustedUrl(const kel::core::stringw& urlOrPath);
 kel::core::stringw makeNoProgramMessage(const kel::core::stringw& urlOrPath);
 
 // Opens one of the program's own pages (makeTrustedUrl) with launch. When no
-// program could open it, the user is told through the prompt, naming the file
-// or address as given. True when opened.
+// program could open it, now or once the opener ran, the user is told through
+// the prompt, naming the file or address as given. False when that is known at once.
 bool openOwnPage(const kel::core::stringw& urlOrPath, const UrlLauncher& launch);

@@ -14,5 +14,6 @@ bool openUrlInBrowser(wxWindow* parent, const kel::core::stringw& url);
 // program opens it, the user is told (openOwnPage).
 bool openTrustedUrl(wxWindow* parent, const kel::core::stringw& urlOrPath);
 
-// Replaces the launcher; an empty one restores the toolkit's browser launch.
-void setUrlLauncherForTesting(UrlLauncher launcher);
+// Replaces the launcher (one that knows at once whether it started a
+// program); an empty one restores the toolkit's browser launch.
+void setUrlLauncherForTesting(std::function<bool(const kel::core::stringw& url)> launcher);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -413,16 +414,19 @@ TEST(LinkRules, AnOwnPageNoProgramOpensIsToldNamingTheFile)
 {
     const stringw page(L"/opt/skemio doc/index.html");
     std::vector<std::wstring> launched;
-    bool opens = true;
-    const UrlLauncher launch = [&](const stringw& url) {
+    // The opener started or not; one that started may fail once it ran.
+    bool starts = true;
+    std::function<void()> failLater;
+    const UrlLauncher launch = [&](const stringw& url, const std::function<void()>& failedLater) {
         launched.push_back(url.c_str());
-        return opens;
+        failLater = failedLater;
+        return starts;
     };
     ScriptedPrompt prompt;
     EXPECT_TRUE(openOwnPage(page, launch));
-    EXPECT_TRUE(prompt.asked().empty());
+    EXPECT_TRUE(prompt.asked().empty()) << "opened: nothing said";
 
-    opens = false;
+    starts = false;
     prompt.acknowledgeMessage();
     EXPECT_FALSE(openOwnPage(page, launch));
     EXPECT_EQ(launched, std::vector<std::wstring>(2, L"file:///opt/skemio%20doc/index.html"));
@@ -431,6 +435,16 @@ TEST(LinkRules, AnOwnPageNoProgramOpensIsToldNamingTheFile)
               L"No program could open '/opt/skemio doc/index.html'. Is a web browser installed?");
     EXPECT_EQ(prompt.asked()[0].caption, L"Skemio");
     EXPECT_EQ(prompt.asked()[0].messageKind, PromptMessageKind::Error);
+
+    // The opener started, and found no program afterwards.
+    starts = true;
+    EXPECT_TRUE(openOwnPage(page, launch));
+    EXPECT_EQ(prompt.asked().size(), 1u);
+    ASSERT_TRUE(failLater);
+    prompt.acknowledgeMessage();
+    failLater();
+    ASSERT_EQ(prompt.asked().size(), 2u);
+    EXPECT_EQ(prompt.asked()[1].message, prompt.asked()[0].message);
 
     ScopedEnv resources("SKEMIO_RESOURCES", SKEMIO_SOURCE_DIR "/resources");
     LanguageLoader().load("de");
