@@ -310,7 +310,8 @@ bool DocumentSession::OpenRecentFile(kel::u32 index)
     const stringw entry = recentFiles.get(index);
     if (document && document->getFilePath() == entry)
         return false;
-    if (!ConfirmReplace(ReplaceQuestion::OwnQuestion, sAreYouSureOpenFileChangesLost))
+    // Asked as Open asks: only unsaved changes are at stake.
+    if (!ConfirmReplace(ReplaceQuestion::NoQuestion, nullptr))
         return false;
     // An entry that opened moves to the front; one that did not stays where it
     // is (its disk may only be away for now).
@@ -393,12 +394,14 @@ bool DocumentSession::SaveDocumentAs()
 {
     if (!document)
         return false;
+    int filter = 0;
     const stringw chosen = getUserPrompt().chooseFileToSave(
-        SFileChoice{sDocumentFileSaveDialogCaption, GetDefaultFolder(), stringw(), sDocumentFileSaveDialogExtensions});
+        SFileChoice{sDocumentFileSaveDialogCaption, GetDefaultFolder(), stringw(), sDocumentFileSaveDialogExtensions},
+        &filter);
     if (chosen.empty())
         return false;
     bool appended = false;
-    const stringw path = applySaveAsExtension(chosen, &appended);
+    const stringw path = applySaveAsExtension(chosen, filter, &appended);
     if (!confirmReplaceOfExtendedName(getUserPrompt(), path, appended))
         return false;
     StoreCurrentPageInDocument();

@@ -32,6 +32,22 @@ bool endsWith(const stringw& text, const wchar_t* suffix)
                                                         static_cast<kel::s32>(tail.size())) == tail;
 }
 
+// The patterns of the index-th "description|patterns" pair of a chooser's
+// filters; empty when there is no such pair.
+stringw filterPatterns(const wchar_t* filters, int index)
+{
+    const int wanted = 2 * index + 1;
+    int field = 0;
+    stringw patterns;
+    for (const wchar_t* c = filters; index >= 0 && *c && field <= wanted; ++c) {
+        if (*c == L'|')
+            ++field;
+        else if (field == wanted)
+            patterns.append(*c);
+    }
+    return patterns;
+}
+
 } // namespace
 
 stringw makeWindowTitle(const stringw& filePath, bool modified)
@@ -182,7 +198,7 @@ bool confirmReplaceOfExtendedName(IUserPrompt& prompt, const stringw& path, bool
     return !exists || prompt.askOkCancel(makeReplaceFileQuestion(path), sAppTitleShort);
 }
 
-stringw applySaveAsExtension(const stringw& name, bool* appended)
+stringw applySaveAsExtension(const stringw& name, int chosenFilter, bool* appended)
 {
     const stringw lower = lowerCased(name);
     const bool keep = endsWith(lower, L".skmd") || endsWith(lower, L".skmt");
@@ -190,8 +206,10 @@ stringw applySaveAsExtension(const stringw& name, bool* appended)
         *appended = !keep;
     if (keep)
         return name;
+    const bool templateFilter =
+        lowerCased(filterPatterns(sDocumentFileSaveDialogExtensions, chosenFilter)) == L"*.skmt";
     stringw withExtension(name);
-    withExtension += L".skmd";
+    withExtension += templateFilter ? L".skmt" : L".skmd";
     return withExtension;
 }
 
@@ -236,8 +254,6 @@ bool confirmDocumentReplace(IUserPrompt& prompt, bool modified, bool hasHistory,
     case ReplaceQuestion::OnlyWithHistory:
         if (!hasHistory)
             return true;
-        break;
-    case ReplaceQuestion::OwnQuestion:
         break;
     }
     return prompt.askOkCancel(questionText, sAppTitleShort);

@@ -55,10 +55,12 @@ kel::core::stringw makeWriteFailureMessage(const kel::core::stringw& path, int e
 // when the command may go on.
 bool confirmReplaceOfExtendedName(IUserPrompt& prompt, const kel::core::stringw& path, bool appended);
 
-// The name Save As writes: the name as typed, with ".skmd" appended unless
-// it ends (in any letter case) with ".skmd" or ".skmt". *appended tells
-// whether it was.
-kel::core::stringw applySaveAsExtension(const kel::core::stringw& name, bool* appended = nullptr);
+// The name Save As writes: the name as typed when it ends (in any letter
+// case) with ".skmd" or ".skmt"; otherwise with the extension of the filter
+// chosen in the chooser appended: ".skmt" for the templates' filter, ".skmd"
+// for any other. chosenFilter counts the pairs of
+// sDocumentFileSaveDialogExtensions from 0. *appended tells whether it was.
+kel::core::stringw applySaveAsExtension(const kel::core::stringw& name, int chosenFilter, bool* appended = nullptr);
 
 // The folder part of a path, without the last '/': "" for a bare name, "/"
 // for a file at the root.
@@ -74,9 +76,8 @@ bool askToSaveChanges(IUserPrompt& prompt, const std::function<bool()>& save);
 
 // The question a command asks before it replaces an unmodified document.
 enum class ReplaceQuestion {
-    NoQuestion,      // Open
-    OwnQuestion,     // New, Open Recent: their own OK/Cancel question
-    OnlyWithHistory, // a document handed over by the desktop: their question only with undo or redo history
+    NoQuestion,      // New, Open, Open Recent
+    OnlyWithHistory, // a document handed over by the desktop: its question only with undo or redo history
 };
 
 // Whether the command may replace the open document. A modified document

@@ -242,6 +242,10 @@ SKEMIO_TEXT(sFileErrorSystemSays, L"The system says: ")
 // A picture export or copy the renderer could not draw.
 SKEMIO_TEXT(sExportPictureTooLarge, L"There is not enough memory for a picture of this size.")
 SKEMIO_TEXT(sCopyAsImageFailed, L"The picture of the page could not be put on the clipboard.")
+// One of the program's own pages (the documentation, the product and support sites)
+// that no program could open: its file or address stands between the parts.
+SKEMIO_TEXT(sNoProgramOpensPart1, L"No program could open '")
+SKEMIO_TEXT(sNoProgramOpensPart2, L"'. Is a web browser installed?")
 // Files dropped on a page that did not become pictures: the first line, then one line
 // per file, its path and the reason. A picture too large gives its size and the most
 // pixels a picture may have between the parts.

@@ -106,6 +106,16 @@ TEST_F(MainFrameCommandsTest, HelpOpensOurOwnPagesThroughTheLauncher)
     EXPECT_EQ(opened[1], L"https://www.orvanta.com/skemio/");
     EXPECT_EQ(opened[2], L"https://www.orvanta.com/skemio/support/");
 
+    // No program to open it: the user is told which file.
+    setUrlLauncherForTesting([](const kel::core::stringw&) { return false; });
+    prompt.acknowledgeMessage();
+    EXPECT_TRUE(sendCommand(ID_HELP_DOCUMENTATION));
+    EXPECT_NE(prompt.asked().back().message.find(L"/doc/index.html'"), std::wstring::npos);
+    setUrlLauncherForTesting([&opened](const kel::core::stringw& url) {
+        opened.push_back(url.c_str());
+        return true;
+    });
+
     // Without the page nothing opens, and nothing is said.
     TempFolder empty;
     ScopedEnv resources("SKEMIO_RESOURCES", empty.path().c_str());

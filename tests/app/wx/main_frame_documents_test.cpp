@@ -120,8 +120,7 @@ TEST_F(DocumentCommandsTest, TheRecentFilesMenuFollowsTheList)
         EXPECT_EQ(item->GetItemLabel().ToStdWstring(), recent()[static_cast<size_t>(i)]);
     }
 
-    // Reopening D asks, loads it and moves it first.
-    prompt.answerQuestion(true);
+    // Reopening D loads it, unasked (nothing is unsaved), and moves it first.
     sendCommand(ID_FILE_RECENT_FIRST + 2);
     EXPECT_STREQ(firstChild(frame->GetDocument())->getName(), L"D");
     EXPECT_EQ(recentNames(), (std::vector<std::wstring>{L"D.skmd", L"F.skmd", L"E.skmd", L"C.skmd", L"B.skmd"}));
