@@ -124,11 +124,9 @@ Diagram* DocumentSession::AddNewPage(UndoManager* undo)
     return page;
 }
 
-bool DocumentSession::ConfirmReplace(ReplaceQuestion question, const wchar_t* questionText)
+bool DocumentSession::ConfirmReplace()
 {
-    UndoManager* undo = UndoManager::getInstance(false);
-    return confirmDocumentReplace(getUserPrompt(), document && IsModified(), undo && undo->hasHistory(), question,
-                                  questionText, [this] { return SaveDocument(); });
+    return confirmDocumentReplace(getUserPrompt(), document && IsModified(), [this] { return SaveDocument(); });
 }
 
 bool DocumentSession::AskToSaveChanges()
@@ -140,7 +138,7 @@ bool DocumentSession::NewDocument(bool ask)
 {
     // Only unsaved changes are asked about: right after a save, or before any
     // change, New loses nothing.
-    if (ask && document && !ConfirmReplace(ReplaceQuestion::NoQuestion, nullptr))
+    if (ask && document && !ConfirmReplace())
         return false;
     CreateNewDocument();
     Apply(RefreshFlags::Title);
@@ -181,7 +179,7 @@ DocumentSession::LoadOutcome DocumentSession::Load(const stringw& path, bool tem
     // go. (The desktop's requests wait for the read: IsReading.)
     if (reading)
         return LoadOutcome::Stopped;
-    if (ask && !ConfirmReplace(ReplaceQuestion::OnlyWithHistory, sAreYouSureOpenFileChangesLost))
+    if (ask && !ConfirmReplace())
         return LoadOutcome::Stopped;
     // The file is known as it was before the reading: a change while it is
     // read is a change since.
@@ -288,7 +286,7 @@ void DocumentSession::OpenFromCommandLine(int argc, const wchar_t* const* argv)
 
 bool DocumentSession::ChooseAndOpenFile(const stringw& folder)
 {
-    if (!ConfirmReplace(ReplaceQuestion::NoQuestion, nullptr))
+    if (!ConfirmReplace())
         return false;
     const stringw path = getUserPrompt().chooseFileToOpen(
         SFileChoice{sDocumentFileLoadDialogCaption, folder, stringw(), sDocumentFileSaveDialogExtensions});
@@ -311,7 +309,7 @@ bool DocumentSession::OpenRecentFile(kel::u32 index)
     if (document && document->getFilePath() == entry)
         return false;
     // Asked as Open asks: only unsaved changes are at stake.
-    if (!ConfirmReplace(ReplaceQuestion::NoQuestion, nullptr))
+    if (!ConfirmReplace())
         return false;
     // An entry that opened moves to the front; one that did not stays where it
     // is (its disk may only be away for now).

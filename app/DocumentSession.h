@@ -188,7 +188,7 @@ private:
     // is still the file last read or written (or gone), else as the user chose.
     enum class OwnFileWrite { AsUsual, ReplacingLink, Elsewhere, Cancelled };
     OwnFileWrite CheckOwnFile(const stringw& path);
-    bool ConfirmReplace(ReplaceQuestion question, const wchar_t* questionText);
+    bool ConfirmReplace();
     // Writes the document to path; a failure is told, naming the file and the
     // system's reason. True when written.
     bool WriteDocumentFile(const stringw& path, kel::u32 flags);

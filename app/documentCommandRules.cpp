@@ -243,18 +243,7 @@ bool askToSaveChanges(IUserPrompt& prompt, const std::function<bool()>& save)
     return false;
 }
 
-bool confirmDocumentReplace(IUserPrompt& prompt, bool modified, bool hasHistory, ReplaceQuestion question,
-                            const wchar_t* questionText, const std::function<bool()>& save)
+bool confirmDocumentReplace(IUserPrompt& prompt, bool modified, const std::function<bool()>& save)
 {
-    if (modified)
-        return askToSaveChanges(prompt, save);
-    switch (question) {
-    case ReplaceQuestion::NoQuestion:
-        return true;
-    case ReplaceQuestion::OnlyWithHistory:
-        if (!hasHistory)
-            return true;
-        break;
-    }
-    return prompt.askOkCancel(questionText, sAppTitleShort);
+    return !modified || askToSaveChanges(prompt, save);
 }

@@ -74,14 +74,8 @@ bool isInTemplatesFolder(const kel::core::stringw& path, const kel::core::string
 // it succeeded, Discard goes on, Cancel (or closing the box) stops.
 bool askToSaveChanges(IUserPrompt& prompt, const std::function<bool()>& save);
 
-// The question a command asks before it replaces an unmodified document.
-enum class ReplaceQuestion {
-    NoQuestion,      // New, Open, Open Recent
-    OnlyWithHistory, // a document handed over by the desktop: its question only with undo or redo history
-};
-
-// Whether the command may replace the open document. A modified document
-// gets askToSaveChanges instead of the command's own question; otherwise the
-// command's own question (with caption sAppTitleShort) decides.
-bool confirmDocumentReplace(IUserPrompt& prompt, bool modified, bool hasHistory, ReplaceQuestion question,
-                            const wchar_t* questionText, const std::function<bool()>& save);
+// Whether a command (New, Open, Open Recent, a document handed over by the
+// desktop) may replace the open document. Only unsaved changes are at stake:
+// a modified document gets askToSaveChanges, an unmodified one is replaced
+// without a question, whatever undo history it has.
+bool confirmDocumentReplace(IUserPrompt& prompt, bool modified, const std::function<bool()>& save);

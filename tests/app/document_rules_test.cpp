@@ -231,38 +231,26 @@ TEST(DocumentRules, FolderOfPathAndTemplates)
         EXPECT_EQ(isInTemplatesFolder(c.path, c.templates), c.inside) << "case " << &c - cases;
 }
 
-TEST(DocumentRules, WhoIsAskedWhatBeforeTheDocumentIsReplaced)
+TEST(DocumentRules, OnlyUnsavedChangesAreAskedAboutBeforeTheDocumentIsReplaced)
 {
-    using Kind = ScriptedPrompt::Kind;
-    enum Script { Nothing, Ok, Cancel, Save, SaveFails, Discard, SaveCancel };
+    enum Script { Nothing, Save, SaveFails, Discard, SaveCancel };
     struct Case {
-        ReplaceQuestion question;
         bool modified;
-        bool history;
         Script script;
         bool proceeds;
         int saves;
     };
+    // Undo history alone puts nothing at stake: an unmodified document is
+    // replaced without a question (the scripted prompt fails on any).
     const Case cases[] = {
-        {ReplaceQuestion::NoQuestion, false, false, Nothing, true, 0},
-        {ReplaceQuestion::NoQuestion, false, true, Nothing, true, 0},
-        {ReplaceQuestion::NoQuestion, true, true, Discard, true, 0},
-        {ReplaceQuestion::NoQuestion, true, false, Save, true, 1},
-        {ReplaceQuestion::NoQuestion, true, true, SaveFails, false, 1},
-        {ReplaceQuestion::OnlyWithHistory, false, false, Nothing, true, 0},
-        {ReplaceQuestion::OnlyWithHistory, false, true, Ok, true, 0},
-        {ReplaceQuestion::OnlyWithHistory, false, true, Cancel, false, 0},
-        {ReplaceQuestion::OnlyWithHistory, true, true, SaveCancel, false, 0},
+        {false, Nothing, true, 0},   {true, Discard, true, 0},     {true, Save, true, 1},
+        {true, SaveFails, false, 1}, {true, SaveCancel, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(&c - cases));
         ScriptedPrompt prompt;
         switch (c.script) {
         case Nothing:
-            break;
-        case Ok:
-        case Cancel:
-            prompt.answerQuestion(c.script == Ok);
             break;
         case Save:
         case SaveFails:
@@ -276,7 +264,7 @@ TEST(DocumentRules, WhoIsAskedWhatBeforeTheDocumentIsReplaced)
             break;
         }
         int saves = 0;
-        EXPECT_EQ(confirmDocumentReplace(getUserPrompt(), c.modified, c.history, c.question, L"Sure?",
+        EXPECT_EQ(confirmDocumentReplace(getUserPrompt(), c.modified,
                                          [&] {
                                              ++saves;
                                              return c.script != SaveFails;
@@ -285,9 +273,7 @@ TEST(DocumentRules, WhoIsAskedWhatBeforeTheDocumentIsReplaced)
         EXPECT_EQ(saves, c.saves);
         for (const ScriptedPrompt::Asked& asked : prompt.asked()) {
             EXPECT_EQ(asked.caption, L"Skemio");
-            EXPECT_EQ(asked.message, asked.kind == Kind::Question
-                                         ? L"Sure?"
-                                         : L"Do you want to save the changes to the current document first?");
+            EXPECT_EQ(asked.message, L"Do you want to save the changes to the current document first?");
         }
     }
 }

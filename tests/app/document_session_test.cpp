@@ -182,8 +182,8 @@ TEST_F(DocumentSessionTest, WhoIsAskedBeforeTheDocumentIsReplaced)
         State state;
         std::vector<Kind> asked;
     };
-    // New, Open and Open Recent ask about unsaved changes only: before any
-    // change and right after a save there is nothing to lose.
+    // Every way in asks about unsaved changes only: before any change and
+    // right after a save there is nothing to lose.
     const std::vector<Case> cases = {
         {New, Fresh, {}},
         {New, SavedWithHistory, {}},
@@ -195,7 +195,7 @@ TEST_F(DocumentSessionTest, WhoIsAskedBeforeTheDocumentIsReplaced)
         {OpenRecent, SavedWithHistory, {}},
         {OpenRecent, Modified, {Kind::SaveQuestion}},
         {Desktop, Fresh, {}},
-        {Desktop, SavedWithHistory, {Kind::Question}},
+        {Desktop, SavedWithHistory, {}},
         {Desktop, Modified, {Kind::SaveQuestion}},
     };
     for (bool goOn : {true, false}) {
