@@ -37,11 +37,14 @@ void MainFrame::ReleaseDocument(DocumentRelease release)
 {
     ClosePrintPreview();
     SelectTool(ETI_UNKNOWN);
+    // The pages going are never selected in place of nothing.
+    releasingDocument = true;
     SetSelectedElement(nullptr, true, true);
     if (notebook && release == DocumentRelease::Replace)
         notebook->CloseAllPagesKeepingSpare();
     else if (notebook)
         notebook->CloseAllPages();
+    releasingDocument = false;
 }
 
 bool MainFrame::ShowFirstPage(WebHierarchicalElement* page)
