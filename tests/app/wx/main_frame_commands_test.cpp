@@ -131,14 +131,17 @@ TEST_F(MainFrameCommandsTest, HelpOpensOurOwnPagesThroughTheLauncher)
 
 TEST_F(MainFrameCommandsTest, OptionsClearsTheSelectionAndRebuildsTheTextControl)
 {
-    frame->SetSelectedElement(firstPage(), true, true);
+    WebDocumentShapeNode* shape = new WebDocumentShapeNode(firstPage(), nullptr, ETI_SHAPE);
+    shape->drop();
+    frame->SetSelectedElement(shape, true, true);
     const MainView::SCalls before = frame->GetMainView()->GetCalls();
     prompt.answerModal([](wxDialog& dialog) {
         EXPECT_NE(dynamic_cast<OptionsDialog*>(&dialog), nullptr);
         return wxID_CANCEL;
     });
     EXPECT_TRUE(sendCommand(ID_OPTIONS));
-    EXPECT_EQ(frame->GetSelectedElement(), nullptr);
+    // No node stays selected: the page in front is, as at start.
+    EXPECT_EQ(frame->GetSelectedElement(), firstPage());
     const MainView::SCalls& after = frame->GetMainView()->GetCalls();
     EXPECT_EQ(after.updateTextControl, before.updateTextControl + 1);
     EXPECT_EQ(after.refreshTitles, before.refreshTitles + 1);

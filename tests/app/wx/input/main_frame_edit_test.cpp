@@ -198,7 +198,8 @@ TEST_F(MainFrameEditTest, DeleteAndCutFollowTheirRules)
     frame->RunDeleteCommand();
     EXPECT_EQ(node->getParent(), nullptr);
     EXPECT_EQ(undoSteps(), steps + 1);
-    EXPECT_EQ(frame->GetSelectedElement(), nullptr);
+    // Nothing selected: the page in front is.
+    EXPECT_EQ(frame->GetSelectedElement(), page);
 
     // A page from the explorer: cut to the clipboard and removed, its tab closed by the refresh.
     focusExplorer();
