@@ -59,6 +59,11 @@ void tellTextTooLong(std::size_t characters)
         PromptMessageKind::Warning);
 }
 
+void tellElementsNotReadable()
+{
+    getUserPrompt().tell(sPasteNotReadable, sAppTitleShort, PromptMessageKind::Warning);
+}
+
 // Characters of UTF-8 text, counted without decoding: every byte but the
 // continuation bytes starts one. Exact for well-formed text; ill-formed text
 // is refused when it is decoded.
@@ -332,8 +337,12 @@ SEditOutcome ClipboardTransfer::pasteElements(IEditorHost& host, const SEditFocu
     if (pastedCount)
         *pastedCount = 0;
     WebHierarchicalElement* target = findPasteTarget(host, focus);
-    if (!host.GetDocument() || !target || !bytes || size == 0 || size > CLIPBOARD_MAX_PASTE_BYTES)
+    if (!host.GetDocument() || !target)
         return SEditOutcome();
+    if (!bytes || size == 0 || size > CLIPBOARD_MAX_PASTE_BYTES) {
+        tellElementsNotReadable();
+        return SEditOutcome();
+    }
     std::vector<ElementRef> pasted;
     {
         UndoScope scope;
@@ -345,6 +354,8 @@ SEditOutcome ClipboardTransfer::pasteElements(IEditorHost& host, const SEditFocu
         if (file && loaded->loadPastedStream(file.get()) == DOCUMENT_LOAD_OK && !loaded->isDamaged()) {
             pasted = insertLoaded(*loaded, target, scope.getUndoManager());
             selectPasted(host, focus, pasted);
+        } else {
+            tellElementsNotReadable();
         }
     }
     if (pastedCount)

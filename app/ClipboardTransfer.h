@@ -108,7 +108,10 @@ public:
     // them. *pasted (when given) is how many top-level elements were pasted;
     // 0 when the stream is too large, does not load whole or holds nothing
     // the target can take, and then the document is as it was. Every view is
-    // refreshed after a paste with a target, whatever it pasted.
+    // refreshed after a paste with a target, whatever it pasted. Bytes that
+    // cannot be read (none, too many, not loading whole) are told about once
+    // through the prompt; a stream that reads but holds nothing the target
+    // takes pastes nothing without a word.
     static SEditOutcome pasteElements(IEditorHost& host, const SEditFocus& focus, const void* bytes, std::size_t size,
                                       kel::u32* pasted = nullptr);
     // Text from other programs, only into the text node in edit mode, at its

@@ -127,12 +127,13 @@ bool MainFrame::PasteFromClipboard()
     const wxDataFormat elementsFormat(CLIPBOARD_ELEMENTS_FORMAT);
     if (wxTheClipboard->IsSupported(elementsFormat)) {
         wxCustomDataObject elements(elementsFormat);
-        if (!wxTheClipboard->GetData(elements))
-            return false;
         // Any program may offer the format: the bytes are read like a file
         // from a stranger, and an offer beyond the paste limit is refused there.
+        // Bytes that could not be fetched are told about like bytes that do not read.
+        const bool fetched = wxTheClipboard->GetData(elements);
         kel::u32 pasted = 0;
-        ApplyOutcome(ClipboardTransfer::pasteElements(*this, focus, elements.GetData(), elements.GetSize(), &pasted));
+        ApplyOutcome(ClipboardTransfer::pasteElements(*this, focus, fetched ? elements.GetData() : nullptr,
+                                                      fetched ? elements.GetSize() : 0, &pasted));
         return pasted > 0;
     }
     const bool utf8 = focus.editedTextNode && wxTheClipboard->IsSupported(wxDF_UNICODETEXT);

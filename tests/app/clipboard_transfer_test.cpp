@@ -34,6 +34,7 @@
 #include "tests/support/RecordingRenderer.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/UndoContract.h"
+#include "texts/uiTexts.h"
 
 namespace {
 
@@ -726,19 +727,29 @@ TEST_F(ClipboardBadStreams, StreamsThatDoNotLoadWholePasteNothing)
     const PageState before = stateOf(page);
     for (const Case& c : cases) {
         kel::u32 pasted = 1;
+        // Each says once that the clipboard could not be read.
+        ScriptedPrompt prompt;
+        prompt.acknowledgeMessage();
         EXPECT_TRUE(keepsUndoContract(
             undo, [&] { return stateOf(page); },
             [&](UndoManager*) { pasted = pasteBytes(c.bytes.data(), c.bytes.size(), canvas); }, UndoStep::None))
             << c.name;
         EXPECT_EQ(pasted, 0u) << c.name;
         EXPECT_EQ(host.selection.GetSelectedElement(), nullptr) << c.name;
+        ASSERT_EQ(prompt.asked().size(), 1u) << c.name;
+        EXPECT_EQ(prompt.asked()[0].message, std::wstring(sPasteNotReadable)) << c.name;
+        EXPECT_EQ(prompt.asked()[0].messageKind, PromptMessageKind::Warning) << c.name;
     }
 
+    ScriptedPrompt prompt;
     // Larger than a paste may be: refused before a byte is read.
+    prompt.acknowledgeMessage();
     EXPECT_EQ(pasteBytes(good.data(), CLIPBOARD_MAX_PASTE_BYTES + 1, canvas), 0u);
     EXPECT_TRUE(stateOf(page) == before);
-    // The good stream pastes.
+    EXPECT_EQ(prompt.asked().size(), 1u);
+    // The good stream pastes without a word.
     EXPECT_EQ(paste(good, canvas), 1u);
+    EXPECT_EQ(prompt.asked().size(), 1u);
 }
 
 TEST_F(ClipboardBadStreams, EmbeddedFileRecordsAreSkipped)

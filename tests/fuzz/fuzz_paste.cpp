@@ -4,8 +4,9 @@
 // selection) into a page that holds a shape, a text node in edit mode and a
 // line between them, with the pasted bytes also tried in text mode. Whatever
 // was pasted must undo away to the page as it was and redo again, and the
-// page must still lay out and draw. The same bytes are read as another
-// program's plain text too, and pasted at the caret of the text being edited.
+// page must still lay out and draw; bytes that do not read are told about
+// once. The same bytes are read as another program's plain text too, and
+// pasted at the caret of the text being edited.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -111,9 +112,12 @@ void pasteUndoRedo(FakeEditorHost& host, const SEditFocus& focus, Diagram* page,
     const std::vector<s64> before = stateOf(page);
     const u32 steps = undo->getUndoStepCount();
     u32 pasted = 0;
+    prompt->told = 0;
     ClipboardTransfer::pasteElements(host, focus, data, size, &pasted);
     if (undo->getUndoStepCount() != steps + (pasted ? 1 : 0))
         __builtin_trap(); // a paste is one undo step, nothing is none
+    if (prompt->told > (pasted ? 0 : 1))
+        __builtin_trap(); // unreadable bytes are told about once, a paste without a word
     page->layoutPage(renderer);
     page->draw(renderer);
     if (!pasted) {

@@ -228,7 +228,7 @@ TEST_F(MainFrameEditTest, DeleteAndCutFollowTheirRules)
     EXPECT_EQ(document->getChildren().size(), 2u);
 }
 
-TEST_F(MainFrameEditTest, ForeignBytesInOurFormatPasteNothing)
+TEST_F(MainFrameEditTest, ForeignBytesInOurFormatPasteNothingAndSaySo)
 {
     focusExplorer();
     frame->SetSelectedElement(page, true, false);
@@ -237,10 +237,14 @@ TEST_F(MainFrameEditTest, ForeignBytesInOurFormatPasteNothing)
     offered->SetData(sizeof junk, junk);
     putOnClipboard(offered);
     const kel::u32 steps = undoSteps();
+    // Said once: the clipboard could not be read, nothing was pasted.
+    prompt.acknowledgeMessage();
     sendCommand(ID_EDIT_PASTE);
     EXPECT_EQ(document->getChildren().size(), 1u);
     EXPECT_EQ(undoSteps(), steps);
     EXPECT_FALSE(frame->IsModified());
+    ASSERT_EQ(prompt.asked().size(), 1u);
+    EXPECT_EQ(prompt.asked()[0].message, L"The content of the clipboard could not be read, so nothing was pasted.");
 
     // Plain text from another program goes into no page and no element.
     putOnClipboard(new wxTextDataObject("from elsewhere"));
