@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <cwctype>
+#include <string>
 
 #include "core/filePathText.h"
 #include "core/kelStringUtils.h"
@@ -51,23 +52,50 @@ stringw makeWindowTitle(const stringw& filePath, bool modified)
     return title;
 }
 
+namespace {
+
+// The end of a load error after the path: "', " and why.
+const wchar_t* loadFailureReason(kel::s32 loadResult)
+{
+    switch (loadResult) {
+    case DOCUMENT_LOAD_NO_FILE:
+        return sSceneFileLoadFailedPart2Reason4;
+    case DOCUMENT_LOAD_NOT_A_DOCUMENT:
+        return sSceneFileLoadFailedPart2Reason3;
+    case DOCUMENT_LOAD_NEWER_VERSION:
+        return sSceneFileLoadFailedPart2Reason2;
+    default:
+        return sSceneFileLoadFailedPart2Reason0;
+    }
+}
+
+} // namespace
+
 stringw makeLoadFailureMessage(const stringw& path, kel::s32 loadResult)
 {
     stringw message(sSceneFileLoadFailedPart1);
     message += path;
-    switch (loadResult) {
-    case DOCUMENT_LOAD_NO_FILE:
-        message += sSceneFileLoadFailedPart2Reason4;
-        break;
-    case DOCUMENT_LOAD_NOT_A_DOCUMENT:
-        message += sSceneFileLoadFailedPart2Reason3;
-        break;
-    case DOCUMENT_LOAD_NEWER_VERSION:
-        message += sSceneFileLoadFailedPart2Reason2;
-        break;
-    default:
-        message += sSceneFileLoadFailedPart2Reason0;
-        break;
+    message += loadFailureReason(loadResult);
+    return message;
+}
+
+stringw makeLoadFailuresMessage(const std::vector<SLoadFailure>& failed)
+{
+    if (failed.empty())
+        return stringw();
+    if (failed.size() == 1)
+        return makeLoadFailureMessage(failed[0].path, failed[0].result);
+    stringw message(sDocumentsNotOpened);
+    for (std::size_t i = 0; i < failed.size() && i < kNamedLoadFailures; ++i) {
+        message += L"\n'";
+        message += failed[i].path;
+        message += loadFailureReason(failed[i].result);
+    }
+    if (failed.size() > kNamedLoadFailures) {
+        message += L"\n";
+        message += sDocumentsNotOpenedMorePart1;
+        message += std::to_wstring(failed.size() - kNamedLoadFailures).c_str();
+        message += sDocumentsNotOpenedMorePart2;
     }
     return message;
 }

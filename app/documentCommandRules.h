@@ -3,7 +3,10 @@
 // the texts of their messages, the name Save As writes to, which paths count
 // as templates, and who is asked what before the open document is replaced.
 // The main window applies them; they are tested without a display.
+#include <cstddef>
 #include <functional>
+#include <vector>
+
 #include "core/kelString.h"
 #include "core/kelTypes.h"
 
@@ -16,6 +19,19 @@ kel::core::stringw makeWindowTitle(const kel::core::stringw& filePath, bool modi
 
 // "Error loading document '" + path + the reason of a load result.
 kel::core::stringw makeLoadFailureMessage(const kel::core::stringw& path, kel::s32 loadResult);
+
+// A document that could not be opened: its path as given, and the load result.
+struct SLoadFailure {
+    kel::core::stringw path;
+    kel::s32 result;
+};
+// How many documents the one message of several failures names.
+constexpr std::size_t kNamedLoadFailures = 5;
+// The one message for every document of an open that could not be opened: for
+// one, makeLoadFailureMessage; for more, "These documents could not be
+// opened:" and a line each, "'" + path + the reason, for the first
+// kNamedLoadFailures, then "And " + how many more + " more.". Empty for none.
+kel::core::stringw makeLoadFailuresMessage(const std::vector<SLoadFailure>& failed);
 // The message of the progress of reading the document at path: its file name.
 kel::core::stringw makeReadingDocumentMessage(const kel::core::stringw& path);
 // The message for a document that loaded only in part.

@@ -302,3 +302,8 @@ SKEMIO_TEXT(sLoadingPictures, L"Loading pictures")
 SKEMIO_TEXT(sOpeningDocumentCaption, L"Opening Document")
 SKEMIO_TEXT(sReadingDocumentPart1, L"Reading '")
 SKEMIO_TEXT(sReadingDocumentPart2, L"'...")
+// One message for every document of an open that could not be opened, when
+// there are several: a line each for the first few, then how many more.
+SKEMIO_TEXT(sDocumentsNotOpened, L"These documents could not be opened:")
+SKEMIO_TEXT(sDocumentsNotOpenedMorePart1, L"And ")
+SKEMIO_TEXT(sDocumentsNotOpenedMorePart2, L" more.")

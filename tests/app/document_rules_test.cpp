@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -102,6 +103,44 @@ TEST(DocumentRules, MessagesNameThePathAndTheReason)
               L"The file '/d/a.skmd' already exists. Do you want to replace it?");
     EXPECT_NE(wide(makeDamagedDocumentMessage(L"/d/a.skmd")).find(L"'/d/a.skmd' could not be read"),
               std::wstring::npos);
+}
+
+// Documents that could not be opened together are told in one message: one as
+// the load error always reads; several a line each, the first few by name,
+// then how many more.
+TEST(DocumentRules, DocumentsNotOpenedTogetherMakeOneMessage)
+{
+    EXPECT_EQ(wide(makeLoadFailuresMessage({})), L"");
+    EXPECT_EQ(wide(makeLoadFailuresMessage({{L"/d/a.skmd", DOCUMENT_LOAD_NO_FILE}})),
+              wide(makeLoadFailureMessage(L"/d/a.skmd", DOCUMENT_LOAD_NO_FILE)));
+    EXPECT_EQ(wide(makeLoadFailuresMessage(
+                  {{L"/d/a.skmd", DOCUMENT_LOAD_NO_FILE}, {L"/d/b.txt", DOCUMENT_LOAD_NOT_A_DOCUMENT}})),
+              L"These documents could not be opened:\n"
+              L"'/d/a.skmd', the file could not be opened.\n"
+              L"'/d/b.txt', the document is corrupted or is no Skemio file.");
+
+    std::vector<SLoadFailure> many;
+    for (int i = 0; i < 1024; ++i)
+        many.push_back({stringw((L"/d/" + std::to_wstring(i) + L".skmd").c_str()), DOCUMENT_LOAD_NO_FILE});
+    const std::wstring message = wide(makeLoadFailuresMessage(many));
+    EXPECT_NE(message.find(L"'/d/4.skmd'"), std::wstring::npos);
+    EXPECT_EQ(message.find(L"'/d/5.skmd'"), std::wstring::npos) << "more named than a message holds";
+    EXPECT_EQ(message.substr(message.rfind(L'\n') + 1), L"And 1019 more.");
+    EXPECT_EQ(std::count(message.begin(), message.end(), L'\n'), 6);
+
+    ScopedEnv resources("SKEMIO_RESOURCES", SKEMIO_SOURCE_DIR "/resources");
+    LanguageLoader().load("de");
+    const std::wstring german = wide(makeLoadFailuresMessage({{L"/d/a.skmd", DOCUMENT_LOAD_NO_FILE},
+                                                              {L"/d/b.skmd", DOCUMENT_LOAD_NO_FILE},
+                                                              {L"/d/c.skmd", 0},
+                                                              {L"/d/d.skmd", 0},
+                                                              {L"/d/e.skmd", 0},
+                                                              {L"/d/f.skmd", 0},
+                                                              {L"/d/g.skmd", 0}}));
+    EXPECT_EQ(german.substr(0, german.find(L'\n')), L"Diese Dokumente konnten nicht ge\u00f6ffnet werden:");
+    EXPECT_NE(german.find(L"\n'/d/a.skmd': Die Datei konnte nicht ge\u00f6ffnet werden.\n"), std::wstring::npos);
+    EXPECT_EQ(german.substr(german.rfind(L'\n') + 1), L"Und 2 weitere.");
+    unloadTranslation();
 }
 
 // A file that could not be written: its name, and the system's reason in plain words,

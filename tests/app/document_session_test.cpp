@@ -804,6 +804,75 @@ TEST_F(DocumentSessionTest, TheCommandLineOpensItsDocumentOrANewOne)
     EXPECT_EQ(title(), L"Skemio - Unsaved Document");
 }
 
+// Several documents named at once (a start's command line, a later start's
+// request): the first that can be read opens, the ones after it are not read,
+// and every one that could not be opened is told in one message.
+TEST_F(DocumentSessionTest, SeveralDocumentsOpenTheFirstReadableAndOneMessageTellsTheRest)
+{
+    const std::string text = folders.document("notes.txt");
+    std::ofstream(text) << "just some text\n";
+    writeDocument(folders.document("good.skmd"), L"Good");
+    writeDocument(folders.document("later.skmd"), L"Later");
+    const std::vector<stringw> paths = {widePath(folders.document("missing.skmd")), widePath(text),
+                                        widePath(folders.document("good.skmd")),
+                                        widePath(folders.document("later.skmd"))};
+    std::vector<SLoadFailure> failed;
+    EXPECT_TRUE(session->OpenFirstReadable(paths, true, false, failed));
+    EXPECT_STREQ(firstChild(document())->getName(), L"Good");
+    ASSERT_EQ(failed.size(), 2u);
+    EXPECT_EQ(failed[0].path, paths[0]);
+    EXPECT_EQ(failed[1].result, DOCUMENT_LOAD_NOT_A_DOCUMENT);
+    EXPECT_TRUE(prompt.asked().empty()) << "told by the caller, once";
+    prompt.acknowledgeMessage();
+    session->TellLoadFailures(failed);
+    ASSERT_EQ(prompt.asked().size(), 1u);
+    EXPECT_EQ(prompt.asked()[0].caption, L"Loading Failed");
+    EXPECT_EQ(prompt.asked()[0].messageKind, PromptMessageKind::Error);
+    EXPECT_EQ(prompt.asked()[0].message, std::wstring(makeLoadFailuresMessage(failed).c_str()));
+
+    // With changes the question comes once, before the first file; declined,
+    // nothing is read or told.
+    edit();
+    prompt.forget();
+    prompt.answerSaveQuestion(SaveChangesAnswer::Cancel);
+    failed.clear();
+    EXPECT_FALSE(session->OpenFirstReadable(paths, true, true, failed));
+    EXPECT_TRUE(failed.empty());
+    EXPECT_STREQ(firstChild(document())->getName(), L"Edited");
+    prompt.answerSaveQuestion(SaveChangesAnswer::Discard);
+    EXPECT_TRUE(session->OpenFirstReadable(paths, true, true, failed));
+    EXPECT_EQ(prompt.askedKinds(), (std::vector<Kind>{Kind::SaveQuestion, Kind::SaveQuestion}));
+    EXPECT_EQ(failed.size(), 2u);
+
+    // The command line, as `skemio *.skmd` in a folder of damaged files: one
+    // message, the empty document stays.
+    session->NewDocument(false);
+    WebDocument* empty = document();
+    std::vector<stringw> missing;
+    std::vector<const wchar_t*> argv = {L"skemio"};
+    for (int i = 0; i < 40; ++i)
+        missing.push_back(widePath(folders.document("gone" + std::to_string(i) + ".skmd")));
+    for (const stringw& path : missing)
+        argv.push_back(path.c_str());
+    argv.push_back(nullptr);
+    prompt.forget();
+    prompt.acknowledgeMessage();
+    session->OpenFromCommandLine(static_cast<int>(argv.size() - 1), argv.data());
+    ASSERT_EQ(prompt.asked().size(), 1u);
+    EXPECT_NE(prompt.asked()[0].message.find(L"And 35 more."), std::wstring::npos) << narrow(prompt.asked()[0].message);
+    EXPECT_EQ(document(), empty);
+    EXPECT_EQ(title(), L"Skemio - Unsaved Document");
+
+    // One that opens after one that does not: the one message is the load
+    // error as ever.
+    const wchar_t* mixed[] = {L"skemio", missing[0].c_str(), paths[3].c_str(), nullptr};
+    prompt.acknowledgeMessage();
+    session->OpenFromCommandLine(3, mixed);
+    EXPECT_STREQ(firstChild(document())->getName(), L"Later");
+    EXPECT_EQ(prompt.asked().back().message,
+              std::wstring(makeLoadFailureMessage(missing[0], DOCUMENT_LOAD_NO_FILE).c_str()));
+}
+
 TEST_F(DocumentSessionTest, FileChoosersStartInTheDocumentsFolderElseTheLastOne)
 {
     EXPECT_EQ(session->GetDefaultFolder(), widePath(folders.documentsFolder()));

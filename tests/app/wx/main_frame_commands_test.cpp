@@ -382,6 +382,7 @@ TEST_F(MainFrameCommandsTest, ATextSymbolGoesInAtTheCaretAsOneStep)
                                   [this](UndoManager*) { EXPECT_TRUE(sendCommand(ID_INSERT_EURO)); }))
         << "the euro sign";
     EXPECT_EQ(std::wstring(text->getText().c_str()), L"a\u20ACb");
+    EXPECT_EQ(text->getCaretPosition(), 2) << "past the symbol, as after typing";
 
     // With native input on and the focus off any text field, nothing goes in.
     ScopedNativeTextInput nativeOn(true);
