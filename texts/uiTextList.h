@@ -296,6 +296,9 @@ SKEMIO_TEXT(sPasteTextTooLongPart2, L" characters. At most ")
 SKEMIO_TEXT(sPasteTextTooLongPart3, L" characters can be pasted into a text at once, so nothing was pasted.")
 // The message when the clipboard's text is not in a form text can be read from.
 SKEMIO_TEXT(sPasteTextNotReadable, L"The text on the clipboard is not valid UTF-8 text, so nothing was pasted.")
+// The message when the clipboard offers copied elements whose bytes cannot be read
+// (damaged, cut short, from a newer version, or too large).
+SKEMIO_TEXT(sPasteNotReadable, L"The content of the clipboard could not be read, so nothing was pasted.")
 // Beside the gauge at the window's foot while a document's pictures are read after it opened:
 SKEMIO_TEXT(sLoadingPictures, L"Loading pictures")
 // The progress dialog of a document file that takes more than a moment to read;
