@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -10,6 +11,7 @@
 #include "core/IReadFile.h"
 #include "core/RefPtr.h"
 #include "core/kelMap.h"
+#include "core/utfConvert.h"
 #include "dialogs/UserPrompt.h"
 #include "document/SiblingNames.h"
 #include "document/UndoScope.h"
@@ -48,6 +50,29 @@ core::stringw groupedDigits(std::size_t value)
         grouped += digits[i];
     }
     return core::stringw(grouped.c_str(), static_cast<u32>(grouped.size()));
+}
+
+void tellTextTooLong(std::size_t characters)
+{
+    getUserPrompt().tell(
+        ClipboardTransfer::makePasteTextTooLongMessage(characters, CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS), sAppTitleShort,
+        PromptMessageKind::Warning);
+}
+
+void tellElementsNotReadable()
+{
+    getUserPrompt().tell(sPasteNotReadable, sAppTitleShort, PromptMessageKind::Warning);
+}
+
+// Characters of UTF-8 text, counted without decoding: every byte but the
+// continuation bytes starts one. Exact for well-formed text; ill-formed text
+// is refused when it is decoded.
+std::size_t countUTF8Characters(const char* bytes, std::size_t size)
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        count += (static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80;
+    return count;
 }
 
 bool isFlowNode(const WebHierarchicalElement* element)
@@ -312,8 +337,12 @@ SEditOutcome ClipboardTransfer::pasteElements(IEditorHost& host, const SEditFocu
     if (pastedCount)
         *pastedCount = 0;
     WebHierarchicalElement* target = findPasteTarget(host, focus);
-    if (!host.GetDocument() || !target || !bytes || size == 0 || size > CLIPBOARD_MAX_PASTE_BYTES)
+    if (!host.GetDocument() || !target)
         return SEditOutcome();
+    if (!bytes || size == 0 || size > CLIPBOARD_MAX_PASTE_BYTES) {
+        tellElementsNotReadable();
+        return SEditOutcome();
+    }
     std::vector<ElementRef> pasted;
     {
         UndoScope scope;
@@ -325,12 +354,71 @@ SEditOutcome ClipboardTransfer::pasteElements(IEditorHost& host, const SEditFocu
         if (file && loaded->loadPastedStream(file.get()) == DOCUMENT_LOAD_OK && !loaded->isDamaged()) {
             pasted = insertLoaded(*loaded, target, scope.getUndoManager());
             selectPasted(host, focus, pasted);
+        } else {
+            tellElementsNotReadable();
         }
     }
     if (pastedCount)
         *pastedCount = static_cast<kel::u32>(pasted.size());
     return refreshOutcome(RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Content |
                           RefreshFlags::Selection);
+}
+
+SPastedText ClipboardTransfer::readPastedText(const char* bytes, std::size_t size, bool latin1)
+{
+    SPastedText read;
+    if (!bytes)
+        return read;
+    while (size > 0 && bytes[size - 1] == 0)
+        --size;
+    if (size == 0)
+        return read;
+    const std::size_t limit = CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS;
+    read.characters = latin1 ? size : countUTF8Characters(bytes, size);
+    if (read.characters > limit) {
+        read.state = SPastedText::State::TOO_LONG;
+        return read;
+    }
+    // Well-formed UTF-8 this long holds more characters than that.
+    if (!latin1 && size > limit * CLIPBOARD_MAX_UTF8_CHARACTER_BYTES) {
+        read.state = SPastedText::State::UNREADABLE;
+        return read;
+    }
+    std::unique_ptr<wchar_t[]> units(new wchar_t[read.characters + 1]);
+    wchar_t* end = units.get();
+    if (latin1) {
+        for (std::size_t i = 0; i < size; ++i)
+            *end++ = static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]));
+    } else {
+        const char* source = bytes;
+        if (core::convertUTF8toUTF32(source, bytes + size, end, units.get() + read.characters, core::EUTF_STRICT) !=
+                core::EUTF_OK ||
+            source != bytes + size) {
+            read.state = SPastedText::State::UNREADABLE;
+            return read;
+        }
+    }
+    read.text = core::stringw(units.get(), static_cast<u32>(end - units.get()));
+    read.state = SPastedText::State::TEXT;
+    return read;
+}
+
+SEditOutcome ClipboardTransfer::pastePlainText(const SEditFocus& focus, const SPastedText& text)
+{
+    switch (text.state) {
+    case SPastedText::State::TEXT:
+        return pasteText(focus, text.text);
+    case SPastedText::State::TOO_LONG:
+        if (focus.onCanvas && focus.editedTextNode)
+            tellTextTooLong(text.characters);
+        return SEditOutcome();
+    case SPastedText::State::UNREADABLE:
+        refuseUnreadableText(focus);
+        return SEditOutcome();
+    case SPastedText::State::NONE:
+        break;
+    }
+    return SEditOutcome();
 }
 
 void ClipboardTransfer::refuseUnreadableText(const SEditFocus& focus)
@@ -354,8 +442,7 @@ SEditOutcome ClipboardTransfer::pasteText(const SEditFocus& focus, const kel::co
     if (!focus.onCanvas || !focus.editedTextNode || text.empty())
         return SEditOutcome();
     if (text.size() > CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS) {
-        getUserPrompt().tell(makePasteTextTooLongMessage(text.size(), CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS),
-                             sAppTitleShort, PromptMessageKind::Warning);
+        tellTextTooLong(text.size());
         return SEditOutcome();
     }
     if (!focus.editedTextNode->insertTextAtCaret(text))

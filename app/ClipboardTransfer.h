@@ -31,6 +31,9 @@ constexpr std::size_t CLIPBOARD_MAX_PASTE_BYTES = std::size_t(256) << 20;
 // it is inserted and laid out within a second, longer text would leave the
 // window unanswering for as long as it takes and its memory growing with it.
 constexpr std::size_t CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS = 2000000;
+// A character takes at most this many bytes of UTF-8: more bytes than the limit
+// of characters times this are too long whatever they hold.
+constexpr std::size_t CLIPBOARD_MAX_UTF8_CHARACTER_BYTES = 4;
 
 // Where the keyboard focus is, for the Edit commands that act on the
 // document (a focused text field or combo box takes the command before).
@@ -54,6 +57,17 @@ struct SClipboardContent {
     std::vector<char> elements;
 
     bool isEmpty() const { return !hasText && elements.empty(); }
+};
+
+// Plain text from another program as its bytes told about it, judged before
+// anything is built from them: only a text a paste takes is decoded.
+struct SPastedText {
+    enum class State { NONE, TEXT, TOO_LONG, UNREADABLE };
+    State state = State::NONE;
+    // Its length in characters: TEXT and TOO_LONG.
+    std::size_t characters = 0;
+    // The characters: TEXT only.
+    kel::core::stringw text;
 };
 
 class ClipboardTransfer {
@@ -94,7 +108,10 @@ public:
     // them. *pasted (when given) is how many top-level elements were pasted;
     // 0 when the stream is too large, does not load whole or holds nothing
     // the target can take, and then the document is as it was. Every view is
-    // refreshed after a paste with a target, whatever it pasted.
+    // refreshed after a paste with a target, whatever it pasted. Bytes that
+    // cannot be read (none, too many, not loading whole) are told about once
+    // through the prompt; a stream that reads but holds nothing the target
+    // takes pastes nothing without a word.
     static SEditOutcome pasteElements(IEditorHost& host, const SEditFocus& focus, const void* bytes, std::size_t size,
                                       kel::u32* pasted = nullptr);
     // Text from other programs, only into the text node in edit mode, at its
@@ -102,6 +119,16 @@ public:
     // text did not change. Text beyond CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS is
     // refused with a message through the prompt, the node left as it was.
     static SEditOutcome pasteText(const SEditFocus& focus, const kel::core::stringw& text);
+    // Reads the bytes of text another program offers, UTF-8 or else Latin-1
+    // (each byte one character); a NUL ending them is its sender's end mark.
+    // The characters are counted before any is decoded, and only text within
+    // the limit is decoded: a longer text costs one pass over its bytes.
+    // More bytes than the limit takes at the longest UTF-8 character are too
+    // long, or not UTF-8 when they count fewer characters.
+    static SPastedText readPastedText(const char* bytes, std::size_t size, bool latin1);
+    // Pastes text read by readPastedText as pasteText does, or tells why it
+    // was refused (too long, not UTF-8) when a text node is being edited.
+    static SEditOutcome pastePlainText(const SEditFocus& focus, const SPastedText& text);
     // Text from the clipboard that does not read as text (bytes that are not
     // UTF-8): a message through the prompt when a text node is being edited;
     // nothing changes.

@@ -124,11 +124,9 @@ Diagram* DocumentSession::AddNewPage(UndoManager* undo)
     return page;
 }
 
-bool DocumentSession::ConfirmReplace(ReplaceQuestion question, const wchar_t* questionText)
+bool DocumentSession::ConfirmReplace()
 {
-    UndoManager* undo = UndoManager::getInstance(false);
-    return confirmDocumentReplace(getUserPrompt(), document && IsModified(), undo && undo->hasHistory(), question,
-                                  questionText, [this] { return SaveDocument(); });
+    return confirmDocumentReplace(getUserPrompt(), document && IsModified(), [this] { return SaveDocument(); });
 }
 
 bool DocumentSession::AskToSaveChanges()
@@ -140,7 +138,7 @@ bool DocumentSession::NewDocument(bool ask)
 {
     // Only unsaved changes are asked about: right after a save, or before any
     // change, New loses nothing.
-    if (ask && document && !ConfirmReplace(ReplaceQuestion::NoQuestion, nullptr))
+    if (ask && document && !ConfirmReplace())
         return false;
     CreateNewDocument();
     Apply(RefreshFlags::Title);
@@ -149,13 +147,40 @@ bool DocumentSession::NewDocument(bool ask)
 
 bool DocumentSession::LoadDocument(const stringw& path, bool templateCheck, bool ask)
 {
+    std::vector<SLoadFailure> failed;
+    const bool opened = OpenFirstReadable({path}, templateCheck, ask, failed);
+    TellLoadFailures(failed);
+    return opened;
+}
+
+bool DocumentSession::OpenFirstReadable(const std::vector<stringw>& paths, bool templateCheck, bool ask,
+                                        std::vector<SLoadFailure>& failed)
+{
+    const std::size_t failedBefore = failed.size();
+    LoadOutcome outcome = LoadOutcome::Failed;
+    for (std::size_t i = 0; i < paths.size() && outcome == LoadOutcome::Failed; ++i)
+        outcome = Load(paths[i], templateCheck, ask && i == 0, failed);
+    if (outcome != LoadOutcome::Opened && failed.size() > failedBefore)
+        Apply(kReplaced | RefreshFlags::Title);
+    return outcome == LoadOutcome::Opened;
+}
+
+void DocumentSession::TellLoadFailures(const std::vector<SLoadFailure>& failed)
+{
+    if (!failed.empty())
+        getUserPrompt().tell(makeLoadFailuresMessage(failed), sMeshFileLoadFailedCaption, PromptMessageKind::Error);
+}
+
+DocumentSession::LoadOutcome DocumentSession::Load(const stringw& path, bool templateCheck, bool ask,
+                                                   std::vector<SLoadFailure>& failed)
+{
     // The window repaints and its timers run while a long read goes on; an open
     // asked for from there would replace the document being read, so it is let
-    // go. (The desktop's requests are posted calls, which wait for the read.)
+    // go. (The desktop's requests wait for the read: IsReading.)
     if (reading)
-        return false;
-    if (ask && !ConfirmReplace(ReplaceQuestion::OnlyWithHistory, sAreYouSureOpenFileChangesLost))
-        return false;
+        return LoadOutcome::Stopped;
+    if (ask && !ConfirmReplace())
+        return LoadOutcome::Stopped;
     // The file is known as it was before the reading: a change while it is
     // read is a change since.
     const kel::io::SFileIdentity file = kel::io::readFileIdentity(path.c_str());
@@ -165,25 +190,23 @@ bool DocumentSession::LoadDocument(const stringw& path, bool templateCheck, bool
     // its history and the recent files are as they were.
     if (result == DOCUMENT_LOAD_CANCELLED) {
         loaded->drop();
-        return false;
+        return LoadOutcome::Stopped;
     }
-    const bool ok = result == DOCUMENT_LOAD_OK;
-    if (ok) {
-        AdoptLoadedDocument(loaded, path, templateCheck, file);
-    } else {
+    if (result != DOCUMENT_LOAD_OK) {
         loaded->drop();
-        Apply(kReplaced | RefreshFlags::Title);
+        // Told by the caller, with every other file that failed, over the
+        // window as it then is.
+        failed.push_back(SLoadFailure{path, result});
+        return LoadOutcome::Failed;
     }
+    AdoptLoadedDocument(loaded, path, templateCheck, file);
     // The messages come over the window as it now is.
-    if (!ok)
-        getUserPrompt().tell(makeLoadFailureMessage(path, result), sMeshFileLoadFailedCaption,
-                             PromptMessageKind::Error);
-    else if (document->isDamaged())
+    if (document->isDamaged())
         getUserPrompt().tell(makeDamagedDocumentMessage(path), sAppTitleShort, PromptMessageKind::Warning);
     // Pictures that cannot be shown stay in the document; the user hears of them once.
-    if (ok && !document->getUnshownImages().empty())
+    if (!document->getUnshownImages().empty())
         TellUnshownImagesOnce();
-    return ok;
+    return LoadOutcome::Opened;
 }
 
 kel::s32 DocumentSession::ReadDocumentFile(WebDocument& loaded, const stringw& path)
@@ -249,15 +272,21 @@ void DocumentSession::AdoptLoadedDocument(WebDocument* loaded, const stringw& pa
 
 void DocumentSession::OpenFromCommandLine(int argc, const wchar_t* const* argv)
 {
-    if (argc > 1 && argv && argv[1])
-        LoadDocument(argv[1], true, false);
-    else
+    std::vector<stringw> paths;
+    for (int i = 1; i < argc && argv && argv[i]; ++i)
+        paths.push_back(argv[i]);
+    if (paths.empty()) {
         NewDocument(false);
+        return;
+    }
+    std::vector<SLoadFailure> failed;
+    OpenFirstReadable(paths, true, false, failed);
+    TellLoadFailures(failed);
 }
 
 bool DocumentSession::ChooseAndOpenFile(const stringw& folder)
 {
-    if (!ConfirmReplace(ReplaceQuestion::NoQuestion, nullptr))
+    if (!ConfirmReplace())
         return false;
     const stringw path = getUserPrompt().chooseFileToOpen(
         SFileChoice{sDocumentFileLoadDialogCaption, folder, stringw(), sDocumentFileSaveDialogExtensions});
@@ -279,7 +308,8 @@ bool DocumentSession::OpenRecentFile(kel::u32 index)
     const stringw entry = recentFiles.get(index);
     if (document && document->getFilePath() == entry)
         return false;
-    if (!ConfirmReplace(ReplaceQuestion::OwnQuestion, sAreYouSureOpenFileChangesLost))
+    // Asked as Open asks: only unsaved changes are at stake.
+    if (!ConfirmReplace())
         return false;
     // An entry that opened moves to the front; one that did not stays where it
     // is (its disk may only be away for now).
@@ -362,12 +392,14 @@ bool DocumentSession::SaveDocumentAs()
 {
     if (!document)
         return false;
+    int filter = 0;
     const stringw chosen = getUserPrompt().chooseFileToSave(
-        SFileChoice{sDocumentFileSaveDialogCaption, GetDefaultFolder(), stringw(), sDocumentFileSaveDialogExtensions});
+        SFileChoice{sDocumentFileSaveDialogCaption, GetDefaultFolder(), stringw(), sDocumentFileSaveDialogExtensions},
+        &filter);
     if (chosen.empty())
         return false;
     bool appended = false;
-    const stringw path = applySaveAsExtension(chosen, &appended);
+    const stringw path = applySaveAsExtension(chosen, filter, &appended);
     if (!confirmReplaceOfExtendedName(getUserPrompt(), path, appended))
         return false;
     StoreCurrentPageInDocument();

@@ -25,6 +25,7 @@
 // Window-free: the main window implements the host; tests run the session
 // with a stand-in host and a scripted prompt, without a display.
 #include <optional>
+#include <vector>
 
 #include "app/RecentFilesList.h"
 #include "app/documentCommandRules.h"
@@ -123,7 +124,22 @@ public:
     // document then stays as it was, without a word. True when the file was
     // loaded; false, doing nothing, while another file is being read.
     bool LoadDocument(const stringw& path, bool templateCheck, bool ask);
-    // Start-up: the document named by argv[1], else a new one.
+    // Several documents named at once (a start's command line, a later start's
+    // request): the window holds one document, so the first of them that can
+    // be read opens, tried in order as LoadDocument loads (ask: its question
+    // once, before the first). Files that could not be read are added to
+    // failed rather than told one by one, so that TellLoadFailures tells them
+    // all in one message. A question declined or a read cancelled ends the
+    // trying. True when a document opened.
+    bool OpenFirstReadable(const std::vector<stringw>& paths, bool templateCheck, bool ask,
+                           std::vector<SLoadFailure>& failed);
+    // One message for all of failed (makeLoadFailuresMessage); none for none.
+    void TellLoadFailures(const std::vector<SLoadFailure>& failed);
+    // A file is being read: the window answers meanwhile, but opens nothing
+    // else (LoadDocument lets such an open go) and must not touch the document.
+    bool IsReading() const { return reading; }
+    // Start-up: the documents named after the program (OpenFirstReadable with
+    // the template rule, no question, failures in one message), else a new one.
     void OpenFromCommandLine(int argc, const wchar_t* const* argv);
     // Open: the save question when modified, the chooser, then the load; a
     // file that opened joins the recent files.
@@ -157,6 +173,10 @@ private:
     // file stores, and saving finds there the pictures it could not show).
     enum class ImageCache { Clear, Keep };
     void Release(DocumentRelease release, ImageCache images);
+    // One file of an open: Opened; Failed, the file added to failed; or
+    // Stopped (question declined, read cancelled, another read under way).
+    enum class LoadOutcome { Opened, Failed, Stopped };
+    LoadOutcome Load(const stringw& path, bool templateCheck, bool ask, std::vector<SLoadFailure>& failed);
     // A document just read takes the open one's place and opens its stored page;
     // file is the identity its path had when the reading began.
     // Reads the file into loaded, with progress once the read outlasts a second
@@ -168,7 +188,7 @@ private:
     // is still the file last read or written (or gone), else as the user chose.
     enum class OwnFileWrite { AsUsual, ReplacingLink, Elsewhere, Cancelled };
     OwnFileWrite CheckOwnFile(const stringw& path);
-    bool ConfirmReplace(ReplaceQuestion question, const wchar_t* questionText);
+    bool ConfirmReplace();
     // Writes the document to path; a failure is told, naming the file and the
     // system's reason. True when written.
     bool WriteDocumentFile(const stringw& path, kel::u32 flags);

@@ -193,7 +193,7 @@ int ExplorerTreeModel::addItem(WebHierarchicalElement* element, int parent)
     item.collapsed = item.hasChildren && isCollapsed(element);
     items.push_back(std::move(item));
     const int index = static_cast<int>(items.size()) - 1;
-    if (element == lastSelected)
+    if (element == highlighted)
         selectedItem = index;
     return index;
 }
@@ -203,6 +203,8 @@ void ExplorerTreeModel::rebuild(WebDocument* document, WebHierarchicalElement* p
     items.clear();
     selectedItem = -1;
     pruneTo(document);
+    // Without a choice of the user's, the document tree shows the page in front.
+    highlighted = lastSelected || mode != MODE_DOCUMENT ? lastSelected : page;
     WebHierarchicalElement* root = mode == MODE_PAGE_NODES ? page : document;
     if (!document || !isListed(mode, root))
         return;

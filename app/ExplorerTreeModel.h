@@ -64,7 +64,8 @@ public:
         selectedItem = -1;
         return std::move(items);
     }
-    // The item of the last selected element in the last rebuild, or -1.
+    // The item of the last selected element in the last rebuild (in the
+    // document mode, of the page in front while there is none), or -1.
     int getSelectedItem() const { return selectedItem; }
     // The item of an element (identity), or -1. Linear.
     int findItem(const WebHierarchicalElement* element) const;
@@ -102,4 +103,6 @@ private:
     int selectedItem = -1;
     std::unordered_set<const WebHierarchicalElement*> collapsed;
     WebHierarchicalElement* lastSelected = nullptr;
+    // What the last rebuild selects: the last selected element or its stand-in.
+    const WebHierarchicalElement* highlighted = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 HandoverConnection::HandoverConnection(int descriptor) : socket(descriptor), started(std::chrono::steady_clock::now())
 {
@@ -47,18 +48,37 @@ HandoverConnection::State HandoverConnection::checkTime(std::chrono::steady_cloc
     return current;
 }
 
-bool HandoverConnection::answer(handoverMessage::SHandover& request)
+bool HandoverConnection::answer(handoverMessage::SHandover& request, const Admission& admits)
 {
     request = handoverMessage::SHandover();
     if (current != State::COMPLETE || socket < 0)
         return false;
-    const bool accepted = handoverMessage::decode(received, request);
-    const char reply = accepted ? handoverMessage::kAccepted : handoverMessage::kRefused;
-    // The caller waits for one byte; a caller that left already does not
-    // matter (and must not raise SIGPIPE here).
-    (void)send(socket, &reply, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    handoverMessage::SHandover decoded;
+    const bool accepted = handoverMessage::decode(received, decoded) && (!admits || admits(decoded));
+    const bool delivered = sendAnswer(accepted ? handoverMessage::kAccepted : handoverMessage::kRefused);
     close(socket);
     socket = -1;
     received.clear();
-    return accepted;
+    // A caller that gave up waiting opens its documents itself: the request is
+    // ours only when the answer reached it.
+    if (!accepted || !delivered)
+        return false;
+    request = std::move(decoded);
+    return true;
+}
+
+bool HandoverConnection::sendAnswer(char reply)
+{
+    // A caller that gave up has closed its end, or shut its reading side
+    // before its last look for the answer: the send fails then, with no
+    // SIGPIPE. The socket serialises that shutdown with the send, so a byte
+    // sent before it is still read by that last look.
+    for (;;) {
+        const ssize_t sent = send(socket, &reply, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent == 1)
+            return true;
+        if (sent < 0 && errno == EINTR)
+            continue;
+        return false;
+    }
 }

@@ -4,7 +4,12 @@
 // its side), then answers it. A caller that sends more than a message may
 // hold, or takes longer than kMaxReadMs, is cut off unanswered, and nothing
 // of what it sent is used.
+//
+// A request counts as taken only when its answer reached the caller: a
+// caller that gave up waiting runs on its own and opens its documents itself,
+// so serving it too would put one file in two windows.
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include "app/handoverMessage.h"
@@ -35,12 +40,18 @@ public:
     // the message being complete.
     State checkTime(std::chrono::steady_clock::time_point now);
 
-    // For a COMPLETE message: decodes it into request, tells the caller
-    // whether it was accepted and closes the connection. False for anything
-    // but a valid message.
-    bool answer(handoverMessage::SHandover& request);
+    // Whether the receiver has room for a valid request now.
+    using Admission = std::function<bool(const handoverMessage::SHandover&)>;
+
+    // For a COMPLETE message: decodes it, tells the caller whether it was
+    // accepted (valid, and admitted when admits is given) and closes the
+    // connection. True, with request set, only when accepted and the caller
+    // got that answer; false, with request empty, otherwise.
+    bool answer(handoverMessage::SHandover& request, const Admission& admits = Admission());
 
 private:
+    bool sendAnswer(char reply);
+
     int socket;
     State current = State::READING;
     std::string received;

@@ -96,8 +96,16 @@ char receiveAnswer(int descriptor, Clock::time_point deadline)
             continue;
         if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitFor(descriptor, POLLIN, deadline))
             continue;
-        return 0;
+        break;
     }
+    // Giving up: the reading side is shut first, so the receiver's answer
+    // either arrived before (and is read now) or fails to send, which tells
+    // it that this start opens its documents itself. Without this an answer
+    // sent in the moment between the last wait and the close would have both
+    // programs open them.
+    shutdown(descriptor, SHUT_RD);
+    char answer = 0;
+    return recv(descriptor, &answer, 1, MSG_DONTWAIT) == 1 ? answer : 0;
 }
 
 // The lock, or -1 when another program holds it (busy) or it cannot be had.

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <cwctype>
+#include <string>
 
 #include "core/filePathText.h"
 #include "core/kelStringUtils.h"
@@ -31,6 +32,22 @@ bool endsWith(const stringw& text, const wchar_t* suffix)
                                                         static_cast<kel::s32>(tail.size())) == tail;
 }
 
+// The patterns of the index-th "description|patterns" pair of a chooser's
+// filters; empty when there is no such pair.
+stringw filterPatterns(const wchar_t* filters, int index)
+{
+    const int wanted = 2 * index + 1;
+    int field = 0;
+    stringw patterns;
+    for (const wchar_t* c = filters; index >= 0 && *c && field <= wanted; ++c) {
+        if (*c == L'|')
+            ++field;
+        else if (field == wanted)
+            patterns.append(*c);
+    }
+    return patterns;
+}
+
 } // namespace
 
 stringw makeWindowTitle(const stringw& filePath, bool modified)
@@ -51,23 +68,50 @@ stringw makeWindowTitle(const stringw& filePath, bool modified)
     return title;
 }
 
+namespace {
+
+// The end of a load error after the path: "', " and why.
+const wchar_t* loadFailureReason(kel::s32 loadResult)
+{
+    switch (loadResult) {
+    case DOCUMENT_LOAD_NO_FILE:
+        return sSceneFileLoadFailedPart2Reason4;
+    case DOCUMENT_LOAD_NOT_A_DOCUMENT:
+        return sSceneFileLoadFailedPart2Reason3;
+    case DOCUMENT_LOAD_NEWER_VERSION:
+        return sSceneFileLoadFailedPart2Reason2;
+    default:
+        return sSceneFileLoadFailedPart2Reason0;
+    }
+}
+
+} // namespace
+
 stringw makeLoadFailureMessage(const stringw& path, kel::s32 loadResult)
 {
     stringw message(sSceneFileLoadFailedPart1);
     message += path;
-    switch (loadResult) {
-    case DOCUMENT_LOAD_NO_FILE:
-        message += sSceneFileLoadFailedPart2Reason4;
-        break;
-    case DOCUMENT_LOAD_NOT_A_DOCUMENT:
-        message += sSceneFileLoadFailedPart2Reason3;
-        break;
-    case DOCUMENT_LOAD_NEWER_VERSION:
-        message += sSceneFileLoadFailedPart2Reason2;
-        break;
-    default:
-        message += sSceneFileLoadFailedPart2Reason0;
-        break;
+    message += loadFailureReason(loadResult);
+    return message;
+}
+
+stringw makeLoadFailuresMessage(const std::vector<SLoadFailure>& failed)
+{
+    if (failed.empty())
+        return stringw();
+    if (failed.size() == 1)
+        return makeLoadFailureMessage(failed[0].path, failed[0].result);
+    stringw message(sDocumentsNotOpened);
+    for (std::size_t i = 0; i < failed.size() && i < kNamedLoadFailures; ++i) {
+        message += L"\n'";
+        message += failed[i].path;
+        message += loadFailureReason(failed[i].result);
+    }
+    if (failed.size() > kNamedLoadFailures) {
+        message += L"\n";
+        message += sDocumentsNotOpenedMorePart1;
+        message += std::to_wstring(failed.size() - kNamedLoadFailures).c_str();
+        message += sDocumentsNotOpenedMorePart2;
     }
     return message;
 }
@@ -154,7 +198,7 @@ bool confirmReplaceOfExtendedName(IUserPrompt& prompt, const stringw& path, bool
     return !exists || prompt.askOkCancel(makeReplaceFileQuestion(path), sAppTitleShort);
 }
 
-stringw applySaveAsExtension(const stringw& name, bool* appended)
+stringw applySaveAsExtension(const stringw& name, int chosenFilter, bool* appended)
 {
     const stringw lower = lowerCased(name);
     const bool keep = endsWith(lower, L".skmd") || endsWith(lower, L".skmt");
@@ -162,8 +206,10 @@ stringw applySaveAsExtension(const stringw& name, bool* appended)
         *appended = !keep;
     if (keep)
         return name;
+    const bool templateFilter =
+        lowerCased(filterPatterns(sDocumentFileSaveDialogExtensions, chosenFilter)) == L"*.skmt";
     stringw withExtension(name);
-    withExtension += L".skmd";
+    withExtension += templateFilter ? L".skmt" : L".skmd";
     return withExtension;
 }
 
@@ -197,20 +243,7 @@ bool askToSaveChanges(IUserPrompt& prompt, const std::function<bool()>& save)
     return false;
 }
 
-bool confirmDocumentReplace(IUserPrompt& prompt, bool modified, bool hasHistory, ReplaceQuestion question,
-                            const wchar_t* questionText, const std::function<bool()>& save)
+bool confirmDocumentReplace(IUserPrompt& prompt, bool modified, const std::function<bool()>& save)
 {
-    if (modified)
-        return askToSaveChanges(prompt, save);
-    switch (question) {
-    case ReplaceQuestion::NoQuestion:
-        return true;
-    case ReplaceQuestion::OnlyWithHistory:
-        if (!hasHistory)
-            return true;
-        break;
-    case ReplaceQuestion::OwnQuestion:
-        break;
-    }
-    return prompt.askOkCancel(questionText, sAppTitleShort);
+    return !modified || askToSaveChanges(prompt, save);
 }

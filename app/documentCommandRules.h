@@ -3,7 +3,10 @@
 // the texts of their messages, the name Save As writes to, which paths count
 // as templates, and who is asked what before the open document is replaced.
 // The main window applies them; they are tested without a display.
+#include <cstddef>
 #include <functional>
+#include <vector>
+
 #include "core/kelString.h"
 #include "core/kelTypes.h"
 
@@ -16,6 +19,19 @@ kel::core::stringw makeWindowTitle(const kel::core::stringw& filePath, bool modi
 
 // "Error loading document '" + path + the reason of a load result.
 kel::core::stringw makeLoadFailureMessage(const kel::core::stringw& path, kel::s32 loadResult);
+
+// A document that could not be opened: its path as given, and the load result.
+struct SLoadFailure {
+    kel::core::stringw path;
+    kel::s32 result;
+};
+// How many documents the one message of several failures names.
+constexpr std::size_t kNamedLoadFailures = 5;
+// The one message for every document of an open that could not be opened: for
+// one, makeLoadFailureMessage; for more, "These documents could not be
+// opened:" and a line each, "'" + path + the reason, for the first
+// kNamedLoadFailures, then "And " + how many more + " more.". Empty for none.
+kel::core::stringw makeLoadFailuresMessage(const std::vector<SLoadFailure>& failed);
 // The message of the progress of reading the document at path: its file name.
 kel::core::stringw makeReadingDocumentMessage(const kel::core::stringw& path);
 // The message for a document that loaded only in part.
@@ -39,10 +55,12 @@ kel::core::stringw makeWriteFailureMessage(const kel::core::stringw& path, int e
 // when the command may go on.
 bool confirmReplaceOfExtendedName(IUserPrompt& prompt, const kel::core::stringw& path, bool appended);
 
-// The name Save As writes: the name as typed, with ".skmd" appended unless
-// it ends (in any letter case) with ".skmd" or ".skmt". *appended tells
-// whether it was.
-kel::core::stringw applySaveAsExtension(const kel::core::stringw& name, bool* appended = nullptr);
+// The name Save As writes: the name as typed when it ends (in any letter
+// case) with ".skmd" or ".skmt"; otherwise with the extension of the filter
+// chosen in the chooser appended: ".skmt" for the templates' filter, ".skmd"
+// for any other. chosenFilter counts the pairs of
+// sDocumentFileSaveDialogExtensions from 0. *appended tells whether it was.
+kel::core::stringw applySaveAsExtension(const kel::core::stringw& name, int chosenFilter, bool* appended = nullptr);
 
 // The folder part of a path, without the last '/': "" for a bare name, "/"
 // for a file at the root.
@@ -56,15 +74,8 @@ bool isInTemplatesFolder(const kel::core::stringw& path, const kel::core::string
 // it succeeded, Discard goes on, Cancel (or closing the box) stops.
 bool askToSaveChanges(IUserPrompt& prompt, const std::function<bool()>& save);
 
-// The question a command asks before it replaces an unmodified document.
-enum class ReplaceQuestion {
-    NoQuestion,      // Open
-    OwnQuestion,     // New, Open Recent: their own OK/Cancel question
-    OnlyWithHistory, // a document handed over by the desktop: their question only with undo or redo history
-};
-
-// Whether the command may replace the open document. A modified document
-// gets askToSaveChanges instead of the command's own question; otherwise the
-// command's own question (with caption sAppTitleShort) decides.
-bool confirmDocumentReplace(IUserPrompt& prompt, bool modified, bool hasHistory, ReplaceQuestion question,
-                            const wchar_t* questionText, const std::function<bool()>& save);
+// Whether a command (New, Open, Open Recent, a document handed over by the
+// desktop) may replace the open document. Only unsaved changes are at stake:
+// a modified document gets askToSaveChanges, an unmodified one is replaced
+// without a question, whatever undo history it has.
+bool confirmDocumentReplace(IUserPrompt& prompt, bool modified, const std::function<bool()>& save);

@@ -3,6 +3,8 @@
 #include <cwctype>
 
 #include "core/kelStringUtils.h"
+#include "dialogs/UserPrompt.h"
+#include "texts/uiTexts.h"
 
 using kel::core::stringw;
 
@@ -49,4 +51,24 @@ stringw makeTrustedUrl(const stringw& urlOrPath)
         }
     }
     return url;
+}
+
+stringw makeNoProgramMessage(const stringw& urlOrPath)
+{
+    stringw message(sNoProgramOpensPart1);
+    message += urlOrPath;
+    message += sNoProgramOpensPart2;
+    return message;
+}
+
+bool openOwnPage(const stringw& urlOrPath, const UrlLauncher& launch)
+{
+    // The opener says why only on the error output, which nobody reads.
+    const std::function<void()> tell = [urlOrPath] {
+        getUserPrompt().tell(makeNoProgramMessage(urlOrPath), sAppTitleShort, PromptMessageKind::Error);
+    };
+    if (launch(makeTrustedUrl(urlOrPath), tell))
+        return true;
+    tell();
+    return false;
 }

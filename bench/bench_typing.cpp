@@ -11,20 +11,34 @@
 // Also a paste of plain text into that node from the key to the repainted
 // window: 1 MB and the longest text a paste accepts, each in one long line
 // and in lines of 80 characters, and 100 KB in lines; the pasted text is taken out again untimed.
+// And the whole paste command with the text on the clipboard of another
+// program (a connection of its own to the display): 1 MB and the longest
+// accepted text go in, 50 MB and 100 MB are refused; with the longest time the
+// window's timers waited meanwhile and the memory the paste added at its peak.
 //
 // Runs in private HOME and XDG folders, so the user's settings and recent
 // files are not touched.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include <sys/resource.h>
 
 #include <wx/textctrl.h>
+#include <wx/stopwatch.h>
+#include <wx/timer.h>
 
 #include "app/ClipboardTransfer.h"
 #include "app/wx/MainFrame.h"
 #include "app/wx/MainView.h"
+#include "dialogs/UserPrompt.h"
 #include "document/Diagram.h"
 #include "document/WebDocument.h"
 #include "document/WebElementFactory.h"
@@ -37,6 +51,7 @@
 #include "tests/support/BenchHome.h"
 #include "tests/support/BenchPage.h"
 #include "tests/support/BenchToolkit.h"
+#include "tests/support/ClipboardServer.h"
 
 namespace {
 
@@ -228,5 +243,137 @@ BENCHMARK(BM_PasteText)
     ->Args({0, 80})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// A prompt that only counts the messages told.
+class CountingPrompt : public IUserPrompt {
+public:
+    CountingPrompt() : previous(setUserPrompt(this)) {}
+    ~CountingPrompt() override { setUserPrompt(previous); }
+    bool askOkCancel(const kel::core::stringw&, const kel::core::stringw&) override { return false; }
+    SaveChangesAnswer askSaveDiscardCancel(const kel::core::stringw&, const kel::core::stringw&) override
+    {
+        return SaveChangesAnswer::Cancel;
+    }
+    OverwriteAnswer askOverwriteOrSaveElsewhere(const kel::core::stringw&, const kel::core::stringw&) override
+    {
+        return OverwriteAnswer::Cancel;
+    }
+    void tell(const kel::core::stringw&, const kel::core::stringw&, PromptMessageKind) override { ++told; }
+    kel::core::stringw chooseFileToOpen(const SFileChoice&) override { return {}; }
+    kel::core::stringw chooseFileToSave(const SFileChoice&) override { return {}; }
+    int runModal(wxDialog&) override { return wxID_CANCEL; }
+    bool choosePageSetup(wxPageSetupDialogData&) override { return false; }
+    bool print(wxPrintout&, wxPrintDialogData&) override { return false; }
+
+    int told = 0;
+
+private:
+    IUserPrompt* previous;
+};
+
+// The process's resident memory now and at its peak since the peak was last
+// reset (the kernel's VmRSS and VmHWM), in bytes.
+long statusKilobytes(const char* field)
+{
+    long value = 0;
+    if (FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::strncmp(line, field, std::strlen(field)) == 0)
+                value = std::atol(line + std::strlen(field));
+        std::fclose(status);
+    }
+    return value * 1024;
+}
+
+void resetPeakMemory()
+{
+    if (FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", refs);
+        std::fclose(refs);
+    }
+}
+
+// range(0): bytes of text on the clipboard (0: the longest accepted text),
+// in lines of 80 characters.
+void BM_PasteFromAnotherProgram(benchmark::State& state)
+{
+    benchHome();
+    if (!startBenchToolkit()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    useNativeTextInput = false;
+    TypingWindow window(1.f);
+    const std::size_t length =
+        state.range(0) > 0 ? static_cast<std::size_t>(state.range(0)) : CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS;
+    const bool accepted = length <= CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS;
+    std::string text;
+    {
+        const kel::core::stringw wide = pastedText(length, 80);
+        text.assign(wide.c_str(), wide.c_str() + wide.size());
+    }
+    ClipboardServer server(std::move(text));
+    if (!server.owns()) {
+        state.SkipWithError("the clipboard could not be taken");
+        return;
+    }
+    window.canvas->SetFocus();
+    settleBenchEvents();
+    if (!window.frame->GetEditFocus().onCanvas) {
+        state.SkipWithError("the canvas has no focus");
+        return;
+    }
+    const kel::s32 caret = window.node->getCaretPosition();
+    CountingPrompt prompt;
+    // A timer as the window's own (the pictures' gauge, the caret): the
+    // longest it waited between two ticks is how long the window did not answer.
+    wxTimer ticker;
+    wxStopWatch sinceTick;
+    long longestWait = 0;
+    bool pasting = false;
+    ticker.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (pasting)
+            longestWait = std::max(longestWait, sinceTick.Time());
+        sinceTick.Start();
+    });
+    ticker.Start(10);
+    double addedMB = 0;
+    for (auto _ : state) {
+        malloc_trim(0);
+        const long before = statusKilobytes("VmRSS:");
+        resetPeakMemory();
+        sinceTick.Start();
+        pasting = true;
+        window.frame->PasteFromClipboard();
+        window.canvas->Update();
+        pasting = false;
+        longestWait = std::max(longestWait, sinceTick.Time());
+        state.PauseTiming();
+        addedMB = static_cast<double>(statusKilobytes("VmHWM:") - before) / (1024.0 * 1024.0);
+        if (accepted && window.node->getTextLength() != caret + static_cast<kel::s32>(length))
+            state.SkipWithError("the text was not pasted whole");
+        if (!accepted && (prompt.told != 1 || window.node->getTextLength() != caret))
+            state.SkipWithError("the text was not refused with one message");
+        if (accepted)
+            window.node->deleteText(caret, static_cast<kel::s32>(length), nullptr);
+        window.node->setCaretPosition(caret);
+        prompt.told = 0;
+        window.canvas->Redraw(false);
+        window.canvas->Update();
+        state.ResumeTiming();
+    }
+    ticker.Stop();
+    state.counters["bytes"] = static_cast<double>(length);
+    state.counters["peak_added_MB"] = addedMB;
+    state.counters["longest_wait_ms"] = static_cast<double>(longestWait);
+}
+BENCHMARK(BM_PasteFromAnotherProgram)
+    ->Arg(1000000)
+    ->Arg(0)
+    ->Arg(50000000)
+    ->Arg(100000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace

@@ -99,12 +99,12 @@ public:
 
     kel::core::stringw chooseFileToOpen(const SFileChoice& choice) override
     {
-        return choose(choice, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        return choose(choice, wxFD_OPEN | wxFD_FILE_MUST_EXIST, nullptr);
     }
 
-    kel::core::stringw chooseFileToSave(const SFileChoice& choice) override
+    kel::core::stringw chooseFileToSave(const SFileChoice& choice, int* chosenFilter) override
     {
-        return choose(choice, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        return choose(choice, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, chosenFilter);
     }
 
     int runModal(wxDialog& dialog) override { return dialog.ShowModal(); }
@@ -153,7 +153,7 @@ private:
 
     std::unique_ptr<wxProgressDialog> progress;
 
-    static kel::core::stringw choose(const SFileChoice& choice, long style)
+    static kel::core::stringw choose(const SFileChoice& choice, long style, int* chosenFilter)
     {
 #ifdef __WXGTK__
         const kel::core::stringw wildcard = caseInsensitiveWildcard(choice.wildcard);
@@ -164,6 +164,8 @@ private:
                              toWxString(choice.defaultName), toWxString(wildcard), style);
         if (chooser.ShowModal() != wxID_OK)
             return kel::core::stringw();
+        if (chosenFilter)
+            *chosenFilter = chooser.GetFilterIndex();
         return toKelString(chooser.GetPath());
     }
 };

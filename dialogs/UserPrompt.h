@@ -51,7 +51,9 @@ public:
     virtual kel::core::stringw chooseFileToOpen(const SFileChoice& choice) = 0;
     // The full path the user chose to write, empty when cancelled. When the
     // chosen file exists, the chooser itself asks before it is replaced.
-    virtual kel::core::stringw chooseFileToSave(const SFileChoice& choice) = 0;
+    // chosenFilter, when given, gets the index of the filter (the pair of the
+    // wildcard, from 0) the user had chosen: the kind of file meant.
+    virtual kel::core::stringw chooseFileToSave(const SFileChoice& choice, int* chosenFilter = nullptr) = 0;
     // Shows the dialog modally and returns how it ended (wxID_OK ...).
     virtual int runModal(wxDialog& dialog) = 0;
     // The page setup dialog on data: true when confirmed, data then holding

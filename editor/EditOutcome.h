@@ -1,11 +1,26 @@
 #pragma once
 // What one gesture or command changed, so that whoever ran it brings every
-// view up to date in one place: the canvas applies the canvas's part (end
-// in-place editing, place the handles, its tab's toolbars, the scroll range,
-// lay out, redraw) and hands the rest to the main window's refresh entry
-// point, which updates the trees, tabs, property window and toolbars. Every
-// gesture, command, clipboard action, property edit, undo and redo returns
-// one; outcomes of steps run together combine with |=.
+// view up to date in one place. Every gesture, command, clipboard action,
+// property edit, undo and redo returns one; outcomes of steps run together
+// combine with |=. The canvas that ran it applies it (WebDocumentEditor::
+// ApplyOutcome), or the main window for its own commands (MainFrame::
+// ApplyOutcome, which hands the canvas fields to the tab in front).
+//
+// Two vocabularies, one for each side:
+// - The fields below are the canvas's own: what the canvas that ran the
+//   step does to itself at once, before anything else (end in-place editing,
+//   place its handles, its scroll range, lay out or redraw its page, its
+//   tab's toolbars). No other window reads them.
+// - refresh is for everything else, through the host's RefreshViews: the
+//   trees, every open tab, the property window, the title, the recent-files
+//   menu (RefreshFlags in EditorHost.h). Its flags alone decide which views
+//   are refreshed; a view they do not name keeps what it shows.
+// Where both could say the same, the field is for the canvas that ran the
+// step and the flag for the other tabs too: Content lays out and redraws
+// every open tab, Selection updates every tab's handles and toolbars. Ask
+// for the flag only when another view shows the change: a gesture that
+// changed only its own page's look sets relayout and, when the property
+// window shows the values it changed, Properties.
 #include "editor/EditorHost.h"
 
 struct SEditOutcome {
@@ -26,7 +41,7 @@ struct SEditOutcome {
     // The tab's formatting toolbars (and the in-place text control) show the
     // selection's formatting again: it changed.
     bool toolbars = false;
-    // For the host's RefreshViews: the selection changed, or elements left the page.
+    // For the host's RefreshViews: what the other views must show anew.
     RefreshFlags refresh = RefreshFlags::Nothing;
 
     // True when there is anything to apply.

@@ -22,7 +22,9 @@ class WebDocumentView;
 class WebHierarchicalElement;
 class wxWindow;
 
-// What RefreshViews brings up to date; flags combine with |.
+// What RefreshViews brings up to date; flags combine with |. Only what they
+// name is refreshed (EditOutcome.h says which vocabulary is for what). The
+// property window is rebuilt for every flag but TextControl and RecentFiles.
 enum class RefreshFlags : kel::u32 {
     Nothing = 0,
     PagesRemoved = 1, // close the tabs of pages no longer in the document
@@ -32,8 +34,8 @@ enum class RefreshFlags : kel::u32 {
     TextControl = 16, // rebuild the native in-place text control
     Title = 32,       // the window title with its modified mark, and the trees
     RecentFiles = 64, // the recent-files menu
-    // The property window shows the selection's values again: they changed.
-    // Every refresh rebuilds it; this asks for nothing more.
+    // The property window alone: the selection's values changed (typed
+    // text, a nudge, a format), and no other view shows them.
     Properties = 128,
 };
 

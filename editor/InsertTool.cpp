@@ -7,6 +7,7 @@
 #include "editor/CanvasHandles.h"
 #include "editor/CanvasState.h"
 #include "editor/EditorHost.h"
+#include "editor/inputRefusals.h"
 #include "nodes/WebDocumentImageNode.h"
 #include "nodes/WebDocumentMultiPolyNode.h"
 #include "nodes/WebDocumentNodeTable.h"
@@ -216,7 +217,7 @@ WebImage* InsertTool::loadChosenImage(const stringw& path)
         return nullptr;
     WebImage* image = renderer->getImage(path, true, false);
     if (!image)
-        getUserPrompt().tell(sImageFileLoadErrorText, sAppTitleShort, PromptMessageKind::Warning);
+        inputRefusals::tellPictureNotLoaded(path);
     return image;
 }
 

@@ -109,7 +109,7 @@ public:
     bool dropFile(kel::s32 x, kel::s32 y, const kel::core::stringw& path);
 
     // The picture chosen for the picture tool, read through the current
-    // renderer; null, after "Could not load the image", when it cannot be.
+    // renderer; null, after a message naming the file and why, when it cannot be.
     static WebImage* loadChosenImage(const kel::core::stringw& path);
 
     // The node sized to its image's pixels, scaled down to fit the visible area.

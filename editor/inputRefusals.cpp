@@ -56,11 +56,11 @@ stringw describeRefusedDrop(const stringw& path)
     return sDropReasonUnread;
 }
 
-stringw makeRefusedDropMessage(const std::vector<stringw>& paths)
+stringw makeRefusalMessage(const stringw& heading, const std::vector<stringw>& paths)
 {
     if (paths.empty())
         return stringw();
-    stringw message(sDropRefused);
+    stringw message(heading);
     message += L"\n";
     for (const stringw& path : paths) {
         message += L"\n";
@@ -71,10 +71,21 @@ stringw makeRefusedDropMessage(const std::vector<stringw>& paths)
     return message;
 }
 
+stringw makeRefusedDropMessage(const std::vector<stringw>& paths)
+{
+    return makeRefusalMessage(sDropRefused, paths);
+}
+
 void tellRefusedDrops(const std::vector<stringw>& paths)
 {
     if (!paths.empty())
         getUserPrompt().tell(makeRefusedDropMessage(paths), sAppTitleShort, PromptMessageKind::Warning);
+}
+
+void tellPictureNotLoaded(const stringw& path)
+{
+    getUserPrompt().tell(makeRefusalMessage(sImageFileLoadErrorText, {path}), sAppTitleShort,
+                         PromptMessageKind::Warning);
 }
 
 void tellPictureNotPasted()

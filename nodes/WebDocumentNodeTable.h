@@ -101,8 +101,10 @@ public:
     // Need a cell of this table.
     bool splitCellIntoColumns(WebDocumentNodeTableCell* cell, UndoManager* undo);
     bool splitCellIntoRows(WebDocumentNodeTableCell* cell, UndoManager* undo);
-    // The top-left cell of the box the cells' slots span, now covering the box; null
-    // when no cell has a slot here or the box's top-left slot is covered by another.
+    // The top-left cell of the box the cells' slots span, now covering the box and
+    // holding the texts of the box's cells in reading order, each on a line of its
+    // own; null when no cell has a slot here or the box's top-left slot is covered
+    // by another. Cells of the box already hidden by another's span keep theirs.
     WebDocumentNodeTableCell* mergeCells(const std::vector<WebDocumentNodeTableCell*>& cells, UndoManager* undo);
 
 private:

@@ -260,15 +260,17 @@ WebDocumentNodeTableCell* WebDocumentNodeTable::mergeCells(const std::vector<Web
         return nullptr;
     merged->setColSpan(right - left + 1, undo);
     merged->setRowSpan(bottom - top + 1, undo);
-    for (s32 c = left; c <= right; ++c)
-        for (s32 r = top; r <= bottom; ++r) {
+    // Row by row, as the cells read: the merged cell keeps every text, each
+    // on a line of its own, and the cells it now hides keep none.
+    for (s32 r = top; r <= bottom; ++r)
+        for (s32 c = left; c <= right; ++c) {
             const SRowColSpanEntry* entry = getGridEntry(r, c);
             WebDocumentNodeTableCell* other = entry->cell;
             if (!other || other == merged || entry->spanOwner != other)
                 continue;
             other->setColSpan(1, undo);
             other->setRowSpan(1, undo);
-            other->deleteAllText(undo);
+            merged->appendTextOf(*other, undo);
         }
     return merged;
 }

@@ -129,14 +129,10 @@ s32 WebDocumentTextNode::getTextVerticalAlignment() const { return 0; }
 
 // ---- characters ----
 
-namespace {
-
-bool isFlowNode(WebHierarchicalElement* child)
+bool WebDocumentTextNode::isFlowNode(WebHierarchicalElement* child)
 {
     return child->isType(ETI_NODE) && static_cast<WebDocumentNode*>(child)->isFlowPositioned();
 }
-
-} // namespace
 
 stringw WebDocumentTextNode::getText() { return getTextRange(0, textLength); }
 

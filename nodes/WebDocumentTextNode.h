@@ -151,6 +151,8 @@ public:
     // Characters start <= i < end; an inline node counts one and adds nothing.
     kel::core::stringw getTextRange(kel::s32 start, kel::s32 end);
     kel::s32 getTextLength() const { return textLength; }
+    // A child that stands in the text as one character: a node placed in the flow.
+    static bool isFlowNode(WebHierarchicalElement* child);
     kel::core::stringw getSelectedText();
     kel::core::stringw getSelectedTextRange();
     WebHyperlinkData* getHyperlinkAtCaret();
@@ -194,7 +196,13 @@ public:
 
     // --- editing ---
     bool insertText(const kel::core::stringw& text, kel::s32 index, UndoManager* undo);
+    // One character put in at index as typing puts it: a caret at or after
+    // index stays behind the same text, so it ends up past the character.
     bool insertCharacter(wchar_t ch, kel::s32 index, UndoManager* undo);
+    // Moves the runs and inline nodes of source, formatting and all, to the
+    // end of this text, on a line of their own when this text is not empty;
+    // source keeps no text. Nothing happens when source has none.
+    void appendTextOf(WebDocumentTextNode& source, UndoManager* undo);
     // True when all count characters were removed.
     bool deleteText(kel::s32 start, kel::s32 count, UndoManager* undo);
     void deleteAllText(UndoManager* undo);

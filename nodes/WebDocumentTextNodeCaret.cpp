@@ -121,7 +121,6 @@ bool WebDocumentTextNode::handleCharacter(wchar_t ch, bool ctrl, bool)
             caret = lo;
         }
         if (insertCharacter(ch, caret, undo)) {
-            ++caret;
             updateCaretGeometry();
             changed = true;
         }

@@ -66,6 +66,19 @@ stringw withoutNul(const stringw& text)
     return stringw(kept.c_str(), static_cast<u32>(kept.size()));
 }
 
+// Characters as the runs and inline nodes hold them now: the counted length
+// waits for the next layout after some changes.
+s32 storedLength(WebDocumentTextNode& node)
+{
+    s32 length = 0;
+    for (WebHierarchicalElement* child : node.getChildren())
+        if (child->isType(ETI_TEXT_SPAN))
+            length += static_cast<s32>(static_cast<WebTextSpan*>(child)->getText().size());
+        else if (WebDocumentTextNode::isFlowNode(child))
+            ++length;
+    return length;
+}
+
 } // namespace
 
 bool WebDocumentTextNode::insertText(const stringw& typed, s32 index, UndoManager* undo)
@@ -119,7 +132,37 @@ bool WebDocumentTextNode::insertText(const stringw& typed, s32 index, UndoManage
 
 bool WebDocumentTextNode::insertCharacter(wchar_t ch, s32 index, UndoManager* undo)
 {
-    return insertText(stringw(&ch, 1), index, undo);
+    if (!insertText(stringw(&ch, 1), index, undo))
+        return false;
+    if (caret >= index)
+        ++caret;
+    return true;
+}
+
+void WebDocumentTextNode::appendTextOf(WebDocumentTextNode& source, UndoManager* undo)
+{
+    if (&source == this || storedLength(source) == 0)
+        return;
+    std::vector<ElementRef> moved;
+    for (WebHierarchicalElement* child : source.getChildren())
+        if (child->isType(ETI_TEXT_SPAN) || isFlowNode(child))
+            moved.push_back(ElementRef::share(child));
+    s32 end = storedLength(*this);
+    if (end > 0) {
+        // A run of its own rather than typed into the last one: typing into
+        // that run just before would take the break into the typing's step.
+        WebTextSpan* lineBreak = new WebTextSpan(nullptr, nullptr);
+        WebTextSpan* last = nullptr;
+        findChildAtCharIndex(end, &last, nullptr, nullptr, true);
+        lineBreak->setFont(last ? last->getFont(false) : defaultFont, nullptr);
+        lineBreak->setText(L"\n");
+        end += insertElementAtCharIndex(lineBreak, end, undo);
+        lineBreak->drop();
+    }
+    for (const ElementRef& child : moved) {
+        child->removeFromParent(undo);
+        end += insertElementAtCharIndex(child.get(), end, undo);
+    }
 }
 
 bool WebDocumentTextNode::deleteText(s32 start, s32 count, UndoManager* undo)

@@ -77,11 +77,6 @@ void release(std::vector<WebHierarchicalElement*>& held)
     held.clear();
 }
 
-bool isFlowNode(WebHierarchicalElement* child)
-{
-    return child->isType(ETI_NODE) && static_cast<WebDocumentNode*>(child)->isFlowPositioned();
-}
-
 } // namespace
 
 void WebDocumentTextNode::changeTextAttributes(UndoManager* undo, bool wholeText, const char* fontName,

@@ -161,7 +161,8 @@ public:
     void decodeInBackground(std::function<void()> wake);
     void setBackgroundDecoding(bool on) override { backgroundDecoding = on; }
     // Puts the pictures decoded so far into their images, and marks those that failed
-    // unreadable; the number of images changed.
+    // unreadable; the number of images changed. A picture that nothing else holds any
+    // more (its document is gone) is dropped, neither changed nor reported.
     kel::u32 deliverDecodedImages();
     // Waits for every picture still decoding and delivers them all: outputs never go
     // without a picture.

@@ -194,6 +194,11 @@ u32 WebRendererWxWidgets::deliverDecodedImages()
         const kel::RefPtr<WebImageWxWidgets> image = found->second.image;
         reservedPixels -= found->second.pixels;
         pendingDecodes.erase(found);
+        // Nothing holds the picture any more: its document went (replaced by
+        // another) while it decoded, and neither its pixels nor its failure
+        // are the open document's news.
+        if (image->getReferenceCount() == 1)
+            continue;
         // Pixels without a bitmap to draw them are no use, as for a picture read at once.
         if (result.image)
             image->replaceImage(*result.image);

@@ -242,6 +242,10 @@ SKEMIO_TEXT(sFileErrorSystemSays, L"The system says: ")
 // A picture export or copy the renderer could not draw.
 SKEMIO_TEXT(sExportPictureTooLarge, L"There is not enough memory for a picture of this size.")
 SKEMIO_TEXT(sCopyAsImageFailed, L"The picture of the page could not be put on the clipboard.")
+// One of the program's own pages (the documentation, the product and support sites)
+// that no program could open: its file or address stands between the parts.
+SKEMIO_TEXT(sNoProgramOpensPart1, L"No program could open '")
+SKEMIO_TEXT(sNoProgramOpensPart2, L"'. Is a web browser installed?")
 // Files dropped on a page that did not become pictures: the first line, then one line
 // per file, its path and the reason. A picture too large gives its size and the most
 // pixels a picture may have between the parts.
@@ -292,6 +296,9 @@ SKEMIO_TEXT(sPasteTextTooLongPart2, L" characters. At most ")
 SKEMIO_TEXT(sPasteTextTooLongPart3, L" characters can be pasted into a text at once, so nothing was pasted.")
 // The message when the clipboard's text is not in a form text can be read from.
 SKEMIO_TEXT(sPasteTextNotReadable, L"The text on the clipboard is not valid UTF-8 text, so nothing was pasted.")
+// The message when the clipboard offers copied elements whose bytes cannot be read
+// (damaged, cut short, from a newer version, or too large).
+SKEMIO_TEXT(sPasteNotReadable, L"The content of the clipboard could not be read, so nothing was pasted.")
 // Beside the gauge at the window's foot while a document's pictures are read after it opened:
 SKEMIO_TEXT(sLoadingPictures, L"Loading pictures")
 // The progress dialog of a document file that takes more than a moment to read;
@@ -299,6 +306,11 @@ SKEMIO_TEXT(sLoadingPictures, L"Loading pictures")
 SKEMIO_TEXT(sOpeningDocumentCaption, L"Opening Document")
 SKEMIO_TEXT(sReadingDocumentPart1, L"Reading '")
 SKEMIO_TEXT(sReadingDocumentPart2, L"'...")
+// One message for every document of an open that could not be opened, when
+// there are several: a line each for the first few, then how many more.
+SKEMIO_TEXT(sDocumentsNotOpened, L"These documents could not be opened:")
+SKEMIO_TEXT(sDocumentsNotOpenedMorePart1, L"And ")
+SKEMIO_TEXT(sDocumentsNotOpenedMorePart2, L" more.")
 // The headings and shape names of the shipped shape sets, which name these keys.
 SKEMIO_TEXT(sShapeSetFlowchart, L"Flowchart")
 SKEMIO_TEXT(sShapeSetArrows, L"Arrows")

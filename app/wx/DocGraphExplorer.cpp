@@ -166,6 +166,14 @@ void DocGraphExplorer::SetMode(int newMode)
     RefreshTree();
 }
 
+void DocGraphExplorer::HighlightElement(WebHierarchicalElement* element)
+{
+    if (model.getLastSelected() == element && GetSelectedElement() == element)
+        return;
+    model.setLastSelected(element);
+    RefreshTree();
+}
+
 int DocGraphExplorer::FindItemIndex(const wxTreeItemId& item) const
 {
     if (!item.IsOk())
@@ -289,7 +297,10 @@ void DocGraphExplorer::OnItemExpanded(wxTreeEvent& event)
 
 void DocGraphExplorer::OnBeginLabelEdit(wxTreeEvent& event)
 {
-    WebHierarchicalElement* element = editable ? GetSelectedElement() : nullptr;
+    // The item whose label would be edited, which need not be the one
+    // highlighted (the page in front is, whatever was clicked last).
+    const wxTreeItemId item = event.GetItem().IsOk() ? event.GetItem() : GetSelection();
+    WebHierarchicalElement* element = editable ? GetElementOfItem(item) : nullptr;
     if (!element || !(element->isType(ETI_PAGE) || element->isType(ETI_FOLDER)))
         event.Veto();
 }

@@ -45,6 +45,9 @@ public:
     // ExplorerTreeModel::MODE_DOCUMENT or MODE_PAGE_NODES; rebuilds.
     void SetMode(int newMode);
     int GetMode() const { return model.getMode(); }
+    // Highlights the element's item as if the user had selected it here,
+    // without passing it on (the main window's page in front); rebuilds.
+    void HighlightElement(WebHierarchicalElement* element);
     // The tree's selection is passed on to the main window.
     void SetSyncSelection(bool sync) { syncSelection = sync; }
     bool GetSyncSelection() const { return syncSelection; }

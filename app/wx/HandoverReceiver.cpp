@@ -121,8 +121,10 @@ void HandoverReceiver::Finish(Caller& caller)
         return;
     caller.MarkDone();
     handoverMessage::SHandover request;
-    if (caller.connection.answer(request))
-        CallAfter([this, request] { handler(request); });
+    // Room is judged and taken in one go: nothing else runs in between.
+    const auto hasRoom = [this](const handoverMessage::SHandover& asking) { return pending.hasRoomFor(asking); };
+    if (caller.connection.answer(request, hasRoom) && pending.add(request))
+        CallAfter([this, id = request.startupId] { handler(id); });
     CallAfter(&HandoverReceiver::RemoveFinished);
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // Serves the instance channel on the toolkit's event loop: takes the callers
 // of later starts, reads their messages as bytes arrive (never waiting for a
-// slow caller), answers each, and hands every accepted request to the handler
-// from the event loop, outside the reading. A caller beyond kMaxCallers is cut
-// off at once; a malformed, oversized or late message is dropped.
+// slow caller) and answers each. A request is accepted only while the queue
+// of waiting requests has room for it (HandoverQueue says why it is bounded)
+// and only once the caller got that answer; its documents then wait in
+// Pending(), and the handler is called from the event loop, outside the
+// reading. A caller beyond kMaxCallers is cut off at once; a malformed,
+// oversized or late message is dropped.
 //
 // Destroying the receiver closes every connection and the channel, which
 // frees the session for the next start.
@@ -12,8 +15,10 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "app/HandoverQueue.h"
 #include "app/InstanceChannel.h"
 #include "app/handoverMessage.h"
 
@@ -23,13 +28,18 @@ class HandoverReceiver : public wxEvtHandler {
 public:
     static constexpr size_t kMaxCallers = 16;
 
-    using Handler = std::function<void(const handoverMessage::SHandover&)>;
+    // Called for every accepted request, with its startup id: its documents,
+    // if any, are in Pending() by then.
+    using Handler = std::function<void(const std::string& startupId)>;
 
     HandoverReceiver(std::unique_ptr<InstanceChannel> channel, Handler handler);
     ~HandoverReceiver() override;
 
     // Connections open now (for tests).
     size_t CallerCount() const { return callers.size(); }
+
+    // The accepted requests whose documents wait to be opened.
+    HandoverQueue& Pending() { return pending; }
 
 private:
     class ListenWatch;
@@ -43,6 +53,7 @@ private:
 
     std::unique_ptr<InstanceChannel> channel;
     Handler handler;
+    HandoverQueue pending;
     std::unique_ptr<ListenWatch> listenWatch;
     std::vector<std::unique_ptr<Caller>> callers;
     wxTimer timer;

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <iterator>
 
+#include "app/HandoverQueue.h"
 #include "app/InstanceChannel.h"
+#include "app/documentCommandRules.h"
 #include "app/mainWindowSize.h"
 #include "core/filePathText.h"
 #include "app/wx/HandoverReceiver.h"
@@ -113,27 +115,41 @@ void KelEditApp::ServeInstanceChannel()
     if (!channel)
         return;
     modalWatch.Register();
-    handoverReceiver.reset(new HandoverReceiver(
-        std::move(channel), [this](const handoverMessage::SHandover& request) { OnHandover(request); }));
-    // With the window gone a document has nowhere to go: the channel closes,
-    // and the next start is the session's program.
+    handoverReceiver.reset(
+        new HandoverReceiver(std::move(channel), [this](const std::string& startupId) { OnHandover(startupId); }));
+    readWait.SetOwner(this);
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { OpenHandedOverDocuments(); }, readWait.GetId());
+    // With the window gone a document has nowhere to go: the channel closes
+    // (the waiting requests with it), and the next start is the session's
+    // program.
     mainFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
         if (event.GetEventObject() == mainFrame) {
+            readWait.Stop();
             handoverReceiver.reset();
-            handedOverPaths.clear();
             mainFrame = nullptr;
         }
         event.Skip();
     });
 }
 
-void KelEditApp::OnHandover(const handoverMessage::SHandover& request)
+void KelEditApp::OnHandover(const std::string& startupId)
 {
     if (!mainFrame || mainFrame->IsBeingDeleted())
         return;
-    BringMainFrameToFront(request.startupId);
-    handedOverPaths.insert(handedOverPaths.end(), request.paths.begin(), request.paths.end());
+    BringMainFrameToFront(startupId);
     OpenHandedOverDocuments();
+}
+
+HandoverQueue* KelEditApp::WaitingHandovers() const
+{
+    return handoverReceiver ? &handoverReceiver->Pending() : nullptr;
+}
+
+bool KelEditApp::WindowIsFree() const
+{
+    return mainFrame && !mainFrame->IsBeingDeleted() && modalWatch.open.empty() &&
+           !mainFrame->GetDocumentSession().IsReading();
 }
 
 void KelEditApp::OpenHandedOverDocuments()
@@ -143,14 +159,29 @@ void KelEditApp::OpenHandedOverDocuments()
     if (openingHandedOver)
         return;
     openingHandedOver = true;
-    while (!handedOverPaths.empty() && modalWatch.open.empty() && mainFrame && !mainFrame->IsBeingDeleted()) {
-        const std::string path = handedOverPaths.front();
-        handedOverPaths.pop_front();
-        kel::core::stringw wide;
-        if (kel::io::utf8PathToWide(path.c_str(), wide))
-            MacOpenFile(toWxString(wide));
+    // Each request opens the first of its documents that can be read, as a
+    // start's command line does; whatever could not be opened in this round
+    // is told in one message at its end.
+    std::vector<SLoadFailure> failed;
+    for (HandoverQueue* waiting = WaitingHandovers(); waiting && !waiting->empty() && WindowIsFree();
+         waiting = WaitingHandovers()) {
+        const handoverMessage::SHandover request = waiting->takeNext();
+        std::vector<kel::core::stringw> paths;
+        for (const std::string& path : request.paths) {
+            kel::core::stringw wide;
+            if (kel::io::utf8PathToWide(path.c_str(), wide))
+                paths.push_back(wide);
+        }
+        mainFrame->GetDocumentSession().OpenFirstReadable(paths, true, true, failed);
     }
+    if (mainFrame && !mainFrame->IsBeingDeleted())
+        mainFrame->GetDocumentSession().TellLoadFailures(failed);
     openingHandedOver = false;
+    // A read shows no modal dialog whose end would call again: requests held
+    // back by one are tried again shortly.
+    const HandoverQueue* waiting = WaitingHandovers();
+    if (waiting && !waiting->empty() && mainFrame && mainFrame->GetDocumentSession().IsReading())
+        readWait.StartOnce(kReadWaitMs);
 }
 
 void KelEditApp::BringMainFrameToFront(const std::string& startupId)
@@ -176,12 +207,14 @@ void KelEditApp::ModalWatch::Exit(wxDialog* dialog)
     const auto found = std::find(open.rbegin(), open.rend(), dialog);
     if (found != open.rend())
         open.erase(std::next(found).base());
-    if (open.empty() && !app.handedOverPaths.empty())
+    const HandoverQueue* waiting = app.WaitingHandovers();
+    if (open.empty() && waiting && !waiting->empty())
         app.CallAfter(&KelEditApp::OpenHandedOverDocuments);
 }
 
 int KelEditApp::OnExit()
 {
+    readWait.Stop();
     handoverReceiver.reset();
     // On X11 the clipboard's content lives in this process: the desktop's
     // clipboard keeper, where one runs, takes a copy so it outlives us.

@@ -6,22 +6,26 @@
 // One program per user session: main hands a later start's documents to the
 // program already running (InstanceChannel) or gives this program the
 // channel, which it serves once its main window exists. A handed-over
-// request brings the window to the front at once; its documents open as
-// MacOpenFile opens them, one after the other, but never while a modal
-// dialog is open (they wait for it to close).
+// request brings the window to the front at once; its documents open as the
+// command line's do (the first that can be read, with the template rule,
+// asking first only with undo history), but never while a modal dialog is
+// open or a document is being read: they wait, in a bounded queue, for it to
+// end. What could not be opened is told in one message for all the requests
+// opened together.
 //
 // The program ignores the toolkit's assertion reports and writes no log;
 // the tests start the toolkit with an application of their own and keep
 // both.
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 #include <wx/app.h>
 #include <wx/modalhook.h>
+#include <wx/timer.h>
 
 #include "app/handoverMessage.h"
 
+class HandoverQueue;
 class HandoverReceiver;
 class InstanceChannel;
 class MainFrame;
@@ -73,8 +77,14 @@ private:
         KelEditApp& app;
     };
 
+    static constexpr int kReadWaitMs = 250;
+
     void ServeInstanceChannel();
-    void OnHandover(const handoverMessage::SHandover& request);
+    void OnHandover(const std::string& startupId);
+    // The requests waiting to be opened; null without a channel.
+    HandoverQueue* WaitingHandovers() const;
+    // No question, message or read holds the window.
+    bool WindowIsFree() const;
     void OpenHandedOverDocuments();
     void BringMainFrameToFront(const std::string& startupId);
 
@@ -85,7 +95,8 @@ private:
     std::vector<const wchar_t*> argumentPointers;
 
     std::unique_ptr<HandoverReceiver> handoverReceiver;
-    std::deque<std::string> handedOverPaths;
+    // Calls again for requests that wait for a read to end.
+    wxTimer readWait;
     ModalWatch modalWatch{*this};
     bool openingHandedOver = false;
 };

@@ -199,13 +199,25 @@ WebDocumentEditor* MainFrame::GetCurrentCanvas() const
 
 WebDocumentView* MainFrame::OpenPage(WebHierarchicalElement* element, bool activate)
 {
+    bool selected = false;
+    WebDocumentView* view = ShowPageTab(element, activate, &selected);
+    if (selected)
+        RefreshViews(RefreshFlags::Selection);
+    return view;
+}
+
+WebDocumentView* MainFrame::ShowPageTab(WebHierarchicalElement* element, bool activate, bool* selected)
+{
+    *selected = false;
     if (!notebook || !element)
         return nullptr;
+    // Selected before its tab comes to the front, so the front page's
+    // selection is never another page's node, not even for the tab change.
+    if (activate)
+        *selected = selection.SetSelectedElement(element, true);
     WebDocumentView* view = notebook->FindOrOpenPage(element, true, activate);
-    if (view && activate) {
+    if (view && activate)
         notebook->FocusEditor(view);
-        SetSelectedElement(element, true, true);
-    }
     return view;
 }
 
@@ -221,18 +233,34 @@ void MainFrame::ShowPageIfInDocument(WebHierarchicalElement* page)
 
 void MainFrame::RestoreSelectedElement(WebHierarchicalElement* element)
 {
-    if (document && document->containsElement(element))
-        SetSelectedElement(element, true, false);
-    else
+    if (!document || !document->containsElement(element)) {
         SetSelectedElement(nullptr, true, true);
+        return;
+    }
+    // A page the step brings back (an undone deletion) shows in front, as
+    // the page of every other step does.
+    if (element->isType(ETI_PAGE) && GetCurrentPage() != element) {
+        OpenPage(element, true);
+        return;
+    }
+    SetSelectedElement(element, true, false);
 }
 
 void MainFrame::RefreshViews(RefreshFlags flags)
 {
     if (destroying)
         return;
+    const bool nested = refreshing;
+    refreshing = true;
     // A document just read may have pictures on their way.
     WatchPictureDecoding();
+    if (hasFlag(flags, RefreshFlags::PagesRemoved) && printPreview &&
+        !(document && document->containsElement(printPreviewPage)))
+        ClosePrintPreview();
+    // First: closing a tab may bring another page to the front.
+    if (notebook && hasFlag(flags, RefreshFlags::PagesRemoved))
+        notebook->ClosePagesOfRemovedElements(document);
+    flags = flags | KeepSelectionOnPageInFront();
     // A new title refreshes the trees as a structure change does; with both
     // flags (every open) each tree is still rebuilt once, not twice.
     const bool title = hasFlag(flags, RefreshFlags::Title);
@@ -245,12 +273,7 @@ void MainFrame::RefreshViews(RefreshFlags flags)
     const RefreshFlags browserFlags = RefreshFlags::Structure | RefreshFlags::Content | RefreshFlags::PagesRemoved | RefreshFlags::Selection;
     if (elementBrowser && (title || (hasFlag(flags, browserFlags) && !IsPaneHidden(elementBrowser))))
         elementBrowser->RefreshTree();
-    if (hasFlag(flags, RefreshFlags::PagesRemoved) && printPreview &&
-        !(document && document->containsElement(printPreviewPage)))
-        ClosePrintPreview();
     if (notebook) {
-        if (hasFlag(flags, RefreshFlags::PagesRemoved))
-            notebook->ClosePagesOfRemovedElements(document);
         if (hasFlag(flags, RefreshFlags::Structure))
             notebook->RefreshPageTitles(document);
         const bool content = hasFlag(flags, RefreshFlags::Content);
@@ -258,9 +281,60 @@ void MainFrame::RefreshViews(RefreshFlags flags)
             notebook->UpdateAllPages(!content, hasFlag(flags, RefreshFlags::TextControl));
     }
     // Last: a node's text and fonts are read from its layout, which the tabs
-    // have just brought up to date (a pasted text has none before).
-    if (propertyWindow)
+    // have just brought up to date (a pasted text has none before). Only a
+    // change the window shows rebuilds it: a new title may rename the
+    // document, the text control and the recent-files menu show nothing here.
+    const RefreshFlags propertyFlags = RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Content |
+                                       RefreshFlags::Selection | RefreshFlags::Title | RefreshFlags::Properties;
+    if (propertyWindow && hasFlag(flags, propertyFlags))
         propertyWindow->RefreshProperties();
+    refreshing = nested;
+}
+
+WebHierarchicalElement* MainFrame::GetPageInFrontOfDocument()
+{
+    // A tab whose page left the document is on its way out, and so are the
+    // tabs of a document being let go. The tab holds its page, and a page
+    // that left lets go of its parent: the way up is safe and costs the
+    // page's depth, not the document's size.
+    WebHierarchicalElement* page = releasingDocument ? nullptr : GetCurrentPage();
+    return page && document && page->isDescendantOf(document) ? page : nullptr;
+}
+
+void MainFrame::FollowPageInFront()
+{
+    // A tab the refresh itself closes is followed by that refresh.
+    if (!refreshing)
+        RefreshViews(RefreshFlags::Nothing);
+}
+
+RefreshFlags MainFrame::KeepSelectionOnPageInFront()
+{
+    WebHierarchicalElement* page = GetPageInFrontOfDocument();
+    WebHierarchicalElement* selected = selection.GetSelectedElement();
+    bool follow = !selected && page;
+    if (page != pageInFront) {
+        pageInFront = page;
+        if (explorer && page)
+            explorer->HighlightElement(page);
+        // Only the page itself or a node on it stays selected: a folder
+        // chosen in the "Diagrams" pane gives way as the highlight does.
+        follow = selected != page && !(selected && selected->isType(ETI_NODE) && selected->getPage(true) == page);
+    }
+    if (!follow)
+        return RefreshFlags::Nothing;
+    // A node of a page behind: only that page's tab drew it selected. The
+    // page in front looks the same with itself selected as with nothing of
+    // it, so its canvas keeps its picture.
+    WebHierarchicalElement* left =
+        selected && selected->isType(ETI_NODE) && !selected->isType(ETI_PAGE) ? selected->getPage(true) : nullptr;
+    selection.SetSelectedElement(page, true);
+    for (size_t i = 0; notebook && left && i < notebook->GetPageCount(); ++i) {
+        WebDocumentView* view = notebook->GetPageView(i);
+        if (view && view->GetDocumentElement() == left)
+            view->UpdateZoomAndToolbars(true, false, false);
+    }
+    return RefreshFlags::Properties;
 }
 
 void MainFrame::ApplyOutcome(const SEditOutcome& outcome)
@@ -283,6 +357,9 @@ void MainFrame::RefreshAllEditors()
 
 bool MainFrame::SetSelectedElement(WebHierarchicalElement* element, bool clearNodes, bool refresh)
 {
+    // Nothing selected is the page in front selected, as at start.
+    if (!element)
+        element = GetPageInFrontOfDocument();
     if (!selection.SetSelectedElement(element, clearNodes))
         return false;
     if (refresh)

@@ -77,12 +77,19 @@ public:
     // main window finds the canvas its commands act on.
     WebDocumentEditor* GetCurrentCanvas() const;
     WebDocumentView* OpenPage(WebHierarchicalElement* element, bool activate) override;
+    // After the page in front changed without a refresh (a tab clicked or
+    // closed): the selection and the "Diagrams" pane follow it.
+    void FollowPageInFront();
     // Called by the undo manager with pointers that may be stale: they are
     // found by identity in the open document before anything else.
     void ShowPageIfInDocument(WebHierarchicalElement* page) override;
     void RestoreSelectedElement(WebHierarchicalElement* element) override;
 
-    // ---- Refresh: does nothing once destruction has begun.
+    // ---- Refresh: does nothing once destruction has begun. Every refresh
+    // first keeps the selection on the page in front: a node of a page behind
+    // another, or nothing, gives way to that page, and the "Diagrams" pane
+    // highlights a page as it comes to the front. Then the views the flags
+    // name are brought up to date.
     void RefreshViews(RefreshFlags flags) override;
     // The one place where the outcome of a command the main window runs takes
     // effect: the current tab's canvas ends editing, lays out or redraws as it
@@ -94,6 +101,7 @@ public:
     // ---- Selection (SelectionModel does the work; these refresh)
     SelectionModel& GetSelection() override { return selection; }
     WebHierarchicalElement* GetSelectedElement() override { return selection.GetSelectedElement(); }
+    // Null selects the page in front (nothing when there is none).
     bool SetSelectedElement(WebHierarchicalElement* element, bool clearNodes, bool refresh) override;
     void ClearSelectedNodes() { selection.ClearSelectedNodes(); }
     void AddSelectedNode(WebDocumentNode* node) { selection.AddSelectedNode(node); }
@@ -269,6 +277,16 @@ private:
     bool toolkitFrozen = false;
     // HoldPainting holds the window's drawing without a freeze: see there.
     bool paintingHeld = false;
+    // The page's tab opened; with activate brought to the front, its canvas
+    // focused and the page selected. True in *selected when the selection
+    // changed: the caller's refresh shows it.
+    WebDocumentView* ShowPageTab(WebHierarchicalElement* element, bool activate, bool* selected);
+    // The page of the tab in front while it belongs to the document, else null.
+    WebHierarchicalElement* GetPageInFrontOfDocument();
+    // The selection kept on the page in front and the page highlighted in the
+    // "Diagrams" pane as it comes to the front; answers the flags the refresh
+    // then adds (Properties when the selection changed).
+    RefreshFlags KeepSelectionOnPageInFront();
     // A command of the current tab's canvas (a CurrentCanvas row of the
     // command table), run there; nothing without a tab.
     void RunCanvasCommand(int id);
@@ -318,6 +336,12 @@ private:
     wxWeakRef<wxFrame> printPreview;
     WebHierarchicalElement* printPreviewPage = nullptr;
     bool destroying = false;
+    // The page in front when the views last followed it; identity only.
+    WebHierarchicalElement* pageInFront = nullptr;
+    // Set while the document lets go of its tabs: no page of it is selected then.
+    bool releasingDocument = false;
+    // Set while RefreshViews runs: a tab it closes reports no page change then.
+    bool refreshing = false;
     wxTimer pictureWatch;
     wxStopWatch pictureWatchClock;
     kel::u32 pictureGaugeTotal = 0;

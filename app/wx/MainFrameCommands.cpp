@@ -18,6 +18,7 @@
 #include "dialogs/OptionsDialog.h"
 #include "dialogs/UserPrompt.h"
 #include "dialogs/UserSelectPageDialog.h"
+#include "document/Diagram.h"
 #include "document/UndoScope.h"
 #include "document/WebDocument.h"
 #include "editor/CommandIds.h"
@@ -139,20 +140,20 @@ void MainFrame::OnAddPage(wxCommandEvent&)
         pageToCopy = dialog.GetPageToCopy();
     }
 
-    if (!pageToCopy) {
-        // An empty page always goes to the document root as "New Diagram".
+    WebHierarchicalElement* added = nullptr;
+    {
         UndoScope scope;
-        AddNewPage(scope.getUndoManager());
-    } else {
-        WebHierarchicalElement* copy = nullptr;
-        {
-            UndoScope scope;
-            copy = copyPageInto(*document, pageToCopy, folder, scope.getUndoManager());
-        }
-        if (copy)
-            OpenPage(copy, true);
+        // An empty page always goes to the document root as "New Diagram".
+        if (!pageToCopy)
+            added = session.AddNewPage(scope.getUndoManager());
+        else
+            added = copyPageInto(*document, pageToCopy, folder, scope.getUndoManager());
+        // In front and selected within the step, so that undo and redo show it.
+        bool selected = false;
+        ShowPageTab(added, true, &selected);
     }
-    ApplyOutcome(refreshOutcome(RefreshFlags::PagesRemoved | RefreshFlags::Structure));
+    if (added)
+        ApplyOutcome(refreshOutcome(RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Selection));
 }
 
 void MainFrame::OnAddFolder(wxCommandEvent&)
@@ -166,7 +167,8 @@ void MainFrame::OnAddFolder(wxCommandEvent&)
         UndoScope scope;
         document->createFolder(scope.getUndoManager(), parent);
     }
-    ApplyOutcome(refreshOutcome(RefreshFlags::Structure | RefreshFlags::Content));
+    // Only the "Diagrams" pane shows folders.
+    ApplyOutcome(refreshOutcome(RefreshFlags::Structure));
 }
 
 // ---- Tools and text symbols
@@ -194,7 +196,12 @@ void MainFrame::OnInsertTextSymbol(wxCommandEvent& event)
         UndoScope scope;
         node->insertCharacter(symbol, node->getCaretPosition(), scope.getUndoManager());
     }
-    ApplyOutcome(refreshOutcome(RefreshFlags::Content));
+    // As a typed character: the canvas lays its page out, the property
+    // window shows the new text.
+    SEditOutcome outcome = refreshOutcome(RefreshFlags::Properties);
+    outcome.relayout = true;
+    outcome.textToolbar = true;
+    ApplyOutcome(outcome);
 }
 
 // ---- Commands of the current tab's canvas

@@ -37,11 +37,16 @@ void MainFrame::ReleaseDocument(DocumentRelease release)
 {
     ClosePrintPreview();
     SelectTool(ETI_UNKNOWN);
+    // The pages going are never selected in place of nothing, and a page of
+    // the next document that gets the address of one of them is new.
+    releasingDocument = true;
+    pageInFront = nullptr;
     SetSelectedElement(nullptr, true, true);
     if (notebook && release == DocumentRelease::Replace)
         notebook->CloseAllPagesKeepingSpare();
     else if (notebook)
         notebook->CloseAllPages();
+    releasingDocument = false;
 }
 
 bool MainFrame::ShowFirstPage(WebHierarchicalElement* page)

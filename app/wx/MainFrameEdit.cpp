@@ -52,13 +52,30 @@ bool isWithin(const wxWindow* window, const wxWindow* container)
     return false;
 }
 
-// Whether the clipboard's text came as bytes that did not read as text: the
-// toolkit hands such text over empty, but its bytes are there.
-bool offersUnreadableText()
-{
-    wxCustomDataObject bytes{wxDataFormat(wxDF_UNICODETEXT)};
-    return wxTheClipboard->IsSupported(bytes.GetFormat()) && wxTheClipboard->GetData(bytes) && bytes.GetSize() > 0;
-}
+// Another program's text, taken as its bytes where the toolkit hands them
+// over and judged there: a text too long to paste is only counted, never
+// copied or converted, so a huge offer costs no more than its transfer.
+class PastedTextBytes : public wxDataObjectSimple {
+public:
+    // UTF-8 text (the desktop's Unicode text), else Latin-1 (its plain text).
+    explicit PastedTextBytes(bool utf8)
+        : wxDataObjectSimple(wxDataFormat(utf8 ? wxDF_UNICODETEXT : wxDF_TEXT)), latin1(!utf8)
+    {
+    }
+    // Only ever received, never offered.
+    size_t GetDataSize() const override { return 0; }
+    bool GetDataHere(void*) const override { return false; }
+    bool SetData(size_t len, const void* buf) override
+    {
+        read = ClipboardTransfer::readPastedText(static_cast<const char*>(buf), len, latin1);
+        return true;
+    }
+
+    SPastedText read;
+
+private:
+    bool latin1;
+};
 
 } // namespace
 
@@ -110,29 +127,26 @@ bool MainFrame::PasteFromClipboard()
     const wxDataFormat elementsFormat(CLIPBOARD_ELEMENTS_FORMAT);
     if (wxTheClipboard->IsSupported(elementsFormat)) {
         wxCustomDataObject elements(elementsFormat);
-        if (!wxTheClipboard->GetData(elements))
-            return false;
         // Any program may offer the format: the bytes are read like a file
         // from a stranger, and an offer beyond the paste limit is refused there.
+        // Bytes that could not be fetched are told about like bytes that do not read.
+        const bool fetched = wxTheClipboard->GetData(elements);
         kel::u32 pasted = 0;
-        ApplyOutcome(ClipboardTransfer::pasteElements(*this, focus, elements.GetData(), elements.GetSize(), &pasted));
+        ApplyOutcome(ClipboardTransfer::pasteElements(*this, focus, fetched ? elements.GetData() : nullptr,
+                                                      fetched ? elements.GetSize() : 0, &pasted));
         return pasted > 0;
     }
-    if (!focus.editedTextNode ||
-        !(wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT))) {
+    const bool utf8 = focus.editedTextNode && wxTheClipboard->IsSupported(wxDF_UNICODETEXT);
+    if (!focus.editedTextNode || !(utf8 || wxTheClipboard->IsSupported(wxDF_TEXT))) {
         // A picture from another program pastes nothing: the user hears why, once.
         if (wxTheClipboard->IsSupported(wxDF_BITMAP))
             inputRefusals::tellPictureNotPasted();
         return false;
     }
-    wxTextDataObject text;
+    PastedTextBytes text(utf8);
     if (!wxTheClipboard->GetData(text))
         return false;
-    if (text.GetText().empty() && offersUnreadableText()) {
-        ClipboardTransfer::refuseUnreadableText(focus);
-        return false;
-    }
-    const SEditOutcome outcome = ClipboardTransfer::pasteText(focus, toKelString(text.GetText()));
+    const SEditOutcome outcome = ClipboardTransfer::pastePlainText(focus, text.read);
     ApplyOutcome(outcome);
     return outcome.any();
 }

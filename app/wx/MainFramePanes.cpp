@@ -96,15 +96,23 @@ void followElementBrowser(MainFrame* frame, ElementBrowser* browser)
 // shown element browser lists its page, however the tab came there: a click
 // on the tab, or a page opened that was selected already (no selection
 // change then reaches the views, and a new tab's toolbars would keep the
-// state they were built in).
+// state they were built in). The selection, the property window and the
+// "Diagrams" pane follow the page in front, also when a tab closes.
 void followTabInFront(MainFrame* frame, MainView* notebook, ElementBrowser* browser)
 {
     frame->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, [frame, notebook, browser](wxAuiNotebookEvent& event) {
         event.Skip();
+        frame->FollowPageInFront();
         if (WebDocumentView* view = notebook->GetCurrentPageView()) {
             view->UpdateTextToolbar(false);
             view->UpdateLineToolbar();
         }
+        if (!frame->IsPaneHidden(browser))
+            browser->RefreshTree();
+    });
+    frame->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSED, [frame, browser](wxAuiNotebookEvent& event) {
+        event.Skip();
+        frame->FollowPageInFront();
         if (!frame->IsPaneHidden(browser))
             browser->RefreshTree();
     });

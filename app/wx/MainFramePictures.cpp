@@ -39,6 +39,14 @@ void MainFrame::DeliverDecodedPictures()
 {
     if (destroying || !renderer)
         return;
+    // The toolkit runs this window's timers and posted calls inside a long
+    // read's progress dialog. Pictures are held until the read ends: the
+    // document shown then may be the one being read, and a picture found
+    // undecodable meanwhile would be told about the wrong document, over the
+    // progress. The watch keeps running while pictures are pending (the read's
+    // end starts it for the new document's), so they come right after.
+    if (session.IsReading())
+        return;
     if (renderer->deliverDecodedImages() > 0)
         RefreshAllEditors();
     if (!renderer->takeUnreadableImageNames().empty())

@@ -402,18 +402,27 @@ void WebDocumentEditor::AddMindMapTopic(bool asChild)
     if (!page)
         return;
     IEditorHost& host = editorHost();
-    UndoScope scope;
-    MindMapTopicAdder adder(
-        page, view ? &view->GetStyleEntries() : nullptr, [this] { UpdateLayout(); },
-        [this, &host](WebDocumentMindMapNode* topic) {
-            host.SetSelectedElement(topic, true, true);
-            SetEditedTextNode(nullptr);
-        });
-    WebDocumentMindMapNode* topic = adder.add(from, asChild, scope.getUndoManager());
-    if (!topic)
-        return;
-    ScrollRectIntoView(topic->getLayoutRect());
-    SetEditedTextNode(topic);
+    {
+        UndoScope scope;
+        MindMapTopicAdder adder(
+            page, view ? &view->GetStyleEntries() : nullptr, [this] { UpdateLayout(); },
+            [this, &host](WebDocumentMindMapNode* topic) {
+                host.SetSelectedElement(topic, true, false);
+                SetEditedTextNode(nullptr);
+            });
+        WebDocumentMindMapNode* topic = adder.add(from, asChild, scope.getUndoManager());
+        if (!topic)
+            return;
+        ScrollRectIntoView(topic->getLayoutRect());
+        SetEditedTextNode(topic);
+    }
+    // The adder laid the page out. The other views show the new topic as
+    // the selection, once the step is closed.
+    SEditOutcome outcome;
+    outcome.redraw = true;
+    outcome.toolbars = true;
+    outcome.refresh = RefreshFlags::Selection;
+    ApplyOutcome(outcome);
     // Typing goes on in the new topic, whichever view the selection refreshed.
     if (!useNativeTextInput && IsShownOnScreen())
         SetFocus();

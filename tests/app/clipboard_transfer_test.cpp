@@ -34,6 +34,7 @@
 #include "tests/support/RecordingRenderer.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/UndoContract.h"
+#include "texts/uiTexts.h"
 
 namespace {
 
@@ -543,6 +544,95 @@ TEST_F(ClipboardTest, PlainTextBeyondTheLimitIsRefusedWithItsLengthAndNoStep)
     EXPECT_EQ(target->getText().size(), CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS + 4);
 }
 
+// Another program's text is judged from its bytes: counted before anything
+// is decoded, decoded only when a paste takes it.
+TEST(PastedTextBytes, AreCountedBeforeTheyAreDecoded)
+{
+    using State = SPastedText::State;
+    const std::size_t limit = CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool latin1;
+        State state;
+        std::size_t characters;
+        std::wstring text;
+    };
+    const Case cases[] = {
+        {"plain", "ab c", false, State::TEXT, 4, L"ab c"},
+        {"two, three and four bytes", "\xC3\xA9\xE6\xBC\xA2\xF0\x9F\x98\x80", false, State::TEXT, 3,
+         L"\u00E9\u6F22\U0001F600"},
+        {"its sender's end mark", std::string("ab\0", 3), false, State::TEXT, 2, L"ab"},
+        {"nothing", "", false, State::NONE, 0, L""},
+        {"only an end mark", std::string(1, '\0'), false, State::NONE, 0, L""},
+        {"not UTF-8", "ab\xFF\xFE", false, State::UNREADABLE, 4, L""},
+        {"a character cut short", "ab\xE6\xBC", false, State::UNREADABLE, 3, L""},
+        {"Latin-1", "caf\xE9", true, State::TEXT, 4, L"caf\u00E9"},
+        {"the longest", std::string(limit, 'x'), false, State::TEXT, limit, L""},
+        {"the longest in four-byte characters",
+         [&] {
+             std::string four;
+             for (std::size_t i = 0; i < limit; ++i)
+                 four += "\xF0\x9F\x98\x80";
+             return four;
+         }(),
+         false, State::TEXT, limit, L""},
+        {"one character more", std::string(limit + 1, 'x'), false, State::TOO_LONG, limit + 1, L""},
+        {"one character more in Latin-1", std::string(limit + 1, '\xE9'), true, State::TOO_LONG, limit + 1, L""},
+        // Continuation bytes start no character: many bytes, few characters.
+        {"more bytes than the longest text takes", std::string(limit * 4 + 1, '\x80'), false, State::UNREADABLE, 0,
+         L""},
+    };
+    for (const Case& c : cases) {
+        const SPastedText read = ClipboardTransfer::readPastedText(c.bytes.data(), c.bytes.size(), c.latin1);
+        EXPECT_EQ(read.state, c.state) << c.name;
+        EXPECT_EQ(read.characters, c.characters) << c.name;
+        if (c.state != State::TEXT)
+            EXPECT_TRUE(read.text.empty()) << c.name << ": nothing decoded";
+        else if (c.characters == limit)
+            EXPECT_EQ(read.text.size(), limit) << c.name;
+        else
+            EXPECT_EQ(std::wstring(read.text.c_str()), c.text) << c.name;
+    }
+    EXPECT_EQ(ClipboardTransfer::readPastedText(nullptr, 5, false).state, State::NONE);
+}
+
+TEST_F(ClipboardTest, PastedTextBytesGoInOrAreRefusedWithAMessage)
+{
+    WebDocumentTextNode* target = text(page, {L"AB"});
+    target->setCaretPosition(1);
+    SEditFocus editing = canvas;
+    editing.editedTextNode = target;
+    const auto read = [](const std::string& bytes) {
+        return ClipboardTransfer::readPastedText(bytes.data(), bytes.size(), false);
+    };
+    const std::string tooLong(CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS * 5, 'x');
+
+    ScriptedPrompt prompt;
+    prompt.acknowledgeMessage().acknowledgeMessage();
+    const auto state = [&] { return std::wstring(target->getText().c_str()); };
+    EXPECT_TRUE(keepsUndoContract(
+        undo, state,
+        [&](UndoManager*) {
+            EXPECT_FALSE(applied(ClipboardTransfer::pastePlainText(editing, read(tooLong))));
+            EXPECT_FALSE(applied(ClipboardTransfer::pastePlainText(editing, read("a\xC0"))));
+            // Away from the text being edited nothing is said.
+            EXPECT_FALSE(applied(ClipboardTransfer::pastePlainText(canvas, read(tooLong))));
+            EXPECT_FALSE(applied(ClipboardTransfer::pastePlainText(canvas, read("a\xC0"))));
+        },
+        UndoStep::None));
+    ASSERT_EQ(prompt.asked().size(), 2u);
+    EXPECT_EQ(prompt.asked()[0].message, std::wstring(ClipboardTransfer::makePasteTextTooLongMessage(
+                                                          tooLong.size(), CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS)
+                                                          .c_str()));
+    EXPECT_NE(prompt.asked()[1].message.find(L"UTF-8"), std::wstring::npos);
+
+    EXPECT_TRUE(keepsUndoContract(undo, state, [&](UndoManager*) {
+        EXPECT_TRUE(applied(ClipboardTransfer::pastePlainText(editing, read("\xC3\xA9"))));
+    }));
+    EXPECT_EQ(state(), L"A\u00E9B");
+}
+
 TEST_F(ClipboardTest, ElementsTooDeepForTheTargetAreLeftOut)
 {
     // A chain of containers down to the deepest level that still takes a child.
@@ -637,19 +727,29 @@ TEST_F(ClipboardBadStreams, StreamsThatDoNotLoadWholePasteNothing)
     const PageState before = stateOf(page);
     for (const Case& c : cases) {
         kel::u32 pasted = 1;
+        // Each says once that the clipboard could not be read.
+        ScriptedPrompt prompt;
+        prompt.acknowledgeMessage();
         EXPECT_TRUE(keepsUndoContract(
             undo, [&] { return stateOf(page); },
             [&](UndoManager*) { pasted = pasteBytes(c.bytes.data(), c.bytes.size(), canvas); }, UndoStep::None))
             << c.name;
         EXPECT_EQ(pasted, 0u) << c.name;
         EXPECT_EQ(host.selection.GetSelectedElement(), nullptr) << c.name;
+        ASSERT_EQ(prompt.asked().size(), 1u) << c.name;
+        EXPECT_EQ(prompt.asked()[0].message, std::wstring(sPasteNotReadable)) << c.name;
+        EXPECT_EQ(prompt.asked()[0].messageKind, PromptMessageKind::Warning) << c.name;
     }
 
+    ScriptedPrompt prompt;
     // Larger than a paste may be: refused before a byte is read.
+    prompt.acknowledgeMessage();
     EXPECT_EQ(pasteBytes(good.data(), CLIPBOARD_MAX_PASTE_BYTES + 1, canvas), 0u);
     EXPECT_TRUE(stateOf(page) == before);
-    // The good stream pastes.
+    EXPECT_EQ(prompt.asked().size(), 1u);
+    // The good stream pastes without a word.
     EXPECT_EQ(paste(good, canvas), 1u);
+    EXPECT_EQ(prompt.asked().size(), 1u);
 }
 
 TEST_F(ClipboardBadStreams, EmbeddedFileRecordsAreSkipped)

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,23 +68,37 @@ TEST(DocumentRules, WindowTitle)
         EXPECT_EQ(wide(makeWindowTitle(c.path, c.modified)), c.title);
 }
 
+// The chooser's filters: 0 documents, 1 templates, 2 all files. The chosen
+// filter's extension is added to a name without one; a typed one wins.
 TEST(DocumentRules, SaveAsName)
 {
     struct Case {
         const wchar_t* typed;
+        int filter;
         const wchar_t* written;
         bool appended;
     };
     const Case cases[] = {
-        {L"/d/plan", L"/d/plan.skmd", true},           {L"/d/plan.skmd", L"/d/plan.skmd", false},
-        {L"/d/plan.SKMD", L"/d/plan.SKMD", false},     {L"/d/plan.skmt", L"/d/plan.skmt", false},
-        {L"/d/Plan.SkMt", L"/d/Plan.SkMt", false},     {L"/d/plan.txt", L"/d/plan.txt.skmd", true},
-        {L"/d/plan.skm", L"/d/plan.skm.skmd", true},   {L"/d/.skmd", L"/d/.skmd", false},
-        {L"/d/\u00c4rger", L"/d/\u00c4rger.skmd", true},
+        {L"/d/plan", 0, L"/d/plan.skmd", true},
+        {L"/d/plan.skmd", 0, L"/d/plan.skmd", false},
+        {L"/d/plan.SKMD", 0, L"/d/plan.SKMD", false},
+        {L"/d/plan.skmt", 0, L"/d/plan.skmt", false},
+        {L"/d/Plan.SkMt", 0, L"/d/Plan.SkMt", false},
+        {L"/d/plan.txt", 0, L"/d/plan.txt.skmd", true},
+        {L"/d/plan.skm", 0, L"/d/plan.skm.skmd", true},
+        {L"/d/.skmd", 0, L"/d/.skmd", false},
+        {L"/d/\u00c4rger", 0, L"/d/\u00c4rger.skmd", true},
+        {L"/d/tpl1", 1, L"/d/tpl1.skmt", true},
+        {L"/d/tpl1.txt", 1, L"/d/tpl1.txt.skmt", true},
+        {L"/d/tpl1.skmd", 1, L"/d/tpl1.skmd", false},
+        {L"/d/tpl1.SKMT", 1, L"/d/tpl1.SKMT", false},
+        {L"/d/any", 2, L"/d/any.skmd", true},
+        {L"/d/any", 3, L"/d/any.skmd", true},
+        {L"/d/any", -1, L"/d/any.skmd", true},
     };
     for (const Case& c : cases) {
         bool appended = !c.appended;
-        EXPECT_EQ(wide(applySaveAsExtension(c.typed, &appended)), c.written);
+        EXPECT_EQ(wide(applySaveAsExtension(c.typed, c.filter, &appended)), c.written);
         EXPECT_EQ(appended, c.appended) << "case " << &c - cases;
     }
 }
@@ -102,6 +118,44 @@ TEST(DocumentRules, MessagesNameThePathAndTheReason)
               L"The file '/d/a.skmd' already exists. Do you want to replace it?");
     EXPECT_NE(wide(makeDamagedDocumentMessage(L"/d/a.skmd")).find(L"'/d/a.skmd' could not be read"),
               std::wstring::npos);
+}
+
+// Documents that could not be opened together are told in one message: one as
+// the load error always reads; several a line each, the first few by name,
+// then how many more.
+TEST(DocumentRules, DocumentsNotOpenedTogetherMakeOneMessage)
+{
+    EXPECT_EQ(wide(makeLoadFailuresMessage({})), L"");
+    EXPECT_EQ(wide(makeLoadFailuresMessage({{L"/d/a.skmd", DOCUMENT_LOAD_NO_FILE}})),
+              wide(makeLoadFailureMessage(L"/d/a.skmd", DOCUMENT_LOAD_NO_FILE)));
+    EXPECT_EQ(wide(makeLoadFailuresMessage(
+                  {{L"/d/a.skmd", DOCUMENT_LOAD_NO_FILE}, {L"/d/b.txt", DOCUMENT_LOAD_NOT_A_DOCUMENT}})),
+              L"These documents could not be opened:\n"
+              L"'/d/a.skmd', the file could not be opened.\n"
+              L"'/d/b.txt', the document is corrupted or is no Skemio file.");
+
+    std::vector<SLoadFailure> many;
+    for (int i = 0; i < 1024; ++i)
+        many.push_back({stringw((L"/d/" + std::to_wstring(i) + L".skmd").c_str()), DOCUMENT_LOAD_NO_FILE});
+    const std::wstring message = wide(makeLoadFailuresMessage(many));
+    EXPECT_NE(message.find(L"'/d/4.skmd'"), std::wstring::npos);
+    EXPECT_EQ(message.find(L"'/d/5.skmd'"), std::wstring::npos) << "more named than a message holds";
+    EXPECT_EQ(message.substr(message.rfind(L'\n') + 1), L"And 1019 more.");
+    EXPECT_EQ(std::count(message.begin(), message.end(), L'\n'), 6);
+
+    ScopedEnv resources("SKEMIO_RESOURCES", SKEMIO_SOURCE_DIR "/resources");
+    LanguageLoader().load("de");
+    const std::wstring german = wide(makeLoadFailuresMessage({{L"/d/a.skmd", DOCUMENT_LOAD_NO_FILE},
+                                                              {L"/d/b.skmd", DOCUMENT_LOAD_NO_FILE},
+                                                              {L"/d/c.skmd", 0},
+                                                              {L"/d/d.skmd", 0},
+                                                              {L"/d/e.skmd", 0},
+                                                              {L"/d/f.skmd", 0},
+                                                              {L"/d/g.skmd", 0}}));
+    EXPECT_EQ(german.substr(0, german.find(L'\n')), L"Diese Dokumente konnten nicht ge\u00f6ffnet werden:");
+    EXPECT_NE(german.find(L"\n'/d/a.skmd': Die Datei konnte nicht ge\u00f6ffnet werden.\n"), std::wstring::npos);
+    EXPECT_EQ(german.substr(german.rfind(L'\n') + 1), L"Und 2 weitere.");
+    unloadTranslation();
 }
 
 // A file that could not be written: its name, and the system's reason in plain words,
@@ -177,39 +231,26 @@ TEST(DocumentRules, FolderOfPathAndTemplates)
         EXPECT_EQ(isInTemplatesFolder(c.path, c.templates), c.inside) << "case " << &c - cases;
 }
 
-TEST(DocumentRules, WhoIsAskedWhatBeforeTheDocumentIsReplaced)
+TEST(DocumentRules, OnlyUnsavedChangesAreAskedAboutBeforeTheDocumentIsReplaced)
 {
-    using Kind = ScriptedPrompt::Kind;
-    enum Script { Nothing, Ok, Cancel, Save, SaveFails, Discard, SaveCancel };
+    enum Script { Nothing, Save, SaveFails, Discard, SaveCancel };
     struct Case {
-        ReplaceQuestion question;
         bool modified;
-        bool history;
         Script script;
         bool proceeds;
         int saves;
     };
+    // Undo history alone puts nothing at stake: an unmodified document is
+    // replaced without a question (the scripted prompt fails on any).
     const Case cases[] = {
-        {ReplaceQuestion::NoQuestion, false, false, Nothing, true, 0},
-        {ReplaceQuestion::NoQuestion, false, true, Nothing, true, 0},
-        {ReplaceQuestion::NoQuestion, true, true, Discard, true, 0},
-        {ReplaceQuestion::OwnQuestion, false, false, Ok, true, 0},
-        {ReplaceQuestion::OwnQuestion, false, true, Cancel, false, 0},
-        {ReplaceQuestion::OwnQuestion, true, true, Save, true, 1},
-        {ReplaceQuestion::OwnQuestion, true, true, SaveFails, false, 1},
-        {ReplaceQuestion::OnlyWithHistory, false, false, Nothing, true, 0},
-        {ReplaceQuestion::OnlyWithHistory, false, true, Ok, true, 0},
-        {ReplaceQuestion::OnlyWithHistory, true, true, SaveCancel, false, 0},
+        {false, Nothing, true, 0},   {true, Discard, true, 0},     {true, Save, true, 1},
+        {true, SaveFails, false, 1}, {true, SaveCancel, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(&c - cases));
         ScriptedPrompt prompt;
         switch (c.script) {
         case Nothing:
-            break;
-        case Ok:
-        case Cancel:
-            prompt.answerQuestion(c.script == Ok);
             break;
         case Save:
         case SaveFails:
@@ -223,7 +264,7 @@ TEST(DocumentRules, WhoIsAskedWhatBeforeTheDocumentIsReplaced)
             break;
         }
         int saves = 0;
-        EXPECT_EQ(confirmDocumentReplace(getUserPrompt(), c.modified, c.history, c.question, L"Sure?",
+        EXPECT_EQ(confirmDocumentReplace(getUserPrompt(), c.modified,
                                          [&] {
                                              ++saves;
                                              return c.script != SaveFails;
@@ -232,9 +273,7 @@ TEST(DocumentRules, WhoIsAskedWhatBeforeTheDocumentIsReplaced)
         EXPECT_EQ(saves, c.saves);
         for (const ScriptedPrompt::Asked& asked : prompt.asked()) {
             EXPECT_EQ(asked.caption, L"Skemio");
-            EXPECT_EQ(asked.message, asked.kind == Kind::Question
-                                         ? L"Sure?"
-                                         : L"Do you want to save the changes to the current document first?");
+            EXPECT_EQ(asked.message, L"Do you want to save the changes to the current document first?");
         }
     }
 }
@@ -353,4 +392,49 @@ TEST(LinkRules, TrustedPathsBecomeFileAddresses)
     EXPECT_EQ(wide(makeTrustedUrl(L"/opt/skemio/doc/index.html")), L"file:///opt/skemio/doc/index.html");
     EXPECT_EQ(wide(makeTrustedUrl(L"/home/J\u00fcrgen/My Docs/#1%.html")),
               L"file:///home/J%C3%BCrgen/My%20Docs/%231%25.html");
+}
+
+// Help's documentation with no program to open it: the user is told which
+// file could not be opened, in their language; an opened page says nothing.
+TEST(LinkRules, AnOwnPageNoProgramOpensIsToldNamingTheFile)
+{
+    const stringw page(L"/opt/skemio doc/index.html");
+    std::vector<std::wstring> launched;
+    // The opener started or not; one that started may fail once it ran.
+    bool starts = true;
+    std::function<void()> failLater;
+    const UrlLauncher launch = [&](const stringw& url, const std::function<void()>& failedLater) {
+        launched.push_back(url.c_str());
+        failLater = failedLater;
+        return starts;
+    };
+    ScriptedPrompt prompt;
+    EXPECT_TRUE(openOwnPage(page, launch));
+    EXPECT_TRUE(prompt.asked().empty()) << "opened: nothing said";
+
+    starts = false;
+    prompt.acknowledgeMessage();
+    EXPECT_FALSE(openOwnPage(page, launch));
+    EXPECT_EQ(launched, std::vector<std::wstring>(2, L"file:///opt/skemio%20doc/index.html"));
+    ASSERT_EQ(prompt.asked().size(), 1u);
+    EXPECT_EQ(prompt.asked()[0].message,
+              L"No program could open '/opt/skemio doc/index.html'. Is a web browser installed?");
+    EXPECT_EQ(prompt.asked()[0].caption, L"Skemio");
+    EXPECT_EQ(prompt.asked()[0].messageKind, PromptMessageKind::Error);
+
+    // The opener started, and found no program afterwards.
+    starts = true;
+    EXPECT_TRUE(openOwnPage(page, launch));
+    EXPECT_EQ(prompt.asked().size(), 1u);
+    ASSERT_TRUE(failLater);
+    prompt.acknowledgeMessage();
+    failLater();
+    ASSERT_EQ(prompt.asked().size(), 2u);
+    EXPECT_EQ(prompt.asked()[1].message, prompt.asked()[0].message);
+
+    ScopedEnv resources("SKEMIO_RESOURCES", SKEMIO_SOURCE_DIR "/resources");
+    LanguageLoader().load("de");
+    EXPECT_EQ(wide(makeNoProgramMessage(L"https://www.orvanta.com/skemio/")),
+              L"Kein Programm konnte 'https://www.orvanta.com/skemio/' \u00f6ffnen. Ist ein Webbrowser installiert?");
+    unloadTranslation();
 }

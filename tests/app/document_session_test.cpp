@@ -182,8 +182,8 @@ TEST_F(DocumentSessionTest, WhoIsAskedBeforeTheDocumentIsReplaced)
         State state;
         std::vector<Kind> asked;
     };
-    // New asks about unsaved changes only: before any change and right after a
-    // save there is nothing to lose.
+    // Every way in asks about unsaved changes only: before any change and
+    // right after a save there is nothing to lose.
     const std::vector<Case> cases = {
         {New, Fresh, {}},
         {New, SavedWithHistory, {}},
@@ -191,11 +191,11 @@ TEST_F(DocumentSessionTest, WhoIsAskedBeforeTheDocumentIsReplaced)
         {Open, Fresh, {Kind::OpenFile}},
         {Open, SavedWithHistory, {Kind::OpenFile}},
         {Open, Modified, {Kind::SaveQuestion, Kind::OpenFile}},
-        {OpenRecent, Fresh, {Kind::Question}},
-        {OpenRecent, SavedWithHistory, {Kind::Question}},
+        {OpenRecent, Fresh, {}},
+        {OpenRecent, SavedWithHistory, {}},
         {OpenRecent, Modified, {Kind::SaveQuestion}},
         {Desktop, Fresh, {}},
-        {Desktop, SavedWithHistory, {Kind::Question}},
+        {Desktop, SavedWithHistory, {}},
         {Desktop, Modified, {Kind::SaveQuestion}},
     };
     for (bool goOn : {true, false}) {
@@ -251,6 +251,35 @@ TEST_F(DocumentSessionTest, WhoIsAskedBeforeTheDocumentIsReplaced)
     }
 }
 
+// The user's walk: Ctrl+N, then File > Open Recent. Nothing is at stake, so
+// nothing is asked (the scripted prompt fails on any question); with an
+// unsaved change the save question comes, and Save writes it first.
+TEST_F(DocumentSessionTest, OpenRecentAsksOnlyWhenChangesAreUnsaved)
+{
+    const std::string first = folders.document("first.skmd");
+    const std::string second = folders.document("second.skmd");
+    writeDocument(first, L"First");
+    writeDocument(second, L"Second");
+    session->AddRecentFile(widePath(second));
+    session->AddRecentFile(widePath(first));
+    EXPECT_TRUE(session->NewDocument(true));
+    EXPECT_TRUE(session->OpenRecentFile(0));
+    EXPECT_STREQ(firstChild(document())->getName(), L"First");
+    EXPECT_TRUE(prompt.asked().empty());
+
+    edit(L"First edited");
+    prompt.answerSaveQuestion(SaveChangesAnswer::Save);
+    EXPECT_TRUE(session->OpenRecentFile(1));
+    EXPECT_STREQ(firstChild(document())->getName(), L"Second");
+    EXPECT_EQ(prompt.askedKinds(), std::vector<Kind>{Kind::SaveQuestion});
+    EXPECT_EQ(prompt.asked()[0].message, L"Do you want to save the changes to the current document first?");
+    EXPECT_EQ(recentNames(), (std::vector<std::wstring>{L"second.skmd", L"first.skmd"}));
+    prompt.forget();
+    session->OpenRecentFile(1);
+    EXPECT_STREQ(firstChild(document())->getName(), L"First edited") << "saved before it was replaced";
+    EXPECT_TRUE(prompt.asked().empty());
+}
+
 TEST_F(DocumentSessionTest, SavingFromTheQuestionSavesFirstAndAFailedSaveStops)
 {
     edit(L"Mine");
@@ -288,8 +317,7 @@ TEST_F(DocumentSessionTest, RecentFilesMoveToTheFrontAndKeepFive)
     EXPECT_EQ(recentNames(), (std::vector<std::wstring>{L"F.skmd", L"E.skmd", L"D.skmd", L"C.skmd", L"B.skmd"}));
     EXPECT_TRUE(hasFlag(window.applied, RefreshFlags::RecentFiles)) << "the window is told";
 
-    // Reopening D asks, loads it and moves it first.
-    prompt.answerQuestion(true);
+    // Reopening D loads it and moves it first.
     session->OpenRecentFile(2);
     EXPECT_STREQ(firstChild(document())->getName(), L"D");
     EXPECT_EQ(recentNames(), (std::vector<std::wstring>{L"D.skmd", L"F.skmd", L"E.skmd", L"C.skmd", L"B.skmd"}));
@@ -302,7 +330,7 @@ TEST_F(DocumentSessionTest, RecentFilesMoveToTheFrontAndKeepFive)
     // A missing entry gives the load error and stays where it is.
     std::filesystem::remove(folders.document("C.skmd"));
     WebDocument* open = document();
-    prompt.answerQuestion(true).acknowledgeMessage();
+    prompt.acknowledgeMessage();
     EXPECT_FALSE(session->OpenRecentFile(3));
     EXPECT_EQ(document(), open);
     EXPECT_EQ(prompt.asked().back().caption, L"Loading Failed");
@@ -612,6 +640,34 @@ TEST_F(DocumentSessionTest, SaveAsAsksBeforeReplacingTheNameItAppended)
     EXPECT_EQ(getLastSaveFilePath(), lastFolder);
 }
 
+// "Skemio Template (*.skmt)" chosen and a bare name typed: a template is
+// written, in the document format, and it opens as one.
+TEST_F(DocumentSessionTest, SaveAsWithTheTemplateFilterWritesATemplate)
+{
+    edit(L"Letterhead");
+    const std::string folder = folders.templatesFolder();
+    prompt.chooseFileToSave(widePath(folder + "/tpl1").c_str(), 1);
+    EXPECT_TRUE(session->SaveDocumentAs());
+    EXPECT_EQ(prompt.asked()[0].wildcard,
+              L"Skemio Document (*.skmd)|*.skmd|Skemio Template (*.skmt)|*.skmt|All files (*.*)|*.*");
+    EXPECT_EQ(title(), L"Skemio - tpl1.skmt");
+    EXPECT_FALSE(std::filesystem::exists(folder + "/tpl1.skmd"));
+    ASSERT_TRUE(std::filesystem::is_regular_file(folder + "/tpl1.skmt"));
+
+    // Started with it, the template opens as an unsaved copy of itself.
+    session->NewDocument(false);
+    const stringw path = widePath(folder + "/tpl1.skmt");
+    const wchar_t* argv[] = {L"skemio", path.c_str(), nullptr};
+    session->OpenFromCommandLine(2, argv);
+    EXPECT_STREQ(firstChild(document())->getName(), L"Letterhead");
+    EXPECT_EQ(title(), L"Skemio - Unsaved Document");
+
+    // A typed extension wins over the filter.
+    prompt.chooseFileToSave(widePath(folders.document("plan.skmd")).c_str(), 1);
+    EXPECT_TRUE(session->SaveDocumentAs());
+    EXPECT_EQ(title(), L"Skemio - plan.skmd");
+}
+
 TEST_F(DocumentSessionTest, ADamagedDocumentOpensUntitledAndItsFileStays)
 {
     const std::string path = folders.document("damaged.skmd");
@@ -802,6 +858,75 @@ TEST_F(DocumentSessionTest, TheCommandLineOpensItsDocumentOrANewOne)
     EXPECT_EQ(prompt.asked().back().caption, L"Loading Failed");
     EXPECT_EQ(document(), empty);
     EXPECT_EQ(title(), L"Skemio - Unsaved Document");
+}
+
+// Several documents named at once (a start's command line, a later start's
+// request): the first that can be read opens, the ones after it are not read,
+// and every one that could not be opened is told in one message.
+TEST_F(DocumentSessionTest, SeveralDocumentsOpenTheFirstReadableAndOneMessageTellsTheRest)
+{
+    const std::string text = folders.document("notes.txt");
+    std::ofstream(text) << "just some text\n";
+    writeDocument(folders.document("good.skmd"), L"Good");
+    writeDocument(folders.document("later.skmd"), L"Later");
+    const std::vector<stringw> paths = {widePath(folders.document("missing.skmd")), widePath(text),
+                                        widePath(folders.document("good.skmd")),
+                                        widePath(folders.document("later.skmd"))};
+    std::vector<SLoadFailure> failed;
+    EXPECT_TRUE(session->OpenFirstReadable(paths, true, false, failed));
+    EXPECT_STREQ(firstChild(document())->getName(), L"Good");
+    ASSERT_EQ(failed.size(), 2u);
+    EXPECT_EQ(failed[0].path, paths[0]);
+    EXPECT_EQ(failed[1].result, DOCUMENT_LOAD_NOT_A_DOCUMENT);
+    EXPECT_TRUE(prompt.asked().empty()) << "told by the caller, once";
+    prompt.acknowledgeMessage();
+    session->TellLoadFailures(failed);
+    ASSERT_EQ(prompt.asked().size(), 1u);
+    EXPECT_EQ(prompt.asked()[0].caption, L"Loading Failed");
+    EXPECT_EQ(prompt.asked()[0].messageKind, PromptMessageKind::Error);
+    EXPECT_EQ(prompt.asked()[0].message, std::wstring(makeLoadFailuresMessage(failed).c_str()));
+
+    // With changes the question comes once, before the first file; declined,
+    // nothing is read or told.
+    edit();
+    prompt.forget();
+    prompt.answerSaveQuestion(SaveChangesAnswer::Cancel);
+    failed.clear();
+    EXPECT_FALSE(session->OpenFirstReadable(paths, true, true, failed));
+    EXPECT_TRUE(failed.empty());
+    EXPECT_STREQ(firstChild(document())->getName(), L"Edited");
+    prompt.answerSaveQuestion(SaveChangesAnswer::Discard);
+    EXPECT_TRUE(session->OpenFirstReadable(paths, true, true, failed));
+    EXPECT_EQ(prompt.askedKinds(), (std::vector<Kind>{Kind::SaveQuestion, Kind::SaveQuestion}));
+    EXPECT_EQ(failed.size(), 2u);
+
+    // The command line, as `skemio *.skmd` in a folder of damaged files: one
+    // message, the empty document stays.
+    session->NewDocument(false);
+    WebDocument* empty = document();
+    std::vector<stringw> missing;
+    std::vector<const wchar_t*> argv = {L"skemio"};
+    for (int i = 0; i < 40; ++i)
+        missing.push_back(widePath(folders.document("gone" + std::to_string(i) + ".skmd")));
+    for (const stringw& path : missing)
+        argv.push_back(path.c_str());
+    argv.push_back(nullptr);
+    prompt.forget();
+    prompt.acknowledgeMessage();
+    session->OpenFromCommandLine(static_cast<int>(argv.size() - 1), argv.data());
+    ASSERT_EQ(prompt.asked().size(), 1u);
+    EXPECT_NE(prompt.asked()[0].message.find(L"And 35 more."), std::wstring::npos) << narrow(prompt.asked()[0].message);
+    EXPECT_EQ(document(), empty);
+    EXPECT_EQ(title(), L"Skemio - Unsaved Document");
+
+    // One that opens after one that does not: the one message is the load
+    // error as ever.
+    const wchar_t* mixed[] = {L"skemio", missing[0].c_str(), paths[3].c_str(), nullptr};
+    prompt.acknowledgeMessage();
+    session->OpenFromCommandLine(3, mixed);
+    EXPECT_STREQ(firstChild(document())->getName(), L"Later");
+    EXPECT_EQ(prompt.asked().back().message,
+              std::wstring(makeLoadFailureMessage(missing[0], DOCUMENT_LOAD_NO_FILE).c_str()));
 }
 
 TEST_F(DocumentSessionTest, FileChoosersStartInTheDocumentsFolderElseTheLastOne)

@@ -245,6 +245,11 @@ TEST_F(ExplorerTreeModelTest, CollapsedAndSelectedElementsSurviveRebuildsOfTheir
     EXPECT_FALSE(model.isCollapsed(folder));
     EXPECT_EQ(model.getLastSelected(), nullptr);
     EXPECT_EQ(model.getSelectedItem(), -1);
+    // Without a selection of its own the document tree shows the page in front.
+    Diagram* front = document->createPage(nullptr);
+    model.rebuild(document, front);
+    EXPECT_EQ(model.getSelectedItem(), model.findItem(front));
+    EXPECT_EQ(model.getLastSelected(), nullptr);
     EXPECT_EQ(model.getCollapsedCount(), 1u); // the empty folder is still there
     WebFolder* newFolder = document->createFolder(nullptr);
     document->createPage(nullptr, newFolder);

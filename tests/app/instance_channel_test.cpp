@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -217,6 +218,34 @@ TEST_F(InstanceChannelTest, ASilentRefusingOrUnlistenedProgramLetsTheStartRunAlo
         EXPECT_FALSE(start);
     }
     {
+        // Answers only after the start gave up and went its own way: the
+        // request is not taken, so the document is not opened twice.
+        std::unique_ptr<InstanceChannel> late;
+        ASSERT_EQ(InstanceChannel::claimOrHandOver(place, SHandover(), late, reason), InstanceStart::SERVING);
+        std::atomic<bool> gaveUp{false};
+        bool taken = true;
+        std::thread running([&] {
+            if (!readable(late->listeningDescriptor(), 5000))
+                return;
+            HandoverConnection connection(late->acceptCaller());
+            while (connection.readWaiting() == HandoverConnection::State::READING &&
+                   readable(connection.descriptor(), 5000))
+                ;
+            while (!gaveUp)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            SHandover request;
+            taken = connection.answer(request);
+            EXPECT_TRUE(request.paths.empty());
+        });
+        std::unique_ptr<InstanceChannel> start;
+        EXPECT_EQ(InstanceChannel::claimOrHandOver(place, SHandover{"", {"/docs/a.skmd"}}, start, reason, kShortTimes),
+                  InstanceStart::ALONE);
+        gaveUp = true;
+        running.join();
+        EXPECT_NE(reason.find("did not answer"), std::string::npos) << reason;
+        EXPECT_FALSE(taken) << "served a start that opens its document itself";
+    }
+    {
         // Answers no.
         std::unique_ptr<InstanceChannel> refusing;
         ASSERT_EQ(InstanceChannel::claimOrHandOver(place, SHandover(), refusing, reason), InstanceStart::SERVING);
@@ -348,17 +377,64 @@ TEST(HandoverConnection, CutsOffTooMuchTooLateAndSurvivesACallerThatLeft)
                   HandoverConnection::State::FAILED);
         close(ends[1]);
     }
-    {
-        // The caller gives up before the answer: no SIGPIPE ends the program.
+}
+
+// A caller that gave up waiting has closed its end, or shut its reading side
+// before its last look for the answer: its request is not taken (and no
+// SIGPIPE ends the program). One that waits gets it.
+TEST(HandoverConnection, TakesARequestOnlyWhenTheAnswerReachedTheCaller)
+{
+    std::string message;
+    ASSERT_TRUE(handoverMessage::encode(SHandover{"", {"/docs/a.skmd"}}, message));
+    enum class Caller { Waits, ShutItsReading, Closed };
+    for (Caller caller : {Caller::Waits, Caller::ShutItsReading, Caller::Closed}) {
+        SCOPED_TRACE(static_cast<int>(caller));
         int ends[2];
         ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, ends), 0);
         HandoverConnection connection(ends[0]);
-        std::string message;
-        ASSERT_TRUE(handoverMessage::encode(SHandover(), message));
         ASSERT_EQ(write(ends[1], message.data(), message.size()), static_cast<ssize_t>(message.size()));
-        close(ends[1]);
+        shutdown(ends[1], SHUT_WR);
         EXPECT_EQ(connection.readWaiting(), HandoverConnection::State::COMPLETE);
+        if (caller == Caller::ShutItsReading)
+            shutdown(ends[1], SHUT_RD);
+        if (caller == Caller::Closed)
+            close(ends[1]);
         SHandover request;
-        EXPECT_TRUE(connection.answer(request));
+        EXPECT_EQ(connection.answer(request), caller == Caller::Waits);
+        EXPECT_EQ(request.paths.size(), caller == Caller::Waits ? 1u : 0u);
+        if (caller != Caller::Closed) {
+            char answer = 0;
+            EXPECT_EQ(read(ends[1], &answer, 1), caller == Caller::Waits ? 1 : 0);
+            close(ends[1]);
+        }
+    }
+}
+
+// The receiver's own bound: a valid request it has no room for is refused,
+// and the caller hears so.
+TEST(HandoverConnection, ARequestWithoutRoomIsRefused)
+{
+    std::string message;
+    ASSERT_TRUE(handoverMessage::encode(SHandover{"", {"/docs/a.skmd", "/docs/b.skmd"}}, message));
+    for (bool room : {true, false}) {
+        int ends[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, ends), 0);
+        HandoverConnection connection(ends[0]);
+        ASSERT_EQ(write(ends[1], message.data(), message.size()), static_cast<ssize_t>(message.size()));
+        shutdown(ends[1], SHUT_WR);
+        ASSERT_EQ(connection.readWaiting(), HandoverConnection::State::COMPLETE);
+        size_t askedFor = 0;
+        SHandover request;
+        EXPECT_EQ(connection.answer(request,
+                                    [&](const SHandover& asking) {
+                                        askedFor = asking.paths.size();
+                                        return room;
+                                    }),
+                  room);
+        EXPECT_EQ(askedFor, 2u);
+        char answer = 0;
+        EXPECT_EQ(read(ends[1], &answer, 1), 1);
+        EXPECT_EQ(answer, room ? handoverMessage::kAccepted : handoverMessage::kRefused);
+        close(ends[1]);
     }
 }

@@ -150,6 +150,23 @@ TEST(ToolkitPrompt, CancelledChoosersGiveNoPath)
     }
 }
 
+// The save chooser tells which filter the user had chosen: the kind of file
+// a name without an extension is meant to be.
+TEST(ToolkitPrompt, TheSaveChooserReportsTheChosenFilter)
+{
+    SFileChoice choice{L"Save", L"/tmp", L"", L"Documents|*.skmd|Templates|*.skmt|All files|*.*"};
+    for (int filter : {1, 2, 0}) {
+        ScopedModalAnswer<wxFileDialog> hook([&](wxFileDialog& chooser) {
+            chooser.SetFilterIndex(filter);
+            return wxID_OK;
+        });
+        int chosen = -1;
+        getUserPrompt().chooseFileToSave(choice, &chosen);
+        EXPECT_EQ(hook.answered(), 1);
+        EXPECT_EQ(chosen, filter);
+    }
+}
+
 // The chooser's patterns match either case; the descriptions read as written.
 TEST(ToolkitPrompt, WildcardPatternsIgnoreCase)
 {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,9 @@
 #include "nodes/WebDocumentMultiPolyNode.h"
 #include "nodes/WebDocumentNodeTable.h"
 #include "nodes/WebDocumentTextNode.h"
+#include "tests/support/PictureHeaders.h"
 #include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TempFolder.h"
 #include "core/RefPtr.h"
 #include "tests/support/TestImage.h"
 
@@ -342,18 +345,40 @@ TEST_F(InsertToolTest, DroppedPicturesBecomeNodesAtThePoint)
     EXPECT_EQ(box->getChildren().size(), 1u);
 }
 
-// The chosen picture: read through the renderer, or a message.
+// The chosen picture: read through the renderer, or a message that names the
+// file and says why, in the words a dropped file's message uses.
 TEST_F(InsertToolTest, AChosenPictureThatCannotBeReadIsToldAbout)
 {
     renderer.existing = {L"/pics/ok.png"};
     EXPECT_NE(InsertTool::loadChosenImage(L"/pics/ok.png"), nullptr);
-    ScriptedPrompt prompt;
-    prompt.acknowledgeMessage();
-    EXPECT_EQ(InsertTool::loadChosenImage(L"/pics/broken.png"), nullptr);
-    ASSERT_EQ(prompt.asked().size(), 1u);
-    EXPECT_EQ(prompt.asked()[0].message, L"Could not load the image");
-    EXPECT_EQ(prompt.asked()[0].caption, L"Skemio");
     EXPECT_EQ(InsertTool::loadChosenImage(L""), nullptr);
+
+    TempFolder folder;
+    const auto write = [&folder](const char* name, const std::vector<unsigned char>& bytes) {
+        const std::string path = folder.file(name);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return std::wstring(path.begin(), path.end());
+    };
+    const struct {
+        std::wstring path;
+        const wchar_t* reason;
+    } cases[] = {
+        {write("big.jpg", pictureheaders::jpegHeader(12000, 9000)),
+         L"The picture is too large: 12000 \u00d7 9000 pixels, more than the 67 million a picture may have."},
+        {write("broken.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'}),
+         L"It is damaged or not a picture this program can read."},
+        {L"/pics/missing.png", L"The file does not exist."},
+    };
+    for (const auto& c : cases) {
+        ScriptedPrompt prompt;
+        prompt.acknowledgeMessage();
+        EXPECT_EQ(InsertTool::loadChosenImage(c.path.c_str()), nullptr);
+        ASSERT_EQ(prompt.asked().size(), 1u);
+        EXPECT_EQ(prompt.asked()[0].message, L"Could not load the image\n\n" + c.path + L": " + c.reason);
+        EXPECT_EQ(prompt.asked()[0].caption, L"Skemio");
+        EXPECT_EQ(prompt.asked()[0].messageKind, PromptMessageKind::Warning);
+    }
 }
 
 } // namespace

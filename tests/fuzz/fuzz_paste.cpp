@@ -4,13 +4,16 @@
 // selection) into a page that holds a shape, a text node in edit mode and a
 // line between them, with the pasted bytes also tried in text mode. Whatever
 // was pasted must undo away to the page as it was and redo again, and the
-// page must still lay out and draw.
+// page must still lay out and draw; bytes that do not read are told about
+// once. The same bytes are read as another program's plain text too, and
+// pasted at the caret of the text being edited.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "app/ClipboardTransfer.h"
+#include "dialogs/UserPrompt.h"
 #include "document/Diagram.h"
 #include "document/UndoManager.h"
 #include "document/WebDocument.h"
@@ -27,6 +30,30 @@ using namespace kel;
 namespace {
 
 RecordingRenderer* renderer = nullptr;
+
+// Counts the messages a paste tells; asks nothing else of anyone.
+class CountingPrompt : public IUserPrompt {
+public:
+    bool askOkCancel(const core::stringw&, const core::stringw&) override { return false; }
+    SaveChangesAnswer askSaveDiscardCancel(const core::stringw&, const core::stringw&) override
+    {
+        return SaveChangesAnswer::Cancel;
+    }
+    OverwriteAnswer askOverwriteOrSaveElsewhere(const core::stringw&, const core::stringw&) override
+    {
+        return OverwriteAnswer::Cancel;
+    }
+    void tell(const core::stringw&, const core::stringw&, PromptMessageKind) override { ++told; }
+    core::stringw chooseFileToOpen(const SFileChoice&) override { return {}; }
+    core::stringw chooseFileToSave(const SFileChoice&) override { return {}; }
+    int runModal(wxDialog&) override { return 0; }
+    bool choosePageSetup(wxPageSetupDialogData&) override { return false; }
+    bool print(wxPrintout&, wxPrintDialogData&) override { return false; }
+
+    int told = 0;
+};
+
+CountingPrompt* prompt = nullptr;
 
 // The page's tree as ids and types in pre-order: what undo must give back.
 void describe(const WebHierarchicalElement* e, std::vector<s64>& out)
@@ -85,9 +112,12 @@ void pasteUndoRedo(FakeEditorHost& host, const SEditFocus& focus, Diagram* page,
     const std::vector<s64> before = stateOf(page);
     const u32 steps = undo->getUndoStepCount();
     u32 pasted = 0;
+    prompt->told = 0;
     ClipboardTransfer::pasteElements(host, focus, data, size, &pasted);
     if (undo->getUndoStepCount() != steps + (pasted ? 1 : 0))
         __builtin_trap(); // a paste is one undo step, nothing is none
+    if (prompt->told > (pasted ? 0 : 1))
+        __builtin_trap(); // unreadable bytes are told about once, a paste without a word
     page->layoutPage(renderer);
     page->draw(renderer);
     if (!pasted) {
@@ -108,6 +138,25 @@ void pasteUndoRedo(FakeEditorHost& host, const SEditFocus& focus, Diagram* page,
     host.selection.Clear();
 }
 
+// The bytes as another program's text, read as UTF-8 and as Latin-1, then
+// pasted at the caret of the text being edited and undone.
+void pasteAsText(const SEditFocus& editing, const uint8_t* data, size_t size)
+{
+    UndoManager* undo = UndoManager::getInstance(true);
+    for (const bool latin1 : {false, true}) {
+        const SPastedText read = ClipboardTransfer::readPastedText(reinterpret_cast<const char*>(data), size, latin1);
+        if (read.state == SPastedText::State::TEXT ? read.text.size() != read.characters : !read.text.empty())
+            __builtin_trap(); // only text a paste takes is decoded, every character of it
+        const core::stringw before = editing.editedTextNode->getText();
+        const u32 steps = undo->getUndoStepCount();
+        if (ClipboardTransfer::pastePlainText(editing, read).any()) {
+            undo->undo();
+            if (undo->getUndoStepCount() != steps || editing.editedTextNode->getText() != before)
+                __builtin_trap(); // the pasted text undoes away
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -118,6 +167,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     renderer->keepMemoryLoads = false;
     renderer->setTextMetrics(8, 16);
     setCurrentRenderer(renderer);
+    prompt = new CountingPrompt();
+    setUserPrompt(prompt);
     return 0;
 }
 
@@ -145,6 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         editing.editedTextNode = scene.text;
         pasteUndoRedo(host, editing, scene.page, bytes.data(), bytes.size());
         host.selection.Clear();
+        pasteAsText(editing, bytes.data(), bytes.size());
     }
     UndoManager::destroyInstance();
     release(scene);

@@ -183,27 +183,75 @@ TEST_F(TableCommands, SplitIntoRowsHeightensTheOtherColumns)
     EXPECT_EQ(split->getRowSpan(), 2);
 }
 
-TEST_F(TableCommands, MergeFourCellsKeepsTheTopLeftText)
+// The merged cell keeps the text of every merged cell, row by row and left to
+// right, each non-empty one on a line of its own; the cells it hides keep none.
+TEST_F(TableCommands, MergeKeepsEveryCellsTextInReadingOrder)
 {
-    WebDocumentNodeTable* table = makeTable(2, 2);
-    const std::vector<WebDocumentNodeTableCell*> cells = cellsOf(table);
-    const wchar_t* texts[] = {L"a", L"b", L"c", L"d"};
-    for (size_t i = 0; i < cells.size(); ++i)
-        addText(cells[i], texts[i]);
+    const struct {
+        const char* name;
+        s32 columns, rows;
+        std::vector<const wchar_t*> texts;       // row by row
+        std::vector<std::pair<s32, s32>> merged; // row, column
+        std::wstring expected;
+    } cases[] = {
+        {"four cells", 2, 2, {L"a", L"b", L"c", L"d"}, {{1, 1}, {0, 1}, {1, 0}, {0, 0}}, L"a\nb\nc\nd"},
+        {"empty first cell", 2, 3, {L"", L"x", L"mid", L"y", L"z", L"w"}, {{0, 0}, {1, 0}}, L"mid"},
+        {"empty cells between", 2, 2, {L"a", L"", L"", L"d"}, {{0, 0}, {1, 1}}, L"a\nd"},
+        {"lines kept", 1, 2, {L"one\ntwo", L"three"}, {{0, 0}, {1, 0}}, L"one\ntwo\nthree"},
+        {"all empty", 2, 1, {L"", L""}, {{0, 0}, {0, 1}}, L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WebDocumentNodeTable* table = makeTable(c.columns, c.rows);
+        const std::vector<WebDocumentNodeTableCell*> cells = cellsOf(table);
+        for (size_t i = 0; i < cells.size(); ++i)
+            if (*c.texts[i])
+                addText(cells[i], c.texts[i]);
+        layoutPage();
+        std::vector<WebDocumentNodeTableCell*> chosen;
+        for (const auto& slot : c.merged)
+            chosen.push_back(cellAt(table, slot.first, slot.second));
+        WebDocumentNodeTableCell* merged = nullptr;
+        runUndoable(table, [&](UndoManager* m) { merged = table->mergeCells(chosen, m); });
+        ASSERT_EQ(merged, cells[0]);
+        EXPECT_EQ(storedText(merged), c.expected);
+        layoutPage();
+        EXPECT_EQ(std::wstring(merged->getText().c_str()), c.expected);
+        for (WebDocumentNodeTableCell* cell : chosen)
+            if (cell != merged) {
+                EXPECT_EQ(storedText(cell), L"");
+                EXPECT_FALSE(cell->isVisible());
+            }
+        table->removeFromParent(nullptr);
+    }
+}
+
+// What the merged cells' text looked like comes along: the runs' fonts and an
+// inline node in the text.
+TEST_F(TableCommands, MergedTextKeepsItsFormattingAndInlineNodes)
+{
+    WebDocumentNodeTable* table = makeTable(2, 1);
+    WebDocumentNodeTableCell* left = cellAt(table, 0, 0);
+    WebDocumentNodeTableCell* right = cellAt(table, 0, 1);
+    addText(left, L"plain");
+    WebTextSpan* bold = new WebTextSpan(right, nullptr);
+    SFontStyle font;
+    font.setBold(true);
+    bold->setFont(font, nullptr);
+    bold->setText(L"bold");
+    bold->drop();
+    WebDocumentNode* inlineNode = new WebDocumentNode(right, nullptr);
+    inlineNode->setPositionType(WebDocumentNode::POSITION_FLOW);
+    inlineNode->drop();
     layoutPage();
-    WebDocumentNodeTableCell* merged = nullptr;
-    runUndoable(table, [&](UndoManager* m) {
-        merged = table->mergeCells({cells[3], cells[1], cells[2], cells[0]}, m);
-    });
-    ASSERT_EQ(merged, cells[0]);
-    EXPECT_EQ(merged->getColSpan(), 2);
-    EXPECT_EQ(merged->getRowSpan(), 2);
-    EXPECT_EQ(storedText(merged), L"a");
-    for (size_t i = 1; i < 4; ++i)
-        EXPECT_EQ(storedText(cells[i]), L"");
+    runUndoable(table, [&](UndoManager* m) { EXPECT_EQ(table->mergeCells({left, right}, m), left); });
     layoutPage();
-    for (size_t i = 1; i < 4; ++i)
-        EXPECT_FALSE(cells[i]->isVisible());
+    EXPECT_EQ(storedText(left), L"plain\nbold");
+    EXPECT_EQ(left->getTextLength(), 11);
+    EXPECT_EQ(bold->getParent(), left);
+    EXPECT_TRUE(bold->getFont(false).isBold());
+    EXPECT_EQ(inlineNode->getParent(), left);
+    EXPECT_EQ(left->getChildIndex(inlineNode), static_cast<s32>(left->getChildren().size()) - 1);
 }
 
 TEST_F(TableCommands, MergeRefusesACoveredCornerAndCellsFromElsewhere)

@@ -90,6 +90,49 @@ TEST_F(TextEditing, FirstCharacterInAnEmptyNodeAndTypingOverASelectionAreStepsOf
     EXPECT_EQ(textOf(node), L"hello");
 }
 
+// A character put in at the caret, as Insert > Insert Text Symbol puts it,
+// goes in before the caret and leaves the caret behind it, as typing does;
+// one put in before the caret keeps the caret behind the same text, one put
+// in after it leaves the caret where it was.
+TEST_F(TextEditing, ACharacterPutInAtTheCaretLeavesTheCaretPastIt)
+{
+    const struct {
+        const char* name;
+        const wchar_t* text; // null: an empty node
+        const wchar_t* typedBefore;
+        kel::s32 caret; // -1: where typing left it
+        const wchar_t* symbols;
+        kel::s32 at; // -1: at the caret
+        const wchar_t* typedAfter;
+        const wchar_t* expected;
+        kel::s32 caretAfter;
+    } cases[] = {
+        {"six symbols after the text", L"Alpha", L"", 5, L"\u20AC\u00A5\u00A9\u2122\u00AE\u25CF", -1, L"Z",
+         L"Alpha\u20AC\u00A5\u00A9\u2122\u00AE\u25CFZ", 12},
+        {"after a typed character", nullptr, L"5", -1, L"\u20AC", -1, L"", L"5\u20AC", 2},
+        {"in the middle", L"ab", L"", 1, L"\u00A9", -1, L"c", L"a\u00A9cb", 3},
+        {"before the caret", L"ab", L"", 2, L"\u00A9", 0, L"", L"\u00A9ab", 3},
+        {"after the caret", L"ab", L"", 1, L"\u00A9", 2, L"", L"ab\u00A9", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WebDocumentTextNode* node = nodeWith(c.text);
+        type(node, c.typedBefore);
+        if (c.caret >= 0)
+            caretAt(node, c.caret);
+        for (const wchar_t* symbol = c.symbols; *symbol; ++symbol) {
+            UndoScope scope;
+            EXPECT_TRUE(
+                node->insertCharacter(*symbol, c.at < 0 ? node->getCaretPosition() : c.at, scope.getUndoManager()));
+            layoutPage();
+        }
+        type(node, c.typedAfter);
+        EXPECT_EQ(textOf(node), c.expected);
+        EXPECT_EQ(node->getCaretPosition(), c.caretAfter);
+        node->removeFromParent(nullptr);
+    }
+}
+
 // A node kind that centres its first run, as shapes do.
 class CentredText : public WebDocumentTextNode {
 public:

@@ -242,6 +242,26 @@ TEST_F(BackgroundPictures, ClearingTheCacheDropsOnlyPicturesNothingElseHolds)
     EXPECT_EQ(renderer.deliverDecodedImages(), 0u);
 }
 
+// A document replaced while its pictures decode: they come to nobody, and one
+// that fails is not told as the next document's.
+TEST_F(BackgroundPictures, APictureWhoseDocumentWentIsDroppedUnreported)
+{
+    writeDamagedPng(folder.file("bad.png"), 40, 40);
+    writePng(folder.file("good.png"), 40, 40, 6);
+    kel::RefPtr<WebImage> bad = kel::RefPtr<WebImage>::share(load("bad.png"));
+    kel::RefPtr<WebImage> good = kel::RefPtr<WebImage>::share(load("good.png"));
+    ASSERT_TRUE(bad && good);
+    // The next document's read drops the cache while the open one still
+    // holds its pictures; then the open one goes.
+    renderer.clearImageCache();
+    EXPECT_EQ(renderer.getPendingDecodeCount(), 2u);
+    bad.reset();
+    good.reset();
+    renderer.finishPendingDecodes();
+    EXPECT_EQ(renderer.getPendingDecodeCount(), 0u);
+    EXPECT_TRUE(renderer.takeUnreadableImageNames().empty());
+}
+
 TEST_F(BackgroundPictures, APictureLoadedOutsideAnOpenIsReadAtOnce)
 {
     writePng(folder.file("a.png"), 20, 20, 5);

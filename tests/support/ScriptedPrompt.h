@@ -77,10 +77,12 @@ public:
         answer.path = path;
         return add(std::move(answer));
     }
-    ScriptedPrompt& chooseFileToSave(const std::wstring& path)
+    // filter: the index of the filter the user chose (the kind of file).
+    ScriptedPrompt& chooseFileToSave(const std::wstring& path, int filter = 0)
     {
         Answer answer(Kind::SaveFile);
         answer.path = path;
+        answer.filter = filter;
         return add(std::move(answer));
     }
     // run gets the dialog, not yet shown, and returns how it ended; it may
@@ -199,8 +201,14 @@ public:
     {
         next(Asked(Kind::Message, message.c_str(), caption.c_str(), kind));
     }
-    kel::core::stringw chooseFileToOpen(const SFileChoice& choice) override { return chooser(Kind::OpenFile, choice); }
-    kel::core::stringw chooseFileToSave(const SFileChoice& choice) override { return chooser(Kind::SaveFile, choice); }
+    kel::core::stringw chooseFileToOpen(const SFileChoice& choice) override
+    {
+        return chooser(Kind::OpenFile, choice, nullptr);
+    }
+    kel::core::stringw chooseFileToSave(const SFileChoice& choice, int* chosenFilter) override
+    {
+        return chooser(Kind::SaveFile, choice, chosenFilter);
+    }
     int runModal(wxDialog& dialog) override
     {
         Answer* answer = next(Asked(Kind::Modal, L"", L""));
@@ -260,6 +268,7 @@ private:
         SaveChangesAnswer save = SaveChangesAnswer::Cancel;
         OverwriteAnswer overwrite = OverwriteAnswer::Cancel;
         std::wstring path;
+        int filter = 0;
         std::function<int(wxDialog&)> modal;
         std::function<void(wxPageSetupDialogData&)> pageSetup;
         std::function<bool(wxPrintout&)> print;
@@ -289,12 +298,14 @@ private:
         return &current;
     }
 
-    kel::core::stringw chooser(Kind kind, const SFileChoice& choice)
+    kel::core::stringw chooser(Kind kind, const SFileChoice& choice, int* chosenFilter)
     {
         Asked asked(kind, choice.message.c_str(), L"");
         asked.folder = choice.folder.c_str();
         asked.wildcard = choice.wildcard.c_str();
         Answer* answer = next(asked);
+        if (answer && chosenFilter)
+            *chosenFilter = answer->filter;
         return answer ? kel::core::stringw(answer->path.c_str()) : kel::core::stringw();
     }
 

@@ -106,6 +106,16 @@ TEST_F(MainFrameCommandsTest, HelpOpensOurOwnPagesThroughTheLauncher)
     EXPECT_EQ(opened[1], L"https://www.orvanta.com/skemio/");
     EXPECT_EQ(opened[2], L"https://www.orvanta.com/skemio/support/");
 
+    // No program to open it: the user is told which file.
+    setUrlLauncherForTesting([](const kel::core::stringw&) { return false; });
+    prompt.acknowledgeMessage();
+    EXPECT_TRUE(sendCommand(ID_HELP_DOCUMENTATION));
+    EXPECT_NE(prompt.asked().back().message.find(L"/doc/index.html'"), std::wstring::npos);
+    setUrlLauncherForTesting([&opened](const kel::core::stringw& url) {
+        opened.push_back(url.c_str());
+        return true;
+    });
+
     // Without the page nothing opens, and nothing is said.
     TempFolder empty;
     ScopedEnv resources("SKEMIO_RESOURCES", empty.path().c_str());
@@ -121,14 +131,17 @@ TEST_F(MainFrameCommandsTest, HelpOpensOurOwnPagesThroughTheLauncher)
 
 TEST_F(MainFrameCommandsTest, OptionsClearsTheSelectionAndRebuildsTheTextControl)
 {
-    frame->SetSelectedElement(firstPage(), true, true);
+    WebDocumentShapeNode* shape = new WebDocumentShapeNode(firstPage(), nullptr, ETI_SHAPE);
+    shape->drop();
+    frame->SetSelectedElement(shape, true, true);
     const MainView::SCalls before = frame->GetMainView()->GetCalls();
     prompt.answerModal([](wxDialog& dialog) {
         EXPECT_NE(dynamic_cast<OptionsDialog*>(&dialog), nullptr);
         return wxID_CANCEL;
     });
     EXPECT_TRUE(sendCommand(ID_OPTIONS));
-    EXPECT_EQ(frame->GetSelectedElement(), nullptr);
+    // No node stays selected: the page in front is, as at start.
+    EXPECT_EQ(frame->GetSelectedElement(), firstPage());
     const MainView::SCalls& after = frame->GetMainView()->GetCalls();
     EXPECT_EQ(after.updateTextControl, before.updateTextControl + 1);
     EXPECT_EQ(after.refreshTitles, before.refreshTitles + 1);
@@ -382,6 +395,7 @@ TEST_F(MainFrameCommandsTest, ATextSymbolGoesInAtTheCaretAsOneStep)
                                   [this](UndoManager*) { EXPECT_TRUE(sendCommand(ID_INSERT_EURO)); }))
         << "the euro sign";
     EXPECT_EQ(std::wstring(text->getText().c_str()), L"a\u20ACb");
+    EXPECT_EQ(text->getCaretPosition(), 2) << "past the symbol, as after typing";
 
     // With native input on and the focus off any text field, nothing goes in.
     ScopedNativeTextInput nativeOn(true);

@@ -32,6 +32,7 @@
 #include "render/WebImage.h"
 #include "tests/app/wx/main_frame_fixture.h"
 #include "tests/support/DocumentFiles.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/PaneSnapshot.h"
 
 namespace {
@@ -119,8 +120,7 @@ TEST_F(DocumentCommandsTest, TheRecentFilesMenuFollowsTheList)
         EXPECT_EQ(item->GetItemLabel().ToStdWstring(), recent()[static_cast<size_t>(i)]);
     }
 
-    // Reopening D asks, loads it and moves it first.
-    prompt.answerQuestion(true);
+    // Reopening D loads it, unasked (nothing is unsaved), and moves it first.
     sendCommand(ID_FILE_RECENT_FIRST + 2);
     EXPECT_STREQ(firstChild(frame->GetDocument())->getName(), L"D");
     EXPECT_EQ(recentNames(), (std::vector<std::wstring>{L"D.skmd", L"F.skmd", L"E.skmd", L"C.skmd", L"B.skmd"}));
@@ -300,6 +300,68 @@ TEST_F(DocumentCommandsTest, PicturesThatCannotBeShownAreToldOnceAndSavedBack)
     // Saved again, the document still carries the picture's bytes, unchanged.
     EXPECT_TRUE(sendCommand(ID_FILE_SAVE));
     EXPECT_EQ(bytesOf(path), bytes);
+}
+
+// The toolkit runs the window's timers and posted calls inside a long read's
+// progress. The pictures of the document on screen are not delivered then, and
+// one of them that turns out undecodable is not told: not over the progress,
+// and not after it, as a picture of the document just read.
+TEST_F(DocumentCommandsTest, PicturesWaitWhileADocumentIsReadAndThoseOfTheOneReplacedGoUntold)
+{
+    // A picture whose header reads but whose pixels are damaged: it is decoded
+    // in the background after the document opened, and fails then.
+    const std::string picture = folders.document("damaged.png");
+    wxImage image(64, 64);
+    image.SetRGB(wxRect(0, 0, 64, 64), 10, 200, 30);
+    ASSERT_TRUE(image.SaveFile(picture, wxBITMAP_TYPE_PNG));
+    const std::string pictured = folders.document("pictured.skmd");
+    {
+        WebDocument* document = new WebDocument;
+        Diagram* page = document->createPage(nullptr);
+        document->setActivePageId(page->getId());
+        WebDocumentImageNode* node = new WebDocumentImageNode(page, nullptr);
+        node->setImageName(widePath(picture), nullptr);
+        node->drop();
+        std::string bytes = bytesOf(picture);
+        const size_t data = bytes.find("IDAT");
+        ASSERT_NE(data, std::string::npos);
+        bytes.replace(data + 6, 8, std::string(8, '\x5a'));
+        std::ofstream(picture, std::ios::binary) << bytes;
+        ASSERT_TRUE(document->saveToFile(widePath(pictured), DOCUMENT_WRITE_EMBEDDED_FILES));
+        document->drop();
+    }
+    const std::string longPath = folders.document("long.skmd");
+    documentfiles::writeLongDocument(longPath, 3000, L"Long");
+
+    // Opened without a pause: its picture is still on its way.
+    ASSERT_TRUE(frame->LoadDocument(widePath(pictured), false, false));
+    WebHierarchicalElement* node = frame->GetDocument()->findFirstOfType(ETI_IMAGE, false);
+    ASSERT_NE(node, nullptr);
+    WebImage* const shown = static_cast<WebDocumentImageNode*>(node)->getImage();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(shown->isPending());
+
+    int updates = 0;
+    bool deliveredDuringRead = false;
+    prompt.duringProgress([&] {
+        // By the first update the worker has decoded the picture; then
+        // whatever the progress dialog lets run, runs.
+        if (updates++ == 0)
+            wxMilliSleep(300);
+        dialog_test::pump(20);
+        deliveredDuringRead = deliveredDuringRead || !shown->isPending();
+    });
+    FakeClock::tickOnEveryRead(100);
+    const bool opened = frame->LoadDocument(widePath(longPath), false, false);
+    FakeClock::install(100000);
+    prompt.duringProgress(nullptr);
+    ASSERT_TRUE(opened);
+    ASSERT_GT(updates, 0) << "the read showed no progress";
+    EXPECT_FALSE(deliveredDuringRead);
+    EXPECT_STREQ(firstChild(frame->GetDocument())->getName(), L"Long");
+    // The replaced document's picture comes to nobody: no word of it.
+    dialog_test::pump(800);
+    EXPECT_TRUE(prompt.asked().empty());
 }
 
 TEST_F(DocumentCommandsTest, AFailedLoadKeepsTheOpenDocumentWithItsImages)

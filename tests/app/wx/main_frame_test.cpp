@@ -199,8 +199,9 @@ TEST_F(MainFrameTest, RefreshViewsReachesThePanesTheFlagsName)
         int explorer, browser, properties, closeRemoved, titles, update, selectionOnly, textControl;
     };
     const Case cases[] = {
-        {F::Nothing, false, 0, 0, 1, 0, 0, 0, 0, 0}, // the property window always
-        {F::Nothing, true, 0, 0, 1, 0, 0, 0, 0, 0},
+        {F::Nothing, false, 0, 0, 0, 0, 0, 0, 0, 0}, // nothing named, nothing refreshed
+        {F::Nothing, true, 0, 0, 0, 0, 0, 0, 0, 0},
+        {F::Properties, true, 0, 0, 1, 0, 0, 0, 0, 0}, // the property window alone
         {F::Structure, false, 1, 0, 1, 0, 1, 0, 0, 0}, // a hidden browser is not rebuilt
         {F::Structure, true, 1, 1, 1, 0, 1, 0, 0, 0},
         {F::Content, true, 0, 1, 1, 0, 0, 1, 0, 0},
@@ -208,7 +209,7 @@ TEST_F(MainFrameTest, RefreshViewsReachesThePanesTheFlagsName)
         {F::Selection, true, 0, 1, 1, 0, 0, 1, 1, 0},
         {F::Selection, false, 0, 0, 1, 0, 0, 1, 1, 0},
         {F::Selection | F::Content, true, 0, 1, 1, 0, 0, 1, 0, 0},
-        {F::TextControl, true, 0, 0, 1, 0, 0, 0, 0, 0}, // alone it reaches no tab
+        {F::TextControl, true, 0, 0, 0, 0, 0, 0, 0, 0}, // alone it reaches no tab
         {F::Structure | F::Content | F::TextControl, false, 1, 0, 1, 0, 1, 1, 0, 1},
         {F::PagesRemoved | F::Structure | F::Content, true, 1, 1, 1, 1, 1, 1, 0, 0},
         {F::Title, false, 1, 1, 1, 0, 0, 0, 0, 0},               // the title rebuilds even a hidden browser
@@ -259,10 +260,13 @@ TEST_F(MainFrameTest, SelectionChangesRefreshOnlyWhenTheyChangeSomething)
     // The new page's tab selected the page.
     ASSERT_EQ(frame->GetSelectedElement(), page);
     int updates = selectionUpdates();
-    EXPECT_TRUE(frame->SetSelectedElement(nullptr, true, true));
+    // Nothing selected is the page in front selected: no change from the page.
+    EXPECT_FALSE(frame->SetSelectedElement(nullptr, true, true));
+    EXPECT_EQ(selectionUpdates(), updates);
+    EXPECT_TRUE(frame->SetSelectedElement(node, true, true));
     EXPECT_EQ(selectionUpdates(), ++updates);
-    EXPECT_FALSE(frame->SetSelectedElement(nullptr, true, true)); // nothing selected: no change
-    EXPECT_TRUE(frame->SetSelectedElement(page, true, true));
+    EXPECT_TRUE(frame->SetSelectedElement(nullptr, true, true));
+    EXPECT_EQ(frame->GetSelectedElement(), page);
     EXPECT_EQ(selectionUpdates(), ++updates);
     frame->AddSelectedNode(node);
     EXPECT_TRUE(frame->IsNodeSelected(node));
@@ -301,10 +305,13 @@ TEST_F(MainFrameTest, UndoCallsBackWithStalePointersCheckedFirst)
     frame->ShowPageIfInDocument(second);
     EXPECT_EQ(frame->GetMainView()->GetCalls().findOrOpen, opened + 1);
     EXPECT_EQ(frame->GetCurrentPage(), second);
+    // A stale element selects nothing, which is the page in front.
     frame->RestoreSelectedElement(foreign);
-    EXPECT_EQ(frame->GetSelectedElement(), nullptr);
+    EXPECT_EQ(frame->GetSelectedElement(), second);
+    // A page the step selected comes to the front.
     frame->RestoreSelectedElement(page);
     EXPECT_EQ(frame->GetSelectedElement(), page);
+    EXPECT_EQ(frame->GetCurrentPage(), page);
     other->drop();
 
     // A change and its undo: the title follows through the undo host.

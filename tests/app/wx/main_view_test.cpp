@@ -128,9 +128,10 @@ TEST_F(MainViewTest, ATabHoldsItsPageUntilItCloses)
     EXPECT_EQ(plan->getReferenceCount(), held);
 
     // A page whose tab outlives its document stays valid until the tab goes.
+    // In front, it is also the selection, which then moves to the page in front.
     notebook->FindOrOpenPage(plan, true, true);
     plan->removeFromParent(nullptr);
-    EXPECT_EQ(plan->getReferenceCount(), held - 1 + 2);
+    EXPECT_EQ(plan->getReferenceCount(), held - 1 + 2 + 1);
     frame->RefreshViews(RefreshFlags::PagesRemoved);
     EXPECT_EQ(notebook->GetPageCount(), 1u);
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -74,6 +75,20 @@ Window windowNamed(Display* display, Window window, const std::string& name)
 bool findWindowNamed(Display* display, Window window, const std::string& name)
 {
     return windowNamed(display, window, name) != 0;
+}
+
+// Asks the window to close, as its title bar's close button does.
+void closeWindow(Display* display, Window window)
+{
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
 }
 
 bool waitFor(const std::function<bool()>& done, int timeoutMs)
@@ -205,6 +220,22 @@ TEST(ProgramSmoke, ALaterStartHandsItsDocumentsToTheRunningProgramAndEnds)
     EXPECT_TRUE(waitFor([&] { return shows("Loading Failed"); }, 10000)) << "no load error shown";
     int status = 0;
     EXPECT_EQ(waitpid(first, &status, WNOHANG), 0) << "the running program ended, status " << status;
+    closeWindow(display, windowNamed(display, root, "Loading Failed"));
+    ASSERT_TRUE(waitFor([&] { return !shows("Loading Failed"); }, 10000));
+
+    // Many that cannot be read, as `skemio *.skmd` in a folder of damaged
+    // files hands them over: one message tells them all, and none follows it.
+    std::vector<std::string> damaged;
+    for (int i = 0; i < 30; ++i) {
+        damaged.push_back(folders.document("damaged" + std::to_string(i) + ".skmd"));
+        std::ofstream(damaged.back()) << "no document\n";
+    }
+    EXPECT_EQ(exitStatusWithin(startProgram("/", damaged), 10000), 0);
+    EXPECT_TRUE(waitFor([&] { return shows("Loading Failed"); }, 10000)) << "no load error shown";
+    closeWindow(display, windowNamed(display, root, "Loading Failed"));
+    ASSERT_TRUE(waitFor([&] { return !shows("Loading Failed"); }, 10000));
+    EXPECT_FALSE(waitFor([&] { return shows("Loading Failed"); }, 2000)) << "a message for each file";
+    EXPECT_TRUE(shows("Skemio - b.skmd")) << "the open document stays";
 
     XCloseDisplay(display);
     kill(first, SIGTERM);

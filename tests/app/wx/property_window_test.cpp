@@ -90,8 +90,11 @@ TEST_F(PropertyWindowTest, ShowsTheSelectedElementsRowsUnderTheirCategory)
     select(page);
     EXPECT_EQ(text("Type"), "Diagram");
     EXPECT_EQ(text("Name"), "New Diagram");
+    // Nothing selected shows the page in front, as at start.
+    select(shape);
     select(nullptr);
-    EXPECT_EQ(grid()->GetRoot()->GetChildCount(), 0u);
+    EXPECT_EQ(text("Type"), "Diagram");
+    EXPECT_EQ(text("Name"), "New Diagram");
 }
 
 TEST_F(PropertyWindowTest, AnEditIsOneStepAndTheRebuildWaitsForTheTimer)

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 #include <webp/encode.h>
@@ -21,6 +22,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/FreshUndo.h"
 #include "tests/support/MouseEvents.h"
+#include "tests/support/PictureHeaders.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UndoContract.h"
@@ -254,16 +256,22 @@ TEST_F(CanvasInsertTest, TheTablePromptSizesTheTable)
 
 // The picture tool: the chosen file becomes a picture fitted to the window,
 // and the tool ends even with Shift; a file that is no readable picture is
-// told about and inserts nothing.
+// told about, by name and with the reason, and inserts nothing.
 TEST_F(CanvasInsertTest, ThePictureToolInsertsTheChosenFile)
 {
     openTab(nullptr, wxSize(640, 480));
     const std::string big = writePng(folder.file("big.png"), 3000, 100);
     const std::string fifo = folder.file("x.png");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = folder.file("huge.jpg");
+    const std::vector<unsigned char> hugeBytes = pictureheaders::jpegHeader(12000, 9000);
+    std::ofstream(huge, std::ios::binary)
+        .write(reinterpret_cast<const char*>(hugeBytes.data()), static_cast<std::streamsize>(hugeBytes.size()));
     ScriptedPrompt prompt;
     prompt.chooseFileToOpen(std::wstring(big.begin(), big.end()))
         .chooseFileToOpen(std::wstring(fifo.begin(), fifo.end()))
+        .acknowledgeMessage()
+        .chooseFileToOpen(std::wstring(huge.begin(), huge.end()))
         .acknowledgeMessage()
         .chooseFileToOpen(L"");
     host.currentTool = ETI_IMAGE;
@@ -278,7 +286,7 @@ TEST_F(CanvasInsertTest, ThePictureToolInsertsTheChosenFile)
     EXPECT_EQ(host.currentTool, ETI_UNKNOWN);
     EXPECT_EQ(prompt.asked()[0].message, L"Please choose a file to load");
 
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
         const size_t count = pageChildren();
         const kel::u32 steps = fresh.undo->getUndoStepCount();
         host.currentTool = ETI_IMAGE;
@@ -287,8 +295,13 @@ TEST_F(CanvasInsertTest, ThePictureToolInsertsTheChosenFile)
         EXPECT_EQ(fresh.undo->getUndoStepCount(), steps);
         EXPECT_EQ(host.currentTool, ETI_UNKNOWN);
     }
-    ASSERT_EQ(prompt.asked().size(), 4u);
-    EXPECT_EQ(prompt.asked()[2].message, L"Could not load the image");
+    ASSERT_EQ(prompt.asked().size(), 6u);
+    EXPECT_EQ(prompt.asked()[2].message, L"Could not load the image\n\n" + std::wstring(fifo.begin(), fifo.end()) +
+                                             L": It is not a file but a folder, a pipe or a device.");
+    EXPECT_EQ(prompt.asked()[4].message,
+              L"Could not load the image\n\n" + std::wstring(huge.begin(), huge.end()) +
+                  L": The picture is too large: 12000 \u00d7 9000 pixels, more than the 67 million a picture may "
+                  L"have.");
 }
 
 // Files dropped on the canvas: pictures become nodes at the drop point, one

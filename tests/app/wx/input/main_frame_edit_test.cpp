@@ -7,8 +7,10 @@
 #include <wx/combobox.h>
 #include <wx/dataobj.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include <string>
+#include <utility>
 
 #include "app/ClipboardTransfer.h"
 #include "app/wx/DocGraphExplorer.h"
@@ -24,6 +26,7 @@
 #include "nodes/WebDocumentShapeNode.h"
 #include "nodes/WebDocumentTextNode.h"
 #include "tests/app/wx/main_frame_fixture.h"
+#include "tests/support/ClipboardServer.h"
 #include "tests/support/WindowDriving.h"
 
 namespace {
@@ -198,7 +201,8 @@ TEST_F(MainFrameEditTest, DeleteAndCutFollowTheirRules)
     frame->RunDeleteCommand();
     EXPECT_EQ(node->getParent(), nullptr);
     EXPECT_EQ(undoSteps(), steps + 1);
-    EXPECT_EQ(frame->GetSelectedElement(), nullptr);
+    // Nothing selected: the page in front is.
+    EXPECT_EQ(frame->GetSelectedElement(), page);
 
     // A page from the explorer: cut to the clipboard and removed, its tab closed by the refresh.
     focusExplorer();
@@ -225,7 +229,7 @@ TEST_F(MainFrameEditTest, DeleteAndCutFollowTheirRules)
     EXPECT_EQ(document->getChildren().size(), 2u);
 }
 
-TEST_F(MainFrameEditTest, ForeignBytesInOurFormatPasteNothing)
+TEST_F(MainFrameEditTest, ForeignBytesInOurFormatPasteNothingAndSaySo)
 {
     focusExplorer();
     frame->SetSelectedElement(page, true, false);
@@ -234,10 +238,14 @@ TEST_F(MainFrameEditTest, ForeignBytesInOurFormatPasteNothing)
     offered->SetData(sizeof junk, junk);
     putOnClipboard(offered);
     const kel::u32 steps = undoSteps();
+    // Said once: the clipboard could not be read, nothing was pasted.
+    prompt.acknowledgeMessage();
     sendCommand(ID_EDIT_PASTE);
     EXPECT_EQ(document->getChildren().size(), 1u);
     EXPECT_EQ(undoSteps(), steps);
     EXPECT_FALSE(frame->IsModified());
+    ASSERT_EQ(prompt.asked().size(), 1u);
+    EXPECT_EQ(prompt.asked()[0].message, L"The content of the clipboard could not be read, so nothing was pasted.");
 
     // Plain text from another program goes into no page and no element.
     putOnClipboard(new wxTextDataObject("from elsewhere"));
@@ -402,4 +410,60 @@ TEST_F(MainFrameEditTest, PastedTextTooLongOrUnreadableIsRefusedAndTheWindowAnsw
     pump(100);
     EXPECT_EQ(text->getTextLength(), static_cast<kel::s32>(6 + lines.size()));
     canvas->Unbind(wxEVT_PAINT, onPaint);
+}
+
+// 50 MB of text from another program: refused with its length, told once,
+// while the window's timers keep running as the bytes arrive; the next key
+// goes into the text as usual.
+TEST_F(MainFrameEditTest, HugeTextFromAnotherProgramIsRefusedWhileTheWindowAnswers)
+{
+    WebDocumentTextNode* text = new WebDocumentTextNode(page, nullptr);
+    text->setPosition(40, 40);
+    text->setSize(300, 60);
+    text->insertText(L"hello", 0, nullptr);
+    text->drop();
+    frame->RefreshViews(RefreshFlags::Content);
+    WebDocumentEditor* canvas = frame->GetMainView()->GetCurrentPageView()->GetEditor();
+    canvas->SetFocus();
+    frame->SetSelectedElement(text, true, true);
+    canvas->SetEditedTextNode(text);
+    text->setCaretPosition(5);
+    pump();
+    ASSERT_EQ(canvas->GetEditedTextNode(), text);
+    const kel::u32 steps = undoSteps();
+
+    std::string lines;
+    lines.reserve(50000000);
+    while (lines.size() < 50000000)
+        lines += std::string(79, 'a' + lines.size() / 80 % 26) + '\n';
+    const std::size_t length = lines.size();
+    ClipboardServer server(std::move(lines));
+    ASSERT_TRUE(server.owns());
+    pump();
+
+    int ticks = 0;
+    wxTimer ticker;
+    ticker.Bind(wxEVT_TIMER, [&ticks](wxTimerEvent&) { ++ticks; });
+    ticker.Start(2);
+    prompt.acknowledgeMessage();
+    // The command itself, with nothing pumped around it: whatever ticked
+    // ticked while the paste ran.
+    const int before = ticks;
+    wxCommandEvent paste(wxEVT_MENU, ID_EDIT_PASTE);
+    paste.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(paste);
+    const int during = ticks - before;
+    ticker.Stop();
+    EXPECT_EQ(server.transfersDone(), 1) << "the text came from the other program";
+    EXPECT_GT(during, 0) << "the window's timers ran while the text arrived";
+    ASSERT_EQ(prompt.asked().size(), 1u);
+    EXPECT_EQ(prompt.asked()[0].message,
+              std::wstring(
+                  ClipboardTransfer::makePasteTextTooLongMessage(length, CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS).c_str()));
+    EXPECT_EQ(std::wstring(text->getText().c_str()), L"hello");
+    EXPECT_EQ(undoSteps(), steps);
+
+    dialog_test::Input().key('Z');
+    pump(100);
+    EXPECT_EQ(text->getTextLength(), 6);
 }
