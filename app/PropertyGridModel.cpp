@@ -358,6 +358,27 @@ bool PropertyGridModel::copyToSelectedNodes(WebHierarchicalElement* target, cons
     return changedAny;
 }
 
+std::vector<stringw> PropertyGridModel::everyRowLabel()
+{
+    // The attributes of every element kind in their property-window form; the
+    // language files give each a label ("p" entries).
+    // clang-format off
+    static const char* const kShownAttributes[] = {
+        "Type", "Position", "Size", "BackgroundMode", "BackgroundColor", "BackgroundImage", "BackgroundRepeat",
+        "BackgroundVAlignment", "BackgroundHAlignment", "GradientBegin", "GradientEnd", "GradientDirection",
+        "BorderWidth", "BorderColor", "Text", "FontName", "FontSize", "FontColor", "FontBold", "FontItalic",
+        "FontUnderline", "ShapeType", "BorderRadius", "EdgeCount", "Spikes", "EdgeDepth", "UseShadow", "LineStyle",
+        "Width", "Color", "DrawMode", "ArrowHead", "ArrowHeadSize", "StartArrowHead", "StartArrowHeadSize",
+        "ImageName", "Image", "Name", "CellPadding", "CellSpacing", "TextVAlignment", "Expanded",
+        "UseOverrideLineStyle", "OverriddenConnectionLineColor", "OverriddenConnectionLineWidth", "DefaultLineColor",
+        "DefaultLineWidth", "UseUserColors"};
+    // clang-format on
+    std::vector<stringw> labels;
+    for (const char* name : kShownAttributes)
+        labels.push_back(propertyLabel(name));
+    return labels;
+}
+
 stringw PropertyGridModel::propertyLabel(const char* name)
 {
     if (!name)

@@ -116,6 +116,10 @@ public:
     // ---- Names and labels
     // The translated label of an attribute name, else the name itself.
     static kel::core::stringw propertyLabel(const char* name);
+    // Every label a row may carry, in the language loaded: the "Type" row's
+    // and those of the attributes the window shows, for the label column to
+    // be wide enough from the start.
+    static std::vector<kel::core::stringw> everyRowLabel();
     // The attribute name behind a row label: the untranslated name, else the
     // label with every non-ASCII character made "_".
     static std::string attributeNameOfLabel(const kel::core::stringw& label);

@@ -6,6 +6,7 @@
 #include <wx/stattext.h>
 #include <wx/stopwatch.h>
 #include <wx/textctrl.h>
+#include <wx/textwrapper.h>
 #include <wx/utils.h>
 #include <algorithm>
 #include <cstdlib>
@@ -19,7 +20,25 @@ bool splashWaitSkipped()
     const char* value = std::getenv("SKEMIO_NO_SPLASH");
     return value && *value && std::strcmp(value, "0") != 0;
 }
+// Counts the lines a text takes in a window's font when wrapped at words.
+class LineCounter : public wxTextWrapper {
+public:
+    int lines = 0;
+
+protected:
+    void OnOutputLine(const wxString&) override { ++lines; }
+};
 } // namespace
+
+int AboutDialog::TextHeightFor(wxWindow& text, int width)
+{
+    // The toolkit's text views keep a few pixels at the sides: wrapping a little
+    // narrower never gives fewer lines than the view shows.
+    LineCounter counter;
+    counter.Wrap(&text, sMenuHelpAboutText, width - text.FromDIP(kWrapSlack));
+    const int lines = std::max(counter.lines, 1);
+    return lines * text.GetCharHeight() + text.FromDIP(kWrapSlack);
+}
 
 AboutDialog::AboutDialog(wxWindow* parent, bool splash)
     : wxDialog(parent, wxID_ANY, sAppTitleShort, wxDefaultPosition, wxDefaultSize,
@@ -40,7 +59,7 @@ AboutDialog::AboutDialog(wxWindow* parent, bool splash)
     }
 
     const int logoWidth = logo.IsOk() ? logo.GetWidth() : 0;
-    const wxSize textSize(std::max(splash ? logoWidth - 20 : logoWidth, kMinTextWidth), 60);
+    const wxSize textSize(std::max(splash ? logoWidth - 20 : logoWidth, kMinTextWidth), -1);
     // The about box's text can be selected and copied; the splash's is a plain label, which
     // shows no caret while the window has the focus.
     wxWindow* text;
@@ -54,6 +73,8 @@ AboutDialog::AboutDialog(wxWindow* parent, bool splash)
     wxFont font = text->GetFont();
     font.SetPointSize(10);
     text->SetFont(font);
+    // As high as the text wraps to in this language and font.
+    text->SetMinSize(wxSize(textSize.x, TextHeightFor(*text, textSize.x)));
 
     auto* column = new wxBoxSizer(wxVERTICAL);
     if (picture)

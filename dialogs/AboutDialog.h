@@ -5,7 +5,8 @@
 // closes it. The splash screen has no frame and no button, stays on top and is white; the
 // start-up shows it with ShowSplash while it builds the main window and then calls
 // DestroySplash. Without a readable logo the window shows the text alone, at a
-// readable width.
+// readable width. The text keeps its width and is as high as its lines wrap to in
+// the language loaded, so no line is cut.
 #include <wx/dialog.h>
 
 class AboutDialog : public wxDialog {
@@ -24,7 +25,12 @@ public:
 
     // The narrowest the about text gets, when the logo is missing or very narrow.
     static constexpr int kMinTextWidth = 240;
+    // The height the about text needs at a width in the text window's font.
+    static int TextHeightFor(wxWindow& text, int width);
 
 private:
+    // Pixels (DIP) kept free beside and below the wrapped text.
+    static constexpr int kWrapSlack = 6;
+
     bool splash;
 };

@@ -18,6 +18,8 @@ DropDownColorPickerButton::DropDownColorPickerButton(wxWindow* parent, const wxP
         return;
     icon = makeGreyscaleBitmap(scaleBitmapToSize(kIconSize, loaded, false));
     hasIcon = icon.IsOk();
+    if (hasIcon)
+        fadedIcon = icon.ConvertToDisabled();
 }
 
 wxRect DropDownColorPickerButton::GetBarRect() const
@@ -36,11 +38,13 @@ void DropDownColorPickerButton::Draw(wxDC& dc)
     dc.SetBrush(*wxWHITE_BRUSH);
     dc.DrawRectangle(face);
     wxRendererNative::Get().DrawPushButton(this, dc, face, FaceFlags(true));
-    if (!IsEnabled())
-        return;
-    dc.SetPen(*wxBLACK_PEN);
-    dc.SetBrush(wxBrush(GetColour()));
-    dc.DrawRectangle(GetBarRect());
+    // Disabled, the button shows no colour, yet keeps its icon (faded), so
+    // the toolbar still says what the button is for.
+    if (IsEnabled()) {
+        dc.SetPen(*wxBLACK_PEN);
+        dc.SetBrush(wxBrush(GetColour()));
+        dc.DrawRectangle(GetBarRect());
+    }
     if (hasIcon)
-        dc.DrawBitmap(icon, iconOffset + 2, (kFaceHeight - icon.GetHeight()) / 2, true);
+        dc.DrawBitmap(IsEnabled() ? icon : fadedIcon, iconOffset + 2, (kFaceHeight - icon.GetHeight()) / 2, true);
 }

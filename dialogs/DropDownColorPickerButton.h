@@ -2,8 +2,8 @@
 // The toolbar button for a background or line colour: a bar of the colour inside a
 // fixed 38 x 20 native button face, with an optional 16-pixel icon in grey in front of
 // it. iconOffset shifts icon and bar to the right. A disabled button shows the disabled
-// face only, without bar or icon. An icon whose resource is missing or unreadable is
-// left out, as if none had been named.
+// face with its icon faded and no bar. An icon whose resource is missing or unreadable
+// is left out, as if none had been named.
 #include <wx/bitmap.h>
 #include "dialogs/ColorButtonBase.h"
 
@@ -23,4 +23,5 @@ private:
     bool hasIcon = false;
     int iconOffset;
     wxBitmap icon;
+    wxBitmap fadedIcon; // drawn while disabled
 };

@@ -10,6 +10,7 @@
 #include "core/IKelXMLReader.h"
 #include "core/IReadFile.h"
 #include "core/kelStringUtils.h"
+#include "texts/uiTexts.h"
 
 namespace {
 
@@ -20,6 +21,16 @@ stringw utf8Attribute(const kel::io::IKelXMLReader& reader, const char* name)
 {
     const char* value = reader.getAttributeValue(name);
     return value ? kel::core::UTF8ToWide(stringc(value)) : stringw();
+}
+
+// The user's-language text of the key in "text" when the text table knows it,
+// else the "name" as written.
+stringw labelAttribute(const kel::io::IKelXMLReader& reader)
+{
+    const char* key = reader.getAttributeValue("text");
+    if (const STextRow* row = key ? findUiText(key) : nullptr)
+        return stringw(*row->text);
+    return utf8Attribute(reader, "name");
 }
 
 stringc narrowAttribute(const kel::io::IKelXMLReader& reader, const char* name)
@@ -97,10 +108,10 @@ void ShapeSetReader::readText(const char* text, kel::u32 length, const stringc& 
         const char* element = reader->getNodeName();
         if (std::strcmp(element, "group") == 0) {
             currentGroup = nextGroupNumber++;
-            groups.push_back({currentGroup, utf8Attribute(*reader, "name")});
+            groups.push_back({currentGroup, labelAttribute(*reader)});
         } else if (std::strcmp(element, "shape") == 0) {
             SShapeSetShape shape;
-            shape.label = utf8Attribute(*reader, "name");
+            shape.label = labelAttribute(*reader);
             shape.shapeFile = stringc(folder, narrowAttribute(*reader, "file"));
             const stringc icon = narrowAttribute(*reader, "icon");
             if (!icon.empty()) {

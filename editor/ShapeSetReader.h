@@ -13,6 +13,11 @@
 // file may be damaged: a file that is not XML, an unknown element or a missing
 // attribute gives fewer shapes or shapes without an icon, never a message.
 // Attribute values are UTF-8; a value that is not keeps what decodes.
+//
+// A group's heading and a shape's label are the text of the user-interface
+// text key named by "text", in the user's language, so the shipped sets read
+// in every language the program speaks; a set without "text" (or naming a key
+// the program does not know) shows its "name" as written.
 #include <vector>
 
 #include "core/kelString.h"

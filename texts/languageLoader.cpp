@@ -59,9 +59,11 @@ void LanguageLoader::load(const char* code)
     std::fclose(file);
 }
 
-void loadStartupLanguage()
+std::string loadStartupLanguage()
 {
     const kel::core::stringc stored = kel::core::wideToUTF8(getLanguageSetting());
+    const std::string code = stored.empty() ? detectSystemLanguageCode() : stored.c_str();
     LanguageLoader loader;
-    loader.load(stored.empty() ? detectSystemLanguageCode() : stored.c_str());
+    loader.load(code.c_str());
+    return code;
 }

@@ -2,6 +2,8 @@
 // Translation files: "language/skemio_language_<code>.xml" among the resources.
 // Entries are <str name="sKey">text</str> for user-interface texts and
 // <str name="pAttributeName">label</str> for the labels the property window shows.
+#include <string>
+
 #include "core/dynarray.h"
 #include "texts/uiTexts.h"
 
@@ -23,8 +25,9 @@ public:
 };
 
 // The start-up choice: the "Language" preference, or the system language when it is
-// empty; then load. Runs before the first window is built.
-void loadStartupLanguage();
+// empty; then load. Runs before the first window is built. Returns the code chosen,
+// for the toolkit's own texts to follow it.
+std::string loadStartupLanguage();
 
 // Applies every entry a reader delivers, in document order, as load does for a file.
 void applyTranslation(kel::io::IKelXMLReader& reader);

@@ -16,6 +16,7 @@
 #include "core/filePathText.h"
 #include "app/wx/HandoverReceiver.h"
 #include "app/wx/MainFrame.h"
+#include "app/wx/toolkitTranslations.h"
 #include "core/kelWxString.h"
 #include "dialogs/AboutDialog.h"
 #include "texts/languageLoader.h"
@@ -74,7 +75,7 @@ bool KelEditApp::OnInit()
     // The base class would parse the command line and refuse the document
     // argument; nothing of it is needed.
     wxLog::EnableLogging(false);
-    loadStartupLanguage();
+    toolkitTranslations::load(loadStartupLanguage());
     SetAppName(toWxString(kel::core::stringw(sAppTitleShort)));
 
     // Handles events while it shows: X11 paints nothing during a plain sleep.

@@ -61,6 +61,8 @@ public:
     MainFrame& operator=(const MainFrame&) = delete;
     // Asked once: see RememberedLook.
     wxVisualAttributes GetDefaultAttributes() const override;
+    // Shows the window at once, at its size (see MainFramePanes.cpp).
+    bool Show(bool show = true) override;
 
     // ---- Access
     // Null only while a document is being replaced.

@@ -171,6 +171,17 @@ ElementBrowser* createElementBrowser(MainFrame* frame)
     return browser;
 }
 
+bool MainFrame::Show(bool show)
+{
+    // The toolkit would hold the first show back until the window manager
+    // reports its frame, and then lay the window out once at 2 x 1 pixels
+    // before its real size: narrower than the menu bar's items, which GTK
+    // reports as a negative size ("gtk_distribute_natural_allocation") at
+    // every start. Shown at once, the window is laid out at its size.
+    m_deferShow = false;
+    return wxFrame::Show(show);
+}
+
 void MainFrame::CreatePanes()
 {
     mainToolbar = createMainToolbar(this);

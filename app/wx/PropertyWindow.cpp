@@ -1,5 +1,7 @@
 #include "app/wx/PropertyWindow.h"
 
+#include <algorithm>
+
 #include <wx/display.h>
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/propgrid.h>
@@ -85,11 +87,29 @@ wxBEGIN_EVENT_TABLE(PropertyWindow, wxPropertyGridManager)
 wxEND_EVENT_TABLE()
 
 PropertyWindow::PropertyWindow(wxWindow* parent, const wxSize& size)
-    : wxPropertyGridManager(parent, kWindowId, wxDefaultPosition, size,
-                            wxPG_SPLITTER_AUTO_CENTER | wxPG_TOOLTIPS | wxPG_HIDE_MARGIN, "wxPropertyGridManager"),
+    // No centred splitter: the label column keeps the width set here, or the
+    // one the user drags it to, whatever the pane's width.
+    : wxPropertyGridManager(parent, kWindowId, wxDefaultPosition, size, wxPG_TOOLTIPS | wxPG_HIDE_MARGIN,
+                            "wxPropertyGridManager"),
       refreshTimer(this, ID_PROPERTY_REBUILD_TIMER)
 {
     AddPage(wxString());
+    // Values keep some room beside even the longest label.
+    SetSplitterPosition(std::min(GetLabelColumnWidth(), size.x - FromDIP(kValueColumnWidth)));
+}
+
+int PropertyWindow::GetLabelColumnWidth() const
+{
+    const wxPropertyGrid* grid = GetGrid();
+    int widest = 0;
+    for (const kel::core::stringw& label : PropertyGridModel::everyRowLabel()) {
+        int width = 0;
+        int height = 0;
+        grid->GetTextExtent(toWxString(label), &width, &height);
+        widest = std::max(widest, width);
+    }
+    // A row under a category is indented; the grid keeps a gap each side of the text.
+    return widest + grid->GetMarginWidth() + grid->FromDIP(kLabelColumnSpare);
 }
 
 PropertyWindow::~PropertyWindow()

@@ -30,6 +30,12 @@ public:
     static constexpr int kWindowId = 666;
     // How long a deferred rebuild waits.
     static constexpr int kRebuildDelayMs = 10;
+    // Room (DIP) beside the longest label for the indent under a category
+    // and the grid's gaps around the text.
+    static constexpr int kLabelColumnSpare = 14;
+    // The value column's width (DIP) the window starts with at least: a
+    // label wider than its room then starts cut (its tooltip shows it whole).
+    static constexpr int kValueColumnWidth = 80;
 
     PropertyWindow(wxWindow* parent, const wxSize& size);
     ~PropertyWindow() override;
@@ -53,6 +59,10 @@ public:
     // without an editor and for the "Type" row.
     static wxPGProperty* MakeProperty(const SPropertyRow& row, std::size_t index);
     bool IsRebuildPending() const { return refreshTimer.IsRunning(); }
+    // Wide enough for the longest label of the language loaded; the window
+    // starts with it (as far as its width leaves the values room), and the
+    // user may drag it wider or narrower.
+    int GetLabelColumnWidth() const;
     int GetRefreshCount() const { return refreshCount; }
 
     // The colour popup of a colour row's "..." button, placed right of the

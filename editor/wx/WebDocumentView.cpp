@@ -293,15 +293,8 @@ void WebDocumentView::UpdateZoomAndToolbars(bool selectionOnly, bool updateZoomT
     if (!canvas)
         return;
     UpdateToolbarVisibility();
-    if (updateZoomText && !selectionOnly) {
-        zoomText = toWxString(CanvasViewport::formatZoomText(canvas->GetZoom()));
-        for (wxComboBox* box : {textZoomBox, lineZoomBox}) {
-            if (!box)
-                continue;
-            box->ChangeValue(zoomText);
-            box->Enable();
-        }
-    }
+    if (updateZoomText && !selectionOnly)
+        UpdateZoomText();
     if (selectionOnly)
         canvas->RefreshTextEditState();
     else
@@ -312,6 +305,17 @@ void WebDocumentView::UpdateZoomAndToolbars(bool selectionOnly, bool updateZoomT
     UpdateLineToolbar();
     if (updateTextControl)
         canvas->UpdateNativeTextControl(true, true);
+}
+
+void WebDocumentView::UpdateZoomText()
+{
+    zoomText = toWxString(CanvasViewport::formatZoomText(canvas->GetZoom()));
+    for (wxComboBox* box : {textZoomBox, lineZoomBox}) {
+        if (!box)
+            continue;
+        box->ChangeValue(zoomText);
+        box->Enable();
+    }
 }
 
 void WebDocumentView::RefreshEditorAndToolbars(const SEditOutcome& outcome, CanvasFocus focus)
@@ -389,10 +393,15 @@ void WebDocumentView::OnZoomSelected(wxCommandEvent&)
     float zoom = 0.f;
     if (!box || !CanvasViewport::parseZoomText(toKelString(box->GetValue()), zoom))
         return;
-    if (kel::core::equals(zoom, canvas->GetZoom(), 0.000001f))
+    if (kel::core::equals(zoom, canvas->GetZoom(), 0.000001f)) {
+        // "100" typed at 100 %: the box still shows the zoom as a percentage.
+        UpdateZoomText();
         return;
+    }
     canvas->SetZoom(zoom);
     canvas->SetFocus();
-    UpdateZoomAndToolbars(false, false, false);
+    // The boxes show the zoom the canvas took ("50" typed reads "50%"; a zoom
+    // out of range gives back the one kept).
+    UpdateZoomAndToolbars(false, true, false);
     canvas->UpdateNativeTextControl(false, true);
 }

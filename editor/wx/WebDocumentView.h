@@ -203,6 +203,8 @@ private:
     // row once built.
     wxToolBar* BuildLineToolbar();
     void FillZoomChoices(wxComboBox* box);
+    // Both zoom boxes show the canvas's zoom ("50%") and are enabled.
+    void UpdateZoomText();
 
     WebDocumentEditor* canvas = nullptr;
     kel::RefPtr<WebHierarchicalElement> element;

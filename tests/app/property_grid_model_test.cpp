@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "app/PropertyGridModel.h"
 #include "core/IAttributes.h"
+#include "core/IKelXMLReader.h"
 #include "document/UndoManager.h"
 #include "document/IUndoHost.h"
 #include "document/UndoScope.h"
+#include "document/WebElementFactory.h"
 #include "editor/SelectionModel.h"
 #include "nodes/WebDocumentLineNode.h"
 #include "nodes/WebDocumentMultiPolyNode.h"
@@ -377,6 +381,56 @@ TEST_F(PropertyGridModelTest, AnEditArrivingWhileAStepIsUndoneIsDropped)
     EXPECT_EQ(shape->getBorderWidth(), width);
     EXPECT_EQ(undo->getUndoStepCount(), 0u);
     EXPECT_EQ(undo->getRedoStepCount(), 1u);
+}
+
+// The label column is made wide enough for every label a row may carry: each
+// row of every kind of element, and of the page kinds, is among them.
+TEST_F(PropertyGridModelTest, EveryRowLabelCoversTheRowsOfEveryKind)
+{
+    const std::vector<stringw> labels = PropertyGridModel::everyRowLabel();
+    auto known = [&labels](const stringw& label) {
+        for (const stringw& each : labels)
+            if (each == label)
+                return true;
+        return false;
+    };
+    // Without a translation the labels are the attribute names, exactly those
+    // the language files give labels to.
+    std::set<std::string> named;
+    FILE* file = std::fopen(SKEMIO_SOURCE_DIR "/resources/language/skemio_language_en.xml", "rb");
+    ASSERT_NE(file, nullptr);
+    kel::io::IKelXMLReader* reader = kel::io::createXMLReaderFromFile(file);
+    while (reader && reader->read()) {
+        const char* name = reader->getNodeType() == kel::io::EXN_ELEMENT ? reader->getAttributeValue("name") : nullptr;
+        if (name && name[0] == 'p')
+            named.insert(name + 1);
+    }
+    delete reader;
+    std::fclose(file);
+    std::set<std::string> listed;
+    for (const stringw& label : labels)
+        listed.insert(ascii(label));
+    EXPECT_EQ(listed, named);
+
+    registerNodeTypes();
+    std::vector<WebHierarchicalElement*> elements = {page};
+    for (ElementTypeId tag :
+         {ETI_TEXT, ETI_SHAPE, ETI_IMAGE, ETI_LINE, ETI_NAMED_ANCHOR, ETI_TABLE, ETI_MULTI_POLY, ETI_MIND_MAP_ROOT}) {
+        WebHierarchicalElement* element = createElement(tag, page, nullptr);
+        ASSERT_NE(element, nullptr);
+        element->drop();
+        elements.push_back(element);
+    }
+    WebHierarchicalElement* topic = createElement(ETI_MIND_MAP_NODE, elements.back(), nullptr);
+    topic->drop();
+    elements.push_back(topic);
+    for (WebHierarchicalElement* element : elements) {
+        selection.SetSelectedElement(element, true);
+        const std::vector<SPropertyRow> rows = model.buildRows();
+        ASSERT_FALSE(rows.empty());
+        for (const SPropertyRow& row : rows)
+            EXPECT_TRUE(known(row.label)) << ascii(row.label) << " of " << ascii(rows[0].text);
+    }
 }
 
 TEST(PropertyGridNames, LabelsFileAttributesAndNamesBehindLabels)

@@ -8,6 +8,8 @@
 #include "tests/support/WindowDriving.h"
 #include "dialogs/AboutDialog.h"
 #include "tests/support/TempFolder.h"
+#include "texts/languageLoader.h"
+#include "texts/loadedTranslation.h"
 #include "texts/uiTexts.h"
 
 using dialog_test::clickButton;
@@ -151,5 +153,37 @@ TEST(AboutDialog, WithoutALogoBothFormsShowTheTextAtAReadableWidth)
         EXPECT_GT(dialog->GetSize().y, 0);
         dialog->Destroy();
         pump(30);
+    }
+}
+
+// In every language the about text wraps to as many lines as it needs, and the
+// box is that high: the last character (the end of the last line) lies inside
+// the text's window, where German used to wrap to a fourth line below its edge.
+TEST(AboutDialog, TheAboutTextFitsItsBoxInEveryLanguage)
+{
+    ShownFrame frame;
+    for (const char* code : {"en", "de"}) {
+        SCOPED_TRACE(code);
+        LanguageLoader().load(code);
+        auto* about = new AboutDialog(frame.get(), false);
+        about->Show();
+        EXPECT_TRUE(pumpUntil([about] { return about->IsShownOnScreen(); }));
+        pump(50);
+        auto* text = findChild<wxTextCtrl>(about);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(textOf(text), sMenuHelpAboutText);
+        const wxPoint first = text->PositionToCoords(0);
+        const wxPoint last = text->PositionToCoords(text->GetLastPosition());
+        ASSERT_NE(last, wxDefaultPosition);
+        const int lineHeight = text->GetCharHeight();
+        EXPECT_GE(first.y, 0);
+        EXPECT_GE(last.y, first.y + 2 * lineHeight) << "three paragraphs";
+        EXPECT_LE(last.y + lineHeight, text->GetClientSize().y) << "the last line is cut";
+        // The box holds the text above the button.
+        EXPECT_LE(text->GetRect().GetBottom(), about->FindWindow(wxID_OK)->GetPosition().y);
+        EXPECT_LE(about->FindWindow(wxID_OK)->GetRect().GetBottom(), about->GetClientSize().y);
+        about->Destroy();
+        pump(30);
+        unloadTranslation();
     }
 }

@@ -84,7 +84,7 @@ TEST(ColorButtons, DropDownBarSitsBehindTheIconAndItsOffset)
     }
 }
 
-TEST(ColorButtons, ADisabledDropDownButtonShowsNoColourAndSendsNothing)
+TEST(ColorButtons, ADisabledDropDownButtonShowsNoColourKeepsItsIconAndSendsNothing)
 {
     ShownFrame frame;
     auto* button = new DropDownColorPickerButton(frame.get(), wxPoint(10, 10), 6122, "", 0);
@@ -97,6 +97,20 @@ TEST(ColorButtons, ADisabledDropDownButtonShowsNoColourAndSendsNothing)
     Input input;
     input.clickAt(button, wxPoint(19, 10));
     EXPECT_EQ(clicks.count, 0);
+
+    // Disabled (no selection), a button with an icon keeps it, faded: the icon's
+    // square differs from the bare disabled face, and still shows no colour.
+    auto* withIcon = new DropDownColorPickerButton(frame.get(), wxPoint(60, 10), 6118, "png_comp_shape_rhombus", 0);
+    withIcon->SetColour(kBarColour);
+    withIcon->Disable();
+    const wxImage bare = drawToImage(*button);
+    const wxImage faded = drawToImage(*withIcon);
+    EXPECT_FALSE(hasColour(faded, kBarColour));
+    int iconPixels = 0;
+    for (int y = 2; y < 18; ++y)
+        for (int x = 2; x < 18; ++x)
+            iconPixels += pixel(faded, x, y) != pixel(bare, x, y) ? 1 : 0;
+    EXPECT_GE(iconPixels, 20) << "the disabled button lost its icon";
 }
 
 TEST(ColorButtons, CaptionIsWhiteOnDarkAndBlackOnLightColours)

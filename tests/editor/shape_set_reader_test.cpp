@@ -9,6 +9,7 @@
 
 #include "editor/ShapeSetReader.h"
 #include "tests/support/TempFolder.h"
+#include "texts/uiTexts.h"
 
 namespace {
 
@@ -112,6 +113,26 @@ TEST(ShapeSetReader, LabelsAreUtf8AndABrokenSequenceKeepsWhatDecodes)
     ASSERT_EQ(reader.getShapes().size(), 2u);
     EXPECT_EQ(wide(reader.getShapes()[0].label), L"Stra\u00DFe");
     EXPECT_EQ(wide(reader.getShapes()[1].label), L"ab");
+}
+
+// The shipped sets name a text key; the label is that text in the language
+// loaded, and "name" only where the key is unknown or missing.
+TEST(ShapeSetReader, ATextKeyGivesTheLabelInTheUsersLanguage)
+{
+    sShapeSetArrows = L"Pfeile";
+    sShapeArrow = L"Pfeil";
+    const std::string xml = "<s><group name=\"Arrows\" text=\"sShapeSetArrows\"/>"
+                            "<shape name=\"Arrow\" text=\"sShapeArrow\"/>"
+                            "<shape name=\"Own\" text=\"sNoSuchKey\"/><shape name=\"Plain\"/></s>";
+    ShapeSetReader reader;
+    reader.readText(xml.c_str(), static_cast<kel::u32>(xml.size()), kel::core::stringc("/"));
+    restoreEnglishTexts();
+    ASSERT_EQ(reader.getGroups().size(), 1u);
+    EXPECT_EQ(wide(reader.getGroups()[0].name), L"Pfeile");
+    ASSERT_EQ(reader.getShapes().size(), 3u);
+    EXPECT_EQ(wide(reader.getShapes()[0].label), L"Pfeil");
+    EXPECT_EQ(wide(reader.getShapes()[1].label), L"Own");
+    EXPECT_EQ(wide(reader.getShapes()[2].label), L"Plain");
 }
 
 TEST(ShapeSetReader, DamagedFilesGiveFewerShapesBesideAGoodOne)

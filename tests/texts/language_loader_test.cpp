@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/IKelXMLReader.h"
+#include "core/kelStringUtils.h"
 #include "tests/support/TempFolder.h"
 #include "texts/languageLoader.h"
 #include "texts/loadedTranslation.h"
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <cwchar>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -181,9 +183,10 @@ TEST(LanguageFiles, GermanFileIsCompleteAndReplacesEveryText)
                                         "sToolNameTextArea", "sWebBackgroundGradientModeHorizontal",
                                         "sWebShypeTypeEllipse", "sLineStylePolygonal", "sArrowHeadModern",
                                         "sSceneFileLoadFailedPart2Reason0", "sElementTypeText"};
+    const std::set<std::string> sameShapeNames = {"sShapePerson", "sShapeComputer"};
     const STextRow* rows = getUiTextTable();
     for (kel::u32 i = 0; i < kUiTextCount; ++i) {
-        if (same.count(rows[i].key) == 0) {
+        if (same.count(rows[i].key) == 0 && sameShapeNames.count(rows[i].key) == 0) {
             EXPECT_NE(std::wcscmp(*rows[i].text, rows[i].english), 0) << rows[i].key;
         }
     }
@@ -194,6 +197,38 @@ TEST(LanguageFiles, GermanFileIsCompleteAndReplacesEveryText)
     EXPECT_STREQ(translatePropertyName("BackgroundColor"), L"Hintergrundfarbe");
     EXPECT_STREQ(untranslatePropertyName(L"Gr\u00F6\u00DFe"), "Size");
     unloadTranslation();
+}
+
+// The palette's shape sets are resources too: each group and shape names the
+// text key of its label, whose English text is the name the file gives, so the
+// checks of the language files above cover them.
+TEST(LanguageFiles, TheShippedShapeSetsNameTheirTextKeys)
+{
+    const std::string folder = sourceResources() + "/shapes/";
+    int named = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".xml")
+            continue;
+        SCOPED_TRACE(entry.path().string());
+        FILE* file = std::fopen(entry.path().c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        kel::io::IKelXMLReader* reader = kel::io::createXMLReaderFromFile(file);
+        while (reader && reader->read()) {
+            const std::string element = reader->getNodeType() == kel::io::EXN_ELEMENT ? reader->getNodeName() : "";
+            if (element != "group" && element != "shape")
+                continue;
+            const char* name = reader->getAttributeValue("name");
+            const char* key = reader->getAttributeValue("text");
+            ASSERT_TRUE(name && key) << element;
+            const STextRow* row = findUiText(key);
+            ASSERT_NE(row, nullptr) << "unknown key " << key;
+            EXPECT_EQ(kel::core::wideToUTF8(kel::core::stringw(row->english)), kel::core::stringc(name)) << key;
+            ++named;
+        }
+        delete reader;
+        std::fclose(file);
+    }
+    EXPECT_GE(named, 17); // three headings, fourteen shapes
 }
 
 // Every text id, in English and in German: read from the table after the
@@ -254,12 +289,12 @@ TEST(StartupLanguage, StoredChoiceFirstThenTheSystemLanguage)
     ScopedEnv all("LC_ALL", "de_DE.UTF-8");
     ScopedEnv language("LANGUAGE", "de_DE");
 
-    loadStartupLanguage(); // nothing stored: the system language
+    EXPECT_EQ(loadStartupLanguage(), "de"); // nothing stored: the system language
     EXPECT_STREQ(sMenuEditAddFolder, L"Ordner hinzuf\u00FCgen");
     unloadTranslation();
 
     setLanguageSetting(L" en ");
-    loadStartupLanguage(); // the stored choice wins over the system
+    EXPECT_EQ(loadStartupLanguage(), "en"); // the stored choice wins over the system
     EXPECT_STREQ(sMenuEditAddFolder, L"Add Folder");
     unloadTranslation();
 }

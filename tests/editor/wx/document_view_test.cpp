@@ -141,7 +141,7 @@ TEST_F(DocumentViewTest, TheLineRowIsBuiltWhenFirstShownWhateverCameBefore)
         {"a zoom refresh", [this] { zoomTo(0.5f); view->UpdateZoomAndToolbars(false, true, false); }, "50%", false},
         {"a text selected", [&] { host.selection.SetSelectedElement(text, true); selectionChanged(); }, "100%", false},
         {"the line refresh alone", [this] { view->UpdateLineToolbar(); }, "100%", false},
-        {"a zoom typed in the text row", [this] { typeZoom(view->GetTextZoomBox(), "30%"); }, "100%", false},
+        {"a zoom typed in the text row", [this] { typeZoom(view->GetTextZoomBox(), "30"); }, "30%", false},
         // The popup is a child of the tab created before the row.
         {"the text colour popup", send(wxEVT_BUTTON, ID_TAB_TEXT_COLOR), "100%", true},
         {"a dash choice", send(wxEVT_COMBOBOX, ID_TAB_LINE_DASH), "100%", false},
@@ -200,21 +200,29 @@ TEST_F(DocumentViewTest, TheZoomBoxTakesWholePercentsInBounds)
     const struct {
         const wchar_t* typed;
         float zoom; // from 1
+        const wchar_t* shown; // in both boxes afterwards; null: the typed text stays
     } cases[] = {
-        {L"150", 1.5f},  {L"150%", 1.5f}, {L"1.5", 1.f},   {L"abc", 1.f},      {L"150x", 1.f},
-        {L"0%", 1.f},    {L"-20%", 1.f},  {L"2000%", 20.f}, {L"2001%", 1.f}, {L" 50", 0.5f},
+        {L"150", 1.5f, L"150%"},  {L"150%", 1.5f, L"150%"}, {L"1.5", 1.f, nullptr},  {L"abc", 1.f, nullptr},
+        {L"150x", 1.f, nullptr},  {L"0%", 1.f, L"100%"},    {L"-20%", 1.f, L"100%"}, {L"2000%", 20.f, L"2000%"},
+        {L"2001%", 1.f, L"100%"}, {L"100", 1.f, L"100%"},   {L" 50", 0.5f, L"50%"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(wxString(c.typed));
         zoomTo(1.f);
+        view->UpdateZoomAndToolbars(false, true, false);
         const int layouts = canvas->GetLayoutCount();
         typeZoom(view->GetTextZoomBox(), c.typed);
         EXPECT_FLOAT_EQ(canvas->GetZoom(), c.zoom);
-        // A new zoom lays the page out; the typed text stays until a refresh rewrites it.
+        // A new zoom lays the page out and shows as a percentage at once; a
+        // text that is no number stays as typed.
         if (c.zoom != 1.f) {
             EXPECT_GT(canvas->GetLayoutCount(), layouts);
         }
-        EXPECT_EQ(view->GetTextZoomBox()->GetValue(), wxString(c.typed));
+        EXPECT_EQ(view->GetTextZoomBox()->GetValue(), wxString(c.shown ? c.shown : c.typed));
+        if (c.shown) {
+            EXPECT_EQ(view->GetLineZoomBox() ? view->GetLineZoomBox()->GetValue() : wxString(c.shown),
+                      wxString(c.shown));
+        }
     }
     view->UpdateZoomAndToolbars(false, true, false);
     EXPECT_EQ(view->GetTextZoomBox()->GetValue(), "50%");

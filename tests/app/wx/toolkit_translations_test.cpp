@@ -1,0 +1,69 @@
+// The toolkit's own texts follow the language the program speaks: the print
+// preview's "Close" and "Page %d of %d" come from the toolkit's catalogue,
+// which the install script puts on the system. Without a catalogue for the
+// language the toolkit stays English, silently.
+#include <gtest/gtest.h>
+#include <wx/log.h>
+#include <wx/translation.h>
+
+#include <string>
+#include <sys/stat.h>
+
+#include "app/wx/toolkitTranslations.h"
+
+namespace {
+
+// Counts what reaches the log while it is the active target.
+class CountingLog : public wxLog {
+public:
+    int count = 0;
+
+protected:
+    void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override { ++count; }
+};
+
+struct ScopedLog {
+    ScopedLog() : previous(wxLog::SetActiveTarget(&log)), wasEnabled(wxLog::EnableLogging(true)) {}
+    ~ScopedLog()
+    {
+        wxLog::SetActiveTarget(previous);
+        wxLog::EnableLogging(wasEnabled);
+    }
+    CountingLog log;
+    wxLog* previous;
+    bool wasEnabled;
+};
+
+bool installed(const char* path)
+{
+    struct stat info;
+    return ::stat(path, &info) == 0;
+}
+
+} // namespace
+
+TEST(ToolkitTranslations, TheToolkitsCatalogueSpeaksTheChosenLanguage)
+{
+    ASSERT_TRUE(installed("/usr/share/locale/de/LC_MESSAGES/wxstd-3.2.mo"))
+        << "the toolkit's German catalogue (package wx3.2-i18n, scripts/install-deps.sh)";
+    ScopedLog log;
+    ASSERT_TRUE(toolkitTranslations::load("de"));
+    EXPECT_EQ(wxGetTranslation("Close"), wxString(L"Schlie\u00DFen"));
+    EXPECT_EQ(wxString::Format(wxGetTranslation("Page %d of %d"), 1, 1), "Seite 1 von 1");
+    toolkitTranslations::unload();
+    EXPECT_EQ(wxTranslations::Get(), nullptr);
+    EXPECT_EQ(wxGetTranslation("Close"), "Close");
+    EXPECT_EQ(log.log.count, 0);
+}
+
+TEST(ToolkitTranslations, EnglishOrAMissingCatalogueLeavesTheToolkitEnglishSilently)
+{
+    ScopedLog log;
+    for (const char* code : {"en", "", "xx"}) {
+        SCOPED_TRACE(code);
+        EXPECT_FALSE(toolkitTranslations::load(code));
+        EXPECT_EQ(wxTranslations::Get(), nullptr);
+        EXPECT_EQ(wxGetTranslation("Close"), "Close");
+    }
+    EXPECT_EQ(log.log.count, 0);
+}
