@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include "dialogs/dialogButton.h"
 #include "render/resourceBitmaps.h"
 #include "texts/uiTexts.h"
 
@@ -54,7 +55,7 @@ AboutDialog::AboutDialog(wxWindow* parent, bool splash)
     wxButton* ok = nullptr;
     if (!splash) {
         buttons = new wxBoxSizer(wxHORIZONTAL);
-        ok = new wxButton(this, wxID_OK, sOK);
+        ok = dialogButton::make(this, wxID_OK, sOK);
         buttons->Add(ok);
     }
 

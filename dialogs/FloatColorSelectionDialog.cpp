@@ -1,6 +1,7 @@
 #include "dialogs/FloatColorSelectionDialog.h"
 #include <wx/button.h>
 #include <wx/sizer.h>
+#include "dialogs/dialogButton.h"
 #include "texts/uiTexts.h"
 
 using kel::video::SColorf;
@@ -23,10 +24,10 @@ FloatColorSelectionDialog::FloatColorSelectionDialog(wxWindow* parent, int paneO
     pane = new FloatColorSelectionPane(this, nullptr, initialColour);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, sOK);
+    auto* ok = dialogButton::make(this, wxID_OK, sOK);
     buttons->Add(ok);
     buttons->AddSpacer(10);
-    buttons->Add(new wxButton(this, wxID_CANCEL, sCancel));
+    buttons->Add(dialogButton::make(this, wxID_CANCEL, sCancel));
 
     auto* outer = new wxBoxSizer(wxVERTICAL);
     outer->Add(pane, 1, wxEXPAND);

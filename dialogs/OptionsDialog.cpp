@@ -10,6 +10,7 @@
 
 #include "core/kelWxString.h"
 #include "dialogs/UserPrompt.h"
+#include "dialogs/dialogButton.h"
 #include "nodes/NativeTextInput.h"
 #include "texts/preferences.h"
 #include "texts/uiTexts.h"
@@ -50,8 +51,8 @@ OptionsDialog::OptionsDialog(wxWindow* parent, WebDocument* document)
         languageList->SetSelection(preselected);
 
     wxBoxSizer* buttonRow = new wxBoxSizer(wxHORIZONTAL);
-    buttonRow->Add(new wxButton(this, wxID_OK, toWxString(sOK)));
-    buttonRow->Add(new wxButton(this, wxID_CANCEL, toWxString(sCancel)), 0, wxLEFT, 10);
+    buttonRow->Add(dialogButton::make(this, wxID_OK, toWxString(sOK)));
+    buttonRow->Add(dialogButton::make(this, wxID_CANCEL, toWxString(sCancel)), 0, wxLEFT, 10);
     wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
     column->Add(notebook, 1, wxEXPAND | wxALL, 10);
     column->Add(buttonRow, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 10);

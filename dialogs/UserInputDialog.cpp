@@ -9,6 +9,7 @@
 #include <wx/valtext.h>
 
 #include "core/kelWxString.h"
+#include "dialogs/dialogButton.h"
 #include "texts/uiTexts.h"
 
 wxIMPLEMENT_CLASS(UserInputDialog, wxDialog);
@@ -65,13 +66,13 @@ UserInputDialog::UserInputDialog(int options, wxWindow* parent, const stringw& c
     sizer->Add(new wxStaticLine(this, wxID_ANY), 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
 
     wxStdDialogButtonSizer* buttons = new wxStdDialogButtonSizer;
-    wxButton* ok = new wxButton(this, wxID_OK, toWxString(sOK));
+    wxButton* ok = dialogButton::make(this, wxID_OK, toWxString(sOK));
     ok->SetDefault();
     ok->SetFocus();
     buttons->AddButton(ok);
     if (!(options & USER_INPUT_NO_SECOND_BUTTON)) {
         const wchar_t* second = (options & USER_INPUT_SECOND_BUTTON_NO) ? sNo : sCancel;
-        buttons->AddButton(new wxButton(this, wxID_CANCEL, toWxString(second)));
+        buttons->AddButton(dialogButton::make(this, wxID_CANCEL, toWxString(second)));
     }
     buttons->Realize();
     sizer->Add(buttons, 0, wxEXPAND | wxALL, 10);

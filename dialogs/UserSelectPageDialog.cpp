@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/kelWxString.h"
+#include "dialogs/dialogButton.h"
 #include "document/WebDocument.h"
 #include "texts/uiTexts.h"
 
@@ -46,9 +47,9 @@ UserSelectPageDialog::UserSelectPageDialog(wxWindow* parent, WebDocument* docume
         wxBoxSizer* outer = new wxBoxSizer(wxVERTICAL);
         outer->Add(inner, 0, wxALL, 10);
         wxStdDialogButtonSizer* buttons = new wxStdDialogButtonSizer;
-        wxButton* ok = new wxButton(this, wxID_OK, toWxString(sOK));
+        wxButton* ok = dialogButton::make(this, wxID_OK, toWxString(sOK));
         buttons->AddButton(ok);
-        buttons->AddButton(new wxButton(this, wxID_CANCEL, toWxString(sCancel)));
+        buttons->AddButton(dialogButton::make(this, wxID_CANCEL, toWxString(sCancel)));
         buttons->Realize();
         ok->SetDefault();
         ok->SetFocus();

@@ -1,9 +1,13 @@
 // Every button of the program's own dialogs and message boxes reads in the
 // program's language, with the German texts loaded: the toolkit's own labels
 // follow the system's language instead, so none of them may be left in place.
+// The toolkit speaks German too, as at a German start, since with its
+// catalogue loaded GTK would otherwise show its own stock label for Cancel.
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/translation.h>
 
 #include <memory>
 #include <string>
@@ -43,8 +47,20 @@ void collectButtons(wxWindow* window, std::vector<wxButton*>& buttons)
 
 class GermanTexts {
 public:
-    GermanTexts() : resources("SKEMIO_RESOURCES", SKEMIO_SOURCE_DIR "/resources") { LanguageLoader().load("de"); }
-    ~GermanTexts() { unloadTranslation(); }
+    GermanTexts() : resources("SKEMIO_RESOURCES", SKEMIO_SOURCE_DIR "/resources")
+    {
+        LanguageLoader().load("de");
+        auto toolkit = std::make_unique<wxTranslations>();
+        toolkit->SetLanguage("de");
+        wxLogNull quiet;
+        if (toolkit->AddStdCatalog())
+            wxTranslations::Set(toolkit.release());
+    }
+    ~GermanTexts()
+    {
+        wxTranslations::Set(nullptr);
+        unloadTranslation();
+    }
 
 private:
     ScopedEnv resources;
@@ -81,7 +97,13 @@ TEST(DialogButtons, OwnDialogsAndMessageBoxesLabelTheirButtonsInTheProgramsLangu
                 EXPECT_EQ(button->GetLabel(), text(sOK));
             } else if (button->GetId() == wxID_CANCEL) {
                 EXPECT_EQ(button->GetLabel(), text(sCancel));
+            } else {
+                continue;
             }
+            // What GTK shows, not only what the toolkit keeps: a stock
+            // button's own label would lay out to another width.
+            wxButton plain(shown.dialog.get(), wxID_ANY, button->GetLabel());
+            EXPECT_EQ(button->GetBestSize(), plain.GetBestSize()) << button->GetLabel();
         }
     }
     document->drop();
