@@ -598,11 +598,15 @@ void WebRendererWxWidgetsGraphicsContext::setClipRect(const rect<s32>& r)
 #ifdef __WXGTK3__
     // A caller's context (a PDF page) has a clip of its own, the printable area, which a
     // reset must keep: a node's clip goes into a saved state that the reset restores.
+    // The clip is made smooth: with the device context's anti-aliasing off, cairo
+    // rounds a clip to whole units of the surface, and on a page fitted to the paper a
+    // box a point or less tall may round to nothing, losing its label altogether.
     if (cairo_t* cairo = callersCairo()) {
         cairo_save(cairo);
         ++clipSaves;
         cairo_new_path(cairo);
         cairo_rectangle(cairo, x, y, width, height);
+        const SmoothEdges smooth(graphicsContext);
         cairo_clip(cairo);
         return;
     }
