@@ -6,11 +6,13 @@
 // is. Callers link zlib.
 //
 // Strings shown within one text positioning run together; a new position (Td, TD, Tm,
-// T*) or a new text object starts a new word. Literal strings only, as cairo writes
+// T*), a new text object or a wide move within a TJ array starts a new word. Literal strings only, as cairo writes
 // the text of a font subset that maps to single bytes.
 #include <zlib.h>
 
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <cstddef>
 #include <string>
 
@@ -93,6 +95,11 @@ inline std::string textOfContent(const std::string& content)
             continue;
         }
         word.assign(content, i, end - i);
+        // Within a TJ array a number moves the next string: a small one kerns a word, a
+        // move of a quarter of the font's size or more leaves a gap between words.
+        if (inText && (std::isdigit(static_cast<unsigned char>(word[0])) || word[0] == '-' || word[0] == '.') &&
+            std::fabs(std::atof(word.c_str())) >= 250.0)
+            text += ' ';
         if (word == "BT") {
             inText = true;
             text += ' ';
