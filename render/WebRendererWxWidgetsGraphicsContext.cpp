@@ -206,6 +206,66 @@ bool WebRendererWxWidgetsGraphicsContext::attachDirect(const PenChoice& pen)
 #endif
 }
 
+bool WebRendererWxWidgetsGraphicsContext::drawOnCallersCairo(const DevicePoint* points, u32 count, bool closed,
+                                                             const SColor* fill, SColor penColour, const PenChoice& pen,
+                                                             bool dotted, bool dashed)
+{
+#ifdef __WXGTK3__
+    cairo_t* cairo = callersCairo();
+    if (!cairo || dotted || dashed || count == 0)
+        return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(cairo, &m);
+    // The stroke's width is scaled as the page is, which the surface's units keep
+    // only for a scale alike across and down.
+    if (m.xy != 0 || m.yx != 0 || m.xx != m.yy)
+        return false;
+    // In the surface's units cairo writes the path as it is; under the page's scale
+    // it wraps every stroke in a transform of its own.
+    const double shift = shiftsHalfUnit(pen) ? 0.5 : 0.0;
+    const SmoothEdges smooth(graphicsContext);
+    cairo_save(cairo);
+    cairo_identity_matrix(cairo);
+    cairo_new_path(cairo);
+    for (u32 i = 0; i < count; ++i) {
+        const double x = m.xx * (points[i].x + shift) + m.x0;
+        const double y = m.yy * (points[i].y + shift) + m.y0;
+        if (i == 0)
+            cairo_move_to(cairo, x, y);
+        else
+            cairo_line_to(cairo, x, y);
+    }
+    if (closed)
+        cairo_close_path(cairo);
+    const bool stroked = !pen.none;
+    if (fill) {
+        cairo_set_source_rgba(cairo, fill->getRed() / 255.0, fill->getGreen() / 255.0, fill->getBlue() / 255.0,
+                              fill->getAlpha() / 255.0);
+        cairo_set_fill_rule(cairo, CAIRO_FILL_RULE_EVEN_ODD);
+        if (stroked)
+            cairo_fill_preserve(cairo);
+        else
+            cairo_fill(cairo);
+    }
+    if (stroked) {
+        cairo_set_source_rgba(cairo, penColour.getRed() / 255.0, penColour.getGreen() / 255.0,
+                              penColour.getBlue() / 255.0, penColour.getAlpha() / 255.0);
+        // The toolkit's solid pen: round ends and joins.
+        cairo_set_line_width(cairo, pen.width * m.xx);
+        cairo_set_line_cap(cairo, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cairo, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_dash(cairo, nullptr, 0, 0);
+        cairo_stroke(cairo);
+    }
+    cairo_new_path(cairo);
+    cairo_restore(cairo);
+    return true;
+#else
+    (void)points, (void)count, (void)closed, (void)fill, (void)penColour, (void)pen, (void)dotted, (void)dashed;
+    return false;
+#endif
+}
+
 void WebRendererWxWidgetsGraphicsContext::gradientLine(bool vertical, wxDouble left, wxDouble top, wxDouble right,
                                                        wxDouble bottom, wxDouble& x1, wxDouble& y1, wxDouble& x2,
                                                        wxDouble& y2)
@@ -309,6 +369,9 @@ void WebRendererWxWidgetsGraphicsContext::drawLineF(const position2d<f32>& from,
         direct.drawPolyline(line, 2, ShapePen{color, static_cast<double>(choice.width)}, choice.halfPixel);
         return;
     }
+    const DevicePoint ends[2] = {{a.x, a.y}, {b.x, b.y}};
+    if (drawOnCallersCairo(ends, 2, false, nullptr, color, choice, dotted, dashed))
+        return;
     applyPen(color, choice, dotted, dashed);
     graphicsContext->SetBrush(wxNullGraphicsBrush);
     const wxPoint2DDouble line[2] = {wxPoint2DDouble(a.x, a.y), wxPoint2DDouble(b.x, b.y)};
@@ -372,6 +435,17 @@ void WebRendererWxWidgetsGraphicsContext::drawPolylinePiece(const position2d<f32
         direct.drawPolyline(shapePoints.data(), static_cast<u32>(count),
                             ShapePen{color, static_cast<double>(choice.width)}, choice.halfPixel);
         return;
+    }
+    if (callersCairo() && !dotted && !dashed) {
+        shapePoints.resize(static_cast<std::size_t>(count));
+        for (s32 i = 0; i < count; ++i) {
+            position2d<f32> p = points[i];
+            transformPointF(p);
+            shapePoints[static_cast<std::size_t>(i)] = DevicePoint{p.x, p.y};
+        }
+        if (drawOnCallersCairo(shapePoints.data(), static_cast<u32>(count), false, nullptr, color, choice, dotted,
+                               dashed))
+            return;
     }
     strokePoints.resize(static_cast<std::size_t>(count));
     for (s32 i = 0; i < count; ++i) {
@@ -457,6 +531,11 @@ void WebRendererWxWidgetsGraphicsContext::drawPolygon(const dynarray<position2d<
                            choice.none ? nullptr : &pen, choice.halfPixel);
         return;
     }
+    // A gradient between one colour and itself is that colour.
+    const bool solid = !gradientColor || gradientColor->color == fill.color;
+    if (solid && drawOnCallersCairo(shapePoints.data(), points.size(), true, filled ? &fill : nullptr, border, choice,
+                                    dotted, dashed))
+        return;
     wxGraphicsPath path = graphicsContext->CreatePath();
     for (u32 i = 0; i < points.size(); ++i) {
         if (i == 0)

@@ -129,6 +129,13 @@ private:
     bool shiftsHalfUnit(const PenChoice& pen) const;
     // Whether this shape can go straight into the pixels of the pass.
     bool attachDirect(const PenChoice& pen);
+    // A solid shape on a caller's cairo context (a PDF page), given in the pass's device
+    // units: the path goes to cairo in the surface's own units, filled (when fill is
+    // given) and stroked with pen as the toolkit would. False, drawing nothing, when
+    // there is no such context or the pen is dotted or dashed.
+    bool drawOnCallersCairo(const kel::video::DevicePoint* points, kel::u32 count, bool closed,
+                            const kel::video::SColor* fill, kel::video::SColor penColour, const PenChoice& pen,
+                            bool dotted, bool dashed);
     // The gradient line across box: top to bottom or left to right through its middle.
     static void gradientLine(bool vertical, wxDouble left, wxDouble top, wxDouble right, wxDouble bottom,
                              wxDouble& x1, wxDouble& y1, wxDouble& x2, wxDouble& y2);
