@@ -210,33 +210,45 @@ bool WebRendererWxWidgetsGraphicsContext::drawOnCallersCairo(const DevicePoint* 
                                                              const SColor* fill, SColor penColour, const PenChoice& pen,
                                                              bool dotted, bool dashed)
 {
+    if (count == 0)
+        return false;
+    return paintOnCallersCairo(
+        [&](cairo_t* cairo, const SurfaceMap& map) {
+            cairo_move_to(cairo, map.x(points[0].x), map.y(points[0].y));
+            for (u32 i = 1; i < count; ++i)
+                cairo_line_to(cairo, map.x(points[i].x), map.y(points[i].y));
+            if (closed)
+                cairo_close_path(cairo);
+        },
+        fill, penColour, pen, dotted, dashed);
+}
+
+bool WebRendererWxWidgetsGraphicsContext::paintOnCallersCairo(
+    const std::function<void(cairo_t*, const SurfaceMap&)>& addPath, const SColor* fill, SColor penColour,
+    const PenChoice& pen, bool dotted, bool dashed)
+{
 #ifdef __WXGTK3__
     cairo_t* cairo = callersCairo();
-    if (!cairo || dotted || dashed || count == 0)
+    if (!cairo || dotted || dashed)
         return false;
     cairo_matrix_t m;
     cairo_get_matrix(cairo, &m);
     // The stroke's width is scaled as the page is, which the surface's units keep
     // only for a scale alike across and down.
-    if (m.xy != 0 || m.yx != 0 || m.xx != m.yy)
+    if (m.xy != 0 || m.yx != 0 || m.xx != m.yy || !(m.xx > 0))
         return false;
     // In the surface's units cairo writes the path as it is; under the page's scale
     // it wraps every stroke in a transform of its own.
     const double shift = shiftsHalfUnit(pen) ? 0.5 : 0.0;
+    SurfaceMap map;
+    map.scale = m.xx;
+    map.x0 = m.x0 + shift * m.xx;
+    map.y0 = m.y0 + shift * m.xx;
     const SmoothEdges smooth(graphicsContext);
     cairo_save(cairo);
     cairo_identity_matrix(cairo);
     cairo_new_path(cairo);
-    for (u32 i = 0; i < count; ++i) {
-        const double x = m.xx * (points[i].x + shift) + m.x0;
-        const double y = m.yy * (points[i].y + shift) + m.y0;
-        if (i == 0)
-            cairo_move_to(cairo, x, y);
-        else
-            cairo_line_to(cairo, x, y);
-    }
-    if (closed)
-        cairo_close_path(cairo);
+    addPath(cairo, map);
     const bool stroked = !pen.none;
     if (fill) {
         cairo_set_source_rgba(cairo, fill->getRed() / 255.0, fill->getGreen() / 255.0, fill->getBlue() / 255.0,
@@ -261,9 +273,53 @@ bool WebRendererWxWidgetsGraphicsContext::drawOnCallersCairo(const DevicePoint* 
     cairo_restore(cairo);
     return true;
 #else
-    (void)points, (void)count, (void)closed, (void)fill, (void)penColour, (void)pen, (void)dotted, (void)dashed;
+    (void)addPath, (void)fill, (void)penColour, (void)pen, (void)dotted, (void)dashed;
     return false;
 #endif
+}
+
+void WebRendererWxWidgetsGraphicsContext::drawRoundRectangle(const rect<s32>& r, f32 radiusX, f32 radiusY,
+                                                             const dynarray<position2d<f32>>& outline, bool filled,
+                                                             SColor fill, s32 borderWidth, SColor border, s32 offsetX,
+                                                             s32 offsetY, const SColor* gradientColor, bool vertical)
+{
+    const bool solid = !gradientColor || gradientColor->color == fill.color;
+    if (solid && !usesDcFallback() && callersCairo() && r.getWidth() > 0 && r.getHeight() > 0 && radiusX > 0 &&
+        radiusY > 0) {
+        rect<f32> box(static_cast<f32>(r.upperLeftCorner.x + offsetX), static_cast<f32>(r.upperLeftCorner.y + offsetY),
+                      static_cast<f32>(r.lowerRightCorner.x + offsetX),
+                      static_cast<f32>(r.lowerRightCorner.y + offsetY));
+        transformRectF(box);
+        // The page's units to the pass's device units, for the radii.
+        const double unit = static_cast<double>(box.getWidth()) / r.getWidth();
+        const double left = box.upperLeftCorner.x, top = box.upperLeftCorner.y;
+        const double right = box.lowerRightCorner.x, bottom = box.lowerRightCorner.y;
+        const double rx = radiusX * unit, ry = radiusY * unit;
+        const double quarter = 3.14159265358979323846 / 2;
+        // The arcs the outline steps along, as curves: a vector page shows them smooth
+        // at any magnification, in a quarter of the figures.
+        auto corner = [&](cairo_t* cairo, const SurfaceMap& map, double cx, double cy, double from) {
+            cairo_save(cairo);
+            cairo_translate(cairo, map.x(cx), map.y(cy));
+            cairo_scale(cairo, rx * map.scale, ry * map.scale);
+            cairo_arc(cairo, 0, 0, 1, from, from + quarter);
+            cairo_restore(cairo);
+        };
+        const PenChoice choice = choosePen(borderWidth, false, false, true);
+        const bool drawn = paintOnCallersCairo(
+            [&](cairo_t* cairo, const SurfaceMap& map) {
+                corner(cairo, map, right - rx, top + ry, -quarter);
+                corner(cairo, map, right - rx, bottom - ry, 0);
+                corner(cairo, map, left + rx, bottom - ry, quarter);
+                corner(cairo, map, left + rx, top + ry, 2 * quarter);
+                cairo_close_path(cairo);
+            },
+            filled ? &fill : nullptr, border, choice, false, false);
+        if (drawn)
+            return;
+    }
+    WebRendererWxWidgets::drawRoundRectangle(r, radiusX, radiusY, outline, filled, fill, borderWidth, border, offsetX,
+                                             offsetY, gradientColor, vertical);
 }
 
 void WebRendererWxWidgetsGraphicsContext::gradientLine(bool vertical, wxDouble left, wxDouble top, wxDouble right,
