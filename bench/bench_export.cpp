@@ -1,13 +1,17 @@
 // The page exports on a page of many nodes (texts, shapes and the lines between
 // them), laid out as the open tab has it: the PNG picture at "Normal", and the PDF
 // page at 5,000, 20,000 and 50,000 nodes, which should cost in proportion to the
-// nodes (5,000 within 0.3 s, 50,000 within 11 times that).
+// nodes (5,000 within 0.2 s, 50,000 within 10 times that). The PDF run checks that the
+// file it wrote shows every text node's label.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 
 #include "app/PageExport.h"
@@ -19,6 +23,7 @@
 #include "nodes/WebDocumentTextNode.h"
 #include "render/WebRendererWxWidgetsGraphicsContext.h"
 #include "tests/support/BenchToolkit.h"
+#include "tests/support/PdfText.h"
 
 namespace {
 
@@ -111,6 +116,18 @@ void BM_ExportPng(benchmark::State& state)
 }
 BENCHMARK(BM_ExportPng)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// How many text nodes the PDF at path shows: the words "Node" its content paints.
+int labelsInPdf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::istringstream words(pdftext::textOf(bytes));
+    int labels = 0;
+    for (std::string word; words >> word;)
+        labels += word == "Node" ? 1 : 0;
+    return labels;
+}
+
 void BM_ExportPdf(benchmark::State& state)
 {
     if (!startBenchToolkit()) {
@@ -118,12 +135,18 @@ void BM_ExportPdf(benchmark::State& state)
         return;
     }
     ExportSetup setup(static_cast<int>(state.range(0)));
-    const kel::core::stringw path(benchFolder().file("page.pdf").c_str());
+    const std::string file = benchFolder().file("page.pdf");
+    const kel::core::stringw path(file.c_str());
     for (auto _ : state)
         if (exportPagePdf(&setup.renderer, *setup.page, SPageSetupFigures(), path, L"Export as PDF...") !=
             EExportResult::Done)
             state.SkipWithError("the PDF was not written");
     state.SetComplexityN(state.range(0));
+    // A fast export that loses text measures nothing: every text node's label is in the file.
+    const int labels = labelsInPdf(file);
+    state.counters["labels"] = labels;
+    if (labels != static_cast<int>(state.range(0)) / 3)
+        state.SkipWithError("the PDF does not show every text node's label");
 }
 BENCHMARK(BM_ExportPdf)
     ->Arg(5000)

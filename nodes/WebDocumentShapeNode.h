@@ -116,6 +116,14 @@ private:
 
     void applyPreset(ElementTypeId creationTag);
     void buildRoundRectangle(kel::f32 x, kel::f32 y, kel::s32 w, kel::s32 h);
+    // The radii of a rounded rectangle's corners for a w x h layout: the border
+    // radius, at most half the side, at least 1.
+    static void roundCornerRadii(kel::s32 radius, kel::s32 w, kel::s32 h, kel::f32& rx, kel::f32& ry);
+    // The outline as the renderer is to draw it, moved by offset: a rounded rectangle
+    // as such, any other figure as its polygon.
+    void drawOutline(WebRenderer* renderer, bool filled, kel::video::SColor fill, kel::s32 borderWidth,
+                     kel::video::SColor border, kel::s32 offset, const kel::video::SColor* gradientColor,
+                     bool vertical);
     void buildEllipse(kel::f32 x, kel::f32 y, kel::s32 w, kel::s32 h);
     void buildPolygon(kel::f32 x, kel::f32 y, kel::s32 w, kel::s32 h);
     void buildStar(kel::f32 x, kel::f32 y, kel::s32 w, kel::s32 h);

@@ -36,8 +36,7 @@ void WebDocumentShapeNode::drawBackgroundAndBorder(WebRenderer* renderer)
         if (ShapeType == SHAPE_ELLIPSE)
             renderer->drawEllipse(area, true, fill, BorderWidth, BorderColor, false, false, nullptr, false);
         else
-            renderer->drawPolygon(Outline, true, fill, BorderWidth, BorderColor, false, false, 0, 0, nullptr, false,
-                                  nullptr);
+            drawOutline(renderer, true, fill, BorderWidth, BorderColor, 0, nullptr, false);
         return;
     }
     // A native gradient fill cannot show an image, so an image always takes the
@@ -59,9 +58,26 @@ void WebDocumentShapeNode::drawShadow(WebRenderer* renderer)
         shadow += core::position2d<s32>(kShadowOffset, kShadowOffset);
         renderer->drawEllipse(shadow, true, kShadowColor, 0, BorderColor, false, false, nullptr, false);
     } else {
-        renderer->drawPolygon(Outline, true, kShadowColor, 0, BorderColor, false, false, kShadowOffset,
-                              kShadowOffset, nullptr, false, nullptr);
+        drawOutline(renderer, true, kShadowColor, 0, BorderColor, kShadowOffset, nullptr, false);
     }
+}
+
+void WebDocumentShapeNode::drawOutline(WebRenderer* renderer, bool filled, video::SColor fill, s32 borderWidth,
+                                       video::SColor border, s32 offset, const video::SColor* gradientColor,
+                                       bool vertical)
+{
+    // The figure the outline was built from, so that both ways draw the same.
+    const OutlineInputs& built = outlineBuiltFrom;
+    if (outlineBuilt && built.shapeType == SHAPE_ROUND_RECTANGLE && Outline.size() > 0) {
+        f32 rx = 1.f, ry = 1.f;
+        roundCornerRadii(built.borderRadius, built.width, built.height, rx, ry);
+        const core::rect<s32> area(built.x, built.y, built.x + built.width, built.y + built.height);
+        renderer->drawRoundRectangle(area, rx, ry, Outline, filled, fill, borderWidth, border, offset, offset,
+                                     gradientColor, vertical);
+        return;
+    }
+    renderer->drawPolygon(Outline, filled, fill, borderWidth, border, false, false, offset, offset, gradientColor,
+                          vertical, nullptr);
 }
 
 void WebDocumentShapeNode::drawThroughClip(WebRenderer* renderer)
@@ -85,7 +101,6 @@ void WebDocumentShapeNode::drawNativeFill(WebRenderer* renderer)
         core::rect<s32> area = getLayoutRect();
         renderer->drawEllipse(area, filled, fill, BorderWidth, BorderColor, false, false, &gradient, vertical);
     } else {
-        renderer->drawPolygon(Outline, filled, fill, BorderWidth, BorderColor, false, false, 0, 0, &gradient,
-                              vertical, nullptr);
+        drawOutline(renderer, filled, fill, BorderWidth, BorderColor, 0, &gradient, vertical);
     }
 }

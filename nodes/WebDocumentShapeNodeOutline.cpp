@@ -100,12 +100,18 @@ void WebDocumentShapeNode::buildOutline(WebRenderer*, s32 pass, WebDocumentNode*
     Outline.pushBack(first);
 }
 
+void WebDocumentShapeNode::roundCornerRadii(s32 radius, s32 w, s32 h, f32& rx, f32& ry)
+{
+    const s32 rxi = radius < w / 2 ? radius : w / 2;
+    const s32 ryi = radius < h / 2 ? radius : h / 2;
+    rx = static_cast<f32>(rxi < 1 ? 1 : rxi);
+    ry = static_cast<f32>(ryi < 1 ? 1 : ryi);
+}
+
 void WebDocumentShapeNode::buildRoundRectangle(f32 x, f32 y, s32 w, s32 h)
 {
-    const s32 rxi = BorderRadius < w / 2 ? BorderRadius : w / 2;
-    const s32 ryi = BorderRadius < h / 2 ? BorderRadius : h / 2;
-    const f32 rx = static_cast<f32>(rxi < 1 ? 1 : rxi);
-    const f32 ry = static_cast<f32>(ryi < 1 ? 1 : ryi);
+    f32 rx = 1.f, ry = 1.f;
+    roundCornerRadii(BorderRadius, w, h, rx, ry);
     const s32 steps = oddAtLeast(core::clamp<s32>(BorderRadius / 4, 6, 40));
     const f32 fw = static_cast<f32>(w), fh = static_cast<f32>(h);
     if (Outline.allocatedSize() < static_cast<u32>(4 * steps + 1))

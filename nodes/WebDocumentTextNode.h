@@ -299,6 +299,9 @@ private:
     void drawBlocks(WebRenderer* renderer);
     // The block's rectangle on the page.
     kel::core::rect<kel::s32> blockArea(kel::u32 index) const;
+    // Whether every piece of text lies within the node's rectangle, so that a clip to
+    // it would cut nothing.
+    bool textWithinBox() const;
     void drawCaret(WebRenderer* renderer);
     // Node-relative rectangles of the selected characters [lo, hi): one per block
     // that holds some (a whole inline block when it meets the range).

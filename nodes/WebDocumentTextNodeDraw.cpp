@@ -42,7 +42,9 @@ void WebDocumentTextNode::draw(WebRenderer* renderer)
     drawBackgroundAndBorder(renderer);
     drawDecorations(renderer);
     const bool edited = renderer->getEditedTextNode() == this;
-    const bool clip = !edited && clipsText();
+    // Text that lies within the box needs no clip: a clip set and reset for every
+    // label is most of what a PDF page of many labels holds and costs to write.
+    const bool clip = !edited && clipsText() && !textWithinBox();
     if (clip) {
         rect<s32> area = getLayoutRect();
         renderer->setClipRect(area);
@@ -122,6 +124,20 @@ rect<s32> WebDocumentTextNode::blockArea(u32 index) const
     return rect<s32>(add(block.position.x, LayoutPosition.x), add(block.position.y, LayoutPosition.y),
                      add(block.position.x, LayoutPosition.x, block.size.width),
                      add(block.position.y, LayoutPosition.y, block.size.height));
+}
+
+bool WebDocumentTextNode::textWithinBox() const
+{
+    for (u32 i = 0; i < blocks.size(); ++i) {
+        const SUnbreakableTextBlock& block = blocks[i];
+        if (!block.span)
+            continue;
+        const s64 left = block.position.x, top = block.position.y;
+        if (left < 0 || top < 0 || left + block.size.width > LayoutSize.width ||
+            top + block.size.height > LayoutSize.height)
+            return false;
+    }
+    return true;
 }
 
 void WebDocumentTextNode::drawCaret(WebRenderer* renderer)

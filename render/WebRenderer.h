@@ -134,6 +134,19 @@ public:
                              kel::video::SColor fill, kel::s32 borderWidth, kel::video::SColor border, bool dotted,
                              bool dashed, kel::s32 offsetX, kel::s32 offsetY, const kel::video::SColor* gradientColor,
                              bool vertical, WebImage* target) = 0;
+    // A rectangle with corners rounded by radiusX x radiusY, moved by offsetX, offsetY;
+    // outline is the same figure as a polygon (its arcs in steps), which is what this
+    // draws unless the renderer can draw the arcs themselves (a vector page).
+    virtual void drawRoundRectangle(const kel::core::rect<kel::s32>& r, kel::f32 radiusX, kel::f32 radiusY,
+                                    const kel::core::dynarray<kel::core::position2d<kel::f32>>& outline, bool filled,
+                                    kel::video::SColor fill, kel::s32 borderWidth, kel::video::SColor border,
+                                    kel::s32 offsetX, kel::s32 offsetY, const kel::video::SColor* gradientColor,
+                                    bool vertical)
+    {
+        (void)r, (void)radiusX, (void)radiusY;
+        drawPolygon(outline, filled, fill, borderWidth, border, false, false, offsetX, offsetY, gradientColor, vertical,
+                    nullptr);
+    }
     virtual void drawEllipse(const kel::core::rect<kel::s32>& r, bool filled, kel::video::SColor fill,
                              kel::s32 borderWidth, kel::video::SColor border, bool dotted, bool dashed,
                              const kel::video::SColor* gradientColor, bool vertical) = 0;

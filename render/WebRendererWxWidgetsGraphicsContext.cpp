@@ -206,6 +206,122 @@ bool WebRendererWxWidgetsGraphicsContext::attachDirect(const PenChoice& pen)
 #endif
 }
 
+bool WebRendererWxWidgetsGraphicsContext::drawOnCallersCairo(const DevicePoint* points, u32 count, bool closed,
+                                                             const SColor* fill, SColor penColour, const PenChoice& pen,
+                                                             bool dotted, bool dashed)
+{
+    if (count == 0)
+        return false;
+    return paintOnCallersCairo(
+        [&](cairo_t* cairo, const SurfaceMap& map) {
+            cairo_move_to(cairo, map.x(points[0].x), map.y(points[0].y));
+            for (u32 i = 1; i < count; ++i)
+                cairo_line_to(cairo, map.x(points[i].x), map.y(points[i].y));
+            if (closed)
+                cairo_close_path(cairo);
+        },
+        fill, penColour, pen, dotted, dashed);
+}
+
+bool WebRendererWxWidgetsGraphicsContext::paintOnCallersCairo(
+    const std::function<void(cairo_t*, const SurfaceMap&)>& addPath, const SColor* fill, SColor penColour,
+    const PenChoice& pen, bool dotted, bool dashed)
+{
+#ifdef __WXGTK3__
+    cairo_t* cairo = callersCairo();
+    if (!cairo || dotted || dashed)
+        return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(cairo, &m);
+    // The stroke's width is scaled as the page is, which the surface's units keep
+    // only for a scale alike across and down.
+    if (m.xy != 0 || m.yx != 0 || m.xx != m.yy || !(m.xx > 0))
+        return false;
+    // In the surface's units cairo writes the path as it is; under the page's scale
+    // it wraps every stroke in a transform of its own.
+    const double shift = shiftsHalfUnit(pen) ? 0.5 : 0.0;
+    SurfaceMap map;
+    map.scale = m.xx;
+    map.x0 = m.x0 + shift * m.xx;
+    map.y0 = m.y0 + shift * m.xx;
+    const SmoothEdges smooth(graphicsContext);
+    cairo_save(cairo);
+    cairo_identity_matrix(cairo);
+    cairo_new_path(cairo);
+    addPath(cairo, map);
+    const bool stroked = !pen.none;
+    if (fill) {
+        cairo_set_source_rgba(cairo, fill->getRed() / 255.0, fill->getGreen() / 255.0, fill->getBlue() / 255.0,
+                              fill->getAlpha() / 255.0);
+        cairo_set_fill_rule(cairo, CAIRO_FILL_RULE_EVEN_ODD);
+        if (stroked)
+            cairo_fill_preserve(cairo);
+        else
+            cairo_fill(cairo);
+    }
+    if (stroked) {
+        cairo_set_source_rgba(cairo, penColour.getRed() / 255.0, penColour.getGreen() / 255.0,
+                              penColour.getBlue() / 255.0, penColour.getAlpha() / 255.0);
+        // The toolkit's solid pen: round ends and joins.
+        cairo_set_line_width(cairo, pen.width * m.xx);
+        cairo_set_line_cap(cairo, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cairo, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_dash(cairo, nullptr, 0, 0);
+        cairo_stroke(cairo);
+    }
+    cairo_new_path(cairo);
+    cairo_restore(cairo);
+    return true;
+#else
+    (void)addPath, (void)fill, (void)penColour, (void)pen, (void)dotted, (void)dashed;
+    return false;
+#endif
+}
+
+void WebRendererWxWidgetsGraphicsContext::drawRoundRectangle(const rect<s32>& r, f32 radiusX, f32 radiusY,
+                                                             const dynarray<position2d<f32>>& outline, bool filled,
+                                                             SColor fill, s32 borderWidth, SColor border, s32 offsetX,
+                                                             s32 offsetY, const SColor* gradientColor, bool vertical)
+{
+    const bool solid = !gradientColor || gradientColor->color == fill.color;
+    if (solid && !usesDcFallback() && callersCairo() && r.getWidth() > 0 && r.getHeight() > 0 && radiusX > 0 &&
+        radiusY > 0) {
+        rect<f32> box(static_cast<f32>(r.upperLeftCorner.x + offsetX), static_cast<f32>(r.upperLeftCorner.y + offsetY),
+                      static_cast<f32>(r.lowerRightCorner.x + offsetX),
+                      static_cast<f32>(r.lowerRightCorner.y + offsetY));
+        transformRectF(box);
+        // The page's units to the pass's device units, for the radii.
+        const double unit = static_cast<double>(box.getWidth()) / r.getWidth();
+        const double left = box.upperLeftCorner.x, top = box.upperLeftCorner.y;
+        const double right = box.lowerRightCorner.x, bottom = box.lowerRightCorner.y;
+        const double rx = radiusX * unit, ry = radiusY * unit;
+        const double quarter = 3.14159265358979323846 / 2;
+        // The arcs the outline steps along, as curves: a vector page shows them smooth
+        // at any magnification, in a quarter of the figures.
+        auto corner = [&](cairo_t* cairo, const SurfaceMap& map, double cx, double cy, double from) {
+            cairo_save(cairo);
+            cairo_translate(cairo, map.x(cx), map.y(cy));
+            cairo_scale(cairo, rx * map.scale, ry * map.scale);
+            cairo_arc(cairo, 0, 0, 1, from, from + quarter);
+            cairo_restore(cairo);
+        };
+        const PenChoice choice = choosePen(borderWidth, false, false, true);
+        const bool drawn = paintOnCallersCairo(
+            [&](cairo_t* cairo, const SurfaceMap& map) {
+                corner(cairo, map, right - rx, top + ry, -quarter);
+                corner(cairo, map, right - rx, bottom - ry, 0);
+                corner(cairo, map, left + rx, bottom - ry, quarter);
+                corner(cairo, map, left + rx, top + ry, 2 * quarter);
+                cairo_close_path(cairo);
+            },
+            filled ? &fill : nullptr, border, choice, false, false);
+        if (drawn)
+            return;
+    }
+    WebRendererWxWidgets::drawRoundRectangle(r, radiusX, radiusY, outline, filled, fill, borderWidth, border, offsetX,
+                                             offsetY, gradientColor, vertical);
+}
+
 void WebRendererWxWidgetsGraphicsContext::gradientLine(bool vertical, wxDouble left, wxDouble top, wxDouble right,
                                                        wxDouble bottom, wxDouble& x1, wxDouble& y1, wxDouble& x2,
                                                        wxDouble& y2)
@@ -309,6 +425,9 @@ void WebRendererWxWidgetsGraphicsContext::drawLineF(const position2d<f32>& from,
         direct.drawPolyline(line, 2, ShapePen{color, static_cast<double>(choice.width)}, choice.halfPixel);
         return;
     }
+    const DevicePoint ends[2] = {{a.x, a.y}, {b.x, b.y}};
+    if (drawOnCallersCairo(ends, 2, false, nullptr, color, choice, dotted, dashed))
+        return;
     applyPen(color, choice, dotted, dashed);
     graphicsContext->SetBrush(wxNullGraphicsBrush);
     const wxPoint2DDouble line[2] = {wxPoint2DDouble(a.x, a.y), wxPoint2DDouble(b.x, b.y)};
@@ -372,6 +491,17 @@ void WebRendererWxWidgetsGraphicsContext::drawPolylinePiece(const position2d<f32
         direct.drawPolyline(shapePoints.data(), static_cast<u32>(count),
                             ShapePen{color, static_cast<double>(choice.width)}, choice.halfPixel);
         return;
+    }
+    if (callersCairo() && !dotted && !dashed) {
+        shapePoints.resize(static_cast<std::size_t>(count));
+        for (s32 i = 0; i < count; ++i) {
+            position2d<f32> p = points[i];
+            transformPointF(p);
+            shapePoints[static_cast<std::size_t>(i)] = DevicePoint{p.x, p.y};
+        }
+        if (drawOnCallersCairo(shapePoints.data(), static_cast<u32>(count), false, nullptr, color, choice, dotted,
+                               dashed))
+            return;
     }
     strokePoints.resize(static_cast<std::size_t>(count));
     for (s32 i = 0; i < count; ++i) {
@@ -457,6 +587,11 @@ void WebRendererWxWidgetsGraphicsContext::drawPolygon(const dynarray<position2d<
                            choice.none ? nullptr : &pen, choice.halfPixel);
         return;
     }
+    // A gradient between one colour and itself is that colour.
+    const bool solid = !gradientColor || gradientColor->color == fill.color;
+    if (solid && drawOnCallersCairo(shapePoints.data(), points.size(), true, filled ? &fill : nullptr, border, choice,
+                                    dotted, dashed))
+        return;
     wxGraphicsPath path = graphicsContext->CreatePath();
     for (u32 i = 0; i < points.size(); ++i) {
         if (i == 0)
@@ -598,11 +733,15 @@ void WebRendererWxWidgetsGraphicsContext::setClipRect(const rect<s32>& r)
 #ifdef __WXGTK3__
     // A caller's context (a PDF page) has a clip of its own, the printable area, which a
     // reset must keep: a node's clip goes into a saved state that the reset restores.
+    // The clip is made smooth: with the device context's anti-aliasing off, cairo
+    // rounds a clip to whole units of the surface, and on a page fitted to the paper a
+    // box a point or less tall may round to nothing, losing its label altogether.
     if (cairo_t* cairo = callersCairo()) {
         cairo_save(cairo);
         ++clipSaves;
         cairo_new_path(cairo);
         cairo_rectangle(cairo, x, y, width, height);
+        const SmoothEdges smooth(graphicsContext);
         cairo_clip(cairo);
         return;
     }

@@ -22,6 +22,7 @@
 // solid and gradient fills and solid pens (hairlines too) skip cairo's scan conversion
 // and go straight into its pixels, looking the same; dotted and dashed pens and other
 // surfaces go through the graphics context.
+#include <functional>
 #include <vector>
 #include <wx/gdicmn.h>
 #include <wx/geometry.h>
@@ -64,6 +65,11 @@ public:
                      kel::video::SColor fill, kel::s32 borderWidth, kel::video::SColor border, bool dotted, bool dashed,
                      kel::s32 offsetX, kel::s32 offsetY, const kel::video::SColor* gradientColor, bool vertical,
                      WebImage* target) override;
+    // On a caller's cairo context the corners are arcs; elsewhere the outline.
+    void drawRoundRectangle(const kel::core::rect<kel::s32>& r, kel::f32 radiusX, kel::f32 radiusY,
+                            const kel::core::dynarray<kel::core::position2d<kel::f32>>& outline, bool filled,
+                            kel::video::SColor fill, kel::s32 borderWidth, kel::video::SColor border, kel::s32 offsetX,
+                            kel::s32 offsetY, const kel::video::SColor* gradientColor, bool vertical) override;
     void drawEllipse(const kel::core::rect<kel::s32>& r, bool filled, kel::video::SColor fill, kel::s32 borderWidth,
                      kel::video::SColor border, bool dotted, bool dashed, const kel::video::SColor* gradientColor,
                      bool vertical) override;
@@ -129,6 +135,23 @@ private:
     bool shiftsHalfUnit(const PenChoice& pen) const;
     // Whether this shape can go straight into the pixels of the pass.
     bool attachDirect(const PenChoice& pen);
+    // A solid shape on a caller's cairo context (a PDF page), given in the pass's device
+    // units: the path goes to cairo in the surface's own units, filled (when fill is
+    // given) and stroked with pen as the toolkit would. False, drawing nothing, when
+    // there is no such context or the pen is dotted or dashed.
+    bool drawOnCallersCairo(const kel::video::DevicePoint* points, kel::u32 count, bool closed,
+                            const kel::video::SColor* fill, kel::video::SColor penColour, const PenChoice& pen,
+                            bool dotted, bool dashed);
+    // The pass's device units in the caller's surface units: x * scale + x0, y * scale + y0.
+    struct SurfaceMap {
+        double scale = 1.0, x0 = 0.0, y0 = 0.0;
+        double x(double v) const { return v * scale + x0; }
+        double y(double v) const { return v * scale + y0; }
+    };
+    // As drawOnCallersCairo, for the path addPath adds through the map given.
+    bool paintOnCallersCairo(const std::function<void(cairo_t*, const SurfaceMap&)>& addPath,
+                             const kel::video::SColor* fill, kel::video::SColor penColour, const PenChoice& pen,
+                             bool dotted, bool dashed);
     // The gradient line across box: top to bottom or left to right through its middle.
     static void gradientLine(bool vertical, wxDouble left, wxDouble top, wxDouble right, wxDouble bottom,
                              wxDouble& x1, wxDouble& y1, wxDouble& x2, wxDouble& y2);

@@ -36,12 +36,18 @@ protected:
     }
 };
 
-TEST_F(TextDraw, BlocksAreDrawnClippedWithoutTheirLineBreaks)
+TEST_F(TextDraw, BlocksAreDrawnWithoutTheirLineBreaksAndClippedOnlyWhereTheySpill)
 {
     WebDocumentTextNode* node = helloWorld();
     drawNode(node);
-    EXPECT_EQ(renderer.ops(), (std::vector<std::string>{"setClipRect", "drawText", "drawText", "resetClip"}));
-    EXPECT_EQ(renderer.only("setClipRect")[0].rect, kel::core::recti(100, 50, 250, 90));
+    EXPECT_EQ(renderer.ops(), (std::vector<std::string>{"drawText", "drawText"})) << "the text lies within the box";
+    // Shorter than its two lines: the second spills below the box and is cut at its edge.
+    node->setSize(150, 20);
+    layoutPage();
+    ASSERT_EQ(node->getLayoutRect(), kel::core::recti(100, 50, 250, 70));
+    drawNode(node);
+    ASSERT_EQ(renderer.ops(), (std::vector<std::string>{"setClipRect", "drawText", "drawText", "resetClip"}));
+    EXPECT_EQ(renderer.only("setClipRect")[0].rect, kel::core::recti(100, 50, 250, 70));
     const std::vector<RecordedCall> texts = renderer.only("drawText");
     EXPECT_EQ(drawnTexts(), (std::vector<std::wstring>{L"hello", L"world"}));
     EXPECT_EQ(texts[0].from, kel::core::position2di(100, 50));

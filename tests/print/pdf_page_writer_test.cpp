@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <cairo.h>
 #include <cerrno>
+#include <cmath>
+#include <vector>
 #include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
@@ -242,6 +244,75 @@ TEST(CairoPageContent, RendererClipsToPolygonsAndFillsGradientOutlines)
     EXPECT_EQ(pixel(140, 80), 0xffffffu) << "beside its slanted edge";
     cairo_destroy(cairo);
     cairo_surface_destroy(surface);
+}
+
+// A rounded rectangle on such a context: its corners are the arcs themselves, not the
+// outline handed beside them, and it covers what its outline stepped finely covers.
+TEST(CairoPageContent, RoundRectangleCornersAreArcs)
+{
+    using Outline = kel::core::dynarray<kel::core::position2d<kel::f32>>;
+    const rect<s32> box(105, 105, 145, 135);
+    const kel::video::SColor red(255, 255, 0, 0), black(255, 0, 0, 0);
+    // The figure stepped finely along its arcs (radius 10), as a shape's outline is.
+    Outline fine;
+    const double pi = 3.14159265358979323846;
+    const double centres[4][2] = {{135, 115}, {135, 125}, {115, 125}, {115, 115}};
+    for (int corner = 0; corner < 4; ++corner)
+        for (int step = 0; step <= 64; ++step) {
+            const double angle = -pi / 2 + corner * pi / 2 + step * (pi / 2) / 64;
+            fine.pushBack({static_cast<kel::f32>(centres[corner][0] + 10 * std::cos(angle)),
+                           static_cast<kel::f32>(centres[corner][1] + 10 * std::sin(angle))});
+        }
+    // A plain rectangle as the outline: a renderer that drew it would show square corners.
+    Outline square;
+    square.pushBack({105.f, 105.f});
+    square.pushBack({145.f, 105.f});
+    square.pushBack({145.f, 135.f});
+    square.pushBack({105.f, 135.f});
+    auto draw = [&](bool asRoundRectangle, std::vector<kel::u32>& pixels) {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 200, 200);
+        cairo_t* cairo = cairo_create(surface);
+        cairo_set_source_rgb(cairo, 1, 1, 1);
+        cairo_paint(cairo);
+        WebRendererWxWidgetsGraphicsContext renderer;
+        {
+            CairoPageContent content(cairo, rect<s32>(0, 0, 200, 200), 4.0);
+            ASSERT_TRUE(renderer.beginDrawToDC(content.getDC(), 1.f, 50, 50, false, 0, 100, 100));
+            if (asRoundRectangle)
+                renderer.drawRoundRectangle(box, 10.f, 10.f, square, true, red, 1, black, 0, 0, nullptr, false);
+            else
+                renderer.drawPolygon(fine, true, red, 1, black, false, false, 0, 0, nullptr, false, nullptr);
+            renderer.endDraw();
+        }
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        pixels.clear();
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x)
+                pixels.push_back(*reinterpret_cast<const kel::u32*>(data + y * stride + x * 4) & 0xffffff);
+        cairo_destroy(cairo);
+        cairo_surface_destroy(surface);
+    };
+    std::vector<kel::u32> arcs, stepped;
+    draw(true, arcs);
+    draw(false, stepped);
+    ASSERT_EQ(arcs.size(), 200u * 200u);
+    auto at = [&](int x, int y) { return arcs[static_cast<std::size_t>(y * 200 + x)]; };
+    EXPECT_EQ(at(23, 23), 0xffffffu) << "the corner is cut round";
+    EXPECT_EQ(at(100, 80), 0xff0000u) << "filled inside";
+    EXPECT_EQ(at(100, 21), 0x000000u) << "the border along the top";
+    int differing = 0, filled = 0;
+    for (std::size_t i = 0; i < arcs.size(); ++i) {
+        const auto channel = [](kel::u32 c, int shift) { return static_cast<int>((c >> shift) & 0xff); };
+        int worst = 0;
+        for (int shift : {0, 8, 16})
+            worst = std::max(worst, std::abs(channel(arcs[i], shift) - channel(stepped[i], shift)));
+        differing += worst > 64 ? 1 : 0;
+        filled += stepped[i] != 0xffffffu ? 1 : 0;
+    }
+    EXPECT_GT(filled, 15000);
+    EXPECT_LT(differing, 20) << "of " << filled << " pixels the stepped outline covers";
 }
 
 } // namespace

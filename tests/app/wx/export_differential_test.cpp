@@ -2,7 +2,8 @@
 // PNG export at resolutions 1 and 2, the PDF export rasterised by poppler's pdftoppm,
 // the printout printed to a PDF file (rasterised likewise) and the print preview's
 // picture of the sheet at three zooms. Each is compared region by region with the PNG
-// at resolution 1:
+// at resolution 1 (and, for a page of tens of thousands of labelled boxes, the PDF's
+// text holds every label):
 // - ink: every strong mark of either picture has ink within 2 page units of its place
 //   in the other (inkcompare's tolerance), counted per kind of node, so a node that is
 //   missing, moved or cut shows as faults of that kind. The preview is allowed 4: at
@@ -34,6 +35,8 @@
 #include "tests/support/EveryKindPage.h"
 #include "tests/support/ExportedFiles.h"
 #include "tests/support/InkComparison.h"
+#include "tests/support/LabelledBoxesPage.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -310,6 +313,37 @@ TEST_F(ExportDifferential, PreviewTextIsDrawnSmooth)
         }
     EXPECT_GT(dark, 20) << "the text is there";
     EXPECT_GT(shaded, dark / 2) << "its edges are anti-aliased";
+}
+
+// A page far larger than the paper: each label is a few tenths of a point tall, and
+// every one of them is still in the PDF's text, as the PNG shows every one. The boxes
+// of one row lie at the same fractions of a point, so a fault of position or clip
+// loses whole rows.
+TEST(BigPageExport, EveryLabelIsInThePdfText)
+{
+    registerNodeTypes();
+    WebRendererWxWidgetsGraphicsContext renderer;
+    setCurrentRenderer(&renderer);
+    TempFolder folder;
+    constexpr int kBoxes = 25000;
+    Diagram* page = new Diagram(nullptr, nullptr);
+    labelledboxes::build(page, kBoxes);
+    const std::string path = folder.file("big.pdf");
+    const EExportResult result = exportPagePdf(&renderer, *page, SPageSetupFigures(), wide(path), L"Export as PDF...");
+    page->drop();
+    setCurrentRenderer(nullptr);
+    UndoManager::destroyInstance();
+    ASSERT_EQ(result, EExportResult::Done);
+    const std::vector<bool> found = labelledboxes::labelsIn(pdftext::textOf(exported::fileBytes(path)), kBoxes);
+    std::vector<int> missing;
+    for (int i = 0; i < kBoxes; ++i)
+        if (!found[static_cast<std::size_t>(i)])
+            missing.push_back(i);
+    std::string first;
+    for (std::size_t i = 0; i < missing.size() && i < 10; ++i)
+        first += " " + std::to_string(missing[i]);
+    EXPECT_TRUE(missing.empty()) << missing.size() << " of " << kBoxes
+                                 << " labels are not in the PDF's text, first:" << first;
 }
 
 } // namespace
