@@ -260,7 +260,7 @@ public:
     }
     void tell(const kel::core::stringw&, const kel::core::stringw&, PromptMessageKind) override { ++told; }
     kel::core::stringw chooseFileToOpen(const SFileChoice&) override { return {}; }
-    kel::core::stringw chooseFileToSave(const SFileChoice&) override { return {}; }
+    kel::core::stringw chooseFileToSave(const SFileChoice&, int*) override { return {}; }
     int runModal(wxDialog&) override { return wxID_CANCEL; }
     bool choosePageSetup(wxPageSetupDialogData&) override { return false; }
     bool print(wxPrintout&, wxPrintDialogData&) override { return false; }

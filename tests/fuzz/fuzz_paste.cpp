@@ -45,7 +45,7 @@ public:
     }
     void tell(const core::stringw&, const core::stringw&, PromptMessageKind) override { ++told; }
     core::stringw chooseFileToOpen(const SFileChoice&) override { return {}; }
-    core::stringw chooseFileToSave(const SFileChoice&) override { return {}; }
+    core::stringw chooseFileToSave(const SFileChoice&, int*) override { return {}; }
     int runModal(wxDialog&) override { return 0; }
     bool choosePageSetup(wxPageSetupDialogData&) override { return false; }
     bool print(wxPrintout&, wxPrintDialogData&) override { return false; }
