@@ -52,6 +52,7 @@
 #include "tests/support/BenchPage.h"
 #include "tests/support/BenchToolkit.h"
 #include "tests/support/ClipboardServer.h"
+#include "tests/support/CountingPrompt.h"
 
 namespace {
 
@@ -243,33 +244,6 @@ BENCHMARK(BM_PasteText)
     ->Args({0, 80})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-
-// A prompt that only counts the messages told.
-class CountingPrompt : public IUserPrompt {
-public:
-    CountingPrompt() : previous(setUserPrompt(this)) {}
-    ~CountingPrompt() override { setUserPrompt(previous); }
-    bool askOkCancel(const kel::core::stringw&, const kel::core::stringw&) override { return false; }
-    SaveChangesAnswer askSaveDiscardCancel(const kel::core::stringw&, const kel::core::stringw&) override
-    {
-        return SaveChangesAnswer::Cancel;
-    }
-    OverwriteAnswer askOverwriteOrSaveElsewhere(const kel::core::stringw&, const kel::core::stringw&) override
-    {
-        return OverwriteAnswer::Cancel;
-    }
-    void tell(const kel::core::stringw&, const kel::core::stringw&, PromptMessageKind) override { ++told; }
-    kel::core::stringw chooseFileToOpen(const SFileChoice&) override { return {}; }
-    kel::core::stringw chooseFileToSave(const SFileChoice&, int*) override { return {}; }
-    int runModal(wxDialog&) override { return wxID_CANCEL; }
-    bool choosePageSetup(wxPageSetupDialogData&) override { return false; }
-    bool print(wxPrintout&, wxPrintDialogData&) override { return false; }
-
-    int told = 0;
-
-private:
-    IUserPrompt* previous;
-};
 
 // The process's resident memory now and at its peak since the peak was last
 // reset (the kernel's VmRSS and VmHWM), in bytes.

@@ -151,13 +151,12 @@ void WebDocumentTextNode::appendTextOf(WebDocumentTextNode& source, UndoManager*
     if (end > 0) {
         // A run of its own rather than typed into the last one: typing into
         // that run just before would take the break into the typing's step.
-        WebTextSpan* lineBreak = new WebTextSpan(nullptr, nullptr);
+        const kel::RefPtr<WebTextSpan> lineBreak = kel::RefPtr<WebTextSpan>::adopt(new WebTextSpan(nullptr, nullptr));
         WebTextSpan* last = nullptr;
         findChildAtCharIndex(end, &last, nullptr, nullptr, true);
         lineBreak->setFont(last ? last->getFont(false) : defaultFont, nullptr);
         lineBreak->setText(L"\n");
-        end += insertElementAtCharIndex(lineBreak, end, undo);
-        lineBreak->drop();
+        end += insertElementAtCharIndex(lineBreak.get(), end, undo);
     }
     for (const ElementRef& child : moved) {
         child->removeFromParent(undo);

@@ -8,7 +8,7 @@
 // channel, which it serves once its main window exists. A handed-over
 // request brings the window to the front at once; its documents open as the
 // command line's do (the first that can be read, with the template rule,
-// asking first only with undo history), but never while a modal dialog is
+// asking first only about unsaved changes), but never while a modal dialog is
 // open or a document is being read: they wait, in a bounded queue, for it to
 // end. What could not be opened is told in one message for all the requests
 // opened together.

@@ -23,6 +23,7 @@
 #include "nodes/WebDocumentTextNode.h"
 #include "nodes/WebTextSpan.h"
 #include "tests/editor/editor_test_support.h"
+#include "tests/support/CountingPrompt.h"
 #include "tests/support/RecordingRenderer.h"
 
 using namespace kel;
@@ -30,28 +31,6 @@ using namespace kel;
 namespace {
 
 RecordingRenderer* renderer = nullptr;
-
-// Counts the messages a paste tells; asks nothing else of anyone.
-class CountingPrompt : public IUserPrompt {
-public:
-    bool askOkCancel(const core::stringw&, const core::stringw&) override { return false; }
-    SaveChangesAnswer askSaveDiscardCancel(const core::stringw&, const core::stringw&) override
-    {
-        return SaveChangesAnswer::Cancel;
-    }
-    OverwriteAnswer askOverwriteOrSaveElsewhere(const core::stringw&, const core::stringw&) override
-    {
-        return OverwriteAnswer::Cancel;
-    }
-    void tell(const core::stringw&, const core::stringw&, PromptMessageKind) override { ++told; }
-    core::stringw chooseFileToOpen(const SFileChoice&) override { return {}; }
-    core::stringw chooseFileToSave(const SFileChoice&, int*) override { return {}; }
-    int runModal(wxDialog&) override { return 0; }
-    bool choosePageSetup(wxPageSetupDialogData&) override { return false; }
-    bool print(wxPrintout&, wxPrintDialogData&) override { return false; }
-
-    int told = 0;
-};
 
 CountingPrompt* prompt = nullptr;
 
@@ -167,8 +146,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     renderer->keepMemoryLoads = false;
     renderer->setTextMetrics(8, 16);
     setCurrentRenderer(renderer);
+    // Counts the messages a paste tells; asks nothing else of anyone.
     prompt = new CountingPrompt();
-    setUserPrompt(prompt);
     return 0;
 }
 

@@ -84,6 +84,22 @@ protected:
         return node;
     }
     kel::u32 undoSteps() { return UndoManager::getInstance(true)->getUndoStepCount(); }
+    // A text node holding content, selected and being edited on the canvas,
+    // which has the focus; the canvas in *canvas.
+    WebDocumentTextNode* editedText(const wchar_t* content, WebDocumentEditor** canvas)
+    {
+        WebDocumentTextNode* text = new WebDocumentTextNode(page, nullptr);
+        text->setPosition(40, 40);
+        text->setSize(300, 60);
+        text->insertText(content, 0, nullptr);
+        text->drop();
+        frame->RefreshViews(RefreshFlags::Content);
+        *canvas = frame->GetMainView()->GetCurrentPageView()->GetEditor();
+        (*canvas)->SetFocus();
+        frame->SetSelectedElement(text, true, true);
+        (*canvas)->SetEditedTextNode(text);
+        return text;
+    }
 
     WebDocument* document = nullptr;
     Diagram* page = nullptr;
@@ -275,16 +291,8 @@ TEST_F(MainFrameEditTest, APictureOnTheClipboardIsToldAboutOnce)
 
 TEST_F(MainFrameEditTest, TextBeingEditedOnTheCanvasTakesTheEditCommands)
 {
-    WebDocumentTextNode* text = new WebDocumentTextNode(page, nullptr);
-    text->setPosition(40, 40);
-    text->setSize(300, 60);
-    text->insertText(L"hello world", 0, nullptr);
-    text->drop();
-    frame->RefreshViews(RefreshFlags::Content);
-    WebDocumentEditor* canvas = frame->GetMainView()->GetCurrentPageView()->GetEditor();
-    canvas->SetFocus();
-    frame->SetSelectedElement(text, true, true);
-    canvas->SetEditedTextNode(text);
+    WebDocumentEditor* canvas = nullptr;
+    WebDocumentTextNode* text = editedText(L"hello world", &canvas);
     pump();
     ASSERT_EQ(canvas->GetEditedTextNode(), text);
     const kel::u32 steps = undoSteps();
@@ -356,16 +364,8 @@ TEST_F(MainFrameEditTest, TextBeingEditedOnTheCanvasTakesTheEditCommands)
 
 TEST_F(MainFrameEditTest, PastedTextTooLongOrUnreadableIsRefusedAndTheWindowAnswersAfterALongPaste)
 {
-    WebDocumentTextNode* text = new WebDocumentTextNode(page, nullptr);
-    text->setPosition(40, 40);
-    text->setSize(300, 60);
-    text->insertText(L"hello", 0, nullptr);
-    text->drop();
-    frame->RefreshViews(RefreshFlags::Content);
-    WebDocumentEditor* canvas = frame->GetMainView()->GetCurrentPageView()->GetEditor();
-    canvas->SetFocus();
-    frame->SetSelectedElement(text, true, true);
-    canvas->SetEditedTextNode(text);
+    WebDocumentEditor* canvas = nullptr;
+    WebDocumentTextNode* text = editedText(L"hello", &canvas);
     text->setCaretPosition(5);
     pump();
     ASSERT_EQ(canvas->GetEditedTextNode(), text);
@@ -417,16 +417,8 @@ TEST_F(MainFrameEditTest, PastedTextTooLongOrUnreadableIsRefusedAndTheWindowAnsw
 // goes into the text as usual.
 TEST_F(MainFrameEditTest, HugeTextFromAnotherProgramIsRefusedWhileTheWindowAnswers)
 {
-    WebDocumentTextNode* text = new WebDocumentTextNode(page, nullptr);
-    text->setPosition(40, 40);
-    text->setSize(300, 60);
-    text->insertText(L"hello", 0, nullptr);
-    text->drop();
-    frame->RefreshViews(RefreshFlags::Content);
-    WebDocumentEditor* canvas = frame->GetMainView()->GetCurrentPageView()->GetEditor();
-    canvas->SetFocus();
-    frame->SetSelectedElement(text, true, true);
-    canvas->SetEditedTextNode(text);
+    WebDocumentEditor* canvas = nullptr;
+    WebDocumentTextNode* text = editedText(L"hello", &canvas);
     text->setCaretPosition(5);
     pump();
     ASSERT_EQ(canvas->GetEditedTextNode(), text);
