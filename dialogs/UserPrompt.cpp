@@ -13,6 +13,7 @@
 #include <wx/toplevel.h>
 
 #include "core/kelWxString.h"
+#include "dialogs/HeldPrompts.h"
 #include "texts/uiTexts.h"
 
 namespace {
@@ -48,12 +49,15 @@ long iconStyle(PromptMessageKind kind)
     return wxICON_INFORMATION;
 }
 
+// Every box and chooser below is a wait: while it is open, what a timer, a
+// finished process or a posted call would ask or tell is held (HeldPrompts).
 class ToolkitUserPrompt : public IUserPrompt {
 public:
     bool askOkCancel(const kel::core::stringw& message, const kel::core::stringw& caption) override
     {
         wxMessageDialog box(promptParent(), toWxString(message), toWxString(caption), wxOK | wxCANCEL);
         box.SetOKCancelLabels(uiText(sOK), uiText(sCancel));
+        const HeldPrompts::Wait open(getHeldPrompts());
         return box.ShowModal() == wxID_OK;
     }
 
@@ -63,6 +67,7 @@ public:
         wxMessageDialog box(promptParent(), toWxString(message), toWxString(caption),
                             wxYES_NO | wxCANCEL | wxICON_WARNING);
         box.SetYesNoCancelLabels(uiText(sButtonSaveChanges), uiText(sButtonDiscardChanges), uiText(sCancel));
+        const HeldPrompts::Wait open(getHeldPrompts());
         switch (box.ShowModal()) {
         case wxID_YES:
             return SaveChangesAnswer::Save;
@@ -80,6 +85,7 @@ public:
                             wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_WARNING);
         box.SetYesNoLabels(toWxString(kel::core::stringw(sButtonOverwrite)),
                            toWxString(kel::core::stringw(sButtonSaveElsewhere)));
+        const HeldPrompts::Wait open(getHeldPrompts());
         switch (box.ShowModal()) {
         case wxID_YES:
             return OverwriteAnswer::Overwrite;
@@ -94,6 +100,7 @@ public:
     {
         wxMessageDialog box(promptParent(), toWxString(message), toWxString(caption), wxOK | iconStyle(kind));
         box.SetOKLabel(uiText(sOK));
+        const HeldPrompts::Wait open(getHeldPrompts());
         box.ShowModal();
     }
 
@@ -107,11 +114,16 @@ public:
         return choose(choice, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, chosenFilter);
     }
 
-    int runModal(wxDialog& dialog) override { return dialog.ShowModal(); }
+    int runModal(wxDialog& dialog) override
+    {
+        const HeldPrompts::Wait open(getHeldPrompts());
+        return dialog.ShowModal();
+    }
 
     bool choosePageSetup(wxPageSetupDialogData& data) override
     {
         wxPageSetupDialog dialog(promptParent(), &data);
+        const HeldPrompts::Wait open(getHeldPrompts());
         if (dialog.ShowModal() != wxID_OK)
             return false;
         data = dialog.GetPageSetupDialogData();
@@ -121,12 +133,14 @@ public:
     bool print(wxPrintout& printout, wxPrintDialogData& data) override
     {
         wxPrinter printer(&data);
+        const HeldPrompts::Wait open(getHeldPrompts());
         return printer.Print(nullptr, &printout, true);
     }
 
     void beginProgress(const kel::core::stringw& caption, const kel::core::stringw& message, bool cancellable) override
     {
-        progress.reset();
+        endProgress();
+        progressWait = std::make_unique<HeldPrompts::Wait>(getHeldPrompts());
         // Application-modal: nothing else takes input while the work goes on,
         // so nothing can change what the work is reading or writing.
         const int style = wxPD_APP_MODAL | wxPD_AUTO_HIDE | (cancellable ? wxPD_CAN_ABORT : 0);
@@ -146,12 +160,18 @@ public:
         return progress->Update(value);
     }
 
-    void endProgress() override { progress.reset(); }
+    void endProgress() override
+    {
+        progress.reset();
+        progressWait.reset();
+    }
 
 private:
     static constexpr int kProgressSteps = 1000;
 
     std::unique_ptr<wxProgressDialog> progress;
+    // A progress is a wait from its beginning to its end.
+    std::unique_ptr<HeldPrompts::Wait> progressWait;
 
     static kel::core::stringw choose(const SFileChoice& choice, long style, int* chosenFilter)
     {
@@ -162,6 +182,7 @@ private:
 #endif
         wxFileDialog chooser(promptParent(), toWxString(choice.message), toWxString(choice.folder),
                              toWxString(choice.defaultName), toWxString(wildcard), style);
+        const HeldPrompts::Wait open(getHeldPrompts());
         if (chooser.ShowModal() != wxID_OK)
             return kel::core::stringw();
         if (chosenFilter)
@@ -207,6 +228,17 @@ kel::core::stringw caseInsensitiveWildcard(const kel::core::stringw& wildcard)
         }
     }
     return out;
+}
+
+HeldPrompts& getHeldPrompts()
+{
+    static HeldPrompts held([](HeldPrompts::Call call) {
+        if (wxTheApp)
+            wxTheApp->CallAfter(std::move(call));
+        else
+            call();
+    });
+    return held;
 }
 
 IUserPrompt& getUserPrompt()

@@ -5,6 +5,10 @@
 // test without a person: the tests install a scripted prompt that answers and
 // records. The default prompt shows the toolkit's own boxes and choosers.
 //
+// A timer, a finished process or a posted call asks or tells through
+// getHeldPrompts().whenFree (dialogs/HeldPrompts.h), never straight away: it
+// may come due inside another wait, where a box would not answer.
+//
 // The interface uses core strings only, so window-free code may call it; the
 // toolkit appears only as the dialog a caller hands to runModal and the page
 // setup and printout the printing calls take.

@@ -19,6 +19,7 @@
 #include "app/wx/toolkitTranslations.h"
 #include "core/kelWxString.h"
 #include "dialogs/AboutDialog.h"
+#include "dialogs/HeldPrompts.h"
 #include "texts/languageLoader.h"
 #include "texts/uiTexts.h"
 
@@ -158,6 +159,12 @@ void KelEditApp::OpenHandedOverDocuments()
     // come: they join the queue this loop empties.
     if (openingHandedOver)
         return;
+    // Requests come on a timer or a post, which may run inside a wait (a
+    // clipboard receive): their questions and messages come after it.
+    if (getHeldPrompts().waiting()) {
+        getHeldPrompts().whenFree([this] { OpenHandedOverDocuments(); });
+        return;
+    }
     openingHandedOver = true;
     // Each request opens the first of its documents that can be read, as a
     // start's command line does; whatever could not be opened in this round

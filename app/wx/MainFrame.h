@@ -306,6 +306,9 @@ private:
     // here when ready (DeliverDecodedPictures).
     void StartPictureDecoding();
     void DeliverDecodedPictures();
+    // The unshown-pictures message for the open document, held while the
+    // program waits (HeldPrompts).
+    void TellUnshownPicturesWhenFree();
     // Follows the pictures still decoding with a gauge, shown once they take longer than a
     // moment and gone with the last of them.
     void WatchPictureDecoding();

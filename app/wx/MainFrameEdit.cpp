@@ -10,11 +10,14 @@
 #include <wx/dataobj.h>
 #include <wx/textentry.h>
 
+#include <memory>
+
 #include "app/DeleteAndSelectAll.h"
 #include "app/wx/DocGraphExplorer.h"
 #include "app/wx/MainFrame.h"
 #include "app/wx/MainView.h"
 #include "core/kelWxString.h"
+#include "dialogs/HeldPrompts.h"
 #include "editor/inputRefusals.h"
 #include "editor/wx/WebDocumentEditor.h"
 
@@ -118,37 +121,79 @@ bool MainFrame::CopySelectionToClipboard()
     return true;
 }
 
-bool MainFrame::PasteFromClipboard()
+namespace {
+
+// What the clipboard gave a paste: our elements, text for the node being
+// edited, or a picture from another program (which pastes nothing).
+struct SReceivedPaste {
+    enum class Kind { NOTHING, ELEMENTS, TEXT, PICTURE };
+    Kind kind = Kind::NOTHING;
+    // ELEMENTS: the bytes, when they could be fetched.
+    bool fetched = false;
+    wxCustomDataObject elements{wxDataFormat(CLIPBOARD_ELEMENTS_FORMAT)};
+    // TEXT: the text read as it arrived.
+    std::unique_ptr<PastedTextBytes> text;
+};
+
+// Asks the clipboard what it offers and takes what the focus can paste.
+// Another program's bytes arrive while the toolkit runs the window's timers
+// and finished processes: this is a wait (HeldPrompts), and nothing is told
+// before it ended. False when the clipboard could not be opened.
+bool receivePaste(const SEditFocus& focus, SReceivedPaste& received)
 {
+    const HeldPrompts::Wait receiving(getHeldPrompts());
     wxClipboardLocker locker;
     if (!locker)
         return false;
-    const SEditFocus focus = GetEditFocus();
-    const wxDataFormat elementsFormat(CLIPBOARD_ELEMENTS_FORMAT);
-    if (wxTheClipboard->IsSupported(elementsFormat)) {
-        wxCustomDataObject elements(elementsFormat);
-        // Any program may offer the format: the bytes are read like a file
-        // from a stranger, and an offer beyond the paste limit is refused there.
-        // Bytes that could not be fetched are told about like bytes that do not read.
-        const bool fetched = wxTheClipboard->GetData(elements);
-        kel::u32 pasted = 0;
-        ApplyOutcome(ClipboardTransfer::pasteElements(*this, focus, fetched ? elements.GetData() : nullptr,
-                                                      fetched ? elements.GetSize() : 0, &pasted));
-        return pasted > 0;
+    if (wxTheClipboard->IsSupported(received.elements.GetFormat())) {
+        received.kind = SReceivedPaste::Kind::ELEMENTS;
+        received.fetched = wxTheClipboard->GetData(received.elements);
+        return true;
     }
     const bool utf8 = focus.editedTextNode && wxTheClipboard->IsSupported(wxDF_UNICODETEXT);
     if (!focus.editedTextNode || !(utf8 || wxTheClipboard->IsSupported(wxDF_TEXT))) {
-        // A picture from another program pastes nothing: the user hears why, once.
         if (wxTheClipboard->IsSupported(wxDF_BITMAP))
-            inputRefusals::tellPictureNotPasted();
-        return false;
+            received.kind = SReceivedPaste::Kind::PICTURE;
+        return true;
     }
-    PastedTextBytes text(utf8);
-    if (!wxTheClipboard->GetData(text))
+    received.text = std::make_unique<PastedTextBytes>(utf8);
+    if (wxTheClipboard->GetData(*received.text))
+        received.kind = SReceivedPaste::Kind::TEXT;
+    return true;
+}
+
+} // namespace
+
+bool MainFrame::PasteFromClipboard()
+{
+    const SEditFocus focus = GetEditFocus();
+    SReceivedPaste received;
+    if (!receivePaste(focus, received))
         return false;
-    const SEditOutcome outcome = ClipboardTransfer::pastePlainText(focus, text.read);
-    ApplyOutcome(outcome);
-    return outcome.any();
+    switch (received.kind) {
+    case SReceivedPaste::Kind::ELEMENTS: {
+        // Any program may offer the format: the bytes are read like a file
+        // from a stranger, and an offer beyond the paste limit is refused there.
+        // Bytes that could not be fetched are told about like bytes that do not read.
+        kel::u32 pasted = 0;
+        ApplyOutcome(ClipboardTransfer::pasteElements(*this, focus,
+                                                      received.fetched ? received.elements.GetData() : nullptr,
+                                                      received.fetched ? received.elements.GetSize() : 0, &pasted));
+        return pasted > 0;
+    }
+    case SReceivedPaste::Kind::TEXT: {
+        const SEditOutcome outcome = ClipboardTransfer::pastePlainText(focus, received.text->read);
+        ApplyOutcome(outcome);
+        return outcome.any();
+    }
+    case SReceivedPaste::Kind::PICTURE:
+        // A picture from another program pastes nothing: the user hears why, once.
+        inputRefusals::tellPictureNotPasted();
+        return false;
+    case SReceivedPaste::Kind::NOTHING:
+        break;
+    }
+    return false;
 }
 
 void MainFrame::OnCut(wxCommandEvent&)

@@ -7,6 +7,7 @@
 #include <wx/statusbr.h>
 #include "app/wx/MainFrame.h"
 #include "core/kelWxString.h"
+#include "dialogs/HeldPrompts.h"
 #include "render/WebRendererWxWidgetsGraphicsContext.h"
 #include "texts/uiTexts.h"
 
@@ -50,8 +51,21 @@ void MainFrame::DeliverDecodedPictures()
     if (renderer->deliverDecodedImages() > 0)
         RefreshAllEditors();
     if (!renderer->takeUnreadableImageNames().empty())
-        session.TellUnshownImagesOnce();
+        TellUnshownPicturesWhenFree();
     UpdatePictureGauge();
+}
+
+void MainFrame::TellUnshownPicturesWhenFree()
+{
+    // Pictures come on a timer or a post, which the toolkit also runs inside a
+    // clipboard receive or another box: the message waits for their end, and
+    // is for the document open now, so a document replaced meanwhile hears nothing.
+    const WebDocument* shown = GetDocument();
+    getHeldPrompts().whenFree([shown] {
+        MainFrame* frame = getMainFrame();
+        if (frame && !frame->destroying && frame->GetDocument() == shown)
+            frame->session.TellUnshownImagesOnce();
+    });
 }
 
 void MainFrame::WatchPictureDecoding()

@@ -6,6 +6,7 @@
 
 #include "app/linkRules.h"
 #include "core/kelWxString.h"
+#include "dialogs/HeldPrompts.h"
 
 namespace {
 
@@ -16,10 +17,12 @@ class OpenerProcess : public wxProcess {
 public:
     explicit OpenerProcess(std::function<void()> failed) : failed(std::move(failed)) {}
 
+    // Called when the toolkit sees the opener end, which may be inside a wait
+    // (a clipboard receive, another box): the verdict is told once that ended.
     void OnTerminate(int, int status) override
     {
         if (status != 0 && failed)
-            failed();
+            getHeldPrompts().whenFree(std::move(failed));
         delete this;
     }
 

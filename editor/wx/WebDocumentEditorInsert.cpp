@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "dialogs/HeldPrompts.h"
 #include "editor/InsertTool.h"
 #include "editor/inputRefusals.h"
 #include "editor/wx/DocEditorFileDropTarget.h"
@@ -63,6 +64,7 @@ bool DocEditorFileDropTarget::OnDropFiles(wxCoord x, wxCoord y, const wxArrayStr
             refused.push_back(stringw(file.wc_str()));
     // Said once for the whole drop, after it: the desktop's drag ends first.
     if (!refused.empty())
-        editor->CallAfter([refused] { inputRefusals::tellRefusedDrops(refused); });
+        editor->CallAfter(
+            [refused] { getHeldPrompts().whenFree([refused] { inputRefusals::tellRefusedDrops(refused); }); });
     return true;
 }

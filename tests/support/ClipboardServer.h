@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <map>
 #include <string>
@@ -62,6 +63,9 @@ public:
     bool owns() const { return owning; }
     // Transfers of the text finished so far.
     int transfersDone() const { return done; }
+    // While held, requests wait unanswered, as they do at a program that is busy:
+    // a paste then waits for as long as the test wants.
+    void holdRequests(bool hold) { holding = hold; }
 
 private:
     // One requestor's incremental transfer: the property it reads, how far it came.
@@ -74,6 +78,10 @@ private:
     {
         pollfd fd{ConnectionNumber(display), POLLIN, 0};
         while (!stop) {
+            if (holding) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                continue;
+            }
             if (XPending(display) == 0) {
                 poll(&fd, 1, 20);
                 continue;
@@ -148,6 +156,7 @@ private:
     std::map<Window, Transfer> transfers;
     std::atomic<bool> owning{false};
     std::atomic<bool> stop{false};
+    std::atomic<bool> holding{false};
     std::atomic<int> done{0};
     std::thread thread;
 };

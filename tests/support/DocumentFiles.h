@@ -1,14 +1,18 @@
 #pragma once
 // Documents on disk for the tests of the document commands: one written with a
-// named page, a long one, the bytes a file holds, and the first child of an element.
+// named page, a long one, one whose picture turns out undecodable, the bytes a
+// file holds, and the first child of an element.
 #include <gtest/gtest.h>
+#include <wx/image.h>
 
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "document/WebDocument.h"
+#include "document/Diagram.h"
 #include "document/WebFolder.h"
+#include "nodes/WebDocumentImageNode.h"
 #include "tests/support/PrivateUserFolders.h"
 
 namespace documentfiles {
@@ -36,6 +40,29 @@ inline void writeLongDocument(const std::string& path, kel::u32 count, const wch
     document->createPage(nullptr)->setName(name);
     for (kel::u32 i = 0; i < count; ++i)
         (new WebFolder(document, nullptr))->drop();
+    ASSERT_TRUE(document->saveToFile(widePath(path), DOCUMENT_WRITE_EMBEDDED_FILES)) << path;
+    document->drop();
+}
+
+// A document whose page shows one picture (picture, a PNG written here) whose
+// header reads but whose pixels are damaged: it opens, and its picture fails
+// once it is decoded in the background. The page is the document's active one.
+inline void writeDocumentWithDamagedPicture(const std::string& picture, const std::string& path)
+{
+    wxImage image(64, 64);
+    image.SetRGB(wxRect(0, 0, 64, 64), 10, 200, 30);
+    ASSERT_TRUE(image.SaveFile(picture, wxBITMAP_TYPE_PNG));
+    WebDocument* document = new WebDocument;
+    Diagram* page = document->createPage(nullptr);
+    document->setActivePageId(page->getId());
+    WebDocumentImageNode* node = new WebDocumentImageNode(page, nullptr);
+    node->setImageName(widePath(picture), nullptr);
+    node->drop();
+    std::string bytes = bytesOf(picture);
+    const size_t data = bytes.find("IDAT");
+    ASSERT_NE(data, std::string::npos);
+    bytes.replace(data + 6, 8, std::string(8, '\x5a'));
+    std::ofstream(picture, std::ios::binary) << bytes;
     ASSERT_TRUE(document->saveToFile(widePath(path), DOCUMENT_WRITE_EMBEDDED_FILES)) << path;
     document->drop();
 }

@@ -310,26 +310,8 @@ TEST_F(DocumentCommandsTest, PicturesWaitWhileADocumentIsReadAndThoseOfTheOneRep
 {
     // A picture whose header reads but whose pixels are damaged: it is decoded
     // in the background after the document opened, and fails then.
-    const std::string picture = folders.document("damaged.png");
-    wxImage image(64, 64);
-    image.SetRGB(wxRect(0, 0, 64, 64), 10, 200, 30);
-    ASSERT_TRUE(image.SaveFile(picture, wxBITMAP_TYPE_PNG));
     const std::string pictured = folders.document("pictured.skmd");
-    {
-        WebDocument* document = new WebDocument;
-        Diagram* page = document->createPage(nullptr);
-        document->setActivePageId(page->getId());
-        WebDocumentImageNode* node = new WebDocumentImageNode(page, nullptr);
-        node->setImageName(widePath(picture), nullptr);
-        node->drop();
-        std::string bytes = bytesOf(picture);
-        const size_t data = bytes.find("IDAT");
-        ASSERT_NE(data, std::string::npos);
-        bytes.replace(data + 6, 8, std::string(8, '\x5a'));
-        std::ofstream(picture, std::ios::binary) << bytes;
-        ASSERT_TRUE(document->saveToFile(widePath(pictured), DOCUMENT_WRITE_EMBEDDED_FILES));
-        document->drop();
-    }
+    documentfiles::writeDocumentWithDamagedPicture(folders.document("damaged.png"), pictured);
     const std::string longPath = folders.document("long.skmd");
     documentfiles::writeLongDocument(longPath, 3000, L"Long");
 

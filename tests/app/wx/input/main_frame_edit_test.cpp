@@ -22,11 +22,14 @@
 #include "editor/CommandIds.h"
 #include "editor/wx/WebDocumentEditor.h"
 #include "editor/wx/WebDocumentView.h"
+#include "nodes/WebDocumentImageNode.h"
 #include "nodes/WebDocumentLineNode.h"
 #include "nodes/WebDocumentShapeNode.h"
 #include "nodes/WebDocumentTextNode.h"
+#include "render/WebImage.h"
 #include "tests/app/wx/main_frame_fixture.h"
 #include "tests/support/ClipboardServer.h"
+#include "tests/support/DocumentFiles.h"
 #include "tests/support/WindowDriving.h"
 
 namespace {
@@ -458,4 +461,92 @@ TEST_F(MainFrameEditTest, HugeTextFromAnotherProgramIsRefusedWhileTheWindowAnswe
     dialog_test::Input().key('Z');
     pump(100);
     EXPECT_EQ(text->getTextLength(), 6);
+}
+
+// A message that comes due while another program's text arrives (a picture of
+// the open document that the picture timer finds undecodable) is held: the
+// paste completes, or is refused with its own message, and the message comes
+// after the command, from the event loop. Then the window takes the next key.
+TEST_F(MainFrameEditTest, AMessageDueWhileAPasteArrivesComesAfterItAndTheWindowAnswers)
+{
+    struct Case {
+        const char* what;
+        std::size_t length;
+        bool pastes;
+    };
+    const Case cases[] = {
+        {"a text that pastes", 12, true},
+        {"a text too long, in many chunks", CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS + 100000, false},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = folders.document("pictured" + std::to_string(++round) + ".skmd");
+        ASSERT_NO_FATAL_FAILURE(documentfiles::writeDocumentWithDamagedPicture(
+            folders.document("damaged" + std::to_string(round) + ".png"), path));
+        // Opened without a pause: its picture is still on its way.
+        ASSERT_TRUE(frame->LoadDocument(widePath(path), false, false));
+        document = frame->GetDocument();
+        page = static_cast<Diagram*>(documentfiles::firstChild(document));
+        WebHierarchicalElement* node = document->findFirstOfType(ETI_IMAGE, false);
+        ASSERT_NE(node, nullptr);
+        WebImage* const picture = static_cast<WebDocumentImageNode*>(node)->getImage();
+        ASSERT_NE(picture, nullptr);
+        ASSERT_TRUE(picture->isPending());
+        WebDocumentEditor* canvas = nullptr;
+        WebDocumentTextNode* text = editedText(L"hello", &canvas);
+        text->setCaretPosition(5);
+        const kel::u32 steps = undoSteps();
+
+        // The other program answers only once the picture came due inside the
+        // paste's wait (the bound only keeps a broken build from hanging).
+        ClipboardServer server(std::string(c.length, 'q'));
+        ASSERT_TRUE(server.owns());
+        server.holdRequests(true);
+        bool dueInsideTheWait = false;
+        wxStopWatch bound;
+        wxTimer watch;
+        watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (!picture->isPending() || bound.Time() > 60000) {
+                dueInsideTheWait = !picture->isPending();
+                server.holdRequests(false);
+                watch.Stop();
+            }
+        });
+        watch.Start(5);
+        if (!c.pastes)
+            prompt.acknowledgeMessage();
+        prompt.acknowledgeMessage();
+        wxCommandEvent paste(wxEVT_MENU, ID_EDIT_PASTE);
+        paste.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(paste);
+        watch.Stop();
+        EXPECT_TRUE(dueInsideTheWait) << "the picture was found undecodable while the text arrived";
+        EXPECT_EQ(server.transfersDone(), 1);
+
+        // The paste's own outcome, and nothing else yet.
+        if (c.pastes) {
+            EXPECT_TRUE(prompt.asked().empty());
+            EXPECT_EQ(std::wstring(text->getText().c_str()), L"hello" + std::wstring(c.length, L'q'));
+            EXPECT_EQ(undoSteps(), steps + 1);
+        } else {
+            ASSERT_EQ(prompt.asked().size(), 1u);
+            EXPECT_EQ(prompt.asked()[0].message, std::wstring(ClipboardTransfer::makePasteTextTooLongMessage(
+                                                                  c.length, CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS)
+                                                                  .c_str()));
+            EXPECT_EQ(std::wstring(text->getText().c_str()), L"hello");
+            EXPECT_EQ(undoSteps(), steps);
+        }
+        // Then the message held in the wait, once.
+        const std::size_t told = c.pastes ? 1 : 2;
+        EXPECT_TRUE(dialog_test::pumpUntil([&] { return prompt.asked().size() >= told; }, 30000));
+        ASSERT_EQ(prompt.asked().size(), told);
+        EXPECT_NE(prompt.asked().back().message.find(L"Some pictures in this document"), std::wstring::npos);
+
+        const kel::s32 length = text->getTextLength();
+        dialog_test::Input().key('Z');
+        pump(100);
+        EXPECT_EQ(text->getTextLength(), length + 1) << "the next key went into the text";
+        prompt.forget();
+    }
 }
