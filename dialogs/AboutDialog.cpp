@@ -21,24 +21,37 @@ bool splashWaitSkipped()
     const char* value = std::getenv("SKEMIO_NO_SPLASH");
     return value && *value && std::strcmp(value, "0") != 0;
 }
-// Counts the lines a text takes in a window's font when wrapped at words.
-class LineCounter : public wxTextWrapper {
+// Collects the lines of a text wrapped at blanks, and the widest of them.
+class LineCollector : public wxTextWrapper {
 public:
+    explicit LineCollector(wxWindow& window) : window(window) {}
+    wxString text;
     int lines = 0;
+    int widest = 0;
 
 protected:
-    void OnOutputLine(const wxString&) override { ++lines; }
+    void OnOutputLine(const wxString& line) override
+    {
+        text += line;
+        ++lines;
+        widest = std::max(widest, window.GetTextExtent(line).x);
+    }
+    void OnNewLine() override { text += '\n'; }
+
+private:
+    wxWindow& window;
 };
 } // namespace
 
-int AboutDialog::TextHeightFor(wxWindow& text, int width)
+AboutDialog::WrappedText AboutDialog::WrapText(wxWindow& text, int width)
 {
-    // The toolkit's text views keep a few pixels at the sides: wrapping a little
-    // narrower never gives fewer lines than the view shows.
-    LineCounter counter;
-    counter.Wrap(&text, sMenuHelpAboutText, width - text.FromDIP(kWrapSlack));
-    const int lines = std::max(counter.lines, 1);
-    return lines * text.GetCharHeight() + text.FromDIP(kWrapSlack);
+    // The toolkit's text views keep a few pixels at the sides: lines a little
+    // narrower than the view are never wrapped again.
+    const int slack = text.FromDIP(kWrapSlack);
+    LineCollector collector(text);
+    collector.Wrap(&text, sMenuHelpAboutText, width - slack);
+    const int lines = std::max(collector.lines, 1);
+    return {collector.text, wxSize(std::max(width, collector.widest + slack), lines * text.GetCharHeight() + slack)};
 }
 
 AboutDialog::AboutDialog(wxWindow* parent, bool splash)
@@ -74,8 +87,13 @@ AboutDialog::AboutDialog(wxWindow* parent, bool splash)
     wxFont font = text->GetFont();
     font.SetPointSize(10);
     text->SetFont(font);
-    // As high as the text wraps to in this language and font.
-    text->SetMinSize(wxSize(textSize.x, TextHeightFor(*text, textSize.x)));
+    // Lines broken here, in this language and font, and the window as big as they are.
+    const WrappedText wrapped = WrapText(*text, textSize.x);
+    if (splash)
+        text->SetLabel(wrapped.text);
+    else
+        static_cast<wxTextCtrl*>(text)->ChangeValue(wrapped.text);
+    text->SetMinSize(wrapped.size);
 
     auto* column = new wxBoxSizer(wxVERTICAL);
     if (picture)

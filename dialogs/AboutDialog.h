@@ -5,9 +5,11 @@
 // closes it. The splash screen has no frame and no button, stays on top and is white; the
 // start-up shows it with ShowSplash while it builds the main window and then calls
 // DestroySplash. Without a readable logo the window shows the text alone, at a
-// readable width. The text keeps its width and is as high as its lines wrap to in
-// the language loaded, so no line is cut.
+// readable width. The text is broken into lines at blanks only, so a web address
+// is never broken; it keeps its width (wider only for a word that does not fit)
+// and is as high as its lines in the language loaded, so no line is cut.
 #include <wx/dialog.h>
+#include <wx/string.h>
 
 class AboutDialog : public wxDialog {
 public:
@@ -25,10 +27,18 @@ public:
 
     // The narrowest the about text gets, when the logo is missing or very narrow.
     static constexpr int kMinTextWidth = 240;
-    // The height the about text needs at a width in the text window's font.
-    static int TextHeightFor(wxWindow& text, int width);
 
 private:
+    // The about text broken into lines that fit a width in the text window's font,
+    // and the size they take there. Lines break at blanks only, never inside a
+    // word: the toolkit's own wrapping would break an address after a "/". A word
+    // wider than the width keeps its line whole and widens the size.
+    struct WrappedText {
+        wxString text;
+        wxSize size;
+    };
+    static WrappedText WrapText(wxWindow& text, int width);
+
     // Pixels (DIP) kept free beside and below the wrapped text.
     static constexpr int kWrapSlack = 6;
 

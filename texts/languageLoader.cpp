@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-void applyTranslation(kel::io::IKelXMLReader& reader)
+kel::u32 applyTranslation(kel::io::IKelXMLReader& reader)
 {
     TranslationApplier applier;
     while (reader.read()) {
@@ -31,32 +31,35 @@ void applyTranslation(kel::io::IKelXMLReader& reader)
             break;
         }
     }
+    return applier.textsTranslated();
 }
 
-void LanguageLoader::load(const char* code)
+bool LanguageLoader::load(const char* code)
 {
     // English is built in; its file only lists the texts.
     if (!code || std::strcmp(code, "en") == 0)
-        return;
+        return false;
 
     const std::string fileName = std::string("skemio_language_") + code + ".xml";
     if (fileName.size() >= kel::os::MAX_PATH_BUFFER)
-        return;
+        return false;
     // The lookup refuses names with path separators or "..", so a stored code cannot
     // point outside the language folder.
     char path[kel::os::MAX_PATH_BUFFER];
     if (!kel::os::getBundleResourcePath(path, "language", fileName.c_str()))
-        return;
+        return false;
 
     FILE* file = std::fopen(path, "rb");
     if (!file)
-        return;
+        return false;
     kel::io::IKelXMLReader* reader = kel::io::createXMLReaderFromFile(file);
+    kel::u32 translated = 0;
     if (reader) {
-        applyTranslation(*reader);
+        translated = applyTranslation(*reader);
         delete reader;
     }
     std::fclose(file);
+    return translated > 0;
 }
 
 std::string loadStartupLanguage()
@@ -64,6 +67,5 @@ std::string loadStartupLanguage()
     const kel::core::stringc stored = kel::core::wideToUTF8(getLanguageSetting());
     const std::string code = stored.empty() ? detectSystemLanguageCode() : stored.c_str();
     LanguageLoader loader;
-    loader.load(code.c_str());
-    return code;
+    return loader.load(code.c_str()) ? code : std::string("en");
 }

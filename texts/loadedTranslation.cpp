@@ -100,8 +100,10 @@ void TranslationApplier::elementStart(const char* elementName, const char* nameA
 void TranslationApplier::text(const char* utf8, kel::u32 length)
 {
     if (pendingText) {
-        if (const wchar_t* kept = keepText(utf8, length))
+        if (const wchar_t* kept = keepText(utf8, length)) {
             *pendingText = kept;
+            ++translated;
+        }
         pendingText = nullptr;
     } else if (!pendingProperty.empty()) {
         if (const wchar_t* kept = keepText(utf8, length))

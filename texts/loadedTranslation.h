@@ -33,8 +33,12 @@ public:
     void text(const char* utf8, kel::u32 length);
     void elementEnd();
 
+    // How many interface texts the nodes so far replaced (property labels not counted).
+    kel::u32 textsTranslated() const { return translated; }
+
 private:
     kel::core::dynarray<STextRow> rows;
+    kel::u32 translated = 0;
     const wchar_t** pendingText = nullptr;
     std::string pendingProperty;
 };

@@ -20,7 +20,6 @@
 #include "core/kelWxString.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/HeldPrompts.h"
-#include "texts/languageLoader.h"
 #include "texts/uiTexts.h"
 
 namespace {
@@ -76,7 +75,7 @@ bool KelEditApp::OnInit()
     // The base class would parse the command line and refuse the document
     // argument; nothing of it is needed.
     wxLog::EnableLogging(false);
-    toolkitTranslations::load(loadStartupLanguage());
+    toolkitTranslations::loadStartupLanguages();
     SetAppName(toWxString(kel::core::stringw(sAppTitleShort)));
 
     // Handles events while it shows: X11 paints nothing during a plain sleep.

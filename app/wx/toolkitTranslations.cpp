@@ -1,5 +1,7 @@
 #include "app/wx/toolkitTranslations.h"
 
+#include "texts/languageLoader.h"
+
 #include <wx/log.h>
 #include <wx/translation.h>
 
@@ -24,6 +26,13 @@ bool load(const std::string& code)
 void unload()
 {
     wxTranslations::Set(nullptr);
+}
+
+std::string loadStartupLanguages()
+{
+    const std::string spoken = loadStartupLanguage();
+    load(spoken);
+    return spoken;
 }
 
 } // namespace toolkitTranslations

@@ -15,4 +15,10 @@ bool load(const std::string& code);
 // Back to the toolkit's English texts.
 void unload();
 
+// Start-up: chooses and loads the program's language (loadStartupLanguage) and
+// gives the toolkit the catalogue of the language the program then speaks, so
+// the two never differ: English for a language without a translation of its
+// own. Returns that language.
+std::string loadStartupLanguages();
+
 } // namespace toolkitTranslations

@@ -5,6 +5,8 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include <memory>
 #include "tests/support/WindowDriving.h"
 #include "dialogs/AboutDialog.h"
 #include "tests/support/TempFolder.h"
@@ -42,6 +44,19 @@ wxString textOf(wxWindow* window)
     if (auto* text = dynamic_cast<wxTextCtrl*>(window))
         return text->GetValue();
     return window->GetLabel();
+}
+
+// The about text as the dialog shows it: broken into lines where it had blanks,
+// every other character as written.
+::testing::AssertionResult isTheTextRewrapped(const wxString& shown, const wxString& text)
+{
+    if (shown.length() != text.length())
+        return ::testing::AssertionFailure() << "shown \"" << shown << "\" for \"" << text << "\"";
+    for (size_t i = 0; i < text.length(); ++i) {
+        if (shown[i] != text[i] && !(text[i] == ' ' && shown[i] == '\n'))
+            return ::testing::AssertionFailure() << "character " << i << " of \"" << shown << "\"";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 // Puts other texts in place of the English ones for one test, as a translation does.
@@ -147,7 +162,7 @@ TEST(AboutDialog, WithoutALogoBothFormsShowTheTextAtAReadableWidth)
         EXPECT_EQ(findChild<wxStaticBitmap>(dialog), nullptr);
         wxWindow* text = findText(dialog);
         ASSERT_NE(text, nullptr);
-        EXPECT_EQ(textOf(text), sMenuHelpAboutText);
+        EXPECT_TRUE(isTheTextRewrapped(textOf(text), sMenuHelpAboutText));
         EXPECT_EQ(text->GetSize().x, AboutDialog::kMinTextWidth);
         EXPECT_GT(dialog->GetSize().x, 0);
         EXPECT_GT(dialog->GetSize().y, 0);
@@ -171,7 +186,7 @@ TEST(AboutDialog, TheAboutTextFitsItsBoxInEveryLanguage)
         pump(50);
         auto* text = findChild<wxTextCtrl>(about);
         ASSERT_NE(text, nullptr);
-        EXPECT_EQ(textOf(text), sMenuHelpAboutText);
+        EXPECT_TRUE(isTheTextRewrapped(textOf(text), sMenuHelpAboutText));
         const wxPoint first = text->PositionToCoords(0);
         const wxPoint last = text->PositionToCoords(text->GetLastPosition());
         ASSERT_NE(last, wxDefaultPosition);
@@ -184,6 +199,73 @@ TEST(AboutDialog, TheAboutTextFitsItsBoxInEveryLanguage)
         EXPECT_LE(about->FindWindow(wxID_OK)->GetRect().GetBottom(), about->GetClientSize().y);
         about->Destroy();
         pump(30);
+        unloadTranslation();
+    }
+}
+
+// An address is never broken: the toolkit's own wrapping would break the German
+// "www.orvanta.com/skemio" after its "/". In the about box and in the splash, at
+// the logo's width and at the narrowest, the address stays on one line, and
+// the text shown is the about text with line breaks only where it had blanks.
+// An address wider than the text widens it.
+TEST(AboutDialog, TheWebAddressStaysOnOneLine)
+{
+    struct Case {
+        const char* code; // null: the text below
+        const wchar_t* text;
+        const char* address;
+    };
+    const Case cases[] = {
+        {"de", nullptr, "www.orvanta.com/skemio"},
+        {"en", nullptr, "www.orvanta.com/skemio"},
+        {nullptr, L"Skemio\nSiehe https://www.orvanta.com/skemio/downloads/neueste-version/index.html heute",
+         "https://www.orvanta.com/skemio/downloads/neueste-version/index.html"},
+    };
+    ShownFrame frame;
+    TempFolder empty;
+    for (const Case& c : cases) {
+        if (c.code)
+            LanguageLoader().load(c.code);
+        else
+            sMenuHelpAboutText = c.text;
+        const wxString about(sMenuHelpAboutText);
+        const wxString address = c.address;
+        ASSERT_NE(about.Find(address), wxNOT_FOUND);
+        for (const bool withLogo : {true, false}) {
+            for (const bool splash : {false, true}) {
+                SCOPED_TRACE(::testing::Message()
+                             << (c.code ? c.code : "long address") << (withLogo ? " with" : " without") << " logo, "
+                             << (splash ? "splash" : "about box"));
+                std::unique_ptr<ScopedEnv> noLogo;
+                if (!withLogo)
+                    noLogo = std::make_unique<ScopedEnv>("SKEMIO_RESOURCES", empty.path().c_str());
+                auto* dialog = new AboutDialog(splash ? nullptr : frame.get(), splash);
+                noLogo.reset();
+                dialog->Show();
+                EXPECT_TRUE(pumpUntil([dialog] { return dialog->IsShownOnScreen(); }));
+                pump(50);
+                wxWindow* text = findText(dialog);
+                ASSERT_NE(text, nullptr);
+                const wxString shown = textOf(text);
+                EXPECT_TRUE(isTheTextRewrapped(shown, about));
+                const int start = shown.Find(address);
+                ASSERT_NE(start, wxNOT_FOUND) << "the address is broken: " << shown;
+                // Every line fits as it stands, so the toolkit finds nothing to wrap.
+                for (const wxString& line : wxSplit(shown, '\n', '\0'))
+                    EXPECT_LE(text->GetTextExtent(line).x, text->GetClientSize().x) << line;
+                if (auto* box = dynamic_cast<wxTextCtrl*>(text)) {
+                    // Where the toolkit puts the address's first and last characters.
+                    const wxPoint first = box->PositionToCoords(start);
+                    const wxPoint last = box->PositionToCoords(start + address.length() - 1);
+                    ASSERT_NE(first, wxDefaultPosition);
+                    EXPECT_EQ(first.y, last.y) << "the address is broken";
+                    EXPECT_GT(last.x, first.x);
+                    EXPECT_LE(last.x, box->GetClientSize().x);
+                }
+                dialog->Destroy();
+                pump(30);
+            }
+        }
         unloadTranslation();
     }
 }

@@ -72,7 +72,7 @@ TEST_F(LanguageLoaderTest, AppliesTheFileOfTheCode)
                         "  <str name=\"sMenuFile\">&amp;Datei &lt;1&gt;</str>\n"
                         "  <str name=\"sMenuFileNew\">Neu\tCtrl+N</str>\n"
                         "  <str name=\"pBackgroundColor\">Hintergrundfarbe</str>\n");
-    loader.load("xx");
+    EXPECT_TRUE(loader.load("xx"));
     EXPECT_STREQ(sOK, L"Gut");
     EXPECT_STREQ(sMenuFile, L"&Datei <1>");
     EXPECT_STREQ(sMenuFileNew, L"Neu\tCtrl+N");
@@ -86,7 +86,7 @@ TEST_F(LanguageLoaderTest, EnglishNullAndMissingFilesLeaveTheBuiltInTexts)
     writeLanguage("en", "<str name=\"sOK\">never read</str>");
     for (const char* code : {"en", static_cast<const char*>(nullptr), "fr", "EN", "", "../language/skemio_language_en",
                              "x/y"}) {
-        loader.load(code);
+        EXPECT_FALSE(loader.load(code)) << (code ? code : "null");
         EXPECT_STREQ(sOK, L"OK") << (code ? code : "null");
     }
     EXPECT_EQ(translatePropertyName("BackgroundColor"), nullptr);
@@ -119,16 +119,20 @@ TEST_F(LanguageLoaderTest, FileQuirksAndMends)
     EXPECT_STREQ(sWebBackgroundHAlignmentModeCenter, L"Center");
 }
 
+// None of these makes the program speak the language: load says so.
 TEST_F(LanguageLoaderTest, UnreadableOrEmptyFileChangesNothing)
 {
     writeLanguage("xx", "");
-    loader.load("xx");
+    EXPECT_FALSE(loader.load("xx"));
     EXPECT_STREQ(sOK, L"OK");
     std::ofstream(root.file("language/skemio_language_yy.xml"), std::ios::binary).close();
-    loader.load("yy");
+    EXPECT_FALSE(loader.load("yy"));
     EXPECT_STREQ(sOK, L"OK");
     ::mkdir(root.file("language/skemio_language_zz.xml").c_str(), 0700); // a folder, not a file
-    loader.load("zz");
+    EXPECT_FALSE(loader.load("zz"));
+    EXPECT_STREQ(sOK, L"OK");
+    writeLanguage("ww", "<str name=\"sNotAKey\">Fremd</str><str name=\"pBackgroundColor\">Farbe</str>");
+    EXPECT_FALSE(loader.load("ww")); // no interface text of the table
     EXPECT_STREQ(sOK, L"OK");
 }
 
@@ -297,6 +301,44 @@ TEST(StartupLanguage, StoredChoiceFirstThenTheSystemLanguage)
     EXPECT_EQ(loadStartupLanguage(), "en"); // the stored choice wins over the system
     EXPECT_STREQ(sMenuEditAddFolder, L"Add Folder");
     unloadTranslation();
+}
+
+// What start-up hands on to the toolkit is the language the menus speak: a
+// system or stored language without a translation of its own gives English,
+// so the toolkit's print preview and page setup do not speak it either.
+TEST(StartupLanguage, ReturnsTheLanguageTheTextsSpeak)
+{
+    struct Case {
+        const wchar_t* stored; // null: nothing stored
+        const char* system;
+        const char* spoken;
+        const wchar_t* addFolder;
+    };
+    const Case cases[] = {
+        {nullptr, "de_DE", "de", L"Ordner hinzuf\u00FCgen"},
+        {nullptr, "fr_FR", "en", L"Add Folder"},
+        {nullptr, "en_US", "en", L"Add Folder"},
+        {nullptr, "C", "en", L"Add Folder"},
+        {L"de", "fr_FR", "de", L"Ordner hinzuf\u00FCgen"},
+        {L"fr", "de_DE", "en", L"Add Folder"},
+        {L"en", "de_DE", "en", L"Add Folder"},
+    };
+    ScopedEnv resources("SKEMIO_RESOURCES", sourceResources().c_str());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "system " << c.system << ", stored " << (c.stored ? c.stored : L"nothing"));
+        TempFolder config;
+        ScopedEnv configHome("XDG_CONFIG_HOME", config.path().c_str());
+        ScopedEnv home("HOME", config.path().c_str());
+        const std::string locale = std::string(c.system) + (std::string(c.system) == "C" ? "" : ".UTF-8");
+        ScopedEnv all("LC_ALL", locale.c_str());
+        ScopedEnv language("LANGUAGE", c.system);
+        if (c.stored)
+            setLanguageSetting(c.stored);
+        EXPECT_EQ(loadStartupLanguage(), c.spoken);
+        EXPECT_STREQ(sMenuEditAddFolder, c.addFolder);
+        unloadTranslation();
+    }
 }
 
 // The options dialog lists a language by a plain search of the file's first 1024 bytes

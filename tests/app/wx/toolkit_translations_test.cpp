@@ -10,6 +10,9 @@
 #include <sys/stat.h>
 
 #include "app/wx/toolkitTranslations.h"
+#include "tests/support/TempFolder.h"
+#include "texts/loadedTranslation.h"
+#include "texts/uiTexts.h"
 
 namespace {
 
@@ -66,4 +69,37 @@ TEST(ToolkitTranslations, EnglishOrAMissingCatalogueLeavesTheToolkitEnglishSilen
         EXPECT_EQ(wxGetTranslation("Close"), "Close");
     }
     EXPECT_EQ(log.log.count, 0);
+}
+
+// At start-up the toolkit speaks what the menus speak: German with the German
+// translation, English for French, which has the toolkit's catalogue but no
+// translation of the program's own.
+TEST(ToolkitTranslations, AtStartUpTheToolkitFollowsTheProgramsLanguage)
+{
+    struct Case {
+        const char* system;
+        const char* spoken;
+        const wchar_t* close;
+        const wchar_t* menuFile;
+    };
+    const Case cases[] = {{"de_DE", "de", L"Schlie\u00DFen", L"&Datei"},
+                          {"fr_FR", "en", L"Close", L"&File"},
+                          {"en_GB", "en", L"Close", L"&File"}};
+    ASSERT_TRUE(installed("/usr/share/locale/fr/LC_MESSAGES/wxstd-3.2.mo"))
+        << "the toolkit's French catalogue (package wx3.2-i18n, scripts/install-deps.sh)";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.system);
+        TempFolder config;
+        ScopedEnv configHome("XDG_CONFIG_HOME", config.path().c_str());
+        ScopedEnv home("HOME", config.path().c_str());
+        const std::string locale = std::string(c.system) + ".UTF-8";
+        ScopedEnv all("LC_ALL", locale.c_str());
+        ScopedEnv language("LANGUAGE", c.system);
+
+        EXPECT_EQ(toolkitTranslations::loadStartupLanguages(), c.spoken);
+        EXPECT_STREQ(sMenuFile, c.menuFile);
+        EXPECT_EQ(wxGetTranslation("Close"), wxString(c.close));
+        toolkitTranslations::unload();
+        unloadTranslation();
+    }
 }
