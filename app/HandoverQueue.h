@@ -7,7 +7,7 @@
 // kMaxRequests requests and kMaxPaths documents wait at once. Nobody starts
 // the program more than a few times while one question is up, and one start
 // names at most handoverMessage::kMaxPaths documents, so the bound holds one
-// such start whole besides a few small ones. A request past it is refused
+// such start whole (and then nothing besides). A request past it is refused
 // before it is answered: its start is told no and runs as a program of its
 // own, so no document is lost, and the window's work stays bounded however
 // many callers come. A request that names no document only brings the window

@@ -85,7 +85,7 @@ bool sendAll(int descriptor, const std::string& bytes, Clock::time_point deadlin
 }
 
 // The receiver's one-byte answer; 0 when none came in time.
-char receiveAnswer(int descriptor, Clock::time_point deadline)
+char receiveAnswer(int descriptor, Clock::time_point deadline, const std::function<void()>& givingUp)
 {
     for (;;) {
         char answer = 0;
@@ -98,6 +98,8 @@ char receiveAnswer(int descriptor, Clock::time_point deadline)
             continue;
         break;
     }
+    if (givingUp)
+        givingUp();
     // Giving up: the reading side is shut first, so the receiver's answer
     // either arrived before (and is read now) or fails to send, which tells
     // it that this start opens its documents itself. Without this an answer
@@ -160,7 +162,7 @@ Delivery deliver(const std::string& path, const std::string& message, const SIns
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(times.answerMs);
     char answer = 0;
     if (sendAll(descriptor, message, deadline) && shutdown(descriptor, SHUT_WR) == 0)
-        answer = receiveAnswer(descriptor, deadline);
+        answer = receiveAnswer(descriptor, deadline, times.givingUp);
     close(descriptor);
     if (answer == handoverMessage::kAccepted)
         return Delivery::TAKEN;

@@ -16,6 +16,7 @@
 // Without a runtime folder fit for this (none set, someone else's, open to
 // others, too long a path for a socket) every start runs alone, as it would
 // without this channel.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,10 @@ struct SInstancePlace {
 struct SInstanceTimes {
     int claimMs = 5000;
     int answerMs = 10000;
+    // Runs once the wait for the answer has ended without one, before the
+    // start's last look for it: a test answers here, in the moment an
+    // answer can still cross the start's giving up.
+    std::function<void()> givingUp;
 };
 
 enum class InstanceStart {

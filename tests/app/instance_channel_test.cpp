@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -41,6 +42,10 @@ protected:
     ScopedEnv displayEnv;
 };
 
+// How long a test waits for something it expects to happen: far beyond any
+// delay of a busy machine, reached only when the test fails.
+constexpr int kEventMs = 60000;
+
 bool readable(int descriptor, int timeoutMs)
 {
     pollfd watched = {descriptor, POLLIN, 0};
@@ -51,20 +56,23 @@ bool readable(int descriptor, int timeoutMs)
 // takes it, reads its message to the end and answers.
 bool serveOneCaller(InstanceChannel& channel, SHandover& request)
 {
-    if (!readable(channel.listeningDescriptor(), 5000))
+    if (!readable(channel.listeningDescriptor(), kEventMs))
         return false;
     const int caller = channel.acceptCaller();
     if (caller < 0)
         return false;
     HandoverConnection connection(caller);
     while (connection.readWaiting() == HandoverConnection::State::READING) {
-        if (!readable(caller, 5000))
+        if (!readable(caller, kEventMs))
             return false;
     }
     return connection.answer(request);
 }
 
+// For the cases about a wait running out: the program waited for is silent.
 const SInstanceTimes kShortTimes{300, 300};
+// For every other case: the start waits as long as a test waits for an event.
+const SInstanceTimes kPatientTimes{kEventMs, kEventMs};
 
 } // namespace
 
@@ -185,12 +193,15 @@ TEST_F(InstanceChannelTest, TheChannelOfACrashedProgramDoesNotBlockTheNextStart)
     struct stat info;
     ASSERT_EQ(stat(place.socketPath.c_str(), &info), 0) << "the crashed program's socket is left behind";
 
+    // A start that waited for the dead program would wait out the claim.
     const auto started = std::chrono::steady_clock::now();
     std::unique_ptr<InstanceChannel> next;
     std::string reason;
-    EXPECT_EQ(InstanceChannel::claimOrHandOver(place, SHandover{"", {"/a.skmd"}}, next, reason), InstanceStart::SERVING)
+    EXPECT_EQ(InstanceChannel::claimOrHandOver(place, SHandover{"", {"/a.skmd"}}, next, reason, kPatientTimes),
+              InstanceStart::SERVING)
         << reason;
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << "no waiting for a dead program";
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(kPatientTimes.claimMs / 2))
+        << "waited for a dead program";
 
     // And it serves: a later start reaches it.
     SHandover received;
@@ -225,11 +236,11 @@ TEST_F(InstanceChannelTest, ASilentRefusingOrUnlistenedProgramLetsTheStartRunAlo
         std::atomic<bool> gaveUp{false};
         bool taken = true;
         std::thread running([&] {
-            if (!readable(late->listeningDescriptor(), 5000))
+            if (!readable(late->listeningDescriptor(), kEventMs))
                 return;
             HandoverConnection connection(late->acceptCaller());
             while (connection.readWaiting() == HandoverConnection::State::READING &&
-                   readable(connection.descriptor(), 5000))
+                   readable(connection.descriptor(), kEventMs))
                 ;
             while (!gaveUp)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -246,11 +257,11 @@ TEST_F(InstanceChannelTest, ASilentRefusingOrUnlistenedProgramLetsTheStartRunAlo
         EXPECT_FALSE(taken) << "served a start that opens its document itself";
     }
     {
-        // Answers no.
+        // Answers no, however long it takes to.
         std::unique_ptr<InstanceChannel> refusing;
         ASSERT_EQ(InstanceChannel::claimOrHandOver(place, SHandover(), refusing, reason), InstanceStart::SERVING);
         std::thread running([&] {
-            if (!readable(refusing->listeningDescriptor(), 5000))
+            if (!readable(refusing->listeningDescriptor(), kEventMs))
                 return;
             const int caller = refusing->acceptCaller();
             const char no = handoverMessage::kRefused;
@@ -258,7 +269,7 @@ TEST_F(InstanceChannelTest, ASilentRefusingOrUnlistenedProgramLetsTheStartRunAlo
             close(caller);
         });
         std::unique_ptr<InstanceChannel> start;
-        EXPECT_EQ(InstanceChannel::claimOrHandOver(place, SHandover(), start, reason, kShortTimes),
+        EXPECT_EQ(InstanceChannel::claimOrHandOver(place, SHandover(), start, reason, kPatientTimes),
                   InstanceStart::ALONE);
         running.join();
         EXPECT_NE(reason.find("refused"), std::string::npos) << reason;
@@ -272,14 +283,52 @@ TEST_F(InstanceChannelTest, ASilentRefusingOrUnlistenedProgramLetsTheStartRunAlo
     EXPECT_EQ(InstanceChannel::claimOrHandOver(place, SHandover(), start, reason, kShortTimes), InstanceStart::ALONE);
     EXPECT_NE(reason.find("does not listen"), std::string::npos) << reason;
     // ...unless the holder ends meanwhile: then it is the session's program.
+    // (The pause only makes it likely that the start tries before the end.)
     std::thread ending([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         close(holder);
     });
-    EXPECT_EQ(InstanceChannel::claimOrHandOver(place, SHandover(), start, reason, SInstanceTimes{3000, 300}),
+    EXPECT_EQ(InstanceChannel::claimOrHandOver(place, SHandover(), start, reason, kPatientTimes),
               InstanceStart::SERVING)
         << reason;
     ending.join();
+}
+
+// An answer sent in the moment the start gives up waiting is read by it: the
+// running program counts the request as taken, so the start must not open
+// the documents as well.
+TEST_F(InstanceChannelTest, AnAnswerCrossingTheStartsGivingUpIsStillHeard)
+{
+    const SInstancePlace place = InstanceChannel::placeFromEnvironment();
+    std::string reason;
+    std::unique_ptr<InstanceChannel> running;
+    ASSERT_EQ(InstanceChannel::claimOrHandOver(place, SHandover(), running, reason), InstanceStart::SERVING);
+    std::unique_ptr<HandoverConnection> connection;
+    std::promise<void> messageRead;
+    std::thread receiver([&] {
+        if (readable(running->listeningDescriptor(), kEventMs)) {
+            connection = std::make_unique<HandoverConnection>(running->acceptCaller());
+            while (connection->readWaiting() == HandoverConnection::State::READING &&
+                   readable(connection->descriptor(), kEventMs))
+                ;
+        }
+        messageRead.set_value();
+    });
+    SInstanceTimes times = kShortTimes; // the start's wait runs out
+    bool taken = false;
+    SHandover received;
+    times.givingUp = [&] {
+        if (messageRead.get_future().wait_for(std::chrono::milliseconds(kEventMs)) == std::future_status::ready &&
+            connection)
+            taken = connection->answer(received);
+    };
+    const SHandover request{"", {"/docs/a.skmd"}};
+    std::unique_ptr<InstanceChannel> start;
+    const InstanceStart outcome = InstanceChannel::claimOrHandOver(place, request, start, reason, times);
+    receiver.join();
+    ASSERT_TRUE(taken) << "the answer did not reach the start before it gave up";
+    EXPECT_TRUE(received == request);
+    EXPECT_EQ(outcome, InstanceStart::HANDED_OVER) << reason << ": both programs open the document";
 }
 
 TEST_F(InstanceChannelTest, CallersOfAnotherUserAreTurnedAway)
@@ -308,7 +357,7 @@ TEST_F(InstanceChannelTest, CallersOfAnotherUserAreTurnedAway)
                                                                                                                   : 3;
     });
     ASSERT_EQ(sent, 0) << "the other user's caller did not get through to the socket";
-    ASSERT_TRUE(readable(channel->listeningDescriptor(), 1000));
+    ASSERT_TRUE(readable(channel->listeningDescriptor(), kEventMs));
     EXPECT_EQ(channel->acceptCaller(), -1);
     EXPECT_FALSE(readable(channel->listeningDescriptor(), 0)) << "the caller is still waiting";
 }

@@ -53,7 +53,8 @@ public:
         auto toolkit = std::make_unique<wxTranslations>();
         toolkit->SetLanguage("de");
         wxLogNull quiet;
-        if (toolkit->AddStdCatalog())
+        toolkitGerman = toolkit->AddStdCatalog();
+        if (toolkitGerman)
             wxTranslations::Set(toolkit.release());
     }
     ~GermanTexts()
@@ -62,14 +63,20 @@ public:
         unloadTranslation();
     }
 
+    // Whether the toolkit's German catalogue was found: the install script
+    // installs it, so without it the toolkit's half of the case is not tried.
+    bool toolkitSpeaksGerman() const { return toolkitGerman; }
+
 private:
     ScopedEnv resources;
+    bool toolkitGerman = false;
 };
 
 TEST(DialogButtons, OwnDialogsAndMessageBoxesLabelTheirButtonsInTheProgramsLanguage)
 {
     GermanTexts german;
     ASSERT_STREQ(sCancel, L"Abbrechen");
+    ASSERT_TRUE(german.toolkitSpeaksGerman()) << "the toolkit's German catalogue is missing (scripts/install-deps.sh)";
     dialog_test::ShownFrame frame;
     WebDocument* document = new WebDocument();
     document->createPage(nullptr);

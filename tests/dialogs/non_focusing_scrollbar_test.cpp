@@ -61,7 +61,7 @@ TEST(NonFocusingScrollbar, AfterAClickOnTheBarKeysGoToTheContent)
     Input input;
     input.clickAt(bar, wxPoint(10, 150));
     // The bar scrolls as usual.
-    EXPECT_TRUE(pumpUntil([&] { return bar->GetThumbPosition() > 0; }, 1000));
+    EXPECT_TRUE(pumpUntil([&] { return bar->GetThumbPosition() > 0; }));
     EXPECT_NE(wxWindow::FindFocus(), bar);
     const int keys = content->keys;
     input.key('x');

@@ -36,8 +36,12 @@ inline void pump(int ms = 50)
     wxTheApp->Yield(true);
 }
 
+// How long a test waits for something it expects to happen on the display: far
+// beyond what a busy machine delays it by, so reached only when the test fails.
+constexpr int kEventMs = 30000;
+
 // Pumps events until done() holds or timeoutMs passed; returns done().
-inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 3000)
+inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs = kEventMs)
 {
     wxStopWatch watch;
     while (!done() && watch.Time() < timeoutMs)

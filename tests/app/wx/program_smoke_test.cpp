@@ -91,6 +91,10 @@ void closeWindow(Display* display, Window window)
     XFlush(display);
 }
 
+// How long the test waits for what it expects of a program: far beyond the
+// start-up of one on a busy machine, so reached only when the test fails.
+constexpr int kEventMs = 60000;
+
 bool waitFor(const std::function<bool()>& done, int timeoutMs)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -163,7 +167,7 @@ TEST(ProgramSmoke, StartsWithTheDocumentNamedOnTheCommandLine)
     ASSERT_NE(display, nullptr);
     const bool shown =
         waitFor([&] { return findWindowNamed(display, DefaultRootWindow(display), "Skemio - Sm\xC3\xB6ke \xE2\x9C\x93.skmd"); },
-                30000);
+                kEventMs);
     XCloseDisplay(display);
     EXPECT_TRUE(shown) << "no window titled after the document";
     // Still running once start-up is over.
@@ -188,11 +192,11 @@ TEST(ProgramSmoke, ALaterStartHandsItsDocumentsToTheRunningProgramAndEnds)
     ASSERT_NE(display, nullptr);
     const Window root = DefaultRootWindow(display);
     auto shows = [&](const char* title) { return findWindowNamed(display, root, title); };
-    ASSERT_TRUE(waitFor([&] { return shows("Skemio - a.skmd"); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return shows("Skemio - a.skmd"); }, kEventMs));
 
     // A relative name, as a shell in the documents folder passes it.
-    EXPECT_EQ(exitStatusWithin(startProgram(folders.documentsFolder(), {"b.skmd"}), 10000), 0);
-    EXPECT_TRUE(waitFor([&] { return shows("Skemio - b.skmd"); }, 10000)) << "the running program did not open b.skmd";
+    EXPECT_EQ(exitStatusWithin(startProgram(folders.documentsFolder(), {"b.skmd"}), kEventMs), 0);
+    EXPECT_TRUE(waitFor([&] { return shows("Skemio - b.skmd"); }, kEventMs)) << "the running program did not open b.skmd";
     EXPECT_FALSE(shows("Skemio - a.skmd")) << "a second window";
 
     // Without documents the running window comes to the front, over a
@@ -208,20 +212,20 @@ TEST(ProgramSmoke, ALaterStartHandsItsDocumentsToTheRunningProgramAndEnds)
         return frameAt != stack.end() && std::find(frameAt, stack.end(), cover) == stack.end();
     };
     ASSERT_FALSE(frameOnTop());
-    EXPECT_EQ(exitStatusWithin(startProgram("/", {}), 10000), 0);
-    EXPECT_TRUE(waitFor(frameOnTop, 10000)) << "the running window stayed behind";
+    EXPECT_EQ(exitStatusWithin(startProgram("/", {}), kEventMs), 0);
+    EXPECT_TRUE(waitFor(frameOnTop, kEventMs)) << "the running window stayed behind";
     EXPECT_TRUE(shows("Skemio - b.skmd"));
     XDestroyWindow(display, cover);
     XSync(display, False);
 
     // A document that cannot be read is reported by the running program,
     // which keeps running.
-    EXPECT_EQ(exitStatusWithin(startProgram("/", {folders.document("missing.skmd")}), 10000), 0);
-    EXPECT_TRUE(waitFor([&] { return shows("Loading Failed"); }, 10000)) << "no load error shown";
+    EXPECT_EQ(exitStatusWithin(startProgram("/", {folders.document("missing.skmd")}), kEventMs), 0);
+    EXPECT_TRUE(waitFor([&] { return shows("Loading Failed"); }, kEventMs)) << "no load error shown";
     int status = 0;
     EXPECT_EQ(waitpid(first, &status, WNOHANG), 0) << "the running program ended, status " << status;
     closeWindow(display, windowNamed(display, root, "Loading Failed"));
-    ASSERT_TRUE(waitFor([&] { return !shows("Loading Failed"); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return !shows("Loading Failed"); }, kEventMs));
 
     // Many that cannot be read, as `skemio *.skmd` in a folder of damaged
     // files hands them over: one message tells them all, and none follows it.
@@ -230,10 +234,10 @@ TEST(ProgramSmoke, ALaterStartHandsItsDocumentsToTheRunningProgramAndEnds)
         damaged.push_back(folders.document("damaged" + std::to_string(i) + ".skmd"));
         std::ofstream(damaged.back()) << "no document\n";
     }
-    EXPECT_EQ(exitStatusWithin(startProgram("/", damaged), 10000), 0);
-    EXPECT_TRUE(waitFor([&] { return shows("Loading Failed"); }, 10000)) << "no load error shown";
+    EXPECT_EQ(exitStatusWithin(startProgram("/", damaged), kEventMs), 0);
+    EXPECT_TRUE(waitFor([&] { return shows("Loading Failed"); }, kEventMs)) << "no load error shown";
     closeWindow(display, windowNamed(display, root, "Loading Failed"));
-    ASSERT_TRUE(waitFor([&] { return !shows("Loading Failed"); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return !shows("Loading Failed"); }, kEventMs));
     EXPECT_FALSE(waitFor([&] { return shows("Loading Failed"); }, 2000)) << "a message for each file";
     EXPECT_TRUE(shows("Skemio - b.skmd")) << "the open document stays";
 
