@@ -3,16 +3,24 @@
 // page at 5,000, 20,000 and 50,000 nodes, which should cost in proportion to the
 // nodes (5,000 within 0.2 s, 50,000 within 10 times that). The PDF run checks that the
 // file it wrote shows every text node's label.
+//
+// The first PDF export of a page of distinct labels (the labelled boxes, each box and
+// its connector two objects) at 5,000 and 50,000 objects: one export each, right after
+// the page is laid out, as in a program that has just opened it. Run one size alone
+// (--benchmark_filter=LabelledBoxes/2500 or /25000) for a fresh program's figures.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/PageExport.h"
 #include "core/kelString.h"
@@ -23,6 +31,7 @@
 #include "nodes/WebDocumentTextNode.h"
 #include "render/WebRendererWxWidgetsGraphicsContext.h"
 #include "tests/support/BenchToolkit.h"
+#include "tests/support/LabelledBoxesPage.h"
 #include "tests/support/PdfText.h"
 
 namespace {
@@ -155,5 +164,45 @@ BENCHMARK(BM_ExportPdf)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)
     ->Complexity();
+
+// A fresh page of boxes labelled "Node 0" to "Node <boxes - 1>", laid out, then
+// exported once: every label is a text of its own to shape, measure and draw.
+void BM_ExportPdfLabelledBoxes(benchmark::State& state)
+{
+    if (!startBenchToolkit()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    const int boxes = static_cast<int>(state.range(0));
+    registerNodeTypes();
+    WebRendererWxWidgetsGraphicsContext renderer;
+    setCurrentRenderer(&renderer);
+    Diagram* page = new Diagram(nullptr, nullptr);
+    labelledboxes::build(page, boxes);
+    ensurePageLaidOut(renderer, *page);
+    const std::string file = benchFolder().file("boxes.pdf");
+    const kel::core::stringw path(file.c_str());
+    const kel::u64 shapedBefore = renderer.getGlyphText().getDrawShapingCount();
+    for (auto _ : state)
+        if (exportPagePdf(&renderer, *page, SPageSetupFigures(), path, L"Export as PDF...") != EExportResult::Done)
+            state.SkipWithError("the PDF was not written");
+    state.counters["objects"] = 2 * boxes - 1;
+    state.counters["shaped_in_draw"] =
+        static_cast<double>(renderer.getGlyphText().getDrawShapingCount() - shapedBefore);
+    state.counters["shaped_MB"] = static_cast<double>(renderer.getGlyphText().getShapedTexts().getMemoryBytes()) / 1e6;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    page->drop();
+    setCurrentRenderer(nullptr);
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<bool> found = labelledboxes::labelsIn(pdftext::textOf(bytes), boxes);
+    const int labels = static_cast<int>(std::count(found.begin(), found.end(), true));
+    state.counters["labels"] = labels;
+    if (labels != boxes)
+        state.SkipWithError("the PDF does not show every box's label");
+}
+BENCHMARK(BM_ExportPdfLabelledBoxes)->Arg(2500)->Arg(25000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -52,6 +52,7 @@ ShapedTextCache::Entry* ShapedTextCache::find(const FontKey& font, const wchar_t
     if (it == slots.end() || !matches(it->second, font, text, length))
         return nullptr;
     it->second.lastUse = ++useClock;
+    touch(it->second);
     return &it->second.entry;
 }
 
@@ -61,6 +62,7 @@ ShapedTextCache::Entry& ShapedTextCache::store(const FontKey& font, kel::RefPtr<
     const std::size_t hash = hashOf(font, text.data(), text.size());
     Slot& slot = slots[hash];
     bytes -= slot.bytes;
+    forget(slot);
     slot.font.assign(font.name, font.nameLength);
     slot.styleBits = font.styleBits;
     slot.pixels = font.pixels;
@@ -69,28 +71,62 @@ ShapedTextCache::Entry& ShapedTextCache::store(const FontKey& font, kel::RefPtr<
     slot.entry.shaped = std::move(shaped);
     slot.entry.drawn.reset();
     slot.lastUse = ++useClock;
+    slot.pass = pass;
+    passBytes += slot.bytes;
     bytes += slot.bytes;
-    if (bytes > budget)
-        evict(hash);
+    if (bytes > getLimit())
+        evict();
     return slots.find(hash)->second.entry;
+}
+
+void ShapedTextCache::touch(Slot& slot)
+{
+    if (slot.pass == pass)
+        return;
+    if (recent(slot))
+        lastPassBytes -= slot.bytes;
+    passBytes += slot.bytes;
+    slot.pass = pass;
+}
+
+void ShapedTextCache::forget(const Slot& slot)
+{
+    if (slot.pass == pass)
+        passBytes -= slot.bytes;
+    else if (recent(slot))
+        lastPassBytes -= slot.bytes;
+}
+
+void ShapedTextCache::beginPass()
+{
+    lastPassBytes = passBytes;
+    passBytes = 0;
+    ++pass;
+}
+
+std::size_t ShapedTextCache::getLimit() const
+{
+    return std::max(budget, (passBytes + lastPassBytes) / 4 * 5);
 }
 
 void ShapedTextCache::setBudget(std::size_t newBudget)
 {
     budget = newBudget;
-    if (bytes > budget)
-        evict(~std::size_t(0));
+    if (bytes > getLimit())
+        evict();
 }
 
-void ShapedTextCache::evict(std::size_t keep)
+// Once only recent entries are left, stores raise the limit faster than the bytes: a
+// pass larger than the budget sorts the entries once, not at every store.
+void ShapedTextCache::evict()
 {
     std::vector<std::pair<kel::u64, std::size_t>> byAge; // last use, hash
     byAge.reserve(slots.size());
     for (const auto& slot : slots)
-        if (slot.first != keep)
+        if (!recent(slot.second))
             byAge.emplace_back(slot.second.lastUse, slot.first);
     std::sort(byAge.begin(), byAge.end());
-    const std::size_t target = budget / 4 * 3;
+    const std::size_t target = getLimit() / 4 * 3;
     for (const auto& old : byAge) {
         if (bytes <= target)
             break;
@@ -104,4 +140,6 @@ void ShapedTextCache::clear()
 {
     slots.clear();
     bytes = 0;
+    passBytes = 0;
+    lastPassBytes = 0;
 }

@@ -129,6 +129,7 @@ bool WebRendererWxWidgetsGraphicsContext::beginDraw(wxDC* dc, const dimension2d<
                                          selectedElement, renderFlags))
         return false;
     releaseGraphicsContext();
+    glyphText.getShapedTexts().beginPass();
     direct.forgetClip();
     deviceClipSet = false;
     clipSaves = 0;

@@ -318,7 +318,7 @@ TEST_F(ExportDifferential, PreviewTextIsDrawnSmooth)
 // A page far larger than the paper: each label is a few tenths of a point tall, and
 // every one of them is still in the PDF's text, as the PNG shows every one. The boxes
 // of one row lie at the same fractions of a point, so a fault of position or clip
-// loses whole rows.
+// loses whole rows. The labels together take more than the kept shapings' budget.
 TEST(BigPageExport, EveryLabelIsInThePdfText)
 {
     registerNodeTypes();
@@ -330,6 +330,8 @@ TEST(BigPageExport, EveryLabelIsInThePdfText)
     labelledboxes::build(page, kBoxes);
     const std::string path = folder.file("big.pdf");
     const EExportResult result = exportPagePdf(&renderer, *page, SPageSetupFigures(), wide(path), L"Export as PDF...");
+    // Laying the page out shaped every label; drawing it found each of them kept.
+    EXPECT_EQ(renderer.getGlyphText().getDrawShapingCount(), 0u) << "labels shaped again to be drawn";
     page->drop();
     setCurrentRenderer(nullptr);
     UndoManager::destroyInstance();
