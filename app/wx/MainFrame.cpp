@@ -9,6 +9,7 @@
 #include "app/wx/ElementBrowser.h"
 #include "app/wx/MainView.h"
 #include "app/wx/PropertyWindow.h"
+#include "app/wx/historyKeyRouting.h"
 #include "app/wx/urlOpening.h"
 #include "core/kelWxString.h"
 #include "dialogs/FloatColorSelectionDialog.h"
@@ -122,6 +123,8 @@ MainFrame::MainFrame(wxWindow* parent, const wxSize& size)
     SetMinSize(FromDIP(wxSize(400, 300)));
     CreatePanes();
     CreateMenuBar();
+    // Ctrl+Z and Ctrl+Y wherever the focus is, panes and floating panes included.
+    routeHistoryKeys(*this);
     CreateNewDocument();
     UndoManager::getInstance(true);
     UndoManager::setHost(this);

@@ -83,17 +83,29 @@ wxPGProperty* PropertyWindow::MakeProperty(const SPropertyRow& row, std::size_t 
 
 wxBEGIN_EVENT_TABLE(PropertyWindow, wxPropertyGridManager)
     EVT_PG_CHANGED(PropertyWindow::kWindowId, PropertyWindow::OnPropertyChanged)
-    EVT_TIMER(ID_PROPERTY_REBUILD_TIMER, PropertyWindow::OnRefreshTimer)
-wxEND_EVENT_TABLE()
+        EVT_TIMER(ID_PROPERTY_REBUILD_TIMER, PropertyWindow::OnRefreshTimer) wxEND_EVENT_TABLE()
 
-PropertyWindow::PropertyWindow(wxWindow* parent, const wxSize& size)
+            PropertyWindow::PropertyWindow(wxWindow* parent, const wxSize& size)
     // No centred splitter: the label column keeps the width set here, or the
     // one the user drags it to, whatever the pane's width.
-    : wxPropertyGridManager(parent, kWindowId, wxDefaultPosition, size, wxPG_TOOLTIPS | wxPG_HIDE_MARGIN,
-                            "wxPropertyGridManager"),
+    // The grid's own tooltips are off: it leaves the tip of an earlier cut
+    // cell in place over any cell that fits, the one being edited included.
+    : wxPropertyGridManager(parent, kWindowId, wxDefaultPosition, size, wxPG_HIDE_MARGIN, "wxPropertyGridManager"),
       refreshTimer(this, ID_PROPERTY_REBUILD_TIMER)
 {
     AddPage(wxString());
+    GetGrid()->Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
+        event.Skip();
+        UpdateToolTip();
+    });
+    GetGrid()->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
+        event.Skip();
+        UpdateToolTip();
+    });
+    Bind(wxEVT_PG_SELECTED, [this](wxPropertyGridEvent& event) {
+        event.Skip();
+        UpdateToolTip();
+    });
     // Values keep some room beside even the longest label.
     SetSplitterPosition(std::min(GetLabelColumnWidth(), size.x - FromDIP(kValueColumnWidth)));
 }
@@ -159,6 +171,48 @@ void PropertyWindow::Rebuild(bool keepScrollPosition)
     Thaw();
     if (keepScrollPosition)
         grid->Scroll(viewStart);
+    UpdateToolTip();
+}
+
+wxString PropertyWindow::CellToolTipAt(const wxPoint& point) const
+{
+    const wxPropertyGrid* grid = GetGrid();
+    const wxPropertyGridHitTestResult hit = grid->HitTest(grid->CalcUnscrolledPosition(point));
+    const wxPGProperty* row = hit.GetProperty();
+    const int column = hit.GetColumn();
+    if (!row || row->IsCategory() || column < 0 || column > 1 || !grid->GetClientRect().Contains(point))
+        return wxString();
+    // The value being edited shows in its editor, and is about to change.
+    if (column == 1 && row == grid->GetSelection() && grid->GetEditorControl())
+        return wxString();
+    const wxString text = column == 0 ? row->GetLabel() : row->GetValueAsString();
+    // The gap the grid keeps before the text, and a row's indent under its
+    // category or the picture before a value.
+    int room = grid->GetState()->GetColumnWidth(static_cast<unsigned int>(column)) - grid->FromDIP(kCellTextGap);
+    if (column == 0)
+        room -= std::max(0, static_cast<int>(row->GetDepth()) - 1) * grid->FromDIP(kSubRowIndent);
+    else
+        room -= row->GetImageOffset(grid->GetImageSize(const_cast<wxPGProperty*>(row), -1).x);
+    int width = 0;
+    int height = 0;
+    grid->GetTextExtent(text, &width, &height);
+    return width > room ? text : wxString();
+}
+
+void PropertyWindow::UpdateToolTip()
+{
+    wxPropertyGrid* grid = GetGrid();
+    // Not while the grid holds the pointer to drag its column splitter: a
+    // changed tip would cut the drag short.
+    if (!grid->IsShownOnScreen() || grid->HasCapture())
+        return;
+    const wxString tip = CellToolTipAt(grid->ScreenToClient(wxGetMousePosition()));
+    if (tip == grid->GetToolTipText())
+        return;
+    if (tip.empty())
+        grid->UnsetToolTip();
+    else
+        grid->SetToolTip(tip);
 }
 
 void PropertyWindow::BuildProperties(const std::vector<SPropertyRow>& rows)

@@ -9,6 +9,11 @@
 // would delete the property being edited. A rebuild asked for meanwhile
 // waits for a one-shot 10 ms timer.
 //
+// A cell whose text the column cuts shows it whole as a tooltip. The tip is
+// worked out afresh whenever the pointer moves, the rows are rebuilt or a
+// row is picked for editing: never a text an earlier row or an earlier value
+// left behind, and none over the value being edited.
+//
 // Colour rows open the colour popup beside the grid; every pick is written
 // at once (quick picks of one colour merge into one undo step) and redraws
 // only the pages; the grid is rebuilt when the popup closes.
@@ -36,6 +41,9 @@ public:
     // The value column's width (DIP) the window starts with at least: a
     // label wider than its room then starts cut (its tooltip shows it whole).
     static constexpr int kValueColumnWidth = 80;
+    // Room (DIP) a cell keeps beside its text, and a row's indent per level.
+    static constexpr int kCellTextGap = 6;
+    static constexpr int kSubRowIndent = 10;
 
     PropertyWindow(wxWindow* parent, const wxSize& size);
     ~PropertyWindow() override;
@@ -64,6 +72,9 @@ public:
     // user may drag it wider or narrower.
     int GetLabelColumnWidth() const;
     int GetRefreshCount() const { return refreshCount; }
+    // The tooltip of the grid's cell at point (grid client coordinates):
+    // its whole text when the column cuts it, empty otherwise.
+    wxString CellToolTipAt(const wxPoint& point) const;
 
     // The colour popup of a colour row's "..." button, placed right of the
     // grid and kept on its display. A click that dismissed the open popup
@@ -79,6 +90,8 @@ public:
 private:
     void OnPropertyChanged(wxPropertyGridEvent& event);
     void OnRefreshTimer(wxTimerEvent& event);
+    // The grid's tooltip made right for where the pointer is now.
+    void UpdateToolTip();
     void Rebuild(bool keepScrollPosition);
     void BuildProperties(const std::vector<SPropertyRow>& rows);
     // Writes the row's new value back; empty when nothing was applied.

@@ -1,0 +1,20 @@
+#pragma once
+// Ctrl+Z and Ctrl+Y for the document wherever the keyboard focus is in the
+// main window or in a window it owns, docked or floating (historyKeys says
+// which presses those are). The keys are caught as the toolkit's char hook,
+// which every key press of those windows reaches before the focused control
+// handles it: the property grid and the trees would take them for
+// themselves, and a floating pane's own frame has no menu whose shortcut
+// could catch them. Undo and Redo then run as the Edit menu's commands, after
+// the key's own event is over (they rebuild the panes, whose control may be
+// the one the key came from). A field being typed into keeps them; every
+// other key goes on to the focused window untouched.
+class wxWindow;
+
+// Catches the history keys for frame and the windows it owns.
+void routeHistoryKeys(wxWindow& frame);
+
+// True while focus is a text field holding typed text it has not committed:
+// a property grid's editor with a typed value, a tree label or a toolbar
+// field being edited. The canvas's own text control commits as it is typed.
+bool isTypingInField(const wxWindow* focus);

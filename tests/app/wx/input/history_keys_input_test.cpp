@@ -1,0 +1,239 @@
+// Ctrl+Z and Ctrl+Y typed on the real keyboard undo and redo the document's
+// newest step wherever the focus was left by that step: in Properties after a
+// committed value, in the Diagrams pane after a page deleted from its context
+// menu, in the floating Element Browser after its Delete key; with each pane
+// docked and floating. The main toolbar's Redo follows. A field being typed
+// into keeps its own keys: Ctrl+Z there leaves the document alone, Delete
+// deletes characters and never the node.
+//
+// Real keys reach the window that has the keyboard focus, so this runs with
+// the display to itself.
+#include <gtest/gtest.h>
+#include <wx/aui/auibar.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/uiaction.h>
+
+#include <functional>
+#include <string>
+
+#include "app/wx/DocGraphExplorer.h"
+#include "app/wx/ElementBrowser.h"
+#include "app/wx/PropertyWindow.h"
+#include "document/Diagram.h"
+#include "document/UndoManager.h"
+#include "document/WebDocument.h"
+#include "editor/CommandIds.h"
+#include "nodes/WebDocumentShapeNode.h"
+#include "tests/app/wx/main_frame_fixture.h"
+
+namespace {
+
+// The Diagrams pane's context menu, answered with its Delete item: the
+// item's command reaches the pane once the menu is gone, as a chosen one does.
+int menusShown = 0;
+void chooseDelete(wxWindow* window, wxMenu*)
+{
+    ++menusShown;
+    wxCommandEvent* command = new wxCommandEvent(wxEVT_MENU, ID_EDIT_DELETE);
+    command->SetEventObject(window);
+    window->GetEventHandler()->QueueEvent(command);
+}
+
+bool isInside(const wxWindow* window, const wxWindow* pane)
+{
+    for (; window; window = window->GetParent()) {
+        if (window == pane)
+            return true;
+    }
+    return false;
+}
+
+class HistoryKeysInputTest : public MainFrameFixture {
+protected:
+    HistoryKeysInputTest()
+    {
+        DocGraphExplorer::SetMenuPresenterForTesting(&chooseDelete);
+        menusShown = 0;
+        page = static_cast<Diagram*>(*frame->GetDocument()->getChildren().begin());
+        shape = new WebDocumentShapeNode(page, nullptr, ETI_SHAPE);
+        shape->setPosition(40, 40);
+        shape->setSize(120, 60);
+        shape->drop();
+        second = frame->GetDocument()->createPage(nullptr);
+        second->setName(L"Second");
+        frame->RefreshViews(RefreshFlags::Structure | RefreshFlags::Content);
+        frame->Raise();
+        pump(50);
+    }
+    ~HistoryKeysInputTest() override { DocGraphExplorer::SetMenuPresenterForTesting(nullptr); }
+
+    PropertyWindow* properties() const { return frame->GetPropertyWindow(); }
+    wxPropertyGrid* grid() const { return properties()->GetGrid(); }
+    DocGraphExplorer* diagrams() const { return frame->GetDocumentExplorer(); }
+    ElementBrowser* browser() const { return frame->GetElementBrowser(); }
+
+    void settle()
+    {
+        pump(50);
+        dialog_test::pumpUntil([this] { return !properties()->IsRebuildPending(); });
+    }
+
+    // Floats the pane of window beside the main window, as its caption's
+    // button does.
+    void floatPane(wxWindow* window)
+    {
+        wxAuiManager& manager = frame->GetDockingManager();
+        wxAuiPaneInfo& pane = manager.GetPane(window);
+        pane.Float()
+            .FloatingPosition(frame->GetScreenRect().GetTopRight() + wxPoint(-320, 120))
+            .FloatingSize(wxSize(300, 360));
+        manager.Update();
+        ASSERT_TRUE(dialog_test::pumpUntil([window] { return window->IsShownOnScreen(); }));
+        pump(100);
+    }
+
+    void clickValueOf(const char* label)
+    {
+        wxPGProperty* row = properties()->FindRow(label);
+        ASSERT_NE(row, nullptr) << label;
+        const wxPoint cell = grid()->CalcScrolledPosition(
+            wxPoint(grid()->GetSplitterPosition() + 12, row->GetY() + grid()->GetRowHeight() / 2));
+        input.clickAt(grid(), cell);
+    }
+
+    // A value typed into the shape's BorderWidth row and committed with Enter.
+    void commitBorderWidth()
+    {
+        frame->OpenPage(page, true);
+        frame->SetSelectedElement(shape, true, true);
+        settle();
+        clickValueOf("BorderWidth");
+        input.selectAll();
+        input.type("4");
+        input.key(WXK_RETURN);
+        settle();
+    }
+
+    // The second page deleted through the Diagrams pane's context menu,
+    // opened by a right click on its item.
+    void deletePageInDiagrams()
+    {
+        wxRect rect;
+        ASSERT_TRUE(diagrams()->GetBoundingRect(diagrams()->GetItemOfElement(second), rect, true));
+        const wxPoint at = rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2);
+        input.clickAt(diagrams(), at);
+        menusShown = 0;
+        wxUIActionSimulator sim;
+        sim.MouseClick(wxMOUSE_BTN_RIGHT);
+        ASSERT_TRUE(dialog_test::pumpUntil([] { return menusShown > 0; }));
+        settle();
+    }
+
+    // The shape's row clicked in the shown Element Browser, then its Delete key.
+    void deleteShapeInElementBrowser()
+    {
+        if (frame->IsPaneHidden(browser())) {
+            ASSERT_TRUE(sendCommand(ID_VIEW_ELEMENT_BROWSER));
+            ASSERT_TRUE(dialog_test::pumpUntil([this] { return browser()->IsShownOnScreen(); }));
+            pump(100);
+        }
+        frame->OpenPage(page, true);
+        frame->SetSelectedElement(shape, true, true);
+        settle();
+        const wxRect rect = browser()->GetItemRect(browser()->GetItemOfElement(shape));
+        ASSERT_FALSE(rect.IsEmpty());
+        input.clickAt(browser(), rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+        // With a window manager the click activates the floating frame; the
+        // bare test display needs telling.
+        browser()->SetFocus();
+        ASSERT_TRUE(dialog_test::pumpUntil([this] { return isInside(wxWindow::FindFocus(), browser()); }));
+        input.key(WXK_DELETE);
+        settle();
+    }
+
+    bool redoShownEnabled() const { return frame->GetMainToolbar()->GetToolEnabled(ID_EDIT_REDO); }
+
+    dialog_test::Input input;
+    Diagram* page = nullptr;
+    Diagram* second = nullptr;
+    WebDocumentShapeNode* shape = nullptr;
+};
+
+} // namespace
+
+TEST_F(HistoryKeysInputTest, CtrlZAndCtrlYWorkWhereTheStepLeftTheFocus)
+{
+    const struct {
+        const char* where;
+        std::function<wxWindow*()> pane;
+        bool floating;
+        std::function<void()> step;
+        std::function<std::string()> state;
+    } cases[] = {
+        {"a value committed in Properties", [this] { return static_cast<wxWindow*>(properties()); }, false,
+         [this] { commitBorderWidth(); }, [this] { return std::to_string(shape->getBorderWidth()); }},
+        {"a page deleted from the Diagrams pane's menu", [this] { return static_cast<wxWindow*>(diagrams()); }, false,
+         [this] { deletePageInDiagrams(); },
+         [this] { return std::string(second->getParent() ? "in the document" : "deleted"); }},
+        {"a value committed in floating Properties", [this] { return static_cast<wxWindow*>(properties()); }, true,
+         [this] { commitBorderWidth(); }, [this] { return std::to_string(shape->getBorderWidth()); }},
+        {"Delete in the floating Element Browser", [this] { return static_cast<wxWindow*>(browser()); }, true,
+         [this] { deleteShapeInElementBrowser(); },
+         [this] { return std::string(shape->getParent() ? "on the page" : "deleted"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        if (c.floating && frame->GetDockingManager().GetPane(c.pane()).IsDocked())
+            floatPane(c.pane());
+        const std::string before = c.state();
+        c.step();
+        const std::string after = c.state();
+        ASSERT_NE(after, before) << "the step did nothing";
+        ASSERT_TRUE(isInside(wxWindow::FindFocus(), c.pane()))
+            << "the step left the focus elsewhere: "
+            << (wxWindow::FindFocus() ? wxString(wxWindow::FindFocus()->GetClassInfo()->GetClassName())
+                                      : wxString("none"));
+        input.key('Z', wxMOD_CONTROL);
+        EXPECT_TRUE(dialog_test::pumpUntil([&] { return c.state() == before; })) << "Ctrl+Z undid nothing";
+        EXPECT_TRUE(dialog_test::pumpUntil([this] { return redoShownEnabled(); })) << "Redo stays grey";
+        settle();
+        input.key('Y', wxMOD_CONTROL);
+        EXPECT_TRUE(dialog_test::pumpUntil([&] { return c.state() == after; })) << "Ctrl+Y redid nothing";
+        // The next case starts from a document as it was.
+        UndoManager::getInstance(true)->undo();
+        frame->RefreshViews(RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Content);
+        settle();
+        ASSERT_EQ(c.state(), before);
+    }
+}
+
+TEST_F(HistoryKeysInputTest, AFieldBeingTypedIntoKeepsItsKeys)
+{
+    commitBorderWidth();
+    ASSERT_EQ(shape->getBorderWidth(), 4);
+    clickValueOf("BorderWidth");
+    input.selectAll();
+    input.type("93");
+    ASSERT_TRUE(grid()->IsEditorsValueModified());
+    wxTextCtrl* field = dynamic_cast<wxTextCtrl*>(grid()->GetEditorControl());
+    ASSERT_NE(field, nullptr);
+    ASSERT_EQ(wxWindow::FindFocus(), field);
+
+    input.key('Z', wxMOD_CONTROL);
+    settle();
+    EXPECT_EQ(shape->getBorderWidth(), 4) << "Ctrl+Z while typing undid the document's step";
+    EXPECT_EQ(field->GetValue(), "93");
+
+    input.key(WXK_HOME);
+    input.key(WXK_DELETE);
+    settle();
+    EXPECT_EQ(field->GetValue(), "3") << "Delete in the field deletes a character";
+    EXPECT_EQ(shape->getParent(), page) << "and never the node";
+
+    input.key(WXK_RETURN);
+    settle();
+    EXPECT_EQ(shape->getBorderWidth(), 3);
+    input.key('Z', wxMOD_CONTROL);
+    EXPECT_TRUE(dialog_test::pumpUntil([this] { return shape->getBorderWidth() == 4; }))
+        << "once committed, Ctrl+Z undoes the value";
+}
