@@ -70,9 +70,9 @@ bool serveOneCaller(InstanceChannel& channel, SHandover& request)
 }
 
 // For the cases about a wait running out: the program waited for is silent.
-const SInstanceTimes kShortTimes{300, 300};
+const SInstanceTimes kShortTimes{300, 300, {}};
 // For every other case: the start waits as long as a test waits for an event.
-const SInstanceTimes kPatientTimes{kEventMs, kEventMs};
+const SInstanceTimes kPatientTimes{kEventMs, kEventMs, {}};
 
 } // namespace
 
