@@ -64,6 +64,7 @@ public:
     SelectionModel& GetSelection() override { return selection; }
     bool SetSelectedElement(WebHierarchicalElement* element, bool clearNodes, bool refresh) override
     {
+        followPageInFront();
         const bool changed = selection.SetSelectedElement(PageInFront::toSelect(element, pageInFront()), clearNodes);
         if (changed && refresh)
             RefreshViews(RefreshFlags::Selection);
@@ -82,7 +83,7 @@ public:
     void RefreshViews(RefreshFlags flags) override
     {
         refreshes.push_back(flags);
-        following.follow(selection, pageInFront());
+        followPageInFront();
     }
     WebDocumentView* OpenPage(WebHierarchicalElement* element, bool) override
     {
@@ -107,6 +108,10 @@ public:
 private:
     // The current page while it belongs to the document, as the main window's tab in front.
     WebHierarchicalElement* pageInFront() { return PageInFront::ofDocument(document, currentPage); }
+    // The main window has followed a page by the time anything is selected
+    // on it (every tab change refreshes); a test sets currentPage directly,
+    // so a page it set is followed before a selection is made too.
+    void followPageInFront() { following.follow(selection, pageInFront()); }
 
     IEditorHost* previous;
     PageInFront following;

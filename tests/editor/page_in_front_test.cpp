@@ -187,6 +187,7 @@ TEST_F(PageInFrontTest, TheFakeHostKeepsTheRule)
     FakeEditorHost host;
     host.document = document;
     host.currentPage = pageA;
+    host.SetSelectedElement(a, true, true);
     EXPECT_TRUE(host.SetSelectedElement(nullptr, true, true));
     EXPECT_EQ(host.GetSelection().GetSelectedElement(), pageA) << "nothing selected is the page in front";
     host.SetSelectedElement(a, true, false);
