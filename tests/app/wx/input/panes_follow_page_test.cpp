@@ -205,6 +205,16 @@ TEST_F(PanesFollowPageTest, TheDiagramsPaneScrollsThePageInFrontIntoView)
         EXPECT_TRUE(diagrams()->IsVisible(item)) << "in view";
     }
     EXPECT_EQ(diagrams()->GetRefreshCount(), rebuilds);
+
+    // A page added at the end and opened at once: the pane rebuilds for it
+    // and shows its row, though the rows above are in view.
+    Diagram* added = frame->GetDocument()->createPage(nullptr);
+    frame->OpenPage(added, true);
+    settle();
+    const wxTreeItemId item = diagrams()->GetItemOfElement(added);
+    ASSERT_TRUE(item.IsOk());
+    EXPECT_EQ(diagrams()->GetSelection(), item) << "highlighted";
+    EXPECT_TRUE(diagrams()->IsVisible(item)) << "in view";
 }
 
 TEST_F(PanesFollowPageTest, NothingSelectedShowsThePage)
