@@ -281,7 +281,7 @@ TEST_F(ElementBrowserInputTest, AClickSelectsAndTheDeleteKeyRemovesBeforeTheMenu
                                   [this](UndoManager*) { input.key(WXK_DELETE); }))
         << "Delete in the element browser";
     EXPECT_EQ(pageNodes(), (std::vector<std::string>{"shape"}));
-    EXPECT_EQ(host.selection.GetSelectedElement(), nullptr);
+    EXPECT_EQ(host.selection.GetSelectedElement(), page) << "nothing selected is the page in front";
     EXPECT_EQ(menuDeletes, 0) << "the menu's accelerator took the key first";
 
     // The rebuilt tree selects its root, as this tree control does. An empty
