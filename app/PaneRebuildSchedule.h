@@ -52,6 +52,9 @@ public:
         fillOwed = !shownOnScreen;
         return shownOnScreen;
     }
+    // The rows on show are those of the last rebuild asked for: none waits
+    // for the pane's event or for the pane to show.
+    bool isCurrent() const { return !pending && !fillOwed; }
     // The pane has come on screen: the filling it skipped is done now.
     void shown()
     {

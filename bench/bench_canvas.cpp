@@ -3,7 +3,8 @@
 //     of the canvas's own size, with 1,000 items in view at zoom 1 and 5,000
 //     items in view zoomed out (texts, shapes with gradients, lines);
 //   - one repaint of only a caret's rectangle (what the caret timer asks for);
-//   - switching to another tab of a 5,000-node page until it has painted once;
+//   - switching to another tab of a 5,000-node page until it has painted once,
+//     with the panes that follow the page in front (counted per run);
 //   - opening a 5,000-node document until its tab is laid out and painted
 //     once, with the text measurements warm (the document was opened before
 //     in the run), and the first open of a fresh window apart; the reading of
@@ -32,8 +33,10 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include "app/wx/DocGraphExplorer.h"
 #include "app/wx/MainFrame.h"
 #include "app/wx/MainView.h"
+#include "app/wx/PropertyWindow.h"
 #include "document/Diagram.h"
 #include "document/WebDocument.h"
 #include "document/WebElementFactory.h"
@@ -260,6 +263,8 @@ void BM_SwitchTab(benchmark::State& state)
     int layoutsBefore = 0;
     for (size_t i = 0; i < 2; ++i)
         layoutsBefore += notebook->GetPageView(i)->GetEditor()->GetLayoutCount();
+    const int propertiesBefore = frame->GetPropertyWindow()->GetRefreshCount();
+    const int diagramsBefore = frame->GetDocumentExplorer()->GetRefreshCount();
     for (auto _ : state) {
         notebook->FindOrOpenPage(pages[next], false, true);
         currentCanvas(frame)->Update();
@@ -270,6 +275,12 @@ void BM_SwitchTab(benchmark::State& state)
         layoutsAfter += notebook->GetPageView(i)->GetEditor()->GetLayoutCount();
     state.counters["layouts"] = layoutsAfter - layoutsBefore;
     state.counters["paints"] = paints;
+    // Per switch: the panes follow the page in front, Properties rebuilt
+    // once, the Diagrams pane moving its highlight without a rebuild.
+    state.counters["properties"] = benchmark::Counter(frame->GetPropertyWindow()->GetRefreshCount() - propertiesBefore,
+                                                      benchmark::Counter::kAvgIterations);
+    state.counters["diagrams"] = benchmark::Counter(frame->GetDocumentExplorer()->GetRefreshCount() - diagramsBefore,
+                                                    benchmark::Counter::kAvgIterations);
     closeWindow(frame);
 }
 BENCHMARK(BM_SwitchTab)->Unit(benchmark::kMillisecond)->MinTime(1.0);

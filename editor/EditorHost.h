@@ -73,10 +73,14 @@ public:
     // The page of the selected tab, or null.
     virtual WebHierarchicalElement* GetCurrentPage() = 0;
 
-    // The selection, for reading and for node-list changes.
+    // The selection, for reading and for node-list changes. The host keeps
+    // it on the page in front as PageInFront.h says: nothing selected is
+    // that page selected, and when another page comes to the front only it
+    // or a node on it stays selected.
     virtual SelectionModel& GetSelection() = 0;
-    // SelectionModel::SetSelectedElement, then, when it changed and refresh
-    // is set, RefreshViews(RefreshFlags::Selection).
+    // SelectionModel::SetSelectedElement, null standing for the page in front
+    // (PageInFront::toSelect), then, when it changed and refresh is set,
+    // RefreshViews(RefreshFlags::Selection).
     virtual bool SetSelectedElement(WebHierarchicalElement* element, bool clearNodes, bool refresh) = 0;
 
     // The insertion tool: ETI_UNKNOWN is the Select tool, any other tag the
@@ -90,7 +94,9 @@ public:
 
     virtual const SViewFlags& GetViewFlags() = 0;
 
-    // The one refresh entry point after any change.
+    // The one refresh entry point after any change. It first follows the
+    // page in front (PageInFront::follow): a selection that gives way to the
+    // page refreshes as a Properties flag would.
     virtual void RefreshViews(RefreshFlags flags) = 0;
     // The tab of a page, opened when absent; with activate it is selected,
     // its editor focused and the page made the primary selection. Null

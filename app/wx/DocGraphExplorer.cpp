@@ -121,6 +121,11 @@ void DocGraphExplorer::Rebuild()
         Expand(GetRootItem());
     refreshing = false;
     Thaw();
+    // Only a highlight that moved scrolls: any other rebuild leaves the rows
+    // where the user scrolled them.
+    if (scrollToHighlight && model.getSelectedItem() >= 0)
+        ScrollToHighlight();
+    scrollToHighlight = false;
 }
 
 bool DocGraphExplorer::HasSameItems(const std::vector<ExplorerTreeModel::SItem>& shown,
@@ -168,10 +173,41 @@ void DocGraphExplorer::SetMode(int newMode)
 
 void DocGraphExplorer::HighlightElement(WebHierarchicalElement* element)
 {
-    if (model.getLastSelected() == element && GetSelectedElement() == element)
-        return;
     model.setLastSelected(element);
-    RefreshTree();
+    const wxTreeItemId item = ItemToHighlightInPlace(element);
+    if (!item.IsOk()) {
+        scrollToHighlight = true;
+        RefreshTree();
+        return;
+    }
+    // A tab switch moves the highlight alone: the rows, their labels and
+    // their open state are those of the document already.
+    refreshing = true;
+    if (GetSelection() != item)
+        SelectItem(item);
+    refreshing = false;
+    ScrollToHighlight();
+}
+
+wxTreeItemId DocGraphExplorer::ItemToHighlightInPlace(WebHierarchicalElement* element)
+{
+    if (!schedule.isCurrent())
+        return wxTreeItemId();
+    const wxTreeItemId item = GetItemOfElement(element);
+    if (!item.IsOk())
+        return item;
+    for (wxTreeItemId up = GetItemParent(item); up.IsOk(); up = GetItemParent(up)) {
+        if (!IsExpanded(up))
+            return wxTreeItemId();
+    }
+    return item;
+}
+
+void DocGraphExplorer::ScrollToHighlight()
+{
+    const wxTreeItemId item = GetSelection();
+    if (item.IsOk() && IsShownOnScreen() && !IsFrozen())
+        ScrollTo(item);
 }
 
 int DocGraphExplorer::FindItemIndex(const wxTreeItemId& item) const

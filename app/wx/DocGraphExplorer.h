@@ -45,8 +45,10 @@ public:
     // ExplorerTreeModel::MODE_DOCUMENT or MODE_PAGE_NODES; rebuilds.
     void SetMode(int newMode);
     int GetMode() const { return model.getMode(); }
-    // Highlights the element's item as if the user had selected it here,
-    // without passing it on (the main window's page in front); rebuilds.
+    // Highlights the item of an element of the open document as if the user
+    // had selected it here, without passing it on (the main window's page in
+    // front), and scrolls it into view. The items stay: the tree is rebuilt
+    // only when it has no item of the element yet or owes a rebuild.
     void HighlightElement(WebHierarchicalElement* element);
     // The tree's selection is passed on to the main window.
     void SetSyncSelection(bool sync) { syncSelection = sync; }
@@ -106,6 +108,12 @@ private:
     // Every item deleted and added again.
     void AddItems(const std::vector<ExplorerTreeModel::SItem>& listed);
     WebDocument* GetDocument() const;
+    // The item of an element highlighted in place: none while the tree owes
+    // a rebuild, or while a folder the user closed holds it (selecting would
+    // open the folder, and closing it again would move the selection).
+    wxTreeItemId ItemToHighlightInPlace(WebHierarchicalElement* element);
+    // The highlighted item scrolled into view once the rows are placed.
+    void ScrollToHighlight();
     // The model item of a tree item, or -1.
     int FindItemIndex(const wxTreeItemId& item) const;
     // The page under the tab notebook opened or activated; true when its
@@ -120,6 +128,8 @@ private:
     wxTreeItemId dragItem;
     wxMenu* contextMenu = nullptr;
     bool refreshing = false;
+    // The next rebuild scrolls its highlighted item into view.
+    bool scrollToHighlight = false;
     bool browserOnly;
     bool syncSelection = false;
     bool deleteKey;

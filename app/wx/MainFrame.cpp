@@ -298,10 +298,8 @@ WebHierarchicalElement* MainFrame::GetPageInFrontOfDocument()
 {
     // A tab whose page left the document is on its way out, and so are the
     // tabs of a document being let go. The tab holds its page, and a page
-    // that left lets go of its parent: the way up is safe and costs the
-    // page's depth, not the document's size.
-    WebHierarchicalElement* page = releasingDocument ? nullptr : GetCurrentPage();
-    return page && document && page->isDescendantOf(document) ? page : nullptr;
+    // that left lets go of its parent: the way up is safe.
+    return releasingDocument ? nullptr : PageInFront::ofDocument(document, GetCurrentPage());
 }
 
 void MainFrame::FollowPageInFront()
@@ -314,30 +312,18 @@ void MainFrame::FollowPageInFront()
 RefreshFlags MainFrame::KeepSelectionOnPageInFront()
 {
     WebHierarchicalElement* page = GetPageInFrontOfDocument();
-    WebHierarchicalElement* selected = selection.GetSelectedElement();
-    bool follow = !selected && page;
-    if (page != pageInFront) {
-        pageInFront = page;
-        if (explorer && page)
-            explorer->HighlightElement(page);
-        // Only the page itself or a node on it stays selected: a folder
-        // chosen in the "Diagrams" pane gives way as the highlight does.
-        follow = selected != page && !(selected && selected->isType(ETI_NODE) && selected->getPage(true) == page);
-    }
-    if (!follow)
-        return RefreshFlags::Nothing;
-    // A node of a page behind: only that page's tab drew it selected. The
-    // page in front looks the same with itself selected as with nothing of
-    // it, so its canvas keeps its picture.
-    WebHierarchicalElement* left =
-        selected && selected->isType(ETI_NODE) && !selected->isType(ETI_PAGE) ? selected->getPage(true) : nullptr;
-    selection.SetSelectedElement(page, true);
-    for (size_t i = 0; notebook && left && i < notebook->GetPageCount(); ++i) {
+    const PageInFront::SFollowed followed = pageInFront.follow(selection, page);
+    if (followed.pageChanged && explorer && page)
+        explorer->HighlightElement(page);
+    // The page in front looks the same with itself selected as with nothing
+    // of it, so its canvas keeps its picture; only the tab that drew the node
+    // selected is brought up to date.
+    for (size_t i = 0; notebook && followed.pageLeft && i < notebook->GetPageCount(); ++i) {
         WebDocumentView* view = notebook->GetPageView(i);
-        if (view && view->GetDocumentElement() == left)
+        if (view && view->GetDocumentElement() == followed.pageLeft)
             view->UpdateZoomAndToolbars(true, false, false);
     }
-    return RefreshFlags::Properties;
+    return followed.selectionChanged ? RefreshFlags::Properties : RefreshFlags::Nothing;
 }
 
 void MainFrame::ApplyOutcome(const SEditOutcome& outcome)
@@ -360,10 +346,7 @@ void MainFrame::RefreshAllEditors()
 
 bool MainFrame::SetSelectedElement(WebHierarchicalElement* element, bool clearNodes, bool refresh)
 {
-    // Nothing selected is the page in front selected, as at start.
-    if (!element)
-        element = GetPageInFrontOfDocument();
-    if (!selection.SetSelectedElement(element, clearNodes))
+    if (!selection.SetSelectedElement(PageInFront::toSelect(element, GetPageInFrontOfDocument()), clearNodes))
         return false;
     if (refresh)
         RefreshViews(RefreshFlags::Selection);

@@ -31,6 +31,7 @@
 #include "document/IUndoHost.h"
 #include "editor/EditOutcome.h"
 #include "editor/EditorHost.h"
+#include "editor/PageInFront.h"
 #include "editor/SelectionModel.h"
 
 class Diagram;
@@ -339,8 +340,8 @@ private:
     wxWeakRef<wxFrame> printPreview;
     WebHierarchicalElement* printPreviewPage = nullptr;
     bool destroying = false;
-    // The page in front when the views last followed it; identity only.
-    WebHierarchicalElement* pageInFront = nullptr;
+    // The selection kept on the page in front as the views follow it.
+    PageInFront pageInFront;
     // Set while the document lets go of its tabs: no page of it is selected then.
     bool releasingDocument = false;
     // Set while RefreshViews runs: a tab it closes reports no page change then.

@@ -40,7 +40,7 @@ void MainFrame::ReleaseDocument(DocumentRelease release)
     // The pages going are never selected in place of nothing, and a page of
     // the next document that gets the address of one of them is new.
     releasingDocument = true;
-    pageInFront = nullptr;
+    pageInFront.forget();
     SetSelectedElement(nullptr, true, true);
     if (notebook && release == DocumentRelease::Replace)
         notebook->CloseAllPagesKeepingSpare();

@@ -735,7 +735,7 @@ TEST_F(ClipboardBadStreams, StreamsThatDoNotLoadWholePasteNothing)
             [&](UndoManager*) { pasted = pasteBytes(c.bytes.data(), c.bytes.size(), canvas); }, UndoStep::None))
             << c.name;
         EXPECT_EQ(pasted, 0u) << c.name;
-        EXPECT_EQ(host.selection.GetSelectedElement(), nullptr) << c.name;
+        EXPECT_EQ(host.selection.GetSelectedElement(), page) << c.name << ": nothing selected is the page in front";
         ASSERT_EQ(prompt.asked().size(), 1u) << c.name;
         EXPECT_EQ(prompt.asked()[0].message, std::wstring(sPasteNotReadable)) << c.name;
         EXPECT_EQ(prompt.asked()[0].messageKind, PromptMessageKind::Warning) << c.name;
@@ -811,7 +811,7 @@ TEST_F(ClipboardTest, DeleteFollowsTheSelectionRules)
             EXPECT_TRUE(host.refreshes.empty()) << k.name;
             continue;
         }
-        EXPECT_EQ(host.selection.GetSelectedElement(), nullptr);
+        EXPECT_EQ(host.selection.GetSelectedElement(), page) << k.name << ": nothing selected is the page in front";
         EXPECT_EQ(host.selection.GetSelectedNodes().size(), 0u);
         EXPECT_EQ(host.refreshes.back(), RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Content);
         EXPECT_EQ(k.primary->getParent(), nullptr) << k.name;

@@ -1,8 +1,9 @@
 #pragma once
 // FakeEditorHost: a stand-in for the main window, so the canvas, the tab, the toolbars and
 // the palette are tested without the shell. While it lives it is the
-// installed editor host. It holds a real SelectionModel, answers from its
-// public fields and records what it was asked: refreshes, opened pages,
+// installed editor host. It holds a real SelectionModel kept on the page in
+// front (currentPage, while it belongs to document) as the main window keeps
+// it, answers from its public fields and records what it was asked: refreshes, opened pages,
 // links, tool commands, colour requests and delete commands. Later editor
 // tests add fields here as the host interface grows.
 #include <string>
@@ -14,6 +15,7 @@
 #include "editor/ComponentCatalogue.h"
 #include "editor/EditorHost.h"
 #include "editor/InsertTool.h"
+#include "editor/PageInFront.h"
 #include "editor/SelectionModel.h"
 #include "nodes/WebDocumentTextNode.h"
 
@@ -62,7 +64,8 @@ public:
     SelectionModel& GetSelection() override { return selection; }
     bool SetSelectedElement(WebHierarchicalElement* element, bool clearNodes, bool refresh) override
     {
-        const bool changed = selection.SetSelectedElement(element, clearNodes);
+        followPageInFront();
+        const bool changed = selection.SetSelectedElement(PageInFront::toSelect(element, pageInFront()), clearNodes);
         if (changed && refresh)
             RefreshViews(RefreshFlags::Selection);
         return changed;
@@ -75,7 +78,13 @@ public:
         currentTool = toolTypeForCommand(commandId);
     }
     const SViewFlags& GetViewFlags() override { return viewFlags; }
-    void RefreshViews(RefreshFlags flags) override { refreshes.push_back(flags); }
+    // Records the flags asked for, then keeps the selection on the page in
+    // front as the main window does.
+    void RefreshViews(RefreshFlags flags) override
+    {
+        refreshes.push_back(flags);
+        followPageInFront();
+    }
     WebDocumentView* OpenPage(WebHierarchicalElement* element, bool) override
     {
         openedPages.push_back(element);
@@ -97,7 +106,15 @@ public:
     void RunDeleteCommand() override { ++deleteCommands; }
 
 private:
+    // The current page while it belongs to the document, as the main window's tab in front.
+    WebHierarchicalElement* pageInFront() { return PageInFront::ofDocument(document, currentPage); }
+    // The main window has followed a page by the time anything is selected
+    // on it (every tab change refreshes); a test sets currentPage directly,
+    // so a page it set is followed before a selection is made too.
+    void followPageInFront() { following.follow(selection, pageInFront()); }
+
     IEditorHost* previous;
+    PageInFront following;
 };
 
 // FakeToolSite: the canvas's part for its tools, without a window. It keeps

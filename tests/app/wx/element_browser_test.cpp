@@ -134,7 +134,7 @@ TEST_F(ElementBrowserTest, ListsThePagesNodesAndDeletesWithTheDeleteKey)
     EXPECT_TRUE(keepsUndoContract(undo, parents, [this](UndoManager*) { EXPECT_TRUE(sendChar(WXK_DELETE)); }))
         << "a node";
     EXPECT_EQ(text->getParent(), nullptr);
-    EXPECT_EQ(host.selection.GetSelectedElement(), nullptr);
+    EXPECT_EQ(host.selection.GetSelectedElement(), page) << "nothing selected is the page in front";
     ASSERT_FALSE(host.refreshes.empty());
     EXPECT_EQ(host.refreshes.back(), RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Content);
     undo->undo();

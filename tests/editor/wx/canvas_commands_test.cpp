@@ -132,10 +132,10 @@ TEST_F(CanvasCommandsTest, DeletingTheRowOfTheEditedCellEndsEditing)
     EXPECT_TRUE(hasFlag(host.refreshes.back(), RefreshFlags::Structure));
     EXPECT_TRUE(hasFlag(host.refreshes.back(), RefreshFlags::Selection));
 
-    // Deleting the whole table leaves nothing selected.
+    // Deleting the whole table leaves nothing selected: the page in front is.
     EXPECT_TRUE(send(ID_TABLE_DELETE_TABLE));
     EXPECT_EQ(table->getParent(), nullptr);
-    EXPECT_EQ(host.selection.GetSelectedElement(), nullptr);
+    EXPECT_EQ(host.selection.GetSelectedElement(), page);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/wx/DocGraphExplorer.h"
 #include "app/wx/ElementBrowser.h"
@@ -169,6 +170,51 @@ TEST_F(PanesFollowPageTest, PropertiesAndDiagramsFollowThePageInFront)
         s.switchPage();
         expectPanesShowThePageInFront(first);
     }
+}
+
+TEST_F(PanesFollowPageTest, TheDiagramsPaneScrollsThePageInFrontIntoView)
+{
+    // More pages than the pane has rows for; the first one opened, the last
+    // two out of view below.
+    std::vector<Diagram*> pages{first, second};
+    for (int i = 0; i < 40; ++i) {
+        Diagram* page = frame->GetDocument()->createPage(nullptr);
+        page->setName(wxString::Format("Page %d", i + 3).wc_str());
+        pages.push_back(page);
+    }
+    Diagram* last = pages.back();
+    Diagram* beforeLast = pages[pages.size() - 2];
+    frame->RefreshViews(RefreshFlags::Structure);
+    settle();
+    ASSERT_FALSE(diagrams()->IsVisible(diagrams()->GetItemOfElement(last))) << "the pane shows only some rows";
+
+    // A page opened from elsewhere comes to the front with its row in view;
+    // so does each page a tab click brings back, and the pane only moves its
+    // highlight: no rebuild.
+    frame->OpenPage(beforeLast, true);
+    frame->OpenPage(last, true);
+    settle();
+    EXPECT_TRUE(diagrams()->IsVisible(diagrams()->GetItemOfElement(last))) << "opened";
+    const int rebuilds = diagrams()->GetRefreshCount();
+    for (Diagram* front : {first, last, beforeLast, first}) {
+        SCOPED_TRACE(wxString(front->getName()).utf8_string());
+        clickTab(front);
+        settle();
+        const wxTreeItemId item = diagrams()->GetItemOfElement(front);
+        EXPECT_EQ(diagrams()->GetSelection(), item) << "highlighted";
+        EXPECT_TRUE(diagrams()->IsVisible(item)) << "in view";
+    }
+    EXPECT_EQ(diagrams()->GetRefreshCount(), rebuilds);
+
+    // A page added at the end and opened at once: the pane rebuilds for it
+    // and shows its row, though the rows above are in view.
+    Diagram* added = frame->GetDocument()->createPage(nullptr);
+    frame->OpenPage(added, true);
+    settle();
+    const wxTreeItemId item = diagrams()->GetItemOfElement(added);
+    ASSERT_TRUE(item.IsOk());
+    EXPECT_EQ(diagrams()->GetSelection(), item) << "highlighted";
+    EXPECT_TRUE(diagrams()->IsVisible(item)) << "in view";
 }
 
 TEST_F(PanesFollowPageTest, NothingSelectedShowsThePage)

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <wx/menu.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/settings.h>
+#include <wx/textctrl.h>
 
 #include <string>
 #include <tuple>
@@ -171,6 +173,40 @@ TEST_F(PanesInputTest, RenamingInTheExplorerTakesTheTypedNameOnce)
     }
 }
 
+TEST_F(PanesInputTest, ASlowSecondClickOnTheHighlightedPageStartsRenamingEveryTime)
+{
+    // The page in front is highlighted by the program, not by a click: the
+    // user clicks its name, waits past the double-click time, clicks again.
+    Diagram* plan = document->createPage(nullptr);
+    plan->setName(L"Plan");
+    frame->RefreshViews(RefreshFlags::Structure);
+    pump(50);
+    const int doubleClickMs = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
+    const int pastDoubleClick = (doubleClickMs > 0 ? doubleClickMs : 500) + 150;
+    const struct {
+        Diagram* front;
+        bool nodeSelected; // its shape selected on the canvas
+    } rounds[] = {{plan, false}, {page, true}, {plan, false}, {page, false}, {plan, false}, {page, true}};
+    for (const auto& r : rounds) {
+        SCOPED_TRACE(std::string(wxString(r.front->getName()).utf8_string()) + (r.nodeSelected ? ", node" : ""));
+        frame->OpenPage(r.front, true);
+        if (r.nodeSelected)
+            frame->SetSelectedElement(shape, true, true);
+        settle();
+        ASSERT_EQ(explorer()->GetSelectedElement(), r.front) << "highlighted";
+        clickItemOf(explorer(), r.front);
+        pump(pastDoubleClick);
+        clickItemOf(explorer(), r.front);
+        EXPECT_TRUE(dialog_test::pumpUntil([this] { return explorer()->GetEditControl() != nullptr; }))
+            << "the rename editor opened";
+        if (explorer()->GetEditControl()) {
+            EXPECT_EQ(explorer()->GetEditControl()->GetValue(), wxString(r.front->getName()));
+            input.key(WXK_ESCAPE);
+            EXPECT_TRUE(dialog_test::pumpUntil([this] { return explorer()->GetEditControl() == nullptr; }));
+        }
+    }
+}
+
 namespace {
 
 // The element browser on a frame of its own whose menu bar has the main
@@ -245,7 +281,7 @@ TEST_F(ElementBrowserInputTest, AClickSelectsAndTheDeleteKeyRemovesBeforeTheMenu
                                   [this](UndoManager*) { input.key(WXK_DELETE); }))
         << "Delete in the element browser";
     EXPECT_EQ(pageNodes(), (std::vector<std::string>{"shape"}));
-    EXPECT_EQ(host.selection.GetSelectedElement(), nullptr);
+    EXPECT_EQ(host.selection.GetSelectedElement(), page) << "nothing selected is the page in front";
     EXPECT_EQ(menuDeletes, 0) << "the menu's accelerator took the key first";
 
     // The rebuilt tree selects its root, as this tree control does. An empty
