@@ -70,8 +70,8 @@ private:
     bool done = false;
 };
 
-HandoverReceiver::HandoverReceiver(std::unique_ptr<InstanceChannel> channel, Handler handler)
-    : channel(std::move(channel)), handler(std::move(handler)), timer(this)
+HandoverReceiver::HandoverReceiver(std::unique_ptr<InstanceChannel> channel, Handler handler, Taking taking)
+    : channel(std::move(channel)), handler(std::move(handler)), taking(std::move(taking)), timer(this)
 {
     if (this->channel)
         listenWatch.reset(new ListenWatch(*this, this->channel->listeningDescriptor()));
@@ -122,8 +122,10 @@ void HandoverReceiver::Finish(Caller& caller)
     caller.MarkDone();
     handoverMessage::SHandover request;
     // Room is judged and taken in one go: nothing else runs in between.
-    const auto hasRoom = [this](const handoverMessage::SHandover& asking) { return pending.hasRoomFor(asking); };
-    if (caller.connection.answer(request, hasRoom) && pending.add(request))
+    const auto admits = [this](const handoverMessage::SHandover& asking) {
+        return (!taking || taking()) && pending.hasRoomFor(asking);
+    };
+    if (caller.connection.answer(request, admits) && pending.add(request))
         CallAfter([this, id = request.startupId] { handler(id); });
     CallAfter(&HandoverReceiver::RemoveFinished);
 }

@@ -1,11 +1,12 @@
 #pragma once
 // Serves the instance channel on the toolkit's event loop: takes the callers
 // of later starts, reads their messages as bytes arrive (never waiting for a
-// slow caller) and answers each. A request is accepted only while the queue
-// of waiting requests has room for it (HandoverQueue says why it is bounded)
+// slow caller) and answers each. A request is accepted only while the owner
+// takes requests at all (a program that is closing does not) and the queue
+// of waiting requests has room for it (HandoverQueue says why it is bounded),
 // and only once the caller got that answer; its documents then wait in
 // Pending(), and the handler is called from the event loop, outside the
-// reading. A caller beyond kMaxCallers is cut off at once; a malformed,
+// reading. A refused caller runs as a program of its own. A caller beyond kMaxCallers is cut off at once; a malformed,
 // oversized or late message is dropped.
 //
 // Destroying the receiver closes every connection and the channel, which
@@ -32,7 +33,10 @@ public:
     // if any, are in Pending() by then.
     using Handler = std::function<void(const std::string& startupId)>;
 
-    HandoverReceiver(std::unique_ptr<InstanceChannel> channel, Handler handler);
+    // Whether requests are taken now; none given: always.
+    using Taking = std::function<bool()>;
+
+    HandoverReceiver(std::unique_ptr<InstanceChannel> channel, Handler handler, Taking taking = Taking());
     ~HandoverReceiver() override;
 
     // Connections open now (for tests).
@@ -53,6 +57,7 @@ private:
 
     std::unique_ptr<InstanceChannel> channel;
     Handler handler;
+    Taking taking;
     HandoverQueue pending;
     std::unique_ptr<ListenWatch> listenWatch;
     std::vector<std::unique_ptr<Caller>> callers;

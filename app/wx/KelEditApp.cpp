@@ -1,25 +1,18 @@
 #include "app/wx/KelEditApp.h"
 
-#include <dlfcn.h>
 #include <wx/clipbrd.h>
-#include <wx/dialog.h>
 #include <wx/log.h>
 #include <wx/settings.h>
 
-#include <algorithm>
-#include <iterator>
-
-#include "app/HandoverQueue.h"
 #include "app/InstanceChannel.h"
-#include "app/documentCommandRules.h"
+#include "app/handoverRelaunch.h"
 #include "app/mainWindowSize.h"
-#include "core/filePathText.h"
-#include "app/wx/HandoverReceiver.h"
+#include "app/wx/HandoverOpener.h"
 #include "app/wx/MainFrame.h"
 #include "app/wx/toolkitTranslations.h"
+#include "core/filePathText.h"
 #include "core/kelWxString.h"
 #include "dialogs/AboutDialog.h"
-#include "dialogs/HeldPrompts.h"
 #include "texts/uiTexts.h"
 
 namespace {
@@ -35,20 +28,6 @@ std::unique_ptr<InstanceChannel>& keptInstanceChannel()
 {
     static std::unique_ptr<InstanceChannel> kept;
     return kept;
-}
-
-// Hands the desktop's start-up id of a later start to the window, so that the
-// window may take the focus the desktop meant for that start and the desktop
-// ends that start's busy feedback. The toolkit has no call for it; the GTK
-// function is looked up in the library already loaded, which spares the
-// build GTK's own development files.
-void passStartupId(wxWindow* window, const std::string& startupId)
-{
-    using SetStartupId = void (*)(void* gtkWindow, const char* startupId);
-    static const SetStartupId setStartupId =
-        reinterpret_cast<SetStartupId>(dlsym(RTLD_DEFAULT, "gtk_window_set_startup_id"));
-    if (setStartupId && window->GetHandle() && !startupId.empty())
-        setStartupId(window->GetHandle(), startupId.c_str());
 }
 } // namespace
 
@@ -114,114 +93,21 @@ void KelEditApp::ServeInstanceChannel()
     std::unique_ptr<InstanceChannel> channel = std::move(keptInstanceChannel());
     if (!channel)
         return;
-    modalWatch.Register();
-    handoverReceiver.reset(
-        new HandoverReceiver(std::move(channel), [this](const std::string& startupId) { OnHandover(startupId); }));
-    readWait.SetOwner(this);
-    Bind(
-        wxEVT_TIMER, [this](wxTimerEvent&) { OpenHandedOverDocuments(); }, readWait.GetId());
-    // With the window gone a document has nowhere to go: the channel closes
-    // (the waiting requests with it), and the next start is the session's
-    // program.
+    handoverOpener.reset(
+        new HandoverOpener(*mainFrame, std::move(channel), [](const handoverMessage::SHandover& request) {
+            handoverRelaunch::start(handoverRelaunch::thisProgram(), request);
+        }));
+    // The window pointer goes with the window.
     mainFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
-        if (event.GetEventObject() == mainFrame) {
-            readWait.Stop();
-            handoverReceiver.reset();
+        if (event.GetEventObject() == mainFrame)
             mainFrame = nullptr;
-        }
         event.Skip();
     });
 }
 
-void KelEditApp::OnHandover(const std::string& startupId)
-{
-    if (!mainFrame || mainFrame->IsBeingDeleted())
-        return;
-    BringMainFrameToFront(startupId);
-    OpenHandedOverDocuments();
-}
-
-HandoverQueue* KelEditApp::WaitingHandovers() const
-{
-    return handoverReceiver ? &handoverReceiver->Pending() : nullptr;
-}
-
-bool KelEditApp::WindowIsFree() const
-{
-    return mainFrame && !mainFrame->IsBeingDeleted() && modalWatch.open.empty() &&
-           !mainFrame->GetDocumentSession().IsReading();
-}
-
-void KelEditApp::OpenHandedOverDocuments()
-{
-    // A document's question runs a modal loop, in which more requests may
-    // come: they join the queue this loop empties.
-    if (openingHandedOver)
-        return;
-    // Requests come on a timer or a post, which may run inside a wait (a
-    // clipboard receive): their questions and messages come after it.
-    if (getHeldPrompts().waiting()) {
-        getHeldPrompts().whenFree([this] { OpenHandedOverDocuments(); });
-        return;
-    }
-    openingHandedOver = true;
-    // Each request opens the first of its documents that can be read, as a
-    // start's command line does; whatever could not be opened in this round
-    // is told in one message at its end.
-    std::vector<SLoadFailure> failed;
-    for (HandoverQueue* waiting = WaitingHandovers(); waiting && !waiting->empty() && WindowIsFree();
-         waiting = WaitingHandovers()) {
-        const handoverMessage::SHandover request = waiting->takeNext();
-        std::vector<kel::core::stringw> paths;
-        for (const std::string& path : request.paths) {
-            kel::core::stringw wide;
-            if (kel::io::utf8PathToWide(path.c_str(), wide))
-                paths.push_back(wide);
-        }
-        mainFrame->GetDocumentSession().OpenFirstReadable(paths, true, true, failed);
-    }
-    if (mainFrame && !mainFrame->IsBeingDeleted())
-        mainFrame->GetDocumentSession().TellLoadFailures(failed);
-    openingHandedOver = false;
-    // A read shows no modal dialog whose end would call again: requests held
-    // back by one are tried again shortly.
-    const HandoverQueue* waiting = WaitingHandovers();
-    if (waiting && !waiting->empty() && mainFrame && mainFrame->GetDocumentSession().IsReading())
-        readWait.StartOnce(kReadWaitMs);
-}
-
-void KelEditApp::BringMainFrameToFront(const std::string& startupId)
-{
-    if (mainFrame->IsIconized())
-        mainFrame->Iconize(false);
-    passStartupId(mainFrame, startupId);
-    mainFrame->Raise();
-    // The question the window waits for stays in front of it (a window
-    // manager keeps it there anyway; without one nothing else would).
-    if (!modalWatch.open.empty())
-        modalWatch.open.back()->Raise();
-}
-
-int KelEditApp::ModalWatch::Enter(wxDialog* dialog)
-{
-    open.push_back(dialog);
-    return wxID_NONE;
-}
-
-void KelEditApp::ModalWatch::Exit(wxDialog* dialog)
-{
-    const auto found = std::find(open.rbegin(), open.rend(), dialog);
-    if (found != open.rend())
-        open.erase(std::next(found).base());
-    const HandoverQueue* waiting = app.WaitingHandovers();
-    if (open.empty() && waiting && !waiting->empty())
-        app.CallAfter(&KelEditApp::OpenHandedOverDocuments);
-}
-
 int KelEditApp::OnExit()
 {
-    readWait.Stop();
-    handoverReceiver.reset();
+    handoverOpener.reset();
     // On X11 the clipboard's content lives in this process: the desktop's
     // clipboard keeper, where one runs, takes a copy so it outlives us.
     if (wxTheClipboard->Open()) {
@@ -235,7 +121,7 @@ void KelEditApp::OnAssertFailure(const wxChar*, int, const wxChar*, const wxChar
 
 void KelEditApp::MacOpenFile(const wxString& fileName)
 {
-    if (fileName.empty() || !mainFrame)
+    if (fileName.empty() || !mainFrame || mainFrame->IsClosing())
         return;
     mainFrame->LoadDocument(toKelString(fileName), true, true);
 }

@@ -5,13 +5,9 @@
 //
 // One program per user session: main hands a later start's documents to the
 // program already running (InstanceChannel) or gives this program the
-// channel, which it serves once its main window exists. A handed-over
-// request brings the window to the front at once; its documents open as the
-// command line's do (the first that can be read, with the template rule,
-// asking first only about unsaved changes), but never while a modal dialog is
-// open or a document is being read: they wait, in a bounded queue, for it to
-// end. What could not be opened is told in one message for all the requests
-// opened together.
+// channel, which it serves once its main window exists: HandoverOpener opens
+// what later starts hand over, and runs what the window took but could not
+// open before it closed as programs of their own.
 //
 // The program ignores the toolkit's assertion reports and writes no log;
 // the tests start the toolkit with an application of their own and keep
@@ -20,13 +16,8 @@
 #include <string>
 #include <vector>
 #include <wx/app.h>
-#include <wx/modalhook.h>
-#include <wx/timer.h>
 
-#include "app/handoverMessage.h"
-
-class HandoverQueue;
-class HandoverReceiver;
+class HandoverOpener;
 class InstanceChannel;
 class MainFrame;
 
@@ -43,7 +34,8 @@ public:
 
     // A document handed over by the desktop: loaded with the template rule,
     // asking first only when there is undo history (or when the document is
-    // modified). Ignored with an empty name or before the main window exists.
+    // modified). Ignored with an empty name, before the main window exists
+    // and once it closes.
     // (The toolkit calls such a method only on macOS; here it is a plain one.)
     void MacOpenFile(const wxString& fileName);
 
@@ -62,31 +54,7 @@ public:
     ~KelEditApp() override;
 
 private:
-    // Keeps the modal dialogs open, innermost last, and calls for the waiting
-    // documents when the last one closes.
-    class ModalWatch : public wxModalDialogHook {
-    public:
-        explicit ModalWatch(KelEditApp& app) : app(app) {}
-        std::vector<wxDialog*> open;
-
-    protected:
-        int Enter(wxDialog*) override;
-        void Exit(wxDialog*) override;
-
-    private:
-        KelEditApp& app;
-    };
-
-    static constexpr int kReadWaitMs = 250;
-
     void ServeInstanceChannel();
-    void OnHandover(const std::string& startupId);
-    // The requests waiting to be opened; null without a channel.
-    HandoverQueue* WaitingHandovers() const;
-    // No question, message or read holds the window.
-    bool WindowIsFree() const;
-    void OpenHandedOverDocuments();
-    void BringMainFrameToFront(const std::string& startupId);
 
     // Not owned: the toolkit destroys the window when it closes.
     MainFrame* mainFrame = nullptr;
@@ -94,9 +62,5 @@ private:
     std::vector<std::wstring> arguments;
     std::vector<const wchar_t*> argumentPointers;
 
-    std::unique_ptr<HandoverReceiver> handoverReceiver;
-    // Calls again for requests that wait for a read to end.
-    wxTimer readWait;
-    ModalWatch modalWatch{*this};
-    bool openingHandedOver = false;
+    std::unique_ptr<HandoverOpener> handoverOpener;
 };

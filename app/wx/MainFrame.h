@@ -23,6 +23,8 @@
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
+#include <functional>
+
 #include "app/ClipboardTransfer.h"
 #include "app/DocumentSession.h"
 #include "app/documentCommandRules.h"
@@ -264,8 +266,15 @@ public:
     void OnExportResolution(wxCommandEvent& event);
     void OnQuit(wxCommandEvent& event);
     // With a modified document: Save, Discard or Cancel; with history only:
-    // the close question; else the window goes at once.
+    // the close question; else the window goes at once. One close at a time:
+    // another that comes while the first asks is refused.
     void OnClose(wxCloseEvent& event);
+    // A close is under way: from its start, before its questions, until the
+    // user refuses it; for good once it went through. Nothing may open into
+    // the window meanwhile (it may be destroyed the moment the questions end).
+    bool IsClosing() const { return closing; }
+    // Called after the user refused a close: the window stays as it was.
+    void SetCloseRefusedHandler(std::function<void()> handler) { closeRefused = std::move(handler); }
 
     // Freezing the whole window (a document being replaced) stops its painting
     // in the toolkit's drawing layer: at the thaw only what changed repaints,
@@ -340,6 +349,8 @@ private:
     wxWeakRef<wxFrame> printPreview;
     WebHierarchicalElement* printPreviewPage = nullptr;
     bool destroying = false;
+    bool closing = false;
+    std::function<void()> closeRefused;
     // The selection kept on the page in front as the views follow it.
     PageInFront pageInFront;
     // Set while the document lets go of its tabs: no page of it is selected then.

@@ -271,9 +271,19 @@ void MainFrame::OnQuit(wxCommandEvent&)
 
 void MainFrame::OnClose(wxCloseEvent& event)
 {
+    // The first close's questions decide; a second one would ask them again
+    // about a window that may be gone by the time it is answered.
+    if (closing && event.CanVeto()) {
+        event.Veto();
+        return;
+    }
+    closing = true;
     // A close that cannot be refused (the session ends) asks nothing.
     if (event.CanVeto() && !session.ConfirmClose()) {
+        closing = false;
         event.Veto();
+        if (closeRefused)
+            closeRefused();
         return;
     }
     Destroy();

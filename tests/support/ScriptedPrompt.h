@@ -85,6 +85,17 @@ public:
         answer.filter = filter;
         return add(std::move(answer));
     }
+    // The prompt scripted last runs run while it is up, before it answers,
+    // as the toolkit's box lets events come meanwhile (run may show a modal
+    // dialog of its own to stand for the box's loop).
+    ScriptedPrompt& whileAsked(std::function<void()> run)
+    {
+        if (script.empty())
+            ADD_FAILURE() << "whileAsked with nothing scripted";
+        else
+            script.back().during = std::move(run);
+        return *this;
+    }
     // run gets the dialog, not yet shown, and returns how it ended; it may
     // set the dialog's controls first, or show it with showModalWith.
     ScriptedPrompt& answerModal(std::function<int(wxDialog&)> run)
@@ -272,6 +283,7 @@ private:
         std::function<int(wxDialog&)> modal;
         std::function<void(wxPageSetupDialogData&)> pageSetup;
         std::function<bool(wxPrintout&)> print;
+        std::function<void()> during;
     };
 
     ScriptedPrompt& add(Answer answer)
@@ -295,6 +307,12 @@ private:
         }
         current = std::move(script.front());
         script.pop_front();
+        if (current.during) {
+            // Prompts asked meanwhile take their own answers; this one keeps its.
+            Answer answering = std::move(current);
+            answering.during();
+            current = std::move(answering);
+        }
         return &current;
     }
 

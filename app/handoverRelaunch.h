@@ -1,0 +1,32 @@
+#pragma once
+// A request the running program took from a later start but can no longer
+// open, because its window went before the request's turn came (a quit
+// confirmed while the request waited): that start has already ended, so the
+// request is run as the start would have run on its own, as a program of its
+// own started with the request's documents. The documents are absolute
+// paths, so the working folder does not matter; the desktop's start-up id
+// goes with them, so the new window may take the focus meant for that start.
+// Only this user's own program is ever started, with nothing but the
+// request's paths as arguments.
+//
+// Window-free; the program started outlives this one.
+#include <sys/types.h>
+
+#include <string>
+
+#include "app/handoverMessage.h"
+
+namespace handoverRelaunch {
+
+// This program's own file as the system knows it (still there when the file
+// was replaced since the start).
+std::string thisProgram();
+
+// Starts program with request's paths as its arguments, in this program's
+// environment with DESKTOP_STARTUP_ID set to the request's start-up id (left
+// out when it has none) and no activation token of this program's own start.
+// The new process's id, or -1 when it could not be started. Nobody waits for
+// it: once this program ends, the system reaps it.
+pid_t start(const std::string& program, const handoverMessage::SHandover& request);
+
+} // namespace handoverRelaunch

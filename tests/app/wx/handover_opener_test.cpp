@@ -1,0 +1,198 @@
+// Later starts handing documents to a main window that is closing: a real
+// later start comes while the quit's save question is up, or was taken just
+// before the quit began. Whatever the answer, the window neither crashes nor
+// asks twice, and every handed-over document opens somewhere: in this window
+// when the quit is refused, else in a program of its own.
+#include <gtest/gtest.h>
+#include <wx/dialog.h>
+
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/HandoverQueue.h"
+#include "app/InstanceChannel.h"
+#include "app/wx/HandoverOpener.h"
+#include "document/Diagram.h"
+#include "document/UndoScope.h"
+#include "document/WebDocument.h"
+#include "editor/CommandIds.h"
+#include "tests/app/wx/main_frame_fixture.h"
+#include "tests/support/DocumentFiles.h"
+
+using handoverMessage::SHandover;
+
+namespace {
+
+using Kind = ScriptedPrompt::Kind;
+
+struct SQuitCase {
+    const char* name;
+    SaveChangesAnswer answer;
+    bool windowStays;
+};
+
+void PrintTo(const SQuitCase& quit, std::ostream* os)
+{
+    *os << quit.name;
+}
+
+const SQuitCase kQuitCases[] = {
+    {"Discard", SaveChangesAnswer::Discard, false},
+    {"Save", SaveChangesAnswer::Save, false},
+    {"Cancel", SaveChangesAnswer::Cancel, true},
+};
+
+// A main window serving the session's channel, its document first.skmd with
+// an unsaved change; second.skmd is the document later starts hand over.
+class HandoverOpenerTest : public MainFrameFixture, public ::testing::WithParamInterface<SQuitCase> {
+protected:
+    HandoverOpenerTest()
+    {
+        place = InstanceChannel::placeFromEnvironment();
+        std::unique_ptr<InstanceChannel> channel;
+        std::string reason;
+        EXPECT_EQ(InstanceChannel::claimOrHandOver(place, SHandover(), channel, reason), InstanceStart::SERVING)
+            << reason;
+        opener = std::make_unique<HandoverOpener>(*frame, std::move(channel),
+                                                  [this](const SHandover& request) { separate.push_back(request); });
+        documentfiles::writeDocument(first, L"First");
+        documentfiles::writeDocument(second, L"Second");
+        EXPECT_TRUE(frame->LoadDocument(widePath(first), false, false));
+        UndoScope scope;
+        documentfiles::firstChild(frame->GetDocument())->rename(L"Edited", scope.getUndoManager(), false);
+    }
+    // The opener goes before a window that stayed.
+    ~HandoverOpenerTest() override { opener.reset(); }
+
+    // The open document's file, in UTF-8.
+    std::string openPath() const
+    {
+        const WebDocument* document = frame->GetDocument();
+        return document ? std::string(wxString(document->getFilePath().c_str()).utf8_str()) : std::string();
+    }
+
+    // A later start with request, run while the event loop serves it.
+    InstanceStart start(const SHandover& request, std::string* why = nullptr)
+    {
+        std::future<std::pair<InstanceStart, std::string>> later = std::async(std::launch::async, [&] {
+            std::unique_ptr<InstanceChannel> none;
+            std::string reason;
+            const InstanceStart result = InstanceChannel::claimOrHandOver(place, request, none, reason);
+            return std::make_pair(result, reason);
+        });
+        while (later.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+            dialog_test::pump(5);
+        const std::pair<InstanceStart, std::string> result = later.get();
+        if (why)
+            *why = result.second;
+        return result.first;
+    }
+
+    // A modal dialog over the window, as a question is, with a later start
+    // of request coming while it is up.
+    InstanceStart startWhileAModalIsUp(const SHandover& request, std::string* why = nullptr)
+    {
+        InstanceStart result = InstanceStart::SERVING;
+        wxDialog box(frame, wxID_ANY, "Question");
+        dialog_test::showModalWith(box, [&] {
+            result = start(request, why);
+            box.EndModal(wxID_OK);
+        });
+        return result;
+    }
+
+    // Ctrl+Q, then the event loop until the window went or the quit ended.
+    void quit()
+    {
+        sendCommand(ID_FILE_QUIT);
+        if (GetParam().windowStays) {
+            pump(100);
+            return;
+        }
+        ASSERT_TRUE(dialog_test::pumpUntil([] { return getMainFrame() == nullptr; }, 30000)) << "the window stayed";
+        frame = nullptr;
+    }
+
+    // What the user sees after the quit: the window gone (a saved change kept
+    // in first.skmd), or the window as it was, its change still unsaved.
+    void expectOutcomeOfTheQuit()
+    {
+        if (GetParam().windowStays) {
+            ASSERT_EQ(getMainFrame(), frame);
+            EXPECT_FALSE(frame->IsClosing());
+            EXPECT_TRUE(frame->IsModified());
+            EXPECT_EQ(openPath(), first);
+            return;
+        }
+        WebDocument* reread = new WebDocument;
+        ASSERT_EQ(reread->loadFromFile(widePath(first)), DOCUMENT_LOAD_OK);
+        const bool saved = GetParam().answer == SaveChangesAnswer::Save;
+        EXPECT_EQ(std::wstring(documentfiles::firstChild(reread)->getName()), saved ? L"Edited" : L"First");
+        reread->drop();
+    }
+
+    const std::string first = folders.document("first.skmd");
+    const std::string second = folders.document("second.skmd");
+    const SHandover later{"later-start", {second}};
+    SInstancePlace place;
+    std::vector<SHandover> separate;
+    std::unique_ptr<HandoverOpener> opener;
+};
+
+} // namespace
+
+// The user: the start comes while the quit asks. It is told no and
+// runs on its own, so its document opens there; the window asks once. After
+// a refused quit the window takes later starts again.
+TEST_P(HandoverOpenerTest, ALaterStartWhileTheQuitAsksRunsOnItsOwn)
+{
+    InstanceStart laterStart = InstanceStart::SERVING;
+    std::string why;
+    prompt.answerSaveQuestion(GetParam().answer).whileAsked([&] { laterStart = startWhileAModalIsUp(later, &why); });
+    quit();
+
+    EXPECT_EQ(laterStart, InstanceStart::ALONE);
+    EXPECT_NE(why.find("refused"), std::string::npos) << why;
+    EXPECT_EQ(prompt.askedKinds(), std::vector<Kind>{Kind::SaveQuestion});
+    EXPECT_TRUE(separate.empty());
+    expectOutcomeOfTheQuit();
+
+    if (GetParam().windowStays) {
+        prompt.forget();
+        prompt.answerSaveQuestion(SaveChangesAnswer::Discard);
+        EXPECT_EQ(start(later), InstanceStart::HANDED_OVER);
+        EXPECT_TRUE(dialog_test::pumpUntil([&] { return openPath() == second; }, 30000));
+        EXPECT_EQ(prompt.askedKinds(), std::vector<Kind>{Kind::SaveQuestion});
+    }
+}
+
+// A start taken while a dialog held the window, its turn not come when the
+// quit begins: a refused quit opens it in the window (after the open's own
+// question about the unsaved change); a quit that goes through starts it as a
+// program of its own.
+TEST_P(HandoverOpenerTest, AStartTakenBeforeTheQuitOpensInTheWindowOrOnItsOwn)
+{
+    ASSERT_EQ(startWhileAModalIsUp(later), InstanceStart::HANDED_OVER);
+    ASSERT_NE(opener->Waiting(), nullptr);
+    ASSERT_EQ(opener->Waiting()->requestCount(), 1u);
+    // The dialog's end has queued the open; the quit comes first.
+    prompt.answerSaveQuestion(GetParam().answer);
+    if (GetParam().windowStays)
+        prompt.answerSaveQuestion(SaveChangesAnswer::Discard);
+    quit();
+
+    if (GetParam().windowStays) {
+        ASSERT_TRUE(dialog_test::pumpUntil([&] { return openPath() == second; }, 30000));
+        EXPECT_EQ(prompt.askedKinds(), (std::vector<Kind>{Kind::SaveQuestion, Kind::SaveQuestion}));
+        EXPECT_TRUE(separate.empty());
+    } else {
+        EXPECT_EQ(prompt.askedKinds(), std::vector<Kind>{Kind::SaveQuestion});
+        EXPECT_EQ(separate, std::vector<SHandover>{later});
+        expectOutcomeOfTheQuit();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachAnswer, HandoverOpenerTest, ::testing::ValuesIn(kQuitCases),
+                         [](const ::testing::TestParamInfo<SQuitCase>& info) { return std::string(info.param.name); });
