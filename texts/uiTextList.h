@@ -220,6 +220,8 @@ SKEMIO_TEXT(sButtonSaveChanges, L"Save")
 SKEMIO_TEXT(sButtonDiscardChanges, L"Discard")
 SKEMIO_TEXT(sFileExistsPart1, L"The file '")
 SKEMIO_TEXT(sFileExistsPart2, L"' already exists. Do you want to replace it?")
+SKEMIO_TEXT(sSaveNameOnlyExtensionPart1, L"The name '")
+SKEMIO_TEXT(sSaveNameOnlyExtensionPart2, L"' is only an extension, so the document was not saved. Please type a name in front of it.")
 SKEMIO_TEXT(sDocumentDamagedPart1, L"Part of the document '")
 SKEMIO_TEXT(sDocumentDamagedPart2, L"' could not be read. It opens as an unsaved copy, and the file stays as it was.")
 // The message a load gives once when pictures of the document could not be shown.
