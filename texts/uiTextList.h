@@ -294,6 +294,7 @@ SKEMIO_TEXT(sWebShypeTypePaletteShape, L"Palette Shape")
 // The message when pasted plain text is longer than a text takes at once: its
 // length and the limit, both in characters, stand between the parts.
 SKEMIO_TEXT(sPasteTextTooLongPart1, L"The text on the clipboard has ")
+SKEMIO_TEXT(sPasteTextTooLongMoreThan, L"more than ")
 SKEMIO_TEXT(sPasteTextTooLongPart2, L" characters. At most ")
 SKEMIO_TEXT(sPasteTextTooLongPart3, L" characters can be pasted into a text at once, so nothing was pasted.")
 // The message when the clipboard's text is not in a form text can be read from.

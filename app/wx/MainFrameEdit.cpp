@@ -11,10 +11,12 @@
 #include <wx/textentry.h>
 
 #include "app/DeleteAndSelectAll.h"
+#include "app/wx/clipboardFetch.h"
 #include "app/wx/DocGraphExplorer.h"
 #include "app/wx/MainFrame.h"
 #include "app/wx/MainView.h"
 #include "core/kelWxString.h"
+#include "document/WebDocument.h"
 #include "editor/inputRefusals.h"
 #include "editor/wx/WebDocumentEditor.h"
 
@@ -51,31 +53,6 @@ bool isWithin(const wxWindow* window, const wxWindow* container)
             return true;
     return false;
 }
-
-// Another program's text, taken as its bytes where the toolkit hands them
-// over and judged there: a text too long to paste is only counted, never
-// copied or converted, so a huge offer costs no more than its transfer.
-class PastedTextBytes : public wxDataObjectSimple {
-public:
-    // UTF-8 text (the desktop's Unicode text), else Latin-1 (its plain text).
-    explicit PastedTextBytes(bool utf8)
-        : wxDataObjectSimple(wxDataFormat(utf8 ? wxDF_UNICODETEXT : wxDF_TEXT)), latin1(!utf8)
-    {
-    }
-    // Only ever received, never offered.
-    size_t GetDataSize() const override { return 0; }
-    bool GetDataHere(void*) const override { return false; }
-    bool SetData(size_t len, const void* buf) override
-    {
-        read = ClipboardTransfer::readPastedText(static_cast<const char*>(buf), len, latin1);
-        return true;
-    }
-
-    SPastedText read;
-
-private:
-    bool latin1;
-};
 
 } // namespace
 
@@ -126,27 +103,26 @@ bool MainFrame::PasteFromClipboard()
     const SEditFocus focus = GetEditFocus();
     const wxDataFormat elementsFormat(CLIPBOARD_ELEMENTS_FORMAT);
     if (wxTheClipboard->IsSupported(elementsFormat)) {
-        wxCustomDataObject elements(elementsFormat);
         // Any program may offer the format: the bytes are read like a file
-        // from a stranger, and an offer beyond the paste limit is refused there.
-        // Bytes that could not be fetched are told about like bytes that do not read.
-        const bool fetched = wxTheClipboard->GetData(elements);
+        // from a stranger, and an offer beyond the paste limit is refused as
+        // it arrives. Bytes that could not be fetched are told about like
+        // bytes that do not read.
+        const kel::RefPtr<WebDocument> loaded = clipboardFetch::elements();
         kel::u32 pasted = 0;
-        ApplyOutcome(ClipboardTransfer::pasteElements(*this, focus, fetched ? elements.GetData() : nullptr,
-                                                      fetched ? elements.GetSize() : 0, &pasted));
+        ApplyOutcome(ClipboardTransfer::pasteElements(*this, focus, loaded.get(), &pasted));
         return pasted > 0;
     }
-    const bool utf8 = focus.editedTextNode && wxTheClipboard->IsSupported(wxDF_UNICODETEXT);
-    if (!focus.editedTextNode || !(utf8 || wxTheClipboard->IsSupported(wxDF_TEXT))) {
+    // Asked for Unicode text, the toolkit answers for X's plain STRING too.
+    if (!focus.editedTextNode || !wxTheClipboard->IsSupported(wxDF_UNICODETEXT)) {
         // A picture from another program pastes nothing: the user hears why, once.
         if (wxTheClipboard->IsSupported(wxDF_BITMAP))
             inputRefusals::tellPictureNotPasted();
         return false;
     }
-    PastedTextBytes text(utf8);
-    if (!wxTheClipboard->GetData(text))
+    SPastedText text;
+    if (!clipboardFetch::text(text))
         return false;
-    const SEditOutcome outcome = ClipboardTransfer::pastePlainText(focus, text.read);
+    const SEditOutcome outcome = ClipboardTransfer::pastePlainText(focus, text);
     ApplyOutcome(outcome);
     return outcome.any();
 }

@@ -10,9 +10,10 @@
 //   ASSERT_TRUE(server.owns());
 //   ... paste ...
 //
-// It serves the targets list and UTF8_STRING (the text's bytes as given),
-// until it is destroyed or another client takes the clipboard. A program that
-// uses it links the X11 client library.
+// It serves the targets list and one target, UTF8_STRING unless told another
+// (STRING for Latin-1 text as older programs offer it, or a private format),
+// with the bytes as given, until it is destroyed or another client takes the
+// clipboard. A program that uses it links the X11 client library.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
@@ -27,7 +28,7 @@
 
 class ClipboardServer {
 public:
-    explicit ClipboardServer(std::string text) : text(std::move(text))
+    explicit ClipboardServer(std::string text, const char* target = "UTF8_STRING") : text(std::move(text))
     {
         display = XOpenDisplay(nullptr);
         if (!display)
@@ -35,7 +36,7 @@ public:
         window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
         clipboard = XInternAtom(display, "CLIPBOARD", False);
         targets = XInternAtom(display, "TARGETS", False);
-        utf8 = XInternAtom(display, "UTF8_STRING", False);
+        offered = XInternAtom(display, target, False);
         incr = XInternAtom(display, "INCR", False);
         // A request of at most 256 KiB, and never more than the server takes at once.
         chunk = std::min<std::size_t>(std::size_t(1) << 18, std::size_t(XMaxRequestSize(display)) * 4 - 1024);
@@ -60,7 +61,8 @@ public:
 
     // The clipboard was taken and is being served.
     bool owns() const { return owning; }
-    // Transfers of the text finished so far.
+    // Requests for the text so far, and transfers of it finished.
+    int requests() const { return asked; }
     int transfersDone() const { return done; }
 
 private:
@@ -100,14 +102,16 @@ private:
         reply.time = request.time;
         reply.property = request.property == None ? request.target : request.property;
         if (request.target == targets) {
-            const Atom offered[] = {targets, utf8};
+            const Atom list[] = {targets, offered};
             XChangeProperty(display, request.requestor, reply.property, XA_ATOM, 32, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(offered), 2);
-        } else if (request.target == utf8 && text.size() <= chunk) {
-            XChangeProperty(display, request.requestor, reply.property, utf8, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(list), 2);
+        } else if (request.target == offered && text.size() <= chunk) {
+            ++asked;
+            XChangeProperty(display, request.requestor, reply.property, offered, 8, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
             ++done;
-        } else if (request.target == utf8) {
+        } else if (request.target == offered) {
+            ++asked;
             // The size first; every chunk follows once the requestor deleted the one before.
             XSelectInput(display, request.requestor, PropertyChangeMask);
             const long size = static_cast<long>(text.size());
@@ -128,7 +132,7 @@ private:
             return;
         Transfer& transfer = found->second;
         const std::size_t length = std::min(chunk, text.size() - transfer.sent);
-        XChangeProperty(display, requestor, property, utf8, 8, PropModeReplace,
+        XChangeProperty(display, requestor, property, offered, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(text.data() + transfer.sent), static_cast<int>(length));
         transfer.sent += length;
         // The empty chunk after the last one ends the transfer.
@@ -143,11 +147,12 @@ private:
     const std::string text;
     Display* display = nullptr;
     Window window = 0;
-    Atom clipboard = 0, targets = 0, utf8 = 0, incr = 0;
+    Atom clipboard = 0, targets = 0, offered = 0, incr = 0;
     std::size_t chunk = 0;
     std::map<Window, Transfer> transfers;
     std::atomic<bool> owning{false};
     std::atomic<bool> stop{false};
+    std::atomic<int> asked{0};
     std::atomic<int> done{0};
     std::thread thread;
 };
