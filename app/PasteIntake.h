@@ -29,6 +29,14 @@ public:
     // paste takes, and from then on.
     bool take(const char* bytes, std::size_t size);
 
+    // The sender labels its UTF-8 text as Latin-1 (X's STRING), whatever was
+    // asked of it: the bytes read as Latin-1. Only before the first piece.
+    void textIsLatin1()
+    {
+        if (kind == Kind::UTF8_TEXT && kept.empty() && characters == 0)
+            kind = Kind::LATIN1_TEXT;
+    }
+
     // Whether the intake stopped the transfer.
     bool stopped() const { return refused; }
     // Text as ClipboardTransfer::readPastedText reads the bytes kept. A text

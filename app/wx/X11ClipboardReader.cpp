@@ -136,6 +136,9 @@ X11ClipboardReader::Result takeProperty(Connection& c, Atom property, std::size_
     PropertyValue value;
     if (!getProperty(c.display, c.window, property, static_cast<long>((size + 3) / 4), value) || value.format != 8)
         return Result::FAILED;
+    // Some senders answer a request for UTF-8 with their Latin-1 text, and say so.
+    if (value.type == XA_STRING)
+        intake.textIsLatin1();
     if (!intake.take(reinterpret_cast<const char*>(value.data), value.items))
         return Result::STOPPED;
     XDeleteProperty(c.display, c.window, property);
@@ -221,10 +224,10 @@ Result read(const char* target, PasteIntake& intake)
         result = Result::FAILED;
     else if (type == c.incr)
         result = readIncrementally(c, property, intake);
-    else if (!intake.announce(size))
-        result = Result::STOPPED;
-    else
+    else if (intake.announce(size))
         result = takeProperty(c, property, size, intake);
+    else
+        result = Result::STOPPED;
     if (result != Result::READ)
         ++c.abandoned;
     return result;

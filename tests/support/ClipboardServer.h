@@ -13,7 +13,9 @@
 // It serves the targets list and one target, UTF8_STRING unless told another
 // (STRING for Latin-1 text as older programs offer it, or a private format),
 // with the bytes as given, until it is destroyed or another client takes the
-// clipboard. A program that uses it links the X11 client library.
+// clipboard. Told to, it answers a request for UTF8_STRING with its own
+// target's bytes, labelled as that target, as some programs offering STRING
+// do. A program that uses it links the X11 client library.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
@@ -28,7 +30,8 @@
 
 class ClipboardServer {
 public:
-    explicit ClipboardServer(std::string text, const char* target = "UTF8_STRING") : text(std::move(text))
+    explicit ClipboardServer(std::string text, const char* target = "UTF8_STRING", bool answersUtf8Requests = false)
+        : text(std::move(text))
     {
         display = XOpenDisplay(nullptr);
         if (!display)
@@ -37,6 +40,7 @@ public:
         clipboard = XInternAtom(display, "CLIPBOARD", False);
         targets = XInternAtom(display, "TARGETS", False);
         offered = XInternAtom(display, target, False);
+        alsoAnswered = answersUtf8Requests ? XInternAtom(display, "UTF8_STRING", False) : offered;
         incr = XInternAtom(display, "INCR", False);
         // A request of at most 256 KiB, and never more than the server takes at once.
         chunk = std::min<std::size_t>(std::size_t(1) << 18, std::size_t(XMaxRequestSize(display)) * 4 - 1024);
@@ -105,12 +109,12 @@ private:
             const Atom list[] = {targets, offered};
             XChangeProperty(display, request.requestor, reply.property, XA_ATOM, 32, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(list), 2);
-        } else if (request.target == offered && text.size() <= chunk) {
+        } else if ((request.target == offered || request.target == alsoAnswered) && text.size() <= chunk) {
             ++asked;
             XChangeProperty(display, request.requestor, reply.property, offered, 8, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
             ++done;
-        } else if (request.target == offered) {
+        } else if (request.target == offered || request.target == alsoAnswered) {
             ++asked;
             // The size first; every chunk follows once the requestor deleted the one before.
             XSelectInput(display, request.requestor, PropertyChangeMask);
@@ -147,7 +151,7 @@ private:
     const std::string text;
     Display* display = nullptr;
     Window window = 0;
-    Atom clipboard = 0, targets = 0, offered = 0, incr = 0;
+    Atom clipboard = 0, targets = 0, offered = 0, alsoAnswered = 0, incr = 0;
     std::size_t chunk = 0;
     std::map<Window, Transfer> transfers;
     std::atomic<bool> owning{false};

@@ -457,7 +457,8 @@ TEST_F(MainFrameEditTest, PastedTextTooLongOrUnreadableIsRefusedAndTheWindowAnsw
 
 // Text another program offers in one form only pastes as that form reads:
 // UTF-8 as the desktop's Unicode text, Latin-1 as X's plain STRING (each byte
-// one character), which older programs offer alone.
+// one character), which older programs offer alone, labelling their answer
+// as STRING whatever they were asked for.
 TEST_F(MainFrameEditTest, TextFromAnotherProgramPastesInTheOneFormItIsOfferedIn)
 {
     WebDocumentEditor* canvas = nullptr;
@@ -466,17 +467,20 @@ TEST_F(MainFrameEditTest, TextFromAnotherProgramPastesInTheOneFormItIsOfferedIn)
     ASSERT_EQ(canvas->GetEditedTextNode(), text);
     const struct {
         const char* target;
+        bool answersUtf8Requests;
         std::string bytes;
         std::wstring pasted;
     } cases[] = {
-        {"UTF8_STRING", "caf\xc3\xa9 \xe2\x82\xac", L"caf\u00e9 \u20ac"},
-        {"STRING", "caf\xe9 \xb5", L"caf\u00e9 \u00b5"},
-        {"STRING", "plain", L"plain"},
+        {"UTF8_STRING", false, "caf\xc3\xa9 \xe2\x82\xac", L"caf\u00e9 \u20ac"},
+        {"STRING", false, "caf\xe9 \xb5", L"caf\u00e9 \u00b5"},
+        {"STRING", false, "plain", L"plain"},
+        // Asked for UTF-8, it answers with Latin-1 and says so.
+        {"STRING", true, "\xbd caf\xe9", L"\u00bd caf\u00e9"},
     };
     for (const auto& c : cases) {
         text->setSelection(1, text->getTextLength());
         text->setCaretPosition(text->getTextLength());
-        ClipboardServer server(c.bytes, c.target);
+        ClipboardServer server(c.bytes, c.target, c.answersUtf8Requests);
         ASSERT_TRUE(server.owns()) << c.target;
         pump();
         const kel::u32 steps = undoSteps();
