@@ -63,6 +63,10 @@ public:
     ClipboardServer(const ClipboardServer&) = delete;
     ClipboardServer& operator=(const ClipboardServer&) = delete;
 
+    // Announce this size for an incremental transfer instead of the text's
+    // own: the size announced is only a lower bound of what follows.
+    void announceSize(long bytes) { announced = bytes; }
+
     // The clipboard was taken and is being served.
     bool owns() const { return owning; }
     // Requests for the text so far, and transfers of it finished.
@@ -118,7 +122,7 @@ private:
             ++asked;
             // The size first; every chunk follows once the requestor deleted the one before.
             XSelectInput(display, request.requestor, PropertyChangeMask);
-            const long size = static_cast<long>(text.size());
+            const long size = announced >= 0 ? announced.load() : static_cast<long>(text.size());
             XChangeProperty(display, request.requestor, reply.property, incr, 32, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(&size), 1);
             transfers[request.requestor] = Transfer{reply.property, 0};
@@ -156,6 +160,7 @@ private:
     std::map<Window, Transfer> transfers;
     std::atomic<bool> owning{false};
     std::atomic<bool> stop{false};
+    std::atomic<long> announced{-1};
     std::atomic<int> asked{0};
     std::atomic<int> done{0};
     std::thread thread;

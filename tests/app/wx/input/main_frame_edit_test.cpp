@@ -537,6 +537,24 @@ TEST_F(MainFrameEditTest, HugeTextFromAnotherProgramIsRefusedWhileTheWindowAnswe
     EXPECT_EQ(std::wstring(text->getText().c_str()), L"hello");
     EXPECT_EQ(undoSteps(), steps);
 
+    // Announced as small, the text is stopped as it arrives, at the piece
+    // that takes it past the limit.
+    {
+        std::string again(length, 'b');
+        ClipboardServer small(std::move(again));
+        small.announceSize(1);
+        ASSERT_TRUE(small.owns());
+        pump();
+        prompt.acknowledgeMessage();
+        frame->GetEventHandler()->ProcessEvent(paste);
+        EXPECT_EQ(small.requests(), 1);
+        EXPECT_EQ(small.transfersDone(), 0) << "the transfer was left past the bound";
+        ASSERT_EQ(prompt.asked().size(), 2u);
+        EXPECT_EQ(prompt.asked()[1].message, prompt.asked()[0].message);
+        EXPECT_EQ(std::wstring(text->getText().c_str()), L"hello");
+        EXPECT_EQ(undoSteps(), steps);
+    }
+
     dialog_test::Input().key('Z');
     pump(100);
     EXPECT_EQ(text->getTextLength(), 6);
