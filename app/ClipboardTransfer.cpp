@@ -52,11 +52,11 @@ core::stringw groupedDigits(std::size_t value)
     return core::stringw(grouped.c_str(), static_cast<u32>(grouped.size()));
 }
 
-void tellTextTooLong(std::size_t characters)
+void tellTextTooLong(std::size_t characters, bool atLeast = false)
 {
     getUserPrompt().tell(
-        ClipboardTransfer::makePasteTextTooLongMessage(characters, CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS), sAppTitleShort,
-        PromptMessageKind::Warning);
+        ClipboardTransfer::makePasteTextTooLongMessage(characters, CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS, atLeast),
+        sAppTitleShort, PromptMessageKind::Warning);
 }
 
 void tellElementsNotReadable()
@@ -75,16 +75,10 @@ std::size_t countUTF8Characters(const char* bytes, std::size_t size)
     return count;
 }
 
-bool isFlowNode(const WebHierarchicalElement* element)
-{
-    const WebDocumentNode* node = dynamic_cast<const WebDocumentNode*>(element);
-    return node && node->isFlowPositioned();
-}
-
 // Elements that go into a text at the caret: runs and nodes in the text flow.
-bool isInline(const WebHierarchicalElement* element)
+bool isInline(WebHierarchicalElement* element)
 {
-    return element->isType(ETI_TEXT_SPAN) || (element->isType(ETI_NODE) && isFlowNode(element));
+    return element->isType(ETI_TEXT_SPAN) || WebDocumentTextNode::isFlowNode(element);
 }
 
 // The copy of a text node keeps only the runs and flow nodes of the selected
@@ -336,27 +330,43 @@ SEditOutcome ClipboardTransfer::pasteElements(IEditorHost& host, const SEditFocu
 {
     if (pastedCount)
         *pastedCount = 0;
+    if (!host.GetDocument() || !findPasteTarget(host, focus))
+        return SEditOutcome();
+    const RefPtr<WebDocument> loaded = readPastedElements(bytes, size);
+    return pasteElements(host, focus, loaded.get(), pastedCount);
+}
+
+RefPtr<WebDocument> ClipboardTransfer::readPastedElements(const void* bytes, std::size_t size)
+{
+    if (!bytes || size == 0 || size > CLIPBOARD_MAX_PASTE_BYTES)
+        return RefPtr<WebDocument>();
+    RefPtr<WebDocument> loaded = RefPtr<WebDocument>::adopt(new WebDocument());
+    const RefPtr<io::IReadFile> file =
+        RefPtr<io::IReadFile>::adopt(io::createMemoryReadFile(bytes, static_cast<long>(size), "tmp", false));
+    // A stream that did not load whole pastes nothing: the rest of it would
+    // be a guess.
+    if (!file || loaded->loadPastedStream(file.get()) != DOCUMENT_LOAD_OK || loaded->isDamaged())
+        return RefPtr<WebDocument>();
+    return loaded;
+}
+
+SEditOutcome ClipboardTransfer::pasteElements(IEditorHost& host, const SEditFocus& focus, WebDocument* loaded,
+                                              kel::u32* pastedCount)
+{
+    if (pastedCount)
+        *pastedCount = 0;
     WebHierarchicalElement* target = findPasteTarget(host, focus);
     if (!host.GetDocument() || !target)
         return SEditOutcome();
-    if (!bytes || size == 0 || size > CLIPBOARD_MAX_PASTE_BYTES) {
+    if (!loaded) {
         tellElementsNotReadable();
         return SEditOutcome();
     }
     std::vector<ElementRef> pasted;
     {
         UndoScope scope;
-        const RefPtr<WebDocument> loaded = RefPtr<WebDocument>::adopt(new WebDocument());
-        const RefPtr<io::IReadFile> file =
-            RefPtr<io::IReadFile>::adopt(io::createMemoryReadFile(bytes, static_cast<long>(size), "tmp", false));
-        // A stream that did not load whole pastes nothing: the rest of it
-        // would be a guess.
-        if (file && loaded->loadPastedStream(file.get()) == DOCUMENT_LOAD_OK && !loaded->isDamaged()) {
-            pasted = insertLoaded(*loaded, target, scope.getUndoManager());
-            selectPasted(host, focus, pasted);
-        } else {
-            tellElementsNotReadable();
-        }
+        pasted = insertLoaded(*loaded, target, scope.getUndoManager());
+        selectPasted(host, focus, pasted);
     }
     if (pastedCount)
         *pastedCount = static_cast<kel::u32>(pasted.size());
@@ -377,11 +387,6 @@ SPastedText ClipboardTransfer::readPastedText(const char* bytes, std::size_t siz
     read.characters = latin1 ? size : countUTF8Characters(bytes, size);
     if (read.characters > limit) {
         read.state = SPastedText::State::TOO_LONG;
-        return read;
-    }
-    // Well-formed UTF-8 this long holds more characters than that.
-    if (!latin1 && size > limit * CLIPBOARD_MAX_UTF8_CHARACTER_BYTES) {
-        read.state = SPastedText::State::UNREADABLE;
         return read;
     }
     std::unique_ptr<wchar_t[]> units(new wchar_t[read.characters + 1]);
@@ -410,7 +415,7 @@ SEditOutcome ClipboardTransfer::pastePlainText(const SEditFocus& focus, const SP
         return pasteText(focus, text.text);
     case SPastedText::State::TOO_LONG:
         if (focus.onCanvas && focus.editedTextNode)
-            tellTextTooLong(text.characters);
+            tellTextTooLong(text.characters, text.atLeast);
         return SEditOutcome();
     case SPastedText::State::UNREADABLE:
         refuseUnreadableText(focus);
@@ -427,9 +432,11 @@ void ClipboardTransfer::refuseUnreadableText(const SEditFocus& focus)
         getUserPrompt().tell(sPasteTextNotReadable, sAppTitleShort, PromptMessageKind::Warning);
 }
 
-core::stringw ClipboardTransfer::makePasteTextTooLongMessage(std::size_t length, std::size_t limit)
+core::stringw ClipboardTransfer::makePasteTextTooLongMessage(std::size_t length, std::size_t limit, bool atLeast)
 {
     core::stringw message(sPasteTextTooLongPart1);
+    if (atLeast)
+        message += sPasteTextTooLongMoreThan;
     message += groupedDigits(length);
     message += sPasteTextTooLongPart2;
     message += groupedDigits(limit);

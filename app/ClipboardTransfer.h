@@ -15,12 +15,14 @@
 #include <vector>
 
 #include "core/kelString.h"
+#include "core/RefPtr.h"
 #include "core/kelTypes.h"
 #include "document/WebHierarchicalElement.h"
 #include "editor/EditOutcome.h"
 
 class IEditorHost;
 class SelectionModel;
+class WebDocument;
 class WebDocumentTextNode;
 
 // The name of the clipboard format that carries copied elements.
@@ -31,8 +33,8 @@ constexpr std::size_t CLIPBOARD_MAX_PASTE_BYTES = std::size_t(256) << 20;
 // it is inserted and laid out within a second, longer text would leave the
 // window unanswering for as long as it takes and its memory growing with it.
 constexpr std::size_t CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS = 2000000;
-// A character takes at most this many bytes of UTF-8: more bytes than the limit
-// of characters times this are too long whatever they hold.
+// A character takes at most this many bytes of UTF-8: a transfer of text is
+// stopped once it has more bytes than the limit of characters times this.
 constexpr std::size_t CLIPBOARD_MAX_UTF8_CHARACTER_BYTES = 4;
 
 // Where the keyboard focus is, for the Edit commands that act on the
@@ -66,6 +68,8 @@ struct SPastedText {
     State state = State::NONE;
     // Its length in characters: TEXT and TOO_LONG.
     std::size_t characters = 0;
+    // TOO_LONG read only in part: the text has more characters than that.
+    bool atLeast = false;
     // The characters: TEXT only.
     kel::core::stringw text;
 };
@@ -114,6 +118,13 @@ public:
     // takes pastes nothing without a word.
     static SEditOutcome pasteElements(IEditorHost& host, const SEditFocus& focus, const void* bytes, std::size_t size,
                                       kel::u32* pasted = nullptr);
+    // The two halves of it: the bytes read into a document of their own
+    // (null when there are none, too many, or they do not load whole), read
+    // where they lie; then that document's elements pasted, or, when it is
+    // null, the bytes told about as unreadable.
+    static kel::RefPtr<WebDocument> readPastedElements(const void* bytes, std::size_t size);
+    static SEditOutcome pasteElements(IEditorHost& host, const SEditFocus& focus, WebDocument* loaded,
+                                      kel::u32* pasted = nullptr);
     // Text from other programs, only into the text node in edit mode, at its
     // caret in place of its selection (its own undo step). Empty when the
     // text did not change. Text beyond CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS is
@@ -123,8 +134,6 @@ public:
     // (each byte one character); a NUL ending them is its sender's end mark.
     // The characters are counted before any is decoded, and only text within
     // the limit is decoded: a longer text costs one pass over its bytes.
-    // More bytes than the limit takes at the longest UTF-8 character are too
-    // long, or not UTF-8 when they count fewer characters.
     static SPastedText readPastedText(const char* bytes, std::size_t size, bool latin1);
     // Pastes text read by readPastedText as pasteText does, or tells why it
     // was refused (too long, not UTF-8) when a text node is being edited.
@@ -133,6 +142,7 @@ public:
     // UTF-8): a message through the prompt when a text node is being edited;
     // nothing changes.
     static void refuseUnreadableText(const SEditFocus& focus);
-    // The refusal's message: the text's length and the limit, in characters.
-    static kel::core::stringw makePasteTextTooLongMessage(std::size_t length, std::size_t limit);
+    // The refusal's message: the text's length and the limit, in characters;
+    // "more than" the length when it is only a lower bound.
+    static kel::core::stringw makePasteTextTooLongMessage(std::size_t length, std::size_t limit, bool atLeast = false);
 };

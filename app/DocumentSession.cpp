@@ -400,6 +400,10 @@ bool DocumentSession::SaveDocumentAs()
         return false;
     bool appended = false;
     const stringw path = applySaveAsExtension(chosen, filter, &appended);
+    if (isOnlyAnExtension(path)) {
+        getUserPrompt().tell(makeOnlyAnExtensionMessage(path), sAppTitleShort, PromptMessageKind::Warning);
+        return false;
+    }
     if (!confirmReplaceOfExtendedName(getUserPrompt(), path, appended))
         return false;
     StoreCurrentPageInDocument();

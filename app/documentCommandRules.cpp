@@ -190,11 +190,13 @@ stringw makeWriteFailureMessage(const stringw& path, int errorNumber)
 
 bool confirmReplaceOfExtendedName(IUserPrompt& prompt, const stringw& path, bool appended)
 {
-    if (!appended)
-        return true;
     kel::core::string<char> utf8;
     struct stat status;
     const bool exists = kel::io::widePathToUtf8(path.c_str(), utf8) && ::stat(utf8.c_str(), &status) == 0;
+    // A folder of the name is no file to replace: the question would offer
+    // what cannot happen. The write that follows says the folder is in the way.
+    if (!appended || (exists && S_ISDIR(status.st_mode)))
+        return true;
     return !exists || prompt.askOkCancel(makeReplaceFileQuestion(path), sAppTitleShort);
 }
 
@@ -209,8 +211,26 @@ stringw applySaveAsExtension(const stringw& name, int chosenFilter, bool* append
     const bool templateFilter =
         lowerCased(filterPatterns(sDocumentFileSaveDialogExtensions, chosenFilter)) == L"*.skmt";
     stringw withExtension(name);
-    withExtension += templateFilter ? L".skmt" : L".skmd";
+    // "plan." asks for the extension after its dot, not for a second one.
+    const bool endsInDot = !name.empty() && name[name.size() - 1] == L'.';
+    withExtension += (templateFilter ? L".skmt" : L".skmd") + (endsInDot ? 1 : 0);
     return withExtension;
+}
+
+bool isOnlyAnExtension(const stringw& path)
+{
+    const stringw lower = lowerCased(path);
+    const kel::s32 slash = lower.findLast(L'/');
+    const stringw file = slash < 0 ? lower : lower.subString(slash + 1, lower.size() - slash - 1);
+    return file == stringw(L".skmd") || file == stringw(L".skmt");
+}
+
+stringw makeOnlyAnExtensionMessage(const stringw& path)
+{
+    stringw message(sSaveNameOnlyExtensionPart1);
+    message += path;
+    message += sSaveNameOnlyExtensionPart2;
+    return message;
 }
 
 stringw folderOfPath(const stringw& path)

@@ -51,16 +51,23 @@ kel::core::stringw describeWriteError(int errorNumber);
 kel::core::stringw makeWriteFailureMessage(const kel::core::stringw& path, int errorNumber);
 
 // For a name the program extended after the chooser asked about the name as
-// typed: the replace question when a file of the extended name exists. True
-// when the command may go on.
+// typed: the replace question when a file of the extended name exists (a
+// folder of the name is left to the write, which says it is in the way).
+// True when the command may go on.
 bool confirmReplaceOfExtendedName(IUserPrompt& prompt, const kel::core::stringw& path, bool appended);
 
 // The name Save As writes: the name as typed when it ends (in any letter
 // case) with ".skmd" or ".skmt"; otherwise with the extension of the filter
 // chosen in the chooser appended: ".skmt" for the templates' filter, ".skmd"
-// for any other. chosenFilter counts the pairs of
-// sDocumentFileSaveDialogExtensions from 0. *appended tells whether it was.
+// for any other; a name ending in a dot takes the extension after that dot.
+// chosenFilter counts the pairs of sDocumentFileSaveDialogExtensions from 0.
+// *appended tells whether it was.
 kel::core::stringw applySaveAsExtension(const kel::core::stringw& name, int chosenFilter, bool* appended = nullptr);
+// Whether the file part of a name Save As would write is nothing but the
+// extension (".skmd", ".skmt" in any case): a hidden file with no name, which
+// Save As refuses with makeOnlyAnExtensionMessage.
+bool isOnlyAnExtension(const kel::core::stringw& path);
+kel::core::stringw makeOnlyAnExtensionMessage(const kel::core::stringw& path);
 
 // The folder part of a path, without the last '/': "" for a bare name, "/"
 // for a file at the root.

@@ -13,8 +13,10 @@
 // and in lines of 80 characters, and 100 KB in lines; the pasted text is taken out again untimed.
 // And the whole paste command with the text on the clipboard of another
 // program (a connection of its own to the display): 1 MB and the longest
-// accepted text go in, 50 MB and 100 MB are refused; with the longest time the
-// window's timers waited meanwhile and the memory the paste added at its peak.
+// accepted text go in, 50 MB, 100 MB and 1 GiB are refused; with the longest
+// time the window's timers waited meanwhile and the memory the paste added at
+// its peak. The same for our element format offered by another program
+// beyond its bound (300 MB, 1 GiB), refused with one message.
 //
 // Runs in private HOME and XDG folders, so the user's settings and recent
 // files are not touched.
@@ -283,9 +285,16 @@ void BM_PasteFromAnotherProgram(benchmark::State& state)
         state.range(0) > 0 ? static_cast<std::size_t>(state.range(0)) : CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS;
     const bool accepted = length <= CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS;
     std::string text;
-    {
+    if (accepted) {
         const kel::core::stringw wide = pastedText(length, 80);
         text.assign(wide.c_str(), wide.c_str() + wide.size());
+    } else {
+        // Refused texts only need their length: lines of one letter each.
+        text.reserve(length);
+        while (text.size() < length)
+            text +=
+                std::string(std::min<std::size_t>(79, length - text.size() - 1), 'a' + text.size() / 80 % 26) + '\n';
+        text.resize(length);
     }
     ClipboardServer server(std::move(text));
     if (!server.owns()) {
@@ -347,6 +356,67 @@ BENCHMARK(BM_PasteFromAnotherProgram)
     ->Arg(0)
     ->Arg(50000000)
     ->Arg(100000000)
+    ->Arg(1073741824)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// range(0): bytes offered in the element format by another program, beyond
+// what a paste takes; each paste is refused with one message.
+void BM_PasteElementsFromAnotherProgram(benchmark::State& state)
+{
+    benchHome();
+    if (!startBenchToolkit()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    useNativeTextInput = false;
+    TypingWindow window(1.f);
+    window.canvas->SetEditedTextNode(nullptr);
+    const std::size_t length = static_cast<std::size_t>(state.range(0));
+    ClipboardServer server(std::string(length, 'x'), CLIPBOARD_ELEMENTS_FORMAT);
+    if (!server.owns()) {
+        state.SkipWithError("the clipboard could not be taken");
+        return;
+    }
+    window.canvas->SetFocus();
+    settleBenchEvents();
+    const std::size_t nodes = window.node->getParent()->getChildren().size();
+    CountingPrompt prompt;
+    wxTimer ticker;
+    wxStopWatch sinceTick;
+    long longestWait = 0;
+    bool pasting = false;
+    ticker.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (pasting)
+            longestWait = std::max(longestWait, sinceTick.Time());
+        sinceTick.Start();
+    });
+    ticker.Start(10);
+    double addedMB = 0;
+    for (auto _ : state) {
+        malloc_trim(0);
+        const long before = statusKilobytes("VmRSS:");
+        resetPeakMemory();
+        sinceTick.Start();
+        pasting = true;
+        window.frame->PasteFromClipboard();
+        pasting = false;
+        longestWait = std::max(longestWait, sinceTick.Time());
+        state.PauseTiming();
+        addedMB = static_cast<double>(statusKilobytes("VmHWM:") - before) / (1024.0 * 1024.0);
+        if (prompt.told != 1 || window.node->getParent()->getChildren().size() != nodes)
+            state.SkipWithError("the offer was not refused with one message");
+        prompt.told = 0;
+        state.ResumeTiming();
+    }
+    ticker.Stop();
+    state.counters["bytes"] = static_cast<double>(length);
+    state.counters["peak_added_MB"] = addedMB;
+    state.counters["longest_wait_ms"] = static_cast<double>(longestWait);
+}
+BENCHMARK(BM_PasteElementsFromAnotherProgram)
+    ->Arg(300000000)
+    ->Arg(1073741824)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -220,6 +220,8 @@ SKEMIO_TEXT(sButtonSaveChanges, L"Save")
 SKEMIO_TEXT(sButtonDiscardChanges, L"Discard")
 SKEMIO_TEXT(sFileExistsPart1, L"The file '")
 SKEMIO_TEXT(sFileExistsPart2, L"' already exists. Do you want to replace it?")
+SKEMIO_TEXT(sSaveNameOnlyExtensionPart1, L"The name '")
+SKEMIO_TEXT(sSaveNameOnlyExtensionPart2, L"' is only an extension, so the document was not saved. Please type a name in front of it.")
 SKEMIO_TEXT(sDocumentDamagedPart1, L"Part of the document '")
 SKEMIO_TEXT(sDocumentDamagedPart2, L"' could not be read. It opens as an unsaved copy, and the file stays as it was.")
 // The message a load gives once when pictures of the document could not be shown.
@@ -292,6 +294,7 @@ SKEMIO_TEXT(sWebShypeTypePaletteShape, L"Palette Shape")
 // The message when pasted plain text is longer than a text takes at once: its
 // length and the limit, both in characters, stand between the parts.
 SKEMIO_TEXT(sPasteTextTooLongPart1, L"The text on the clipboard has ")
+SKEMIO_TEXT(sPasteTextTooLongMoreThan, L"more than ")
 SKEMIO_TEXT(sPasteTextTooLongPart2, L" characters. At most ")
 SKEMIO_TEXT(sPasteTextTooLongPart3, L" characters can be pasted into a text at once, so nothing was pasted.")
 // The message when the clipboard's text is not in a form text can be read from.

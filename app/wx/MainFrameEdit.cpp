@@ -10,14 +10,14 @@
 #include <wx/dataobj.h>
 #include <wx/textentry.h>
 
-#include <memory>
-
 #include "app/DeleteAndSelectAll.h"
+#include "app/wx/clipboardFetch.h"
 #include "app/wx/DocGraphExplorer.h"
 #include "app/wx/MainFrame.h"
 #include "app/wx/MainView.h"
 #include "core/kelWxString.h"
 #include "dialogs/HeldPrompts.h"
+#include "document/WebDocument.h"
 #include "editor/inputRefusals.h"
 #include "editor/wx/WebDocumentEditor.h"
 
@@ -54,31 +54,6 @@ bool isWithin(const wxWindow* window, const wxWindow* container)
             return true;
     return false;
 }
-
-// Another program's text, taken as its bytes where the toolkit hands them
-// over and judged there: a text too long to paste is only counted, never
-// copied or converted, so a huge offer costs no more than its transfer.
-class PastedTextBytes : public wxDataObjectSimple {
-public:
-    // UTF-8 text (the desktop's Unicode text), else Latin-1 (its plain text).
-    explicit PastedTextBytes(bool utf8)
-        : wxDataObjectSimple(wxDataFormat(utf8 ? wxDF_UNICODETEXT : wxDF_TEXT)), latin1(!utf8)
-    {
-    }
-    // Only ever received, never offered.
-    size_t GetDataSize() const override { return 0; }
-    bool GetDataHere(void*) const override { return false; }
-    bool SetData(size_t len, const void* buf) override
-    {
-        read = ClipboardTransfer::readPastedText(static_cast<const char*>(buf), len, latin1);
-        return true;
-    }
-
-    SPastedText read;
-
-private:
-    bool latin1;
-};
 
 } // namespace
 
@@ -128,11 +103,10 @@ namespace {
 struct SReceivedPaste {
     enum class Kind { NOTHING, ELEMENTS, TEXT, PICTURE };
     Kind kind = Kind::NOTHING;
-    // ELEMENTS: the bytes, when they could be fetched.
-    bool fetched = false;
-    wxCustomDataObject elements{wxDataFormat(CLIPBOARD_ELEMENTS_FORMAT)};
-    // TEXT: the text read as it arrived.
-    std::unique_ptr<PastedTextBytes> text;
+    // ELEMENTS: the elements read; null when they could not be fetched or read.
+    kel::RefPtr<WebDocument> elements;
+    // TEXT: the text, judged as it arrived.
+    SPastedText text;
 };
 
 // Asks the clipboard what it offers and takes what the focus can paste.
@@ -145,19 +119,21 @@ bool receivePaste(const SEditFocus& focus, SReceivedPaste& received)
     wxClipboardLocker locker;
     if (!locker)
         return false;
-    if (wxTheClipboard->IsSupported(received.elements.GetFormat())) {
+    if (wxTheClipboard->IsSupported(wxDataFormat(CLIPBOARD_ELEMENTS_FORMAT))) {
+        // Any program may offer the format: the bytes are read like a file
+        // from a stranger, and an offer beyond the paste limit is refused as
+        // it arrives.
         received.kind = SReceivedPaste::Kind::ELEMENTS;
-        received.fetched = wxTheClipboard->GetData(received.elements);
+        received.elements = clipboardFetch::elements();
         return true;
     }
-    const bool utf8 = focus.editedTextNode && wxTheClipboard->IsSupported(wxDF_UNICODETEXT);
-    if (!focus.editedTextNode || !(utf8 || wxTheClipboard->IsSupported(wxDF_TEXT))) {
+    // Asked for Unicode text, the toolkit answers for X's plain STRING too.
+    if (!focus.editedTextNode || !wxTheClipboard->IsSupported(wxDF_UNICODETEXT)) {
         if (wxTheClipboard->IsSupported(wxDF_BITMAP))
             received.kind = SReceivedPaste::Kind::PICTURE;
         return true;
     }
-    received.text = std::make_unique<PastedTextBytes>(utf8);
-    if (wxTheClipboard->GetData(*received.text))
+    if (clipboardFetch::text(received.text))
         received.kind = SReceivedPaste::Kind::TEXT;
     return true;
 }
@@ -172,17 +148,13 @@ bool MainFrame::PasteFromClipboard()
         return false;
     switch (received.kind) {
     case SReceivedPaste::Kind::ELEMENTS: {
-        // Any program may offer the format: the bytes are read like a file
-        // from a stranger, and an offer beyond the paste limit is refused there.
         // Bytes that could not be fetched are told about like bytes that do not read.
         kel::u32 pasted = 0;
-        ApplyOutcome(ClipboardTransfer::pasteElements(*this, focus,
-                                                      received.fetched ? received.elements.GetData() : nullptr,
-                                                      received.fetched ? received.elements.GetSize() : 0, &pasted));
+        ApplyOutcome(ClipboardTransfer::pasteElements(*this, focus, received.elements.get(), &pasted));
         return pasted > 0;
     }
     case SReceivedPaste::Kind::TEXT: {
-        const SEditOutcome outcome = ClipboardTransfer::pastePlainText(focus, received.text->read);
+        const SEditOutcome outcome = ClipboardTransfer::pastePlainText(focus, received.text);
         ApplyOutcome(outcome);
         return outcome.any();
     }

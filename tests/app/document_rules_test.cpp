@@ -87,6 +87,10 @@ TEST(DocumentRules, SaveAsName)
         {L"/d/plan.txt", 0, L"/d/plan.txt.skmd", true},
         {L"/d/plan.skm", 0, L"/d/plan.skm.skmd", true},
         {L"/d/.skmd", 0, L"/d/.skmd", false},
+        {L"/d/x.", 0, L"/d/x.skmd", true},
+        {L"/d/x.", 1, L"/d/x.skmt", true},
+        {L"/d/x..", 0, L"/d/x..skmd", true},
+        {L"/d/.", 0, L"/d/.skmd", true},
         {L"/d/\u00c4rger", 0, L"/d/\u00c4rger.skmd", true},
         {L"/d/tpl1", 1, L"/d/tpl1.skmt", true},
         {L"/d/tpl1.txt", 1, L"/d/tpl1.txt.skmt", true},
@@ -101,6 +105,25 @@ TEST(DocumentRules, SaveAsName)
         EXPECT_EQ(wide(applySaveAsExtension(c.typed, c.filter, &appended)), c.written);
         EXPECT_EQ(appended, c.appended) << "case " << &c - cases;
     }
+}
+
+// Save As refuses a file named by nothing but its extension; a name in
+// front of it, however short or dotted, is a name.
+TEST(DocumentRules, ANameThatIsOnlyTheExtensionIsNoName)
+{
+    const struct {
+        const wchar_t* path;
+        bool onlyExtension;
+    } cases[] = {
+        {L"/d/.skmd", true},        {L"/d/.SKMT", true},          {L".skmt", true},
+        {L"/d/x.skmd", false},      {L"/d/..skmd", false},        {L"/d/.skmd.skmd", false},
+        {L"/d.skmd/a.skmd", false}, {L"/.skmd/plan.skmt", false}, {L"/d/.skmdx", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isOnlyAnExtension(c.path), c.onlyExtension) << std::wstring(c.path);
+    EXPECT_EQ(wide(makeOnlyAnExtensionMessage(L"/d/.skmt")),
+              L"The name '/d/.skmt' is only an extension, so the document was not saved. Please type a name in front "
+              L"of it.");
 }
 
 TEST(DocumentRules, MessagesNameThePathAndTheReason)

@@ -640,6 +640,54 @@ TEST_F(DocumentSessionTest, SaveAsAsksBeforeReplacingTheNameItAppended)
     EXPECT_EQ(getLastSaveFilePath(), lastFolder);
 }
 
+// Names that cannot be saved under are refused with what stands in the way,
+// and nothing is written: a name that is only the extension, and a folder of
+// the name, typed in full or reached by the appended extension (never asked
+// about as a file to replace).
+TEST_F(DocumentSessionTest, SaveAsRefusesANameThatIsOnlyAnExtensionOrAFolder)
+{
+    std::filesystem::create_directory(folders.document("plan.skmd"));
+    std::filesystem::create_directory(folders.document("box.skmt"));
+    const std::wstring onlyExtension =
+        L"' is only an extension, so the document was not saved. Please type a name in front of it.";
+    const std::wstring folderInTheWay = L"'. A folder of that name is in the way.";
+    const struct {
+        std::string typed;
+        int filter;
+        std::string refused;
+        const std::wstring& because;
+    } cases[] = {
+        {".skmt", 0, ".skmt", onlyExtension},
+        {".SKMD", 0, ".SKMD", onlyExtension},
+        {".", 1, ".skmt", onlyExtension},
+        {"plan", 0, "plan.skmd", folderInTheWay},
+        {"plan.skmd", 0, "plan.skmd", folderInTheWay},
+        {"box.", 1, "box.skmt", folderInTheWay},
+    };
+    for (const auto& c : cases) {
+        prompt.chooseFileToSave(widePath(folders.document(c.typed)).c_str(), c.filter).acknowledgeMessage();
+        EXPECT_FALSE(session->SaveDocumentAs()) << c.typed;
+        const std::vector<Kind> kinds = prompt.askedKinds();
+        ASSERT_GE(kinds.size(), 2u);
+        EXPECT_EQ(std::vector<Kind>(kinds.end() - 2, kinds.end()), (std::vector<Kind>{Kind::SaveFile, Kind::Message}))
+            << c.typed << ": told, never asked";
+        const std::wstring message = prompt.asked().back().message;
+        EXPECT_NE(message.find(L"'" + std::wstring(widePath(folders.document(c.refused)).c_str()) + c.because),
+                  std::wstring::npos)
+            << c.typed << ": " << std::string(message.begin(), message.end());
+        EXPECT_EQ(title(), L"Skemio - Unsaved Document") << c.typed;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folders.document(".skmt")));
+    EXPECT_FALSE(std::filesystem::exists(folders.document(".skmd")));
+    EXPECT_TRUE(recent().empty());
+
+    // A name ending in a dot takes the extension after it.
+    prompt.chooseFileToSave(widePath(folders.document("x.")).c_str());
+    EXPECT_TRUE(session->SaveDocumentAs());
+    EXPECT_TRUE(std::filesystem::is_regular_file(folders.document("x.skmd")));
+    EXPECT_EQ(title(), L"Skemio - x.skmd");
+}
+
 // "Skemio Template (*.skmt)" chosen and a bare name typed: a template is
 // written, in the document format, and it opens as one.
 TEST_F(DocumentSessionTest, SaveAsWithTheTemplateFilterWritesATemplate)

@@ -5,14 +5,17 @@
 // line between them, with the pasted bytes also tried in text mode. Whatever
 // was pasted must undo away to the page as it was and redo again, and the
 // page must still lay out and draw; bytes that do not read are told about
-// once. The same bytes are read as another program's plain text too, and
-// pasted at the caret of the text being edited.
+// once. The same bytes are read as another program's plain text too, whole
+// and in the pieces a transfer brings them in, and pasted at the caret of the
+// text being edited.
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "app/ClipboardTransfer.h"
+#include "app/PasteIntake.h"
 #include "dialogs/UserPrompt.h"
 #include "document/Diagram.h"
 #include "document/UndoManager.h"
@@ -126,6 +129,14 @@ void pasteAsText(const SEditFocus& editing, const uint8_t* data, size_t size)
         const SPastedText read = ClipboardTransfer::readPastedText(reinterpret_cast<const char*>(data), size, latin1);
         if (read.state == SPastedText::State::TEXT ? read.text.size() != read.characters : !read.text.empty())
             __builtin_trap(); // only text a paste takes is decoded, every character of it
+        PasteIntake intake(latin1 ? PasteIntake::Kind::LATIN1_TEXT : PasteIntake::Kind::UTF8_TEXT);
+        const size_t piece = 1 + (size > 0 ? data[0] % 61 : 0);
+        bool taking = intake.announce(size);
+        for (size_t at = 0; taking && at < size; at += piece)
+            taking = intake.take(reinterpret_cast<const char*>(data) + at, std::min(piece, size - at));
+        const SPastedText pieced = intake.text();
+        if (pieced.state != read.state || pieced.characters != read.characters || pieced.text != read.text)
+            __builtin_trap(); // text read in pieces reads as the whole does
         const core::stringw before = editing.editedTextNode->getText();
         const u32 steps = undo->getUndoStepCount();
         if (ClipboardTransfer::pastePlainText(editing, read).any()) {

@@ -10,9 +10,12 @@
 //   ASSERT_TRUE(server.owns());
 //   ... paste ...
 //
-// It serves the targets list and UTF8_STRING (the text's bytes as given),
-// until it is destroyed or another client takes the clipboard. A program that
-// uses it links the X11 client library.
+// It serves the targets list and one target, UTF8_STRING unless told another
+// (STRING for Latin-1 text as older programs offer it, or a private format),
+// with the bytes as given, until it is destroyed or another client takes the
+// clipboard. Told to, it answers a request for UTF8_STRING with its own
+// target's bytes, labelled as that target, as some programs offering STRING
+// do. A program that uses it links the X11 client library.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
@@ -28,7 +31,8 @@
 
 class ClipboardServer {
 public:
-    explicit ClipboardServer(std::string text) : text(std::move(text))
+    explicit ClipboardServer(std::string text, const char* target = "UTF8_STRING", bool answersUtf8Requests = false)
+        : text(std::move(text))
     {
         display = XOpenDisplay(nullptr);
         if (!display)
@@ -36,7 +40,8 @@ public:
         window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
         clipboard = XInternAtom(display, "CLIPBOARD", False);
         targets = XInternAtom(display, "TARGETS", False);
-        utf8 = XInternAtom(display, "UTF8_STRING", False);
+        offered = XInternAtom(display, target, False);
+        alsoAnswered = answersUtf8Requests ? XInternAtom(display, "UTF8_STRING", False) : offered;
         incr = XInternAtom(display, "INCR", False);
         // A request of at most 256 KiB, and never more than the server takes at once.
         chunk = std::min<std::size_t>(std::size_t(1) << 18, std::size_t(XMaxRequestSize(display)) * 4 - 1024);
@@ -59,9 +64,14 @@ public:
     ClipboardServer(const ClipboardServer&) = delete;
     ClipboardServer& operator=(const ClipboardServer&) = delete;
 
+    // Announce this size for an incremental transfer instead of the text's
+    // own: the size announced is only a lower bound of what follows.
+    void announceSize(long bytes) { announced = bytes; }
+
     // The clipboard was taken and is being served.
     bool owns() const { return owning; }
-    // Transfers of the text finished so far.
+    // Requests for the text so far, and transfers of it finished.
+    int requests() const { return asked; }
     int transfersDone() const { return done; }
     // While held, requests wait unanswered, as they do at a program that is busy:
     // a paste then waits for as long as the test wants.
@@ -108,17 +118,19 @@ private:
         reply.time = request.time;
         reply.property = request.property == None ? request.target : request.property;
         if (request.target == targets) {
-            const Atom offered[] = {targets, utf8};
+            const Atom list[] = {targets, offered};
             XChangeProperty(display, request.requestor, reply.property, XA_ATOM, 32, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(offered), 2);
-        } else if (request.target == utf8 && text.size() <= chunk) {
-            XChangeProperty(display, request.requestor, reply.property, utf8, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(list), 2);
+        } else if ((request.target == offered || request.target == alsoAnswered) && text.size() <= chunk) {
+            ++asked;
+            XChangeProperty(display, request.requestor, reply.property, offered, 8, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
             ++done;
-        } else if (request.target == utf8) {
+        } else if (request.target == offered || request.target == alsoAnswered) {
+            ++asked;
             // The size first; every chunk follows once the requestor deleted the one before.
             XSelectInput(display, request.requestor, PropertyChangeMask);
-            const long size = static_cast<long>(text.size());
+            const long size = announced >= 0 ? announced.load() : static_cast<long>(text.size());
             XChangeProperty(display, request.requestor, reply.property, incr, 32, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(&size), 1);
             transfers[request.requestor] = Transfer{reply.property, 0};
@@ -136,7 +148,7 @@ private:
             return;
         Transfer& transfer = found->second;
         const std::size_t length = std::min(chunk, text.size() - transfer.sent);
-        XChangeProperty(display, requestor, property, utf8, 8, PropModeReplace,
+        XChangeProperty(display, requestor, property, offered, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(text.data() + transfer.sent), static_cast<int>(length));
         transfer.sent += length;
         // The empty chunk after the last one ends the transfer.
@@ -151,12 +163,14 @@ private:
     const std::string text;
     Display* display = nullptr;
     Window window = 0;
-    Atom clipboard = 0, targets = 0, utf8 = 0, incr = 0;
+    Atom clipboard = 0, targets = 0, offered = 0, alsoAnswered = 0, incr = 0;
     std::size_t chunk = 0;
     std::map<Window, Transfer> transfers;
     std::atomic<bool> owning{false};
     std::atomic<bool> stop{false};
     std::atomic<bool> holding{false};
+    std::atomic<long> announced{-1};
+    std::atomic<int> asked{0};
     std::atomic<int> done{0};
     std::thread thread;
 };

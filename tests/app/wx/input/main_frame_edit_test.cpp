@@ -11,6 +11,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/ClipboardTransfer.h"
 #include "app/wx/DocGraphExplorer.h"
@@ -273,6 +274,48 @@ TEST_F(MainFrameEditTest, ForeignBytesInOurFormatPasteNothingAndSaySo)
     EXPECT_EQ(undoSteps(), steps);
 }
 
+// Our format offered by another program comes over the display: a stream of
+// a page pastes the page, bytes that do not read are told about once.
+TEST_F(MainFrameEditTest, ElementsFromAnotherProgramPasteOrAreToldAbout)
+{
+    focusExplorer();
+    frame->SetSelectedElement(page, true, false);
+    std::vector<char> stream;
+    {
+        WebDocument* source = new WebDocument();
+        Diagram* copied = source->createPage(nullptr);
+        copied->setName(L"Elsewhere");
+        ClipboardTransfer::ElementList list;
+        list.push_back(copied);
+        ASSERT_TRUE(ClipboardTransfer::writeElementForm(list, stream));
+        source->drop();
+    }
+    const std::string junk("qzwT0120\0\0\0\0\x02\0\xff\xff\xff\x7f", 16);
+    const kel::u32 steps = undoSteps();
+    {
+        ClipboardServer server(junk, CLIPBOARD_ELEMENTS_FORMAT);
+        ASSERT_TRUE(server.owns());
+        pump();
+        prompt.acknowledgeMessage();
+        sendCommand(ID_EDIT_PASTE);
+        EXPECT_EQ(server.requests(), 1);
+        ASSERT_EQ(prompt.asked().size(), 1u);
+        EXPECT_EQ(prompt.asked()[0].message, L"The content of the clipboard could not be read, so nothing was pasted.");
+        EXPECT_EQ(document->getChildren().size(), 1u);
+        EXPECT_EQ(undoSteps(), steps);
+    }
+    ClipboardServer server(std::string(stream.begin(), stream.end()), CLIPBOARD_ELEMENTS_FORMAT);
+    ASSERT_TRUE(server.owns());
+    pump();
+    frame->SetSelectedElement(page, true, false);
+    sendCommand(ID_EDIT_PASTE);
+    EXPECT_EQ(server.requests(), 1);
+    ASSERT_EQ(document->getChildren().size(), 2u);
+    EXPECT_EQ(nameOf(*++document->getChildren().begin()), L"Elsewhere");
+    EXPECT_EQ(undoSteps(), steps + 1);
+    EXPECT_EQ(prompt.asked().size(), 1u);
+}
+
 // A picture another program put on the clipboard cannot be pasted: nothing goes
 // in, and the user hears so once, with what to do instead.
 TEST_F(MainFrameEditTest, APictureOnTheClipboardIsToldAboutOnce)
@@ -415,9 +458,46 @@ TEST_F(MainFrameEditTest, PastedTextTooLongOrUnreadableIsRefusedAndTheWindowAnsw
     canvas->Unbind(wxEVT_PAINT, onPaint);
 }
 
-// 50 MB of text from another program: refused with its length, told once,
-// while the window's timers keep running as the bytes arrive; the next key
-// goes into the text as usual.
+// Text another program offers in one form only pastes as that form reads:
+// UTF-8 as the desktop's Unicode text, Latin-1 as X's plain STRING (each byte
+// one character), which older programs offer alone, labelling their answer
+// as STRING whatever they were asked for.
+TEST_F(MainFrameEditTest, TextFromAnotherProgramPastesInTheOneFormItIsOfferedIn)
+{
+    WebDocumentEditor* canvas = nullptr;
+    WebDocumentTextNode* text = editedText(L">", &canvas);
+    pump();
+    ASSERT_EQ(canvas->GetEditedTextNode(), text);
+    const struct {
+        const char* target;
+        bool answersUtf8Requests;
+        std::string bytes;
+        std::wstring pasted;
+    } cases[] = {
+        {"UTF8_STRING", false, "caf\xc3\xa9 \xe2\x82\xac", L"caf\u00e9 \u20ac"},
+        {"STRING", false, "caf\xe9 \xb5", L"caf\u00e9 \u00b5"},
+        {"STRING", false, "plain", L"plain"},
+        // Asked for UTF-8, it answers with Latin-1 and says so.
+        {"STRING", true, "\xbd caf\xe9", L"\u00bd caf\u00e9"},
+    };
+    for (const auto& c : cases) {
+        text->setSelection(1, text->getTextLength());
+        text->setCaretPosition(text->getTextLength());
+        ClipboardServer server(c.bytes, c.target, c.answersUtf8Requests);
+        ASSERT_TRUE(server.owns()) << c.target;
+        pump();
+        const kel::u32 steps = undoSteps();
+        sendCommand(ID_EDIT_PASTE);
+        EXPECT_EQ(server.requests(), 1) << c.target << " came from the other program";
+        EXPECT_EQ(std::wstring(text->getText().c_str()), L">" + c.pasted) << c.target;
+        EXPECT_EQ(undoSteps(), steps + 1) << c.target;
+    }
+    EXPECT_TRUE(prompt.asked().empty());
+}
+
+// 50 MB of text from another program: refused once past the limit, with the
+// transfer left there, told once, while the window's timers keep running as
+// the bytes arrive; the next key goes into the text as usual.
 TEST_F(MainFrameEditTest, HugeTextFromAnotherProgramIsRefusedWhileTheWindowAnswers)
 {
     WebDocumentEditor* canvas = nullptr;
@@ -449,14 +529,34 @@ TEST_F(MainFrameEditTest, HugeTextFromAnotherProgramIsRefusedWhileTheWindowAnswe
     frame->GetEventHandler()->ProcessEvent(paste);
     const int during = ticks - before;
     ticker.Stop();
-    EXPECT_EQ(server.transfersDone(), 1) << "the text came from the other program";
+    EXPECT_EQ(server.requests(), 1) << "the text came from the other program";
+    EXPECT_EQ(server.transfersDone(), 0) << "the transfer was left past the bound";
     EXPECT_GT(during, 0) << "the window's timers ran while the text arrived";
     ASSERT_EQ(prompt.asked().size(), 1u);
+    EXPECT_GT(length, CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS);
     EXPECT_EQ(prompt.asked()[0].message,
-              std::wstring(
-                  ClipboardTransfer::makePasteTextTooLongMessage(length, CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS).c_str()));
+              L"The text on the clipboard has more than 2\u202F000\u202F000 characters. At most 2\u202F000\u202F000 "
+              L"characters can be pasted into a text at once, so nothing was pasted.");
     EXPECT_EQ(std::wstring(text->getText().c_str()), L"hello");
     EXPECT_EQ(undoSteps(), steps);
+
+    // Announced as small, the text is stopped as it arrives, at the piece
+    // that takes it past the limit.
+    {
+        std::string again(length, 'b');
+        ClipboardServer small(std::move(again));
+        small.announceSize(1);
+        ASSERT_TRUE(small.owns());
+        pump();
+        prompt.acknowledgeMessage();
+        frame->GetEventHandler()->ProcessEvent(paste);
+        EXPECT_EQ(small.requests(), 1);
+        EXPECT_EQ(small.transfersDone(), 0) << "the transfer was left past the bound";
+        ASSERT_EQ(prompt.asked().size(), 2u);
+        EXPECT_EQ(prompt.asked()[1].message, prompt.asked()[0].message);
+        EXPECT_EQ(std::wstring(text->getText().c_str()), L"hello");
+        EXPECT_EQ(undoSteps(), steps);
+    }
 
     dialog_test::Input().key('Z');
     pump(100);
