@@ -358,15 +358,13 @@ SEditOutcome ClipboardTransfer::pasteElements(IEditorHost& host, const SEditFocu
     WebHierarchicalElement* target = findPasteTarget(host, focus);
     if (!host.GetDocument() || !target)
         return SEditOutcome();
-    if (!loaded) {
-        tellElementsNotReadable();
-        return SEditOutcome();
-    }
     std::vector<ElementRef> pasted;
-    {
+    if (loaded) {
         UndoScope scope;
         pasted = insertLoaded(*loaded, target, scope.getUndoManager());
         selectPasted(host, focus, pasted);
+    } else {
+        tellElementsNotReadable();
     }
     if (pastedCount)
         *pastedCount = static_cast<kel::u32>(pasted.size());

@@ -622,7 +622,8 @@ TEST_F(MainFrameEditTest, AMessageDueWhileAPasteArrivesComesAfterItAndTheWindowA
         frame->GetEventHandler()->ProcessEvent(paste);
         watch.Stop();
         EXPECT_TRUE(dueInsideTheWait) << "the picture was found undecodable while the text arrived";
-        EXPECT_EQ(server.transfersDone(), 1);
+        // A text that pastes arrives whole; one too long is stopped as it arrives.
+        EXPECT_EQ(server.transfersDone(), c.pastes ? 1 : 0);
 
         // The paste's own outcome, and nothing else yet.
         if (c.pastes) {
@@ -632,7 +633,8 @@ TEST_F(MainFrameEditTest, AMessageDueWhileAPasteArrivesComesAfterItAndTheWindowA
         } else {
             ASSERT_EQ(prompt.asked().size(), 1u);
             EXPECT_EQ(prompt.asked()[0].message, std::wstring(ClipboardTransfer::makePasteTextTooLongMessage(
-                                                                  c.length, CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS)
+                                                                  CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS,
+                                                                  CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS, true)
                                                                   .c_str()));
             EXPECT_EQ(std::wstring(text->getText().c_str()), L"hello");
             EXPECT_EQ(undoSteps(), steps);
