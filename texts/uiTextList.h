@@ -220,8 +220,6 @@ SKEMIO_TEXT(sButtonSaveChanges, L"Save")
 SKEMIO_TEXT(sButtonDiscardChanges, L"Discard")
 SKEMIO_TEXT(sFileExistsPart1, L"The file '")
 SKEMIO_TEXT(sFileExistsPart2, L"' already exists. Do you want to replace it?")
-SKEMIO_TEXT(sSaveNameOnlyExtensionPart1, L"The name '")
-SKEMIO_TEXT(sSaveNameOnlyExtensionPart2, L"' is only an extension, so the document was not saved. Please type a name in front of it.")
 SKEMIO_TEXT(sDocumentDamagedPart1, L"Part of the document '")
 SKEMIO_TEXT(sDocumentDamagedPart2, L"' could not be read. It opens as an unsaved copy, and the file stays as it was.")
 // The message a load gives once when pictures of the document could not be shown.
@@ -291,6 +289,9 @@ SKEMIO_TEXT(sElementTypeMindMapRoot, L"MindMapRoot")
 SKEMIO_TEXT(sElementTypeMindMapNode, L"MindMapNode")
 // The shape type the Properties pane shows for a palette shape without a name.
 SKEMIO_TEXT(sWebShypeTypePaletteShape, L"Palette Shape")
+// The message when Save As is given a name that is only the extension.
+SKEMIO_TEXT(sSaveNameOnlyExtensionPart1, L"The name '")
+SKEMIO_TEXT(sSaveNameOnlyExtensionPart2, L"' is only an extension, so the document was not saved. Please type a name in front of it.")
 // The message when pasted plain text is longer than a text takes at once: its
 // length and the limit, both in characters, stand between the parts.
 SKEMIO_TEXT(sPasteTextTooLongPart1, L"The text on the clipboard has ")
