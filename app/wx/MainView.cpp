@@ -176,14 +176,26 @@ void MainView::ClosePagesOfRemovedElements(WebDocument* document)
     ++calls.closeRemoved;
     if (!document)
         return;
+    // The notebook hands the focus to the tab that comes to the front, and
+    // so brings the main window over the floating pane the page was removed
+    // from. That pane's window is given back the front, and with it the
+    // focus it had. A window held by a closing tab is gone by then.
+    wxWindow* const focus = wxWindow::FindFocus();
+    wxWindow* const focusWindow = focus && !IsDescendant(focus) ? wxGetTopLevelParent(focus) : nullptr;
+    const bool focusElsewhere = focusWindow && focusWindow != wxGetTopLevelParent(this);
+    bool closed = false;
     size_t i = 0;
     while (i < GetPageCount()) {
         WebDocumentView* view = GetPageView(i);
-        if (view && document->containsElement(view->GetDocumentElement()))
+        if (view && document->containsElement(view->GetDocumentElement())) {
             ++i;
-        else
+        } else {
             DeletePage(i);
+            closed = true;
+        }
     }
+    if (closed && focusElsewhere)
+        focusWindow->Raise();
 }
 
 void MainView::UpdateAllPages(bool selectionOnly, bool updateTextControl)
