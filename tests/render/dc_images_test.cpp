@@ -277,11 +277,18 @@ TEST_F(DcSave, JpegQualityIs92)
 TEST_F(DcSave, EmptyNamePutsTheBitmapOnTheClipboard)
 {
     paint();
-    ASSERT_TRUE(renderer.saveRenderedBitmap(L""));
-    ASSERT_TRUE(wxTheClipboard->Open());
+    // Another test program on the shared display may put its own picture on
+    // the clipboard between the copy and the read: the copy is made again
+    // until its own picture is read back.
     wxBitmapDataObject data;
-    const bool got = wxTheClipboard->IsSupported(wxDF_BITMAP) && wxTheClipboard->GetData(data);
-    wxTheClipboard->Close();
+    bool got = false;
+    for (int attempt = 0; attempt < 20 && !got; ++attempt) {
+        ASSERT_TRUE(renderer.saveRenderedBitmap(L""));
+        ASSERT_TRUE(wxTheClipboard->Open());
+        got = wxTheClipboard->IsSupported(wxDF_BITMAP) && wxTheClipboard->GetData(data) &&
+              data.GetBitmap().GetSize() == wxSize(64, 48);
+        wxTheClipboard->Close();
+    }
     ASSERT_TRUE(got);
     const wxImage image = data.GetBitmap().ConvertToImage();
     EXPECT_EQ(image.GetWidth(), 64);

@@ -113,11 +113,18 @@ TEST_F(PageExportTest, PictureIsWrittenByItsExtensionAtTheResolution)
 
 TEST_F(PageExportTest, CopyPutsThePictureOfTheExportSizeOnTheClipboard)
 {
-    ASSERT_EQ(exportPageImage(&renderer, *page, 3, stringw()), EExportResult::Done);
-    ASSERT_TRUE(wxTheClipboard->Open());
+    // Another test program on the shared display may put its own picture on
+    // the clipboard between the copy and the read: the copy is made again
+    // until its own picture is read back.
     wxBitmapDataObject data;
-    const bool got = wxTheClipboard->IsSupported(wxDF_BITMAP) && wxTheClipboard->GetData(data);
-    wxTheClipboard->Close();
+    bool got = false;
+    for (int attempt = 0; attempt < 20 && !got; ++attempt) {
+        ASSERT_EQ(exportPageImage(&renderer, *page, 3, stringw()), EExportResult::Done);
+        ASSERT_TRUE(wxTheClipboard->Open());
+        got = wxTheClipboard->IsSupported(wxDF_BITMAP) && wxTheClipboard->GetData(data) &&
+              data.GetBitmap().GetSize() == wxSize(720, 420);
+        wxTheClipboard->Close();
+    }
     ASSERT_TRUE(got);
     const wxImage image = data.GetBitmap().ConvertToImage();
     EXPECT_EQ(image.GetWidth(), 720);
