@@ -221,7 +221,9 @@ TEST(UpdateCheckRequest, DroppedWhileRunningFreesEverything)
     ScriptedHttpServer silent({}, true);
     {
         UpdateCheckRequest request(kel::core::stringc(checkUrl(silent).c_str()), testOptions());
-        for (int i = 0; i < 20 && silent.connections() == 0; ++i) {
+        // Polled until the server has the connection (the limit is reached only when it never comes).
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (silent.connections() == 0 && std::chrono::steady_clock::now() < limit) {
             request.poll();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }

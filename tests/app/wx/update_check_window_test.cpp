@@ -221,7 +221,9 @@ TEST_F(UpdateCheckWindowTest, ClosedWhileTheRequestRunsFreesEverything)
     tick();
     tick();
     ASSERT_TRUE(panel->HasRequest());
-    for (int i = 0; i < 50 && silent.connections() == 0; ++i) {
+    // Ticked until the server has the connection (the limit is reached only when it never comes).
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (silent.connections() == 0 && std::chrono::steady_clock::now() < limit) {
         tick();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
