@@ -167,6 +167,9 @@ public:
     // Waits for every picture still decoding and delivers them all: outputs never go
     // without a picture.
     void finishPendingDecodes();
+    // Waits for every picture still decoding without delivering any: their results wait
+    // for deliverDecodedImages, as they do when the window's thread is busy elsewhere.
+    void waitForPendingDecodes();
     // Images whose pixels have not come yet.
     kel::u32 getPendingDecodeCount() const { return static_cast<kel::u32>(pendingDecodes.size()); }
     // The names of the images found undecodable since the last call.

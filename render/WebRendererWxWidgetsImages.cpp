@@ -221,6 +221,12 @@ void WebRendererWxWidgets::finishPendingDecodes()
     deliverDecodedImages();
 }
 
+void WebRendererWxWidgets::waitForPendingDecodes()
+{
+    if (decodeQueue && !pendingDecodes.empty())
+        decodeQueue->waitUntilIdle();
+}
+
 std::vector<WebRenderer::stringw> WebRendererWxWidgets::takeUnreadableImageNames()
 {
     std::vector<stringw> taken;

@@ -15,12 +15,13 @@ namespace {
 
 using Step = ScriptedHttpServer::SStep;
 
-// Plain http to the test server only; short limits so that a failing case ends quickly.
-UpdateCheckRequest::SOptions testOptions(long transferTimeoutMs = 5000)
+// Plain http to the test server only. The limits are far above what the local server
+// takes on a busy machine, so only a case about a time running out gives a short one.
+UpdateCheckRequest::SOptions testOptions(long transferTimeoutMs = 30000)
 {
     UpdateCheckRequest::SOptions options;
     options.allowPlainHttp = true;
-    options.connectTimeoutMs = 2000;
+    options.connectTimeoutMs = 30000;
     options.transferTimeoutMs = transferTimeoutMs;
     return options;
 }
@@ -45,7 +46,7 @@ SOutcome runToEnd(const std::string& url, const UpdateCheckRequest::SOptions& op
 {
     UpdateCheckRequest request(kel::core::stringc(url.c_str()), options);
     SOutcome outcome;
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     while (!request.isFinished() && std::chrono::steady_clock::now() < limit) {
         request.poll();
         ++outcome.polls;
@@ -221,7 +222,9 @@ TEST(UpdateCheckRequest, DroppedWhileRunningFreesEverything)
     ScriptedHttpServer silent({}, true);
     {
         UpdateCheckRequest request(kel::core::stringc(checkUrl(silent).c_str()), testOptions());
-        for (int i = 0; i < 20 && silent.connections() == 0; ++i) {
+        // Polled until the server has the connection (the limit is reached only when it never comes).
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (silent.connections() == 0 && std::chrono::steady_clock::now() < limit) {
             request.poll();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }

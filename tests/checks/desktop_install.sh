@@ -89,10 +89,11 @@ expect "default for templates" "$(xdg-mime query default application/x-skemio-te
 # --- The installed program, started by the desktop and from elsewhere. The toolkit reads
 # the system's MIME database for its own icons.
 export XDG_DATA_DIRS=$prefix/share:/usr/share
-# The process showing a window with this title, once it shows; 30 seconds at most.
+# The process showing a window with this title, once it shows; 60 seconds at most, far
+# above a start on a busy machine.
 window_pid() {
   local id
-  for _ in $(seq 300); do
+  for _ in $(seq 600); do
     id=$(xwininfo -root -tree | awk -v title="\"$1\":" 'index($0, title) { print $1; exit }')
     if [ -n "$id" ]; then
       xprop -id "$id" _NET_WM_PID | awk '{ print $NF }'

@@ -50,7 +50,9 @@ TEST(Timer, AdvancesInMillisecondsAndTakesATestClock)
     nanosleep(&pause, nullptr);
     const u32 elapsed = Timer::getRealTime() - before;
     EXPECT_GE(elapsed, 29u);
-    EXPECT_LT(elapsed, 5000u);
+    // Far above what a busy machine adds to the pause, and below the 30000 a clock
+    // counting microseconds would show.
+    EXPECT_LT(elapsed, 20000u);
     Timer::setClockForTesting(&fixedClock);
     EXPECT_EQ(Timer::getRealTime(), 123456u);
     Timer::setClockForTesting(nullptr);

@@ -351,13 +351,7 @@ TEST_F(IconComboBoxTest, ClicksOpenTheListAndChooseARow)
     int chosen = -1;
     combo->Bind(wxEVT_COMBOBOX, [&](wxCommandEvent& event) { chosen = event.GetInt(); });
 
-    auto waitFor = [](const std::function<bool()>& done) {
-        for (int i = 0; i < 200 && !done(); ++i) {
-            wxYield();
-            wxMilliSleep(10);
-        }
-        return done();
-    };
+    auto waitFor = [](const std::function<bool()>& done) { return dialog_test::pumpUntil(done); };
     ASSERT_TRUE(waitFor([&] { return combo->IsShownOnScreen() && combo->GetScreenRect().GetWidth() > 0; }));
     wxUIActionSimulator mouse;
     const wxRect face = combo->GetScreenRect();
@@ -389,15 +383,20 @@ TEST_F(IconComboBoxTest, SettingWhatIsShownRepaintsNothingAndAnyChangeStillAppli
         event.Skip();
     });
     ASSERT_TRUE(pumpUntil([&] { return paints > 0; }));
-    const auto paintsAfter = [&](const std::function<void()>& change) {
+    // A repaint that should come is waited for; where none should, a short
+    // pump is the time one would take to come.
+    const auto paintsAfter = [&](const std::function<void()>& change, bool repaints = false) {
         pump();
         paints = 0;
         change();
-        pump(150);
+        if (repaints)
+            pumpUntil([&] { return paints > 0; });
+        else
+            pump(150);
         return paints;
     };
 
-    EXPECT_GT(paintsAfter([&] { combo->SetSelection(1); }), 0);
+    EXPECT_GT(paintsAfter([&] { combo->SetSelection(1); }, true), 0);
     EXPECT_EQ(paintsAfter([&] { combo->SetSelection(1); }), 0);
     EXPECT_EQ(paintsAfter([&] { combo->ChangeValue("12"); }), 0);
     EXPECT_EQ(combo->GetValue(), "12");

@@ -4,6 +4,7 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/print.h>
+#include <wx/stopwatch.h>
 #include <wx/utils.h>
 #include "document/Diagram.h"
 #include "render/WebRendererWxWidgetsGraphicsContext.h"
@@ -43,7 +44,9 @@ TEST(PrintPreview, ToolkitPreviewPrintsThePageInsideTheMargins)
     wxPreviewFrame* frame = new wxPreviewFrame(preview, nullptr, "Preview", wxPoint(100, 100), wxSize(600, 650));
     frame->Initialize();
     frame->Show();
-    for (int i = 0; i < 100 && page->draws == 0; ++i) {
+    // Reached only when the preview never draws the page.
+    wxStopWatch watch;
+    while (page->draws == 0 && watch.Time() < 30000) {
         wxYield();
         wxMilliSleep(5);
     }

@@ -237,7 +237,7 @@ private:
 // with clickButton.
 // A watchdog ends a dialog the steps failed to close with wxID_ABORT, so a broken test
 // fails instead of hanging.
-inline int showModalWith(wxDialog& dialog, std::function<void()> steps, int timeoutMs = 15000)
+inline int showModalWith(wxDialog& dialog, std::function<void()> steps, int timeoutMs = kEventMs)
 {
     wxTimer watchdog;
     watchdog.Bind(wxEVT_TIMER, [&dialog](wxTimerEvent&) {

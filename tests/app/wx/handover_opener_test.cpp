@@ -79,7 +79,9 @@ protected:
         std::future<std::pair<InstanceStart, std::string>> later = std::async(std::launch::async, [&] {
             std::unique_ptr<InstanceChannel> none;
             std::string reason;
-            const InstanceStart result = InstanceChannel::claimOrHandOver(place, request, none, reason);
+            // Every outcome here is an answer; the waits end only when the test fails.
+            const SInstanceTimes patient{dialog_test::kEventMs, dialog_test::kEventMs, {}};
+            const InstanceStart result = InstanceChannel::claimOrHandOver(place, request, none, reason, patient);
             return std::make_pair(result, reason);
         });
         while (later.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)

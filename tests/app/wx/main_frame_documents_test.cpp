@@ -30,6 +30,7 @@
 #include "nodes/WebDocumentImageNode.h"
 #include "nodes/WebDocumentTextNode.h"
 #include "render/WebImage.h"
+#include "render/WebRendererWxWidgets.h"
 #include "tests/app/wx/main_frame_fixture.h"
 #include "tests/support/DocumentFiles.h"
 #include "tests/support/FakeClock.h"
@@ -323,13 +324,16 @@ TEST_F(DocumentCommandsTest, PicturesWaitWhileADocumentIsReadAndThoseOfTheOneRep
     ASSERT_NE(shown, nullptr);
     ASSERT_TRUE(shown->isPending());
 
+    auto* renderer = dynamic_cast<WebRendererWxWidgets*>(getCurrentRenderer());
+    ASSERT_NE(renderer, nullptr);
     int updates = 0;
     bool deliveredDuringRead = false;
     prompt.duringProgress([&] {
-        // By the first update the worker has decoded the picture; then
-        // whatever the progress dialog lets run, runs.
+        // At the first update the worker is let finish the picture, so its
+        // result waits to be taken; then whatever the progress dialog lets
+        // run, runs.
         if (updates++ == 0)
-            wxMilliSleep(300);
+            renderer->waitForPendingDecodes();
         dialog_test::pump(20);
         deliveredDuringRead = deliveredDuringRead || !shown->isPending();
     });
@@ -341,7 +345,10 @@ TEST_F(DocumentCommandsTest, PicturesWaitWhileADocumentIsReadAndThoseOfTheOneRep
     ASSERT_GT(updates, 0) << "the read showed no progress";
     EXPECT_FALSE(deliveredDuringRead);
     EXPECT_STREQ(firstChild(frame->GetDocument())->getName(), L"Long");
-    // The replaced document's picture comes to nobody: no word of it.
+    // The replaced document's picture comes to nobody: no word of it. Once no
+    // picture is pending any more, the short pump gives a message that should
+    // not come (it would be held for the event loop) the time to show.
+    EXPECT_TRUE(dialog_test::pumpUntil([&] { return renderer->getPendingDecodeCount() == 0; }));
     dialog_test::pump(800);
     EXPECT_TRUE(prompt.asked().empty());
 }

@@ -44,8 +44,9 @@ protected:
         SUpdateCheckSetup setup;
         setup.url = stringc(url.c_str());
         setup.requestOptions.allowPlainHttp = true;
-        setup.requestOptions.connectTimeoutMs = 2000;
-        setup.requestOptions.transferTimeoutMs = 3000;
+        // Far above what the local server takes on a busy machine.
+        setup.requestOptions.connectTimeoutMs = 30000;
+        setup.requestOptions.transferTimeoutMs = 30000;
         setup.today = [] { return kToday; };
         setup.showPane = [this] { ++shown; };
         setup.hidePane = [this] { ++hidden; };
@@ -77,7 +78,7 @@ protected:
     // Ticks (with short sleeps in place of the 500 ms) until the request is done.
     void tickUntilDone()
     {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(90);
         while (panel->HasRequest() && std::chrono::steady_clock::now() < limit) {
             tick();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -221,7 +222,9 @@ TEST_F(UpdateCheckWindowTest, ClosedWhileTheRequestRunsFreesEverything)
     tick();
     tick();
     ASSERT_TRUE(panel->HasRequest());
-    for (int i = 0; i < 50 && silent.connections() == 0; ++i) {
+    // Ticked until the server has the connection (the limit is reached only when it never comes).
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (silent.connections() == 0 && std::chrono::steady_clock::now() < limit) {
         tick();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

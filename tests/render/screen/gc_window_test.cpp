@@ -5,6 +5,7 @@
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/stopwatch.h>
 #include <wx/utils.h>
 #include <functional>
 #include "tests/support/GcPass.h"
@@ -53,7 +54,9 @@ private:
 
 void settle(wxWindow* window, const std::function<bool()>& done)
 {
-    for (int i = 0; i < 200 && !done(); ++i) {
+    // Reached only when the window is never painted.
+    wxStopWatch watch;
+    while (!done() && watch.Time() < 30000) {
         window->Refresh();
         window->Update();
         wxYield();

@@ -6,7 +6,6 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/menu.h>
-#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -25,6 +24,7 @@
 #include "tests/app/wx/main_frame_fixture.h"
 #include "tests/support/CanvasPage.h"
 #include "tests/support/MenuWalk.h"
+#include "tests/support/PopupMenuKeys.h"
 #include "tests/support/WindowDriving.h"
 
 namespace {
@@ -58,52 +58,33 @@ protected:
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 
-    // A right click at the page point. Once the menu is on screen its items
-    // are read, the pointer leaves it (so no item is under the pointer) and
-    // the keys go to it: Down `downs` times, then Return, or Escape when
-    // downs is 0. A watchdog closes a menu the keys left open.
+    // A right click at the page point. Once the menu takes the keyboard its
+    // items are read, the pointer leaves it (so no item is under the pointer)
+    // and the keys go to it: Down `downs` times, then Return, or Escape when
+    // downs is 0.
     void rightClickAndChoose(int x, int y, int downs)
     {
         menuLines.clear();
-        menuOpened = false;
         gridChecked = false;
         wxUIActionSimulator sim;
-        wxTimer keys;
-        keys.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            if (wxMenu* menu = canvas->GetContextMenu()) {
-                menuLines = describeMenu(*menu);
-                gridChecked = menu->IsChecked(ID_VIEW_GRID);
-            }
-            sim.MouseMove(canvas->ClientToScreen(wxPoint(5, canvas->GetClientSize().y - 5)));
-            for (int n = 0; n < downs; ++n)
-                sim.Char(WXK_DOWN);
-            sim.Char(downs > 0 ? WXK_RETURN : WXK_ESCAPE);
-        });
-        wxTimer watchdog;
-        watchdog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            ADD_FAILURE() << "the context menu was still open";
-            sim.Char(WXK_ESCAPE);
-        });
-        auto opened = [&](wxMenuEvent& event) {
-            event.Skip();
-            if (menuOpened || event.GetMenu() != canvas->GetContextMenu())
-                return;
-            menuOpened = true;
-            keys.StartOnce(300);
-            watchdog.StartOnce(8000);
-        };
-        canvas->Bind(wxEVT_MENU_OPEN, opened);
-
-        sim.MouseMove(canvas->ClientToScreen(toWindow(x, y)));
-        pump(30);
-        sim.MouseDown(wxMOUSE_BTN_RIGHT);
-        pump(30);
-        // The menu's own loop runs inside the button's release.
-        sim.MouseUp(wxMOUSE_BTN_RIGHT);
-        dialog_test::pumpUntil([&] { return menuOpened && !keys.IsRunning(); }, 5000);
-        pump(200);
-        watchdog.Stop();
-        canvas->Unbind(wxEVT_MENU_OPEN, opened);
+        menuOpened = menukeys::chooseFromPopup(
+            canvas, [this](wxMenu* menu) { return menu == canvas->GetContextMenu(); },
+            [&] {
+                sim.MouseMove(canvas->ClientToScreen(toWindow(x, y)));
+                pump(30);
+                sim.MouseDown(wxMOUSE_BTN_RIGHT);
+                pump(30);
+                // The menu's own loop runs inside the button's release.
+                sim.MouseUp(wxMOUSE_BTN_RIGHT);
+            },
+            [&](wxMenu& menu, wxUIActionSimulator& keys) {
+                menuLines = describeMenu(menu);
+                gridChecked = menu.IsChecked(ID_VIEW_GRID);
+                keys.MouseMove(canvas->ClientToScreen(wxPoint(5, canvas->GetClientSize().y - 5)));
+                for (int n = 0; n < downs; ++n)
+                    keys.Char(WXK_DOWN);
+                keys.Char(downs > 0 ? WXK_RETURN : WXK_ESCAPE);
+            });
     }
 
     WebHierarchicalElement* page = nullptr;

@@ -114,7 +114,7 @@ TEST_F(ReadProgressTest, TheWindowAnswersWhileALongReadShowsProgressAndCancelKee
     ASSERT_TRUE(frame->LoadDocument(widePath(own), false, false));
     ASSERT_NE(canvas(), nullptr);
     dialog_test::pump(50);
-    ASSERT_TRUE(dialog_test::pumpUntil([&] { return picturePixels(pixelsOf(canvas())) > 1000; }, 10000))
+    ASSERT_TRUE(dialog_test::pumpUntil([&] { return picturePixels(pixelsOf(canvas())) > 1000; }))
         << "the picture shows before the test begins";
     // The bytes a save writes for the open document.
     ASSERT_TRUE(frame->SaveDocument());

@@ -9,7 +9,6 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/menu.h>
-#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <string>
@@ -20,6 +19,7 @@
 #include "tests/app/wx/main_frame_fixture.h"
 #include "tests/support/FreshProcess.h"
 #include "tests/support/MenuWalk.h"
+#include "tests/support/PopupMenuKeys.h"
 #include "tests/support/ScreenPixels.h"
 #include "texts/languageLoader.h"
 #include "texts/uiTexts.h"
@@ -40,46 +40,28 @@ int darkPixels(const wxImage& image, const wxRect& rect)
 
 class MainToolbarOverflowInputTest : public MainFrameFixture {
 protected:
-    // Clicks the overflow button; once its menu is up, reads the menu and
-    // presses Down downs times and Return. A watchdog closes a menu the keys
-    // left open.
+    // Clicks the overflow button; once its menu takes the keyboard, reads the
+    // menu and presses Down downs times and Return.
     void clickOverflowAndChoose(wxAuiToolBar* toolbar, int downs)
     {
         wxUIActionSimulator sim;
-        bool opened = false;
-        wxTimer keys;
-        keys.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            sim.MouseMove(toolbar->ClientToScreen(wxPoint(5, 5)));
-            for (int n = 0; n < downs; ++n)
-                sim.Char(WXK_DOWN);
-            sim.Char(WXK_RETURN);
-        });
-        wxTimer watchdog;
-        watchdog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            ADD_FAILURE() << "the overflow menu was still open";
-            sim.Char(WXK_ESCAPE);
-        });
-        auto onOpen = [&](wxMenuEvent& event) {
-            event.Skip();
-            if (opened || !event.GetMenu())
-                return;
-            opened = true;
-            menuLines = describeMenu(*event.GetMenu());
-            keys.StartOnce(300);
-            watchdog.StartOnce(8000);
-        };
-        toolbar->Bind(wxEVT_MENU_OPEN, onOpen);
-
-        const wxSize client = toolbar->GetClientSize();
-        sim.MouseMove(toolbar->ClientToScreen(wxPoint(client.x - 6, client.y / 2)));
-        pump(30);
-        sim.MouseDown();
-        pump(30);
-        sim.MouseUp();
-        dialog_test::pumpUntil([&] { return opened && !keys.IsRunning(); }, 5000);
-        pump(200);
-        watchdog.Stop();
-        toolbar->Unbind(wxEVT_MENU_OPEN, onOpen);
+        const bool opened = menukeys::chooseFromPopup(
+            toolbar, [](wxMenu*) { return true; },
+            [&] {
+                const wxSize client = toolbar->GetClientSize();
+                sim.MouseMove(toolbar->ClientToScreen(wxPoint(client.x - 6, client.y / 2)));
+                pump(30);
+                sim.MouseDown();
+                pump(30);
+                sim.MouseUp();
+            },
+            [&](wxMenu& menu, wxUIActionSimulator& keys) {
+                menuLines = describeMenu(menu);
+                keys.MouseMove(toolbar->ClientToScreen(wxPoint(5, 5)));
+                for (int n = 0; n < downs; ++n)
+                    keys.Char(WXK_DOWN);
+                keys.Char(WXK_RETURN);
+            });
         EXPECT_TRUE(opened) << "no menu came up";
     }
 
