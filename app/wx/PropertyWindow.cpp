@@ -158,20 +158,66 @@ void PropertyWindow::OnRefreshTimer(wxTimerEvent&)
 
 void PropertyWindow::Rebuild(bool keepScrollPosition)
 {
-    Freeze();
+    std::vector<SPropertyRow> rows = PropertyGridModel(editorHost().GetSelection()).buildRows();
     wxPropertyGrid* grid = GetGrid();
-    const wxPoint viewStart = grid->GetViewStart();
-    grid->Freeze();
-    GetPage(0)->Clear();
-    propertyList.clear();
-    rowKinds.clear();
-    BuildProperties(PropertyGridModel(editorHost().GetSelection()).buildRows());
-    grid->Thaw();
-    Refresh();
-    Thaw();
-    if (keepScrollPosition)
-        grid->Scroll(viewStart);
+    if (!rows.empty() && PropertyGridModel::sameRowLayout(rows, shownRows) && !grid->IsEditorsValueModified()) {
+        UpdateValues(rows);
+    } else {
+        Freeze();
+        const wxPoint viewStart = grid->GetViewStart();
+        grid->Freeze();
+        GetPage(0)->Clear();
+        typeRow = nullptr;
+        propertyList.clear();
+        rowKinds.clear();
+        BuildProperties(rows);
+        grid->Thaw();
+        Refresh();
+        Thaw();
+        if (keepScrollPosition)
+            grid->Scroll(viewStart);
+    }
+    shownRows = std::move(rows);
     UpdateToolTip();
+}
+
+wxVariant PropertyWindow::ValueOfRow(const SPropertyRow& row)
+{
+    switch (row.kind) {
+    case PropertyRowKind::Int:
+    case PropertyRowKind::Enum:
+        return wxVariant(static_cast<long>(row.number));
+    case PropertyRowKind::Float:
+        return wxVariant(row.real);
+    case PropertyRowKind::Bool:
+        return wxVariant(row.flag);
+    case PropertyRowKind::Color:
+        return wxVariant(HTMLColorProperty::TextOfColour(row.colour));
+    case PropertyRowKind::Type:
+    case PropertyRowKind::Text:
+    case PropertyRowKind::LongText:
+    case PropertyRowKind::FileName:
+        return wxVariant(toWxString(row.text));
+    case PropertyRowKind::None:
+        break;
+    }
+    return wxVariant();
+}
+
+void PropertyWindow::UpdateValues(const std::vector<SPropertyRow>& rows)
+{
+    // Each change marks only its own row for drawing, and refreshes the
+    // editor when the row is the one selected.
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        wxPGProperty* property = i == 0 ? typeRow : propertyList[i - 1];
+        if (!property)
+            continue;
+        // Compared with what the row holds, not with the rows shown last:
+        // the user may have typed into the row since.
+        const wxVariant value = ValueOfRow(rows[i]);
+        if (property->GetValue() != value)
+            property->SetValue(value);
+    }
 }
 
 wxString PropertyWindow::CellToolTipAt(const wxPoint& point) const
@@ -221,8 +267,8 @@ void PropertyWindow::BuildProperties(const std::vector<SPropertyRow>& rows)
         return;
     wxPropertyGridPage* page = GetPage(0);
     // Row 0 is the element's type, shown but never edited.
-    wxPGProperty* type = page->Append(new wxStringProperty(toWxString(rows[0].label), "type", toWxString(rows[0].text)));
-    type->Enable(false);
+    typeRow = page->Append(new wxStringProperty(toWxString(rows[0].label), "type", toWxString(rows[0].text)));
+    typeRow->Enable(false);
     for (std::size_t i = 1; i < rows.size(); ++i) {
         const SPropertyRow& row = rows[i];
         if (!row.category.empty())
