@@ -94,14 +94,13 @@ wxBEGIN_EVENT_TABLE(PropertyWindow, wxPropertyGridManager)
       refreshTimer(this, ID_PROPERTY_REBUILD_TIMER)
 {
     AddPage(wxString());
-    GetGrid()->Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
-        event.Skip();
-        UpdateToolTip();
-    });
-    GetGrid()->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
-        event.Skip();
-        UpdateToolTip();
-    });
+    for (const wxEventTypeTag<wxMouseEvent>& type : {wxEVT_MOTION, wxEVT_ENTER_WINDOW, wxEVT_LEAVE_WINDOW}) {
+        GetGrid()->Bind(type, [this](wxMouseEvent& event) {
+            event.Skip();
+            pointerOverGrid = event.GetEventType() != wxEVT_LEAVE_WINDOW;
+            UpdateToolTip();
+        });
+    }
     Bind(wxEVT_PG_SELECTED, [this](wxPropertyGridEvent& event) {
         event.Skip();
         UpdateToolTip();
@@ -206,8 +205,7 @@ wxVariant PropertyWindow::ValueOfRow(const SPropertyRow& row)
 
 void PropertyWindow::UpdateValues(const std::vector<SPropertyRow>& rows)
 {
-    // Each change marks only its own row for drawing, and refreshes the
-    // editor when the row is the one selected.
+    wxPropertyGrid* grid = GetGrid();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         wxPGProperty* property = i == 0 ? typeRow : propertyList[i - 1];
         if (!property)
@@ -215,8 +213,17 @@ void PropertyWindow::UpdateValues(const std::vector<SPropertyRow>& rows)
         // Compared with what the row holds, not with the rows shown last:
         // the user may have typed into the row since.
         const wxVariant value = ValueOfRow(rows[i]);
-        if (property->GetValue() != value)
-            property->SetValue(value);
+        if (property->GetValue() == value)
+            continue;
+        // Set without the grid drawing the row there and then (it would
+        // paint once per changed row): only its cells are marked for the
+        // next paint.
+        property->SetValue(value, nullptr, 0);
+        property->RefreshEditor(); // the selected row's editor shows it too
+        wxRect cells = grid->GetPropertyRect(property, property);
+        cells.SetPosition(grid->CalcScrolledPosition(cells.GetPosition()));
+        if (!cells.IsEmpty())
+            grid->RefreshRect(cells);
     }
 }
 
@@ -252,7 +259,9 @@ void PropertyWindow::UpdateToolTip()
     // changed tip would cut the drag short.
     if (!grid->IsShownOnScreen() || grid->HasCapture())
         return;
-    const wxString tip = CellToolTipAt(grid->ScreenToClient(wxGetMousePosition()));
+    // Away from the grid no cell has a tip, and asking the display where the
+    // pointer is waits for its answer: not on every refresh of the rows.
+    const wxString tip = pointerOverGrid ? CellToolTipAt(grid->ScreenToClient(wxGetMousePosition())) : wxString();
     if (tip == grid->GetToolTipText())
         return;
     if (tip.empty())

@@ -18,9 +18,10 @@
 // waits for a one-shot 10 ms timer.
 //
 // A cell whose text the column cuts shows it whole as a tooltip. The tip is
-// worked out afresh whenever the pointer moves, the rows are rebuilt or a
-// row is picked for editing: never a text an earlier row or an earlier value
-// left behind, and none over the value being edited.
+// worked out afresh whenever the pointer moves, the rows are shown again or
+// a row is picked for editing: never a text an earlier row or an earlier
+// value left behind, and none over the value being edited. With the pointer
+// away from the grid there is no tip to work out.
 //
 // Colour rows open the colour popup beside the grid; every pick is written
 // at once (quick picks of one colour merge into one undo step) and redraws
@@ -123,6 +124,9 @@ private:
     wxTimer refreshTimer;
     FloatColorSelectionTransientWindow* colorPopup = nullptr;
     int refreshCount = 0;
+    // Whether the pointer is over the grid, as its enter, motion and leave
+    // events tell.
+    bool pointerOverGrid = false;
 
     wxDECLARE_EVENT_TABLE();
 };
