@@ -192,6 +192,23 @@ std::vector<SPropertyRow> PropertyGridModel::buildRows() const
     return rows;
 }
 
+bool PropertyGridModel::sameRowLayout(const std::vector<SPropertyRow>& a, const std::vector<SPropertyRow>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const SPropertyRow& x = a[i];
+        const SPropertyRow& y = b[i];
+        if (x.kind != y.kind || x.label != y.label || x.category != y.category || x.choices.size() != y.choices.size())
+            return false;
+        for (kel::u32 c = 0; c < x.choices.size(); ++c) {
+            if (x.choices[c] != y.choices[c])
+                return false;
+        }
+    }
+    return true;
+}
+
 template <class Write>
 SEditOutcome PropertyGridModel::edit(kel::s32 index, std::initializer_list<kel::s32> types, bool colourTyped,
                                      Write write)

@@ -83,6 +83,10 @@ public:
     static SPropertyRow makeTypeRow(WebHierarchicalElement* target);
     // One row per attribute of the set, in order.
     static void appendAttributeRows(kel::io::IAttributes* attributes, std::vector<SPropertyRow>& rows);
+    // True when two row lists differ at most in their values: the same rows
+    // of the same kinds, labels, categories and choices, in the same order.
+    // A grid showing one then needs only its values changed to show the other.
+    static bool sameRowLayout(const std::vector<SPropertyRow>& a, const std::vector<SPropertyRow>& b);
 
     // ---- Edits of the attribute at index (the row's position after the
     // "Type" row). Each is one undo step followed by the copy to the other

@@ -94,14 +94,13 @@ wxBEGIN_EVENT_TABLE(PropertyWindow, wxPropertyGridManager)
       refreshTimer(this, ID_PROPERTY_REBUILD_TIMER)
 {
     AddPage(wxString());
-    GetGrid()->Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
-        event.Skip();
-        UpdateToolTip();
-    });
-    GetGrid()->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
-        event.Skip();
-        UpdateToolTip();
-    });
+    for (const wxEventTypeTag<wxMouseEvent>& type : {wxEVT_MOTION, wxEVT_ENTER_WINDOW, wxEVT_LEAVE_WINDOW}) {
+        GetGrid()->Bind(type, [this](wxMouseEvent& event) {
+            event.Skip();
+            pointerOverGrid = event.GetEventType() != wxEVT_LEAVE_WINDOW;
+            UpdateToolTip();
+        });
+    }
     Bind(wxEVT_PG_SELECTED, [this](wxPropertyGridEvent& event) {
         event.Skip();
         UpdateToolTip();
@@ -158,20 +157,74 @@ void PropertyWindow::OnRefreshTimer(wxTimerEvent&)
 
 void PropertyWindow::Rebuild(bool keepScrollPosition)
 {
-    Freeze();
+    std::vector<SPropertyRow> rows = PropertyGridModel(editorHost().GetSelection()).buildRows();
     wxPropertyGrid* grid = GetGrid();
-    const wxPoint viewStart = grid->GetViewStart();
-    grid->Freeze();
-    GetPage(0)->Clear();
-    propertyList.clear();
-    rowKinds.clear();
-    BuildProperties(PropertyGridModel(editorHost().GetSelection()).buildRows());
-    grid->Thaw();
-    Refresh();
-    Thaw();
-    if (keepScrollPosition)
-        grid->Scroll(viewStart);
+    if (!rows.empty() && PropertyGridModel::sameRowLayout(rows, shownRows) && !grid->IsEditorsValueModified()) {
+        UpdateValues(rows);
+    } else {
+        Freeze();
+        const wxPoint viewStart = grid->GetViewStart();
+        grid->Freeze();
+        GetPage(0)->Clear();
+        typeRow = nullptr;
+        propertyList.clear();
+        rowKinds.clear();
+        BuildProperties(rows);
+        grid->Thaw();
+        Refresh();
+        Thaw();
+        if (keepScrollPosition)
+            grid->Scroll(viewStart);
+    }
+    shownRows = std::move(rows);
     UpdateToolTip();
+}
+
+wxVariant PropertyWindow::ValueOfRow(const SPropertyRow& row)
+{
+    switch (row.kind) {
+    case PropertyRowKind::Int:
+    case PropertyRowKind::Enum:
+        return wxVariant(static_cast<long>(row.number));
+    case PropertyRowKind::Float:
+        return wxVariant(row.real);
+    case PropertyRowKind::Bool:
+        return wxVariant(row.flag);
+    case PropertyRowKind::Color:
+        return wxVariant(HTMLColorProperty::TextOfColour(row.colour));
+    case PropertyRowKind::Type:
+    case PropertyRowKind::Text:
+    case PropertyRowKind::LongText:
+    case PropertyRowKind::FileName:
+        return wxVariant(toWxString(row.text));
+    case PropertyRowKind::None:
+        break;
+    }
+    return wxVariant();
+}
+
+void PropertyWindow::UpdateValues(const std::vector<SPropertyRow>& rows)
+{
+    wxPropertyGrid* grid = GetGrid();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        wxPGProperty* property = i == 0 ? typeRow : propertyList[i - 1];
+        if (!property)
+            continue;
+        // Compared with what the row holds, not with the rows shown last:
+        // the user may have typed into the row since.
+        const wxVariant value = ValueOfRow(rows[i]);
+        if (property->GetValue() == value)
+            continue;
+        // Set without the grid drawing the row there and then (it would
+        // paint once per changed row): only its cells are marked for the
+        // next paint.
+        property->SetValue(value, nullptr, 0);
+        property->RefreshEditor(); // the selected row's editor shows it too
+        wxRect cells = grid->GetPropertyRect(property, property);
+        cells.SetPosition(grid->CalcScrolledPosition(cells.GetPosition()));
+        if (!cells.IsEmpty())
+            grid->RefreshRect(cells);
+    }
 }
 
 wxString PropertyWindow::CellToolTipAt(const wxPoint& point) const
@@ -206,7 +259,9 @@ void PropertyWindow::UpdateToolTip()
     // changed tip would cut the drag short.
     if (!grid->IsShownOnScreen() || grid->HasCapture())
         return;
-    const wxString tip = CellToolTipAt(grid->ScreenToClient(wxGetMousePosition()));
+    // Away from the grid no cell has a tip, and asking the display where the
+    // pointer is waits for its answer: not on every refresh of the rows.
+    const wxString tip = pointerOverGrid ? CellToolTipAt(grid->ScreenToClient(wxGetMousePosition())) : wxString();
     if (tip == grid->GetToolTipText())
         return;
     if (tip.empty())
@@ -221,8 +276,8 @@ void PropertyWindow::BuildProperties(const std::vector<SPropertyRow>& rows)
         return;
     wxPropertyGridPage* page = GetPage(0);
     // Row 0 is the element's type, shown but never edited.
-    wxPGProperty* type = page->Append(new wxStringProperty(toWxString(rows[0].label), "type", toWxString(rows[0].text)));
-    type->Enable(false);
+    typeRow = page->Append(new wxStringProperty(toWxString(rows[0].label), "type", toWxString(rows[0].text)));
+    typeRow->Enable(false);
     for (std::size_t i = 1; i < rows.size(); ++i) {
         const SPropertyRow& row = rows[i];
         if (!row.category.empty())

@@ -3,16 +3,25 @@
 // primary selected element, made by PropertyGridModel, which also writes
 // every edit back (one undo step, copied to the other selected nodes). After
 // an edit the window asks the main window to refresh every view, and that
-// refresh rebuilds this window.
+// refresh shows the rows again.
+//
+// Showing rows again rebuilds the grid only when they differ from those shown
+// in more than their values (another kind of element, another set of
+// attributes). Otherwise each row whose value differs takes the new value in
+// place: the grid keeps its scroll position, its selected row and its folded
+// categories, as when switching between pages or between nodes of one kind.
+// A value the user has typed but not yet entered is not overwritten that way:
+// the grid is then rebuilt.
 //
 // The grid must not be rebuilt while it reports its own change: the rebuild
 // would delete the property being edited. A rebuild asked for meanwhile
 // waits for a one-shot 10 ms timer.
 //
 // A cell whose text the column cuts shows it whole as a tooltip. The tip is
-// worked out afresh whenever the pointer moves, the rows are rebuilt or a
-// row is picked for editing: never a text an earlier row or an earlier value
-// left behind, and none over the value being edited.
+// worked out afresh whenever the pointer moves, the rows are shown again or
+// a row is picked for editing: never a text an earlier row or an earlier
+// value left behind, and none over the value being edited. With the pointer
+// away from the grid there is no tip to work out.
 //
 // Colour rows open the colour popup beside the grid; every pick is written
 // at once (quick picks of one colour merge into one undo step) and redraws
@@ -94,10 +103,18 @@ private:
     void UpdateToolTip();
     void Rebuild(bool keepScrollPosition);
     void BuildProperties(const std::vector<SPropertyRow>& rows);
+    // Rows laid out as those shown: each differing value set in place.
+    void UpdateValues(const std::vector<SPropertyRow>& rows);
+    // The value a grid row of the model row holds.
+    static wxVariant ValueOfRow(const SPropertyRow& row);
     // Writes the row's new value back; empty when nothing was applied.
     SEditOutcome ApplyRow(PropertyGridModel& model, int index, wxPGProperty* property);
     int IndexOfProperty(const wxPGProperty* property) const;
 
+    // The rows of the last rebuild or update, the grid's "Type" row of the
+    // first of them.
+    std::vector<SPropertyRow> shownRows;
+    wxPGProperty* typeRow = nullptr;
     std::vector<wxPGProperty*> propertyList;
     std::vector<PropertyRowKind> rowKinds; // beside propertyList
     bool keepView = false;
@@ -107,6 +124,9 @@ private:
     wxTimer refreshTimer;
     FloatColorSelectionTransientWindow* colorPopup = nullptr;
     int refreshCount = 0;
+    // Whether the pointer is over the grid, as its enter, motion and leave
+    // events tell.
+    bool pointerOverGrid = false;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -448,3 +448,53 @@ TEST(PropertyGridNames, LabelsFileAttributesAndNamesBehindLabels)
     for (const Case& c : cases)
         EXPECT_EQ(PropertyGridModel::isFileAttribute(c.name), c.file) << (c.name ? c.name : "null");
 }
+
+TEST(PropertyGridLayout, RowListsAlikeButForTheirValues)
+{
+    auto rows = [] {
+        std::vector<SPropertyRow> list(3);
+        list[0].kind = PropertyRowKind::Type;
+        list[0].label = L"Type";
+        list[0].text = L"Shape";
+        list[1].kind = PropertyRowKind::Int;
+        list[1].label = L"BorderWidth";
+        list[1].number = 1;
+        list[2].kind = PropertyRowKind::Enum;
+        list[2].label = L"BackgroundMode";
+        list[2].category = L"Background & Border";
+        list[2].choices.pushBack(L"None");
+        list[2].choices.pushBack(L"Solid");
+        return list;
+    };
+    const struct {
+        const char* change;
+        std::function<void(std::vector<SPropertyRow>&)> make;
+        bool alike;
+    } cases[] = {
+        {"nothing", [](std::vector<SPropertyRow>&) {}, true},
+        {"values only",
+         [](std::vector<SPropertyRow>& r) {
+             r[0].text = L"Diagram";
+             r[1].number = 9;
+             r[2].number = 1;
+             r[2].colour = SColor(0xFF00FF00);
+         },
+         true},
+        {"a row more", [](std::vector<SPropertyRow>& r) { r.push_back(r[1]); }, false},
+        {"a row less", [](std::vector<SPropertyRow>& r) { r.pop_back(); }, false},
+        {"a kind", [](std::vector<SPropertyRow>& r) { r[1].kind = PropertyRowKind::Float; }, false},
+        {"a label", [](std::vector<SPropertyRow>& r) { r[1].label = L"Width"; }, false},
+        {"a category", [](std::vector<SPropertyRow>& r) { r[2].category = L""; }, false},
+        {"a category opened", [](std::vector<SPropertyRow>& r) { r[1].category = L"More"; }, false},
+        {"a choice", [](std::vector<SPropertyRow>& r) { r[2].choices[1] = L"Gradient"; }, false},
+        {"a choice more", [](std::vector<SPropertyRow>& r) { r[2].choices.pushBack(L"Image"); }, false},
+        {"two rows swapped", [](std::vector<SPropertyRow>& r) { std::swap(r[1], r[2]); }, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<SPropertyRow> changed = rows();
+        c.make(changed);
+        EXPECT_EQ(PropertyGridModel::sameRowLayout(rows(), changed), c.alike) << c.change;
+        EXPECT_EQ(PropertyGridModel::sameRowLayout(changed, rows()), c.alike) << c.change;
+    }
+    EXPECT_TRUE(PropertyGridModel::sameRowLayout({}, {}));
+}

@@ -3,8 +3,10 @@
 #include <wx/display.h>
 #include <wx/propgrid/propgrid.h>
 
+#include <functional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "app/colorDialogPlacement.h"
 #include "app/wx/HTMLColorProperty.h"
@@ -277,4 +279,148 @@ TEST_F(PropertyWindowTest, AnEditKeepsTheGridWhereTheUserScrolledIt)
     select(page);
     select(shape);
     EXPECT_EQ(grid()->GetViewStart().y, 0);
+}
+
+namespace {
+
+// Every row of the grid, categories included, as "label=value" in grid order.
+std::vector<std::string> gridRows(const wxPropertyGrid* grid)
+{
+    std::vector<std::string> rows;
+    for (wxPropertyGridConstIterator it = grid->GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it)
+        rows.push_back(((*it)->GetLabel() + "=" + (*it)->GetValueAsString()).utf8_string());
+    return rows;
+}
+
+class PropertyWindowSameRowsTest : public PropertyWindowTest {
+protected:
+    PropertyWindowSameRowsTest()
+    {
+        other = new WebDocumentShapeNode(page, nullptr, ETI_SHAPE);
+        other->setShapeType(1);
+        other->setPosition(70, 90);
+        other->setBackgroundColor(SColor(0xFF102030));
+        other->setBorderWidth(5);
+        other->setUseShadow(!shape->getUseShadow());
+        other->drop();
+        second = frame->GetDocument()->createPage(nullptr);
+        second->setName(L"Second");
+        frame->RefreshViews(RefreshFlags::Structure | RefreshFlags::Content);
+        pump();
+    }
+
+    // The rows a rebuild shows for element: another kind of element first.
+    std::vector<std::string> rebuiltRows(WebHierarchicalElement* element)
+    {
+        select(element == shape ? static_cast<WebHierarchicalElement*>(page) : shape);
+        select(element);
+        return gridRows(grid());
+    }
+
+    WebDocumentShapeNode* other = nullptr;
+    Diagram* second = nullptr;
+};
+
+} // namespace
+
+TEST_F(PropertyWindowSameRowsTest, SwitchingBetweenLikeElementsChangesTheValuesInPlace)
+{
+    // Pages in front with nothing selected, and nodes of one kind: each shows
+    // what a rebuild shows for it, in the rows already there.
+    const struct {
+        const char* what;
+        WebHierarchicalElement* a;
+        WebHierarchicalElement* b;
+        std::function<void(WebHierarchicalElement*)> show;
+    } cases[] = {
+        {"pages through their tabs", page, second,
+         [this](WebHierarchicalElement* p) {
+             frame->SetSelectedElement(nullptr, true, true);
+             frame->GetMainView()->FindOrOpenPage(p, true, true);
+             pump();
+         }},
+        {"shapes of one page", shape, other, [this](WebHierarchicalElement* e) { select(e); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> rowsOfA = rebuiltRows(c.a);
+        const std::vector<std::string> rowsOfB = rebuiltRows(c.b);
+        ASSERT_NE(rowsOfA, rowsOfB);
+        c.show(c.a);
+        ASSERT_EQ(gridRows(grid()), rowsOfA);
+        const std::vector<wxPGProperty*> properties = window()->GetPropertyList();
+        const int refreshes = window()->GetRefreshCount();
+        for (int round = 0; round < 2; ++round) {
+            c.show(c.b);
+            EXPECT_EQ(gridRows(grid()), rowsOfB) << round;
+            c.show(c.a);
+            EXPECT_EQ(gridRows(grid()), rowsOfA) << round;
+        }
+        EXPECT_GT(window()->GetRefreshCount(), refreshes);
+        EXPECT_EQ(window()->GetPropertyList(), properties) << "the same rows, not new ones";
+    }
+}
+
+TEST_F(PropertyWindowSameRowsTest, AnInPlaceUpdateKeepsTheViewAndARebuildStartsAfresh)
+{
+    // A short pane, so the shape's rows need scrolling.
+    frame->SetSize(wxSize(1100, 430));
+    pump(50);
+    select(shape);
+    grid()->SelectProperty(row("ShapeType"), false);
+    grid()->Scroll(0, 2);
+    pump();
+    const wxPoint scrolled = grid()->GetViewStart();
+    ASSERT_EQ(scrolled.y, 2) << "the pane is tall enough for every row";
+
+    select(other);
+    EXPECT_EQ(grid()->GetViewStart(), scrolled);
+    ASSERT_NE(grid()->GetSelection(), nullptr);
+    EXPECT_EQ(grid()->GetSelection()->GetLabel(), "ShapeType");
+    EXPECT_EQ(grid()->GetSelection()->GetValueAsString(), row("ShapeType")->GetValueAsString());
+    EXPECT_EQ(text("BorderWidth"), "5");
+
+    // A folded category stays folded.
+    wxPGProperty* category = row("BackgroundMode")->GetParent();
+    ASSERT_TRUE(category->IsCategory());
+    grid()->Collapse(category);
+    select(shape);
+    EXPECT_FALSE(row("BackgroundMode")->GetParent()->IsExpanded());
+    EXPECT_EQ(text("BorderWidth"), wxString::Format("%d", shape->getBorderWidth()));
+
+    // Other rows: built afresh, at the top, nothing selected, all expanded.
+    select(page);
+    EXPECT_EQ(text("Type"), "Diagram");
+    EXPECT_EQ(row("ShapeType"), nullptr);
+    EXPECT_EQ(grid()->GetSelection(), nullptr);
+    select(other);
+    EXPECT_EQ(grid()->GetViewStart().y, 0);
+    EXPECT_EQ(text("Type"), "Shape");
+    EXPECT_EQ(text("BorderWidth"), "5");
+    EXPECT_TRUE(row("BackgroundMode")->GetParent()->IsExpanded());
+    EXPECT_EQ(window()->GetPropertyList().size(), 10u);
+}
+
+TEST_F(PropertyWindowSameRowsTest, ARowShowsTheValueTakenNotTheTextTyped)
+{
+    // The element keeps the value it had: the row still shows what it holds.
+    const struct {
+        const char* what;
+        WebHierarchicalElement* element;
+        const char* label;
+        const char* before; // typed and entered first
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"a colour that is no number, over black", shape, "BackgroundColor", "000000", "zz", "000000"},
+        {"the name of the other page", second, "Name", "Third", "New Diagram", "Third"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        select(c.element);
+        edit(c.label, wxString(c.before));
+        ASSERT_EQ(text(c.label), c.before);
+        edit(c.label, wxString(c.typed));
+        EXPECT_EQ(text(c.label), c.shown);
+    }
 }

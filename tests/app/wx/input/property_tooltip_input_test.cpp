@@ -5,7 +5,9 @@
 #include <wx/propgrid/propgrid.h>
 
 #include <string>
+#include <vector>
 
+#include "app/wx/MainView.h"
 #include "app/wx/PropertyWindow.h"
 #include "document/Diagram.h"
 #include "document/WebDocument.h"
@@ -63,4 +65,32 @@ TEST_F(PropertyTooltipInputTest, TheTipIsTheCellUnderThePointersAndNoneOverAnEdi
     settle();
     EXPECT_EQ(wxString(page->getName()), "Plan");
     EXPECT_EQ(tip(), "") << "nothing of the old value after the rebuild";
+}
+
+TEST_F(PropertyTooltipInputTest, ThePointerRestingOnACellGetsTheTipOfTheValueShownInItsPlace)
+{
+    // Pages in front in turn change the values of the same rows in place,
+    // under a pointer that does not move.
+    const wxString longName = "Another diagram name far too long for the column";
+    Diagram* first = static_cast<Diagram*>(*frame->GetDocument()->getChildren().begin());
+    first->setName(L"Short");
+    Diagram* second = frame->GetDocument()->createPage(nullptr);
+    second->setName(longName.wc_str());
+    frame->RefreshViews(RefreshFlags::Structure | RefreshFlags::Content);
+    frame->SetSelectedElement(nullptr, true, true);
+    settle();
+    const struct {
+        Diagram* front;
+        std::string tip;
+    } cases[] = {{first, ""}, {second, longName.utf8_string()}, {first, ""}};
+    ASSERT_EQ(properties()->FindRow("Type")->GetValueAsString(), "Diagram");
+    const std::vector<wxPGProperty*> rows = properties()->GetPropertyList();
+    input.moveTo(grid(), valueCellOf("Name"));
+    for (const auto& c : cases) {
+        frame->GetMainView()->FindOrOpenPage(c.front, true, true);
+        settle();
+        ASSERT_EQ(properties()->FindRow("Name")->GetValueAsString(), wxString(c.front->getName()));
+        EXPECT_EQ(tip(), c.tip) << c.front->getName();
+    }
+    EXPECT_EQ(properties()->GetPropertyList(), rows) << "the values changed in place";
 }
