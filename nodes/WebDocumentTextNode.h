@@ -300,8 +300,16 @@ private:
     // The block's rectangle on the page.
     kel::core::rect<kel::s32> blockArea(kel::u32 index) const;
     // Whether every piece of text lies within the node's rectangle, so that a clip to
-    // it would cut nothing.
-    bool textWithinBox() const;
+    // it would cut nothing: its line box, or else its ink as the renderer draws it.
+    bool textWithinBox(WebRenderer* renderer) const;
+    // How drawBlocks draws a text block: the run's text, the font, and how many units
+    // from the block's start (a line break at its end stays out); 0 units for none.
+    struct SDrawnPiece {
+        const kel::core::stringw* source = nullptr;
+        SFontStyle font;
+        kel::u32 length = 0;
+    };
+    SDrawnPiece drawnPieceOf(const SUnbreakableTextBlock& block) const;
     void drawCaret(WebRenderer* renderer);
     // Node-relative rectangles of the selected characters [lo, hi): one per block
     // that holds some (a whole inline block when it meets the range).

@@ -44,7 +44,7 @@ void WebDocumentTextNode::draw(WebRenderer* renderer)
     const bool edited = renderer->getEditedTextNode() == this;
     // Text that lies within the box needs no clip: a clip set and reset for every
     // label is most of what a PDF page of many labels holds and costs to write.
-    const bool clip = !edited && clipsText() && !textWithinBox();
+    const bool clip = !edited && clipsText() && !textWithinBox(renderer);
     if (clip) {
         rect<s32> area = getLayoutRect();
         renderer->setClipRect(area);
@@ -97,25 +97,30 @@ void WebDocumentTextNode::drawBlocks(WebRenderer* renderer)
                              add(block.position.y, LayoutPosition.y, block.size.height));
         if (!renderer->isRectVisible(area))
             continue;
-        // The renderer draws a line break as a new line: the break stays out of the call.
-        // The piece is drawn as part of its run's text, as layout measured it, so painting
-        // copies no text and the renderer can keep the piece's glyphs with the block.
-        u32 length = block.text.size();
-        while (length > 0 && block.text[length - 1] == L'\n')
-            --length;
-        if (length == 0)
-            continue;
-        const position2d<s32> at = area.upperLeftCorner;
-        const kel::core::stringw& source = block.span->getText();
-        if (nodeLink) {
-            SFontStyle font = block.span->getFont(block.hyperlink);
-            font.addFlags(SFontStyle::FLAG_UNDERLINE);
-            renderer->drawTextPiece(at, font, source, block.sourceStart, length, block.memo);
-        } else {
-            renderer->drawTextPiece(at, block.span->getFont(block.hyperlink), source, block.sourceStart, length,
+        const SDrawnPiece piece = drawnPieceOf(block);
+        if (piece.length > 0)
+            renderer->drawTextPiece(area.upperLeftCorner, piece.font, *piece.source, block.sourceStart, piece.length,
                                     block.memo);
-        }
     }
+}
+
+WebDocumentTextNode::SDrawnPiece WebDocumentTextNode::drawnPieceOf(const SUnbreakableTextBlock& block) const
+{
+    // The renderer draws a line break as a new line: the break stays out of the call.
+    // The piece is drawn as part of its run's text, as layout measured it, so painting
+    // copies no text and the renderer can keep the piece's glyphs with the block.
+    SDrawnPiece piece;
+    if (!block.span)
+        return piece;
+    u32 length = block.text.size();
+    while (length > 0 && block.text[length - 1] == L'\n')
+        --length;
+    piece.source = &block.span->getText();
+    piece.font = block.span->getFont(block.hyperlink);
+    if (nodeLink)
+        piece.font.addFlags(SFontStyle::FLAG_UNDERLINE);
+    piece.length = length;
+    return piece;
 }
 
 rect<s32> WebDocumentTextNode::blockArea(u32 index) const
@@ -126,15 +131,22 @@ rect<s32> WebDocumentTextNode::blockArea(u32 index) const
                      add(block.position.y, LayoutPosition.y, block.size.height));
 }
 
-bool WebDocumentTextNode::textWithinBox() const
+bool WebDocumentTextNode::textWithinBox(WebRenderer* renderer) const
 {
+    const rect<s32> box = getLayoutRect();
     for (u32 i = 0; i < blocks.size(); ++i) {
         const SUnbreakableTextBlock& block = blocks[i];
         if (!block.span)
             continue;
         const s64 left = block.position.x, top = block.position.y;
-        if (left < 0 || top < 0 || left + block.size.width > LayoutSize.width ||
-            top + block.size.height > LayoutSize.height)
+        if (left >= 0 && top >= 0 && left + block.size.width <= LayoutSize.width &&
+            top + block.size.height <= LayoutSize.height)
+            continue;
+        // A line box reaches below its glyphs: two lines of digits overhang a box a
+        // little lower than them and draw nothing outside it.
+        const SDrawnPiece piece = drawnPieceOf(block);
+        if (piece.length > 0 && !renderer->isTextPieceInkWithin(blockArea(i).upperLeftCorner, piece.font, *piece.source,
+                                                                block.sourceStart, piece.length, block.memo, box))
             return false;
     }
     return true;

@@ -82,6 +82,53 @@ void setSource(cairo_t* cr, SColor colour)
                           colour.getAlpha() / 255.0);
 }
 
+// A run's font with its outlines as a vector surface gets them: not hinted to the pixels
+// of the size it was measured at. Made again only when the font changes.
+class UnhintedFont {
+public:
+    UnhintedFont() = default;
+    ~UnhintedFont() { release(); }
+    UnhintedFont(const UnhintedFont&) = delete;
+    UnhintedFont& operator=(const UnhintedFont&) = delete;
+
+    bool use(PangoFont* pango)
+    {
+        if (pango == from && font)
+            return true;
+        release();
+        from = pango;
+        cairo_scaled_font_t* measured =
+            PANGO_IS_CAIRO_FONT(pango) ? pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(pango)) : nullptr;
+        if (!measured)
+            return false;
+        cairo_matrix_t matrix, ctm;
+        cairo_scaled_font_get_font_matrix(measured, &matrix);
+        cairo_scaled_font_get_ctm(measured, &ctm);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_scaled_font_get_font_options(measured, options);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        font = cairo_scaled_font_create(cairo_scaled_font_get_font_face(measured), &matrix, &ctm, options);
+        cairo_font_options_destroy(options);
+        if (cairo_scaled_font_status(font) == CAIRO_STATUS_SUCCESS)
+            return true;
+        release();
+        return false;
+    }
+
+    cairo_scaled_font_t* font = nullptr;
+
+private:
+    void release()
+    {
+        if (font)
+            cairo_scaled_font_destroy(font);
+        font = nullptr;
+    }
+
+    PangoFont* from = nullptr;
+};
+
 } // namespace
 
 // A drawn piece of text: units [first, first + count) of the caller's text, their glyphs
@@ -380,6 +427,52 @@ bool GlyphTextDrawing::drawAsText(cairo_t* cr, PangoTextLayout& layout, const Fo
     if (underline)
         paintUnderline(cr, nullptr, *piece, x, y, colour);
     return true;
+}
+
+bool GlyphTextDrawing::inkAsText(PangoTextLayout& layout, const Font& font, const wchar_t* text, std::size_t length,
+                                 std::size_t first, std::size_t count, STextPieceMemo& memo, InkBox& ink)
+{
+    if (first >= length)
+        return false;
+    count = std::min(count, length - first);
+    for (std::size_t i = first; i < first + count; ++i)
+        if (isLineBreak(text[i]))
+            return false;
+    Piece* piece = pieceFor(layout, font, text, length, first, count, memo, Placement());
+    if (!piece)
+        return false;
+    // The glyphs stand where paintAsText puts them; each one's ink from its own font.
+    const std::vector<ShapedText::Glyph>& all = piece->shaped->getGlyphs();
+    const std::vector<ShapedText::Run>& runs = piece->shaped->getRuns();
+    bool any = false;
+    UnhintedFont outlines;
+    for (u32 index : piece->indices) {
+        const ShapedText::Glyph& glyph = all[index];
+        if (glyph.flags & ShapedText::GLYPH_EMPTY)
+            continue;
+        // A missing glyph's box is Pango's own drawing.
+        if ((glyph.id & PANGO_GLYPH_UNKNOWN_FLAG) || !outlines.use(runs[glyph.run].font))
+            return false;
+        cairo_text_extents_t extents;
+        cairo_glyph_t one{glyph.id, 0, 0};
+        cairo_scaled_font_glyph_extents(outlines.font, &one, 1, &extents);
+        if (extents.width <= 0 || extents.height <= 0)
+            continue;
+        const f64 left = glyph.x - piece->origin + extents.x_bearing;
+        const f64 top = glyph.y + extents.y_bearing;
+        const f64 right = left + extents.width;
+        const f64 bottom = top + extents.height;
+        ink.left = any ? std::min(ink.left, left) : left;
+        ink.top = any ? std::min(ink.top, top) : top;
+        ink.right = any ? std::max(ink.right, right) : right;
+        ink.bottom = any ? std::max(ink.bottom, bottom) : bottom;
+        any = true;
+    }
+    ink.left *= piece->scale;
+    ink.top *= piece->scale;
+    ink.right *= piece->scale;
+    ink.bottom *= piece->scale;
+    return any;
 }
 
 void GlyphTextDrawing::paintAsText(cairo_t* cr, const Piece& piece, f64 x, f64 y, SColor colour)

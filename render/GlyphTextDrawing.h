@@ -70,6 +70,17 @@ public:
                     std::size_t length, std::size_t first, std::size_t count, kel::video::SColor colour, bool underline,
                     STextPieceMemo* memo);
 
+    // Where the ink of the units drawAsText would draw lies, in the user space it would
+    // draw them in, from the top left of their line: the outlines' bounds, not the
+    // line's box, so a text whose line box overhangs but whose glyphs do not is seen
+    // to stay inside. The piece is kept in memo for the draw that follows. False when
+    // drawAsText would not draw the units, or they have no ink.
+    struct InkBox {
+        kel::f64 left = 0, top = 0, right = 0, bottom = 0;
+    };
+    bool inkAsText(PangoTextLayout& layout, const Font& font, const wchar_t* text, std::size_t length,
+                   std::size_t first, std::size_t count, STextPieceMemo& memo, InkBox& ink);
+
     // Keeps the shapings measurement offers for the font (set before measuring).
     PangoTextLayout::IShapingSink* sinkFor(const ShapedTextCache::FontKey& font);
 

@@ -182,6 +182,15 @@ public:
     // it made of the piece. The base draws the piece as a text of its own.
     virtual void drawTextPiece(const kel::core::position2d<kel::s32>& at, const SFontStyle& style, const stringw& text,
                                kel::u32 first, kel::u32 count, STextPieceMemo& memo);
+    // Whether the ink of the piece drawTextPiece would draw at `at` stays inside area:
+    // a caller need not clip the piece to area then. False when it does not, or when this
+    // renderer cannot tell (the base never can).
+    virtual bool isTextPieceInkWithin(const kel::core::position2d<kel::s32>& /*at*/, const SFontStyle& /*style*/,
+                                      const stringw& /*text*/, kel::u32 /*first*/, kel::u32 /*count*/,
+                                      STextPieceMemo& /*memo*/, const kel::core::rect<kel::s32>& /*area*/)
+    {
+        return false;
+    }
 
     // Context of the current pass.
     virtual Diagram* getDrawnPage() const { return drawnPage; }

@@ -77,6 +77,11 @@ public:
                   WebImage* target) override;
     void drawTextPiece(const kel::core::position2d<kel::s32>& at, const SFontStyle& style, const stringw& text,
                        kel::u32 first, kel::u32 count, STextPieceMemo& memo) override;
+    // Told on a caller's vector page only (a PDF, a printout), where text stays text at
+    // the places measuring gave it: glyphs drawn into pixels may reach a little further.
+    bool isTextPieceInkWithin(const kel::core::position2d<kel::s32>& at, const SFontStyle& style, const stringw& text,
+                              kel::u32 first, kel::u32 count, STextPieceMemo& memo,
+                              const kel::core::rect<kel::s32>& area) override;
     bool supportsTransparency() const override;
     bool supportsGradientFill() const override;
 
@@ -110,6 +115,8 @@ private:
     void drawTextThroughPango(const kel::core::position2d<kel::s32>& at, const SFontStyle& style, const stringw& text);
     // What shaping depends on, for the style at the current zoom.
     ShapedTextCache::FontKey fontKeyOf(const SFontStyle& style) const;
+    // The style's font as this pass draws its glyphs, made from source when needed.
+    GlyphTextDrawing::Font drawnFont(const SFontStyle& style, GlyphTextDrawing::IFont& source) const;
 
     // Solid fill, the gradient over box (device space) when gradientColor is given, or none.
     void applyBrush(bool filled, kel::video::SColor fill, const kel::video::SColor* gradientColor, bool vertical,

@@ -11,6 +11,7 @@ using kel::f32;
 using kel::s32;
 using kel::u32;
 using kel::core::position2d;
+using kel::core::rect;
 
 namespace {
 
@@ -66,6 +67,54 @@ PangoTextLayout::IShapingSink* WebRendererWxWidgetsGraphicsContext::shapingSinkF
     return glyphText.sinkFor(fontKeyOf(style));
 }
 
+GlyphTextDrawing::Font WebRendererWxWidgetsGraphicsContext::drawnFont(const SFontStyle& style,
+                                                                      GlyphTextDrawing::IFont& source) const
+{
+    GlyphTextDrawing::Font drawn{fontKeyOf(style), &source};
+    // The glyphs measuring shaped, zoomed as the page is. Each is as large as the zoom's
+    // font (made in whole pixels) draws it, as the extra scale leaves fonts alone.
+    drawn.scale = zoom / kMeasuringZoom;
+    const s32 zoomedPixels = computeFontPixelSize(style.size, zoom, pdfMode);
+    // At the ends of the toolkit's range the zoom's font would not grow with the page:
+    // the glyphs are scaled as the page is.
+    const bool inRange = zoomedPixels > kMinFontPixels && zoomedPixels < kMaxFontPixels;
+    drawn.glyphScale = inRange ? static_cast<double>(zoomedPixels) / drawn.key.pixels : drawn.scale;
+    return drawn;
+}
+
+bool WebRendererWxWidgetsGraphicsContext::isTextPieceInkWithin(const position2d<s32>& at, const SFontStyle& style,
+                                                               const stringw& text, u32 first, u32 count,
+                                                               STextPieceMemo& memo, const rect<s32>& area)
+{
+    // An underline is drawn below the glyphs, where they leave room for it.
+    if (!dc || usesDcFallback() || !isExternalDCPass() || style.isUnderlined())
+        return false;
+    // Only a page of outlines gets the glyphs exactly: pixels of hinted glyphs, a print
+    // preview's, may reach a little further.
+    cairo_t* cairo = cairoOf(graphicsContext);
+    const cairo_surface_type_t kind =
+        cairo ? cairo_surface_get_type(cairo_get_target(cairo)) : CAIRO_SURFACE_TYPE_IMAGE;
+    if (kind != CAIRO_SURFACE_TYPE_PDF && kind != CAIRO_SURFACE_TYPE_PS && kind != CAIRO_SURFACE_TYPE_SVG)
+        return false;
+    position2d<f32> origin(static_cast<f32>(at.x), static_cast<f32>(at.y));
+    transformPointF(origin);
+    rect<f32> box(static_cast<f32>(area.upperLeftCorner.x), static_cast<f32>(area.upperLeftCorner.y),
+                  static_cast<f32>(area.lowerRightCorner.x), static_cast<f32>(area.lowerRightCorner.y));
+    transformRectF(box);
+    FontOnDemand font(*this, style);
+    GlyphTextDrawing::Font drawn = drawnFont(style, font);
+    drawn.glyphScale = drawn.scale;
+    GlyphTextDrawing::InkBox ink;
+    if (!glyphText.inkAsText(textLayout, drawn, text.c_str(), text.size(), first, count, memo, ink))
+        return false;
+    // Within rounding: the page gets the same outlines at the same places.
+    const double slack = drawn.scale / 64;
+    return origin.x + ink.left - slack >= box.upperLeftCorner.x &&
+           origin.y + ink.top - slack >= box.upperLeftCorner.y &&
+           origin.x + ink.right + slack <= box.lowerRightCorner.x &&
+           origin.y + ink.bottom + slack <= box.lowerRightCorner.y;
+}
+
 bool WebRendererWxWidgetsGraphicsContext::drawGlyphText(const position2d<s32>& at, const SFontStyle& style,
                                                         const stringw& text, u32 first, u32 count, STextPieceMemo* memo)
 {
@@ -78,15 +127,7 @@ bool WebRendererWxWidgetsGraphicsContext::drawGlyphText(const position2d<s32>& a
     position2d<f32> origin(static_cast<f32>(at.x), static_cast<f32>(at.y));
     transformPointF(origin);
     FontOnDemand font(*this, style);
-    GlyphTextDrawing::Font drawn{fontKeyOf(style), &font};
-    // The glyphs measuring shaped, zoomed as the page is. Each is as large as the zoom's
-    // font (made in whole pixels) draws it, as the extra scale leaves fonts alone.
-    drawn.scale = zoom / kMeasuringZoom;
-    const s32 zoomedPixels = computeFontPixelSize(style.size, zoom, pdfMode);
-    // At the ends of the toolkit's range the zoom's font would not grow with the page:
-    // the glyphs are scaled as the page is.
-    const bool inRange = zoomedPixels > kMinFontPixels && zoomedPixels < kMaxFontPixels;
-    drawn.glyphScale = inRange ? static_cast<double>(zoomedPixels) / drawn.key.pixels : drawn.scale;
+    GlyphTextDrawing::Font drawn = drawnFont(style, font);
     // A caller's device context may be a vector surface: its text stays text, from the
     // shaping measuring kept.
     if (isExternalDCPass()) {

@@ -126,10 +126,10 @@ inline bool isDataStream(const std::string& pdf, std::size_t at)
            dictionary.find("/Length2") != std::string::npos;
 }
 
-// The text of every content stream of the file pdf, one after another.
-inline std::string textOf(const std::string& pdf)
+// Every content stream of the file pdf inflated, one after another.
+inline std::string contentOf(const std::string& pdf)
 {
-    std::string text;
+    std::string content;
     for (std::size_t at = pdf.find("stream"); at != std::string::npos; at = pdf.find("stream", at)) {
         // "endstream" ends a stream; a stream's data starts after the keyword's line end.
         if (at >= 3 && pdf.compare(at - 3, 3, "end") == 0) {
@@ -145,10 +145,16 @@ inline std::string textOf(const std::string& pdf)
         if (end == std::string::npos)
             break;
         if (!isDataStream(pdf, at))
-            text += textOfContent(inflateStream(pdf.data() + start, end - start));
+            content += inflateStream(pdf.data() + start, end - start) + "\n";
         at = end + 9;
     }
-    return text;
+    return content;
+}
+
+// The text of every content stream of the file pdf, one after another.
+inline std::string textOf(const std::string& pdf)
+{
+    return textOfContent(contentOf(pdf));
 }
 
 } // namespace pdftext

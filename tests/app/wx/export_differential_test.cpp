@@ -348,4 +348,87 @@ TEST(BigPageExport, EveryLabelIsInThePdfText)
                                  << " labels are not in the PDF's text, first:" << first;
 }
 
+// Clip operators in a page's content: a rectangle or path made the clip ("W n").
+int clipsIn(const std::string& content)
+{
+    int clips = 0;
+    for (const char* op : {" W n", " W* n", "\nW n", "\nW* n"})
+        for (std::size_t at = content.find(op); at != std::string::npos; at = content.find(op, at + 1))
+            ++clips;
+    return clips;
+}
+
+// One text node alone on a page, exported: the PDF clips it to its box only where its
+// glyphs reach out of the box, and pdftoppm shows none of its ink outside the box
+// either way. A label of two lines taller than its box by their descent alone (the
+// labelled boxes' five-digit labels) has no clip of its own: a clip for each label was
+// most of what a page of them wrote.
+TEST(PdfTextClip, ATextIsCutToItsBoxOnlyWhereItsGlyphsLeaveIt)
+{
+    struct Row {
+        const wchar_t* text;
+        s32 width, height;
+        bool clipped;
+    };
+    const Row rows[] = {
+        {L"Node 12345", labelledboxes::kWidth, labelledboxes::kHeight, false},
+        {L"gjpqy gjpqy", labelledboxes::kWidth, labelledboxes::kHeight, true},
+        {L"Node 1234567890", labelledboxes::kWidth, labelledboxes::kHeight, true},
+        {L"Node 12345", 120, 40, false},
+    };
+    registerNodeTypes();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(kel::core::wideToUTF8(row.text).c_str() + std::string(" in ") + std::to_string(row.width) + " x " +
+                     std::to_string(row.height));
+        WebRendererWxWidgetsGraphicsContext renderer;
+        setCurrentRenderer(&renderer);
+        TempFolder folder;
+        Diagram* page = new Diagram(nullptr, nullptr);
+        auto* box = new WebDocumentTextNode(page, nullptr);
+        box->setPosition(100, 100);
+        box->setSize(row.width, row.height);
+        box->insertText(row.text, 0, nullptr);
+        const std::string path = folder.file("label.pdf");
+        const EExportResult result =
+            exportPagePdf(&renderer, *page, SPageSetupFigures(), wide(path), L"Export as PDF...");
+        const rect<s32> area = box->getLayoutRect();
+        const SPdfPagePlan plan = planPdfPage(
+            SPageSetupFigures(), page->getNodesBounds(kMinPdfContentSide, kMinPdfContentSide, kExportMargin));
+        box->drop();
+        page->drop();
+        setCurrentRenderer(nullptr);
+        UndoManager::destroyInstance();
+        ASSERT_EQ(result, EExportResult::Done);
+        // The printable area's clip, and the node's when it has one (cairo writes the
+        // clip again for each line, cut to what the line covers).
+        const int clips = clipsIn(pdftext::contentOf(exported::fileBytes(path)));
+        if (row.clipped)
+            EXPECT_GT(clips, 1);
+        else
+            EXPECT_EQ(clips, 1);
+        const wxImage image = rasterisePdf(path, folder.file("label"));
+        ASSERT_TRUE(image.IsOk());
+        // Page units to the picture's pixels, a pixel of anti-aliasing around the box.
+        const double pixels = kRasterDpi / 72.0;
+        auto toX = [&](double x) {
+            return (plan.printable.upperLeftCorner.x + (x - plan.content.upperLeftCorner.x) * plan.scale) * pixels;
+        };
+        auto toY = [&](double y) {
+            return (plan.printable.upperLeftCorner.y + (y - plan.content.upperLeftCorner.y) * plan.scale) * pixels;
+        };
+        const double left = toX(area.upperLeftCorner.x) - 1, right = toX(area.lowerRightCorner.x) + 1;
+        const double top = toY(area.upperLeftCorner.y) - 1, bottom = toY(area.lowerRightCorner.y) + 1;
+        int inside = 0, outside = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x) {
+                if (std::min({image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)}) >= 128)
+                    continue;
+                const bool within = x + 1 > left && x < right && y + 1 > top && y < bottom;
+                ++(within ? inside : outside);
+            }
+        EXPECT_GT(inside, 20) << "the label is drawn";
+        EXPECT_EQ(outside, 0) << "ink outside the box";
+    }
+}
+
 } // namespace
