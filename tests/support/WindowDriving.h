@@ -10,6 +10,7 @@
 #include <wx/dialog.h>
 #include <wx/eventfilter.h>
 #include <wx/frame.h>
+#include <wx/gdicmn.h>
 #include <wx/image.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -17,6 +18,7 @@
 #include <wx/stopwatch.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <vector>
@@ -129,14 +131,19 @@ public:
     void moveTo(wxWindow* window, const wxPoint& clientPoint)
     {
         const wxPoint screen = window->ClientToScreen(clientPoint);
-        if (wxGetMousePosition() == screen) {
+        // The server keeps the pointer on the screen: a point beyond its edge is
+        // reached at the edge.
+        const wxSize display = wxGetDisplaySize();
+        const wxPoint reached(std::clamp(screen.x, 0, std::max(0, display.x - 1)),
+                              std::clamp(screen.y, 0, std::max(0, display.y - 1)));
+        if (wxGetMousePosition() == reached) {
             settle(); // no move, so no event to wait for
             return;
         }
         seen.motionAt = wxDefaultPosition;
         sim.MouseMove(screen);
-        settleWhen([screen] { return wxGetMousePosition() == screen; },
-                   [this, screen] { return seen.motionAt == screen; });
+        settleWhen([reached] { return wxGetMousePosition() == reached; },
+                   [this, reached] { return seen.motionAt == reached; });
     }
     void press()
     {
@@ -199,13 +206,15 @@ private:
         }
     };
 
-    // Waits until the server has done the step (a second at most), then
-    // until the program has seen it, then settles. An event that goes to no
-    // window of the program's own (outside it, on a native part of a control,
-    // to a disabled one) is given up on after kUnseenMs.
+    // Waits until the server has done the step (it always does; a display
+    // server starved on a busy machine may take seconds), then until the
+    // program has seen it, then settles. An event that goes to no window of
+    // the program's own (outside it, on a native part of a control, to a
+    // disabled one) is given up on after kUnseenMs: the settling round trip
+    // still brings in whatever the server sent before it.
     static void settleWhen(const std::function<bool()>& server, const std::function<bool()>& program)
     {
-        waitFor(server, 1000);
+        waitFor(server, kEventMs);
         waitFor(program, kUnseenMs);
         settle();
     }
