@@ -466,9 +466,9 @@ void GlyphTextDrawing::queueAsText(const Piece& piece, f64 x, f64 y, SColor colo
         const bool fresh = pending.glyphs.empty();
         f64 px = (x - pending.x) / pending.scale + glyph.x - piece.origin;
         f64 py = (y - pending.y) / pending.scale + glyph.y;
-        if (!fresh && (font != pending.font || colour != pending.colour || piece.scale != pending.scale ||
-                       !(std::fabs(px - pending.leadX) < kFarthestOffset) ||
-                       !(std::fabs(py - pending.leadY) < kFarthestOffset)))
+        if (!fresh &&
+            (font != pending.font || colour != pending.colour || piece.scale != pending.scale ||
+             !(std::fabs(px - pending.leadX) < kFarthestOffset) || !(std::fabs(py - pending.leadY) < kFarthestOffset)))
             flushText();
         if (pending.glyphs.empty()) {
             pending.font = static_cast<PangoFont*>(g_object_ref(font));

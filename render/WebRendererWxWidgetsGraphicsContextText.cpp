@@ -76,7 +76,8 @@ cairo_t* WebRendererWxWidgetsGraphicsContext::callersVectorCairo() const
     cairo_t* cairo = cairoOf(graphicsContext);
     const cairo_surface_type_t kind =
         cairo ? cairo_surface_get_type(cairo_get_target(cairo)) : CAIRO_SURFACE_TYPE_IMAGE;
-    const bool outlines = kind == CAIRO_SURFACE_TYPE_PDF || kind == CAIRO_SURFACE_TYPE_PS || kind == CAIRO_SURFACE_TYPE_SVG;
+    const bool outlines =
+        kind == CAIRO_SURFACE_TYPE_PDF || kind == CAIRO_SURFACE_TYPE_PS || kind == CAIRO_SURFACE_TYPE_SVG;
     return outlines ? cairo : nullptr;
 }
 
