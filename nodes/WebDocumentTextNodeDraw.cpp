@@ -79,6 +79,7 @@ void WebDocumentTextNode::drawBlocks(WebRenderer* renderer)
     // Line by line: a line the view does not show is passed over whole, so a long
     // text costs one test per line, and drawing only what meets the view.
     u32 lineEnd = 0;
+    renderer->beginTextPieces();
     for (u32 k = 0; k < blocks.size(); ++k) {
         if (k == lineEnd) {
             rect<s32> line = blockArea(k);
@@ -102,6 +103,7 @@ void WebDocumentTextNode::drawBlocks(WebRenderer* renderer)
             renderer->drawTextPiece(area.upperLeftCorner, piece.font, *piece.source, block.sourceStart, piece.length,
                                     block.memo);
     }
+    renderer->endTextPieces();
 }
 
 WebDocumentTextNode::SDrawnPiece WebDocumentTextNode::drawnPieceOf(const SUnbreakableTextBlock& block) const

@@ -252,6 +252,11 @@ GlyphTextDrawing::GlyphTextDrawing() : serial(nextSerial()), keeper(new Keeper(s
 
 GlyphTextDrawing::~GlyphTextDrawing()
 {
+    // Whoever began a text ends it with the pass; nothing is drawn on a context that
+    // may be gone.
+    pending.glyphs.clear();
+    if (pending.font)
+        g_object_unref(pending.font);
     delete keeper;
 }
 
@@ -423,10 +428,94 @@ bool GlyphTextDrawing::drawAsText(cairo_t* cr, PangoTextLayout& layout, const Fo
     if (!piece)
         return false;
     const kel::RefPtr<kel::IReferenceCounted> hold = memo->kept;
+    if (pending.cr == cr && !underline) {
+        queueAsText(*piece, x, y, colour);
+        return true;
+    }
+    flushText();
     paintAsText(cr, *piece, x, y, colour);
     if (underline)
         paintUnderline(cr, nullptr, *piece, x, y, colour);
     return true;
+}
+
+void GlyphTextDrawing::beginText(cairo_t* cr)
+{
+    endText();
+    pending.cr = cr;
+}
+
+void GlyphTextDrawing::endText()
+{
+    flushText();
+    pending.cr = nullptr;
+}
+
+void GlyphTextDrawing::queueAsText(const Piece& piece, f64 x, f64 y, SColor colour)
+{
+    // Glyphs stand within a few thousand units of the lead: the offsets stay far from
+    // the range of Pango's units.
+    constexpr f64 kFarthestOffset = 1e5;
+    const std::vector<ShapedText::Glyph>& all = piece.shaped->getGlyphs();
+    const std::vector<ShapedText::Run>& runs = piece.shaped->getRuns();
+    for (u32 index : piece.indices) {
+        const ShapedText::Glyph& glyph = all[index];
+        if (glyph.flags & ShapedText::GLYPH_EMPTY)
+            continue;
+        PangoFont* font = runs[glyph.run].font;
+        const bool fresh = pending.glyphs.empty();
+        f64 px = (x - pending.x) / pending.scale + glyph.x - piece.origin;
+        f64 py = (y - pending.y) / pending.scale + glyph.y;
+        if (!fresh &&
+            (font != pending.font || colour != pending.colour || piece.scale != pending.scale ||
+             !(std::fabs(px - pending.leadX) < kFarthestOffset) || !(std::fabs(py - pending.leadY) < kFarthestOffset)))
+            flushText();
+        if (pending.glyphs.empty()) {
+            pending.font = static_cast<PangoFont*>(g_object_ref(font));
+            pending.colour = colour;
+            pending.x = x;
+            pending.y = y;
+            pending.scale = piece.scale;
+            pending.leadX = px = glyph.x - piece.origin;
+            pending.leadY = py = glyph.y;
+        }
+        pending.glyphs.push_back({glyph.id, static_cast<int>(std::lround((px - pending.leadX) * PANGO_SCALE)),
+                                  static_cast<int>(std::lround((py - pending.leadY) * PANGO_SCALE)),
+                                  (glyph.flags & ShapedText::GLYPH_COLOUR) != 0});
+    }
+}
+
+void GlyphTextDrawing::flushText()
+{
+    if (pending.glyphs.empty())
+        return;
+    std::vector<PangoGlyphInfo> infos(pending.glyphs.size());
+    for (std::size_t i = 0; i < infos.size(); ++i) {
+        PangoGlyphInfo& info = infos[i];
+        std::memset(&info, 0, sizeof info);
+        info.glyph = pending.glyphs[i].id;
+        info.geometry.x_offset = pending.glyphs[i].x;
+        info.geometry.y_offset = pending.glyphs[i].y;
+        info.attr.is_cluster_start = 1;
+        info.attr.is_color = pending.glyphs[i].colour ? 1 : 0;
+    }
+    std::vector<int> clusters(infos.size(), 0);
+    PangoGlyphString string;
+    string.num_glyphs = static_cast<int>(infos.size());
+    string.glyphs = infos.data();
+    string.log_clusters = clusters.data();
+    string.space = string.num_glyphs;
+    cairo_t* cr = pending.cr;
+    cairo_save(cr);
+    setSource(cr, pending.colour);
+    cairo_translate(cr, pending.x, pending.y);
+    cairo_scale(cr, pending.scale, pending.scale);
+    cairo_move_to(cr, pending.leadX, pending.leadY);
+    pango_cairo_show_glyph_string(cr, pending.font, &string);
+    cairo_restore(cr);
+    g_object_unref(pending.font);
+    pending.font = nullptr;
+    pending.glyphs.clear();
 }
 
 bool GlyphTextDrawing::inkAsText(PangoTextLayout& layout, const Font& font, const wchar_t* text, std::size_t length,

@@ -70,6 +70,15 @@ public:
                     std::size_t length, std::size_t first, std::size_t count, kel::video::SColor colour, bool underline,
                     STextPieceMemo* memo);
 
+    // Pieces drawAsText draws on cr from here until endText, without an underline, go out
+    // together: the glyphs of consecutive pieces in one font and colour as one glyph
+    // string. A PDF then holds one text operation for a label of several lines, not
+    // one for each line. The caller draws nothing else on cr meanwhile, or calls
+    // flushText first.
+    void beginText(cairo_t* cr);
+    void flushText();
+    void endText();
+
     // Where the ink of the units drawAsText would draw lies, in the user space it would
     // draw them in, from the top left of their line: the outlines' bounds, not the
     // line's box, so a text whose line box overhangs but whose glyphs do not is seen
@@ -130,6 +139,27 @@ private:
     void paintAsText(cairo_t* cr, const Piece& piece, kel::f64 x, kel::f64 y, kel::video::SColor colour);
     void paintUnderline(cairo_t* cr, kel::video::CairoImageDrawing* direct, const Piece& piece, kel::f64 x, kel::f64 y,
                         kel::video::SColor colour);
+
+    // Adds the piece's glyphs to the text begun, drawn with the top left of its line at
+    // (x, y), as paintAsText would draw them.
+    void queueAsText(const Piece& piece, kel::f64 x, kel::f64 y, kel::video::SColor colour);
+
+    // The glyphs gathered since beginText, not drawn yet: each at its place from the
+    // lead glyph, in the user space translated to (x, y) and scaled by scale.
+    struct PendingText {
+        cairo_t* cr = nullptr;
+        PangoFont* font = nullptr; // a reference of its own
+        kel::video::SColor colour;
+        kel::f64 x = 0, y = 0, scale = 1;
+        kel::f64 leadX = 0, leadY = 0;
+        struct Glyph {
+            kel::u32 id;
+            int x, y; // from the lead glyph, in Pango units
+            bool colour;
+        };
+        std::vector<Glyph> glyphs;
+    };
+    PendingText pending;
 
     const kel::u64 serial; // tells this drawer's pieces from another's
     GlyphCache glyphs;

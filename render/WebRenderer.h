@@ -182,6 +182,11 @@ public:
     // it made of the piece. The base draws the piece as a text of its own.
     virtual void drawTextPiece(const kel::core::position2d<kel::s32>& at, const SFontStyle& style, const stringw& text,
                                kel::u32 first, kel::u32 count, STextPieceMemo& memo);
+    // Text pieces drawn between these two, with nothing else drawn in between, may go out
+    // together when the text ends: a page that keeps text as text then holds one text
+    // operation for a text of several lines. The base draws each piece at once.
+    virtual void beginTextPieces() {}
+    virtual void endTextPieces() {}
     // Whether the ink of the piece drawTextPiece would draw at `at` stays inside area:
     // a caller need not clip the piece to area then. False when it does not, or when this
     // renderer cannot tell (the base never can).

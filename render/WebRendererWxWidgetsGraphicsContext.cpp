@@ -166,6 +166,8 @@ bool WebRendererWxWidgetsGraphicsContext::beginDrawToDC(wxDC* dc, f32 zoom, s32 
 
 void WebRendererWxWidgetsGraphicsContext::endDraw()
 {
+    // Text a caller began and did not end goes out before the pass does.
+    glyphText.endText();
     // The caller's context goes back as it came.
     restoreCallersClip();
     releaseGraphicsContext();

@@ -77,6 +77,9 @@ public:
                   WebImage* target) override;
     void drawTextPiece(const kel::core::position2d<kel::s32>& at, const SFontStyle& style, const stringw& text,
                        kel::u32 first, kel::u32 count, STextPieceMemo& memo) override;
+    // Gathered on a caller's vector page only (a PDF, a printout).
+    void beginTextPieces() override;
+    void endTextPieces() override;
     // Told on a caller's vector page only (a PDF, a printout), where text stays text at
     // the places measuring gave it: glyphs drawn into pixels may reach a little further.
     bool isTextPieceInkWithin(const kel::core::position2d<kel::s32>& at, const SFontStyle& style, const stringw& text,
@@ -115,6 +118,9 @@ private:
     void drawTextThroughPango(const kel::core::position2d<kel::s32>& at, const SFontStyle& style, const stringw& text);
     // What shaping depends on, for the style at the current zoom.
     ShapedTextCache::FontKey fontKeyOf(const SFontStyle& style) const;
+    // The pass's cairo context when it draws onto a caller's page of outlines (a PDF, a
+    // printout), where text stays text at the places measuring gave it; else null.
+    cairo_t* callersVectorCairo() const;
     // The style's font as this pass draws its glyphs, made from source when needed.
     GlyphTextDrawing::Font drawnFont(const SFontStyle& style, GlyphTextDrawing::IFont& source) const;
 

@@ -67,6 +67,31 @@ PangoTextLayout::IShapingSink* WebRendererWxWidgetsGraphicsContext::shapingSinkF
     return glyphText.sinkFor(fontKeyOf(style));
 }
 
+cairo_t* WebRendererWxWidgetsGraphicsContext::callersVectorCairo() const
+{
+    if (!dc || usesDcFallback() || !isExternalDCPass())
+        return nullptr;
+    // Only a page of outlines gets the glyphs exactly: pixels of hinted glyphs, a print
+    // preview's, may reach a little further.
+    cairo_t* cairo = cairoOf(graphicsContext);
+    const cairo_surface_type_t kind =
+        cairo ? cairo_surface_get_type(cairo_get_target(cairo)) : CAIRO_SURFACE_TYPE_IMAGE;
+    const bool outlines =
+        kind == CAIRO_SURFACE_TYPE_PDF || kind == CAIRO_SURFACE_TYPE_PS || kind == CAIRO_SURFACE_TYPE_SVG;
+    return outlines ? cairo : nullptr;
+}
+
+void WebRendererWxWidgetsGraphicsContext::beginTextPieces()
+{
+    if (cairo_t* cairo = callersVectorCairo())
+        glyphText.beginText(cairo);
+}
+
+void WebRendererWxWidgetsGraphicsContext::endTextPieces()
+{
+    glyphText.endText();
+}
+
 GlyphTextDrawing::Font WebRendererWxWidgetsGraphicsContext::drawnFont(const SFontStyle& style,
                                                                       GlyphTextDrawing::IFont& source) const
 {
@@ -87,14 +112,7 @@ bool WebRendererWxWidgetsGraphicsContext::isTextPieceInkWithin(const position2d<
                                                                STextPieceMemo& memo, const rect<s32>& area)
 {
     // An underline is drawn below the glyphs, where they leave room for it.
-    if (!dc || usesDcFallback() || !isExternalDCPass() || style.isUnderlined())
-        return false;
-    // Only a page of outlines gets the glyphs exactly: pixels of hinted glyphs, a print
-    // preview's, may reach a little further.
-    cairo_t* cairo = cairoOf(graphicsContext);
-    const cairo_surface_type_t kind =
-        cairo ? cairo_surface_get_type(cairo_get_target(cairo)) : CAIRO_SURFACE_TYPE_IMAGE;
-    if (kind != CAIRO_SURFACE_TYPE_PDF && kind != CAIRO_SURFACE_TYPE_PS && kind != CAIRO_SURFACE_TYPE_SVG)
+    if (style.isUnderlined() || !callersVectorCairo())
         return false;
     position2d<f32> origin(static_cast<f32>(at.x), static_cast<f32>(at.y));
     transformPointF(origin);
@@ -175,6 +193,8 @@ void WebRendererWxWidgetsGraphicsContext::drawTextPiece(const position2d<s32>& a
         return;
     if (drawGlyphText(at, style, text, first, count, &memo))
         return;
+    // After the pieces gathered before it.
+    glyphText.flushText();
     const u32 available = text.size() - first;
     drawTextThroughPango(
         at, style, text.subString(static_cast<s32>(first), static_cast<s32>(count < available ? count : available)));
