@@ -136,6 +136,24 @@ SPropertyRow makeAttributeRow(IAttributes* attributes, kel::s32 index)
     return row;
 }
 
+// Writes an edited property-window set into element and records the change
+// once. What the element keeps outside its attributes (the runs that hold its
+// text, a line's waypoints, a cell's alignment) its setters record as they go;
+// the rest is held by a snapshot around them in the form undo reads back. A
+// snapshot of the property-window form would hold the text as well, and undo
+// would then give it back twice.
+void writeRecorded(WebHierarchicalElement* element, IAttributes* edited, bool colourTyped, UndoManager* undo)
+{
+    IAttributes* snapshot = nullptr;
+    element->beginAttributeChange(snapshot, undo);
+    AttributeOptions options(ATTRIBUTE_OPTION_PROPERTY_WINDOW, undo);
+    element->deserializeAttributes(edited, &options);
+    // Recorded, so that undo gives the node its shape set's colours back.
+    if (colourTyped && isMultiPolygon(element))
+        static_cast<WebDocumentMultiPolyNode*>(element)->setUseUserColors(1, undo);
+    element->endAttributeChange(snapshot, undo);
+}
+
 } // namespace
 
 PropertyGridModel::PropertyGridModel(const SelectionModel& selection) : selection(selection) {}
@@ -328,11 +346,7 @@ void PropertyGridModel::applyAttributes(IAttributes* edited, kel::s32 index, boo
     // records nothing: an undo step that undoes nothing looks broken.
     bool changed = false;
     if (!sameValues(before.get(), edited) || switchesToUserColours(target, colourTyped)) {
-        undo->recordAttributeChange(UndoManager::PART_ATTRIBUTE_SNAPSHOT, target, before.get(), edited);
-        AttributeOptions options(ATTRIBUTE_OPTION_PROPERTY_WINDOW, undo);
-        target->deserializeAttributes(edited, &options);
-        if (colourTyped && isMultiPolygon(target))
-            static_cast<WebDocumentMultiPolyNode*>(target)->setUseUserColors(1, undo);
+        writeRecorded(target, edited, colourTyped, undo);
         changed = true;
     }
     before.reset();
@@ -352,8 +366,6 @@ bool PropertyGridModel::copyToSelectedNodes(WebHierarchicalElement* target, cons
 {
     bool changedAny = false;
     const SelectionModel::NodeList& nodes = selection.GetSelectedNodes();
-    // The snapshots carry each node's change; its setters record nothing.
-    AttributeOptions options(ATTRIBUTE_OPTION_PROPERTY_WINDOW);
     for (kel::u32 i = 0; i < nodes.size(); ++i) {
         WebHierarchicalElement* node = nodes[i];
         if (!node || node == target)
@@ -361,16 +373,12 @@ bool PropertyGridModel::copyToSelectedNodes(WebHierarchicalElement* target, cons
         AttributesRef changed = windowFormOf(node);
         if (!changed->existsAttribute(name))
             continue;
-        AttributesRef snapshot = windowFormOf(node);
+        AttributesRef unchanged = windowFormOf(node);
         changed->setStringW(name, value.c_str());
-        if (sameValues(snapshot.get(), changed.get()) && !switchesToUserColours(node, colourTyped))
+        if (sameValues(unchanged.get(), changed.get()) && !switchesToUserColours(node, colourTyped))
             continue;
         changedAny = true;
-        undo->recordAttributeChange(UndoManager::PART_ATTRIBUTE_SNAPSHOT, node, snapshot.get(), changed.get());
-        node->deserializeAttributes(changed.get(), &options);
-        // Recorded, so that undo gives the node its shape set's colours back.
-        if (colourTyped && isMultiPolygon(node))
-            static_cast<WebDocumentMultiPolyNode*>(node)->setUseUserColors(1, undo);
+        writeRecorded(node, changed.get(), colourTyped, undo);
     }
     return changedAny;
 }

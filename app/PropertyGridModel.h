@@ -8,9 +8,10 @@
 // attribute type without an editor still has a row of kind None, so a row's
 // position is always its attribute's index. A row may open a category.
 //
-// Write-back: every edit is one undo step holding a snapshot of the element
-// before and the edited set after, plus whatever the element's setters record
-// while reading it. The edited attribute is then copied, by name and through
+// Write-back: every edit is one undo step, whose undo and redo give back the
+// whole element: what its setters record while reading the edited set (the
+// runs of its text, a line's waypoints), and a snapshot around them of the
+// attributes it keeps besides. The edited attribute is then copied, by name and through
 // its text form, to every other selected node that has one, in the same step.
 // An edit that arrives while an undo or redo is applied is dropped (the grid
 // is rebuilt from the element afterwards). Colours picked live in the popup

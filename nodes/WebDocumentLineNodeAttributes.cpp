@@ -1,6 +1,6 @@
 // Attribute forms of a line: persistent (files, clipboard), property window,
 // and in-memory (clones and undo snapshots, which use the window's enum form
-// but keep the attachment block).
+// but keep the attachment block and the stored line style).
 #include "nodes/WebDocumentLineNode.h"
 
 #include <cmath>
@@ -103,11 +103,12 @@ void WebDocumentLineNode::serializeAttributes(io::IAttributes* out, const Attrib
         out->addVector3d(kRelativeFromKey, core::vector3d<f32>(FromRelativeX, FromRelativeY, 0.f));
         out->addVector3d(kRelativeToKey, core::vector3d<f32>(ToRelativeX, ToRelativeY, 0.f));
     }
-    // Files keep the stored style; everything else shows the effective one.
-    if (persistent)
-        out->addInt("LineStyle", LineStyle);
-    else
+    // Files, clones and undo keep the stored style; the property window shows
+    // the effective one (a direct line with waypoints is drawn polygonal).
+    if (isPropertyWindowForm(options))
         out->addEnum("LineStyle", getEffectiveLineStyle(), getLineStyleLabels());
+    else
+        out->addInt("LineStyle", LineStyle);
     out->addInt("Width", BorderWidth);
     out->addColor("Color", BorderColor);
     writeValue(out, persistent, "ArrowHead", EndArrowHead, 5, ARROW_MODERN, getArrowHeadLabels());
@@ -161,7 +162,7 @@ void WebDocumentLineNode::deserializeAttributes(io::IAttributes* in, const Attri
     if ((a = in->findValue(kColorKey)))
         BorderColor = a->getColor();
 
-    if (persistent) {
+    if (!isPropertyWindowForm(options)) {
         if ((a = in->findValue(kLineStyleKey)))
             LineStyle = a->getInt();
     } else {
@@ -169,7 +170,7 @@ void WebDocumentLineNode::deserializeAttributes(io::IAttributes* in, const Attri
         if (readValue(in, false, kLineStyleKey, getLineStyleLabels(), style) && style != getEffectiveLineStyle()) {
             LineStyle = style;
             UndoManager* undo = undoManagerOf(options);
-            if (isPropertyWindowForm(options) && style == LINE_DIRECT && !LayoutedWaypoints.empty() && undo)
+            if (style == LINE_DIRECT && !LayoutedWaypoints.empty() && undo)
                 removeAllWaypoints(undo);
         }
     }

@@ -195,6 +195,10 @@ public:
     bool hasNodeLink() const { return nodeLink; }
 
     // --- editing ---
+    // The text put in at index, in the run there (NUL units left out). The caret
+    // and the selection stay where they were, at the same indices, whatever text
+    // now lies behind them: a caller that types moves them itself
+    // (insertCharacter, insertTextAtCaret). False when nothing could go in.
     bool insertText(const kel::core::stringw& text, kel::s32 index, UndoManager* undo);
     // One character put in at index as typing puts it: a caret at or after
     // index stays behind the same text, so it ends up past the character.

@@ -209,9 +209,9 @@ bool WebRendererWxWidgetsGraphicsContext::attachDirect(const PenChoice& pen)
 #endif
 }
 
-bool WebRendererWxWidgetsGraphicsContext::drawOnCallersCairo(const DevicePoint* points, u32 count, bool closed,
-                                                             const SColor* fill, SColor penColour, const PenChoice& pen,
-                                                             bool dotted, bool dashed)
+bool WebRendererWxWidgetsGraphicsContext::paintOnCallersCairo(const DevicePoint* points, u32 count, bool closed,
+                                                              const SColor* fill, SColor penColour,
+                                                              const PenChoice& pen, bool dotted, bool dashed)
 {
     if (count == 0)
         return false;
@@ -298,7 +298,7 @@ void WebRendererWxWidgetsGraphicsContext::drawRoundRectangle(const rect<s32>& r,
         const double left = box.upperLeftCorner.x, top = box.upperLeftCorner.y;
         const double right = box.lowerRightCorner.x, bottom = box.lowerRightCorner.y;
         const double rx = radiusX * unit, ry = radiusY * unit;
-        const double quarter = 3.14159265358979323846 / 2;
+        const double quarter = M_PI_2;
         // The arcs the outline steps along, as curves: a vector page shows them smooth
         // at any magnification, in a quarter of the figures.
         auto corner = [&](cairo_t* cairo, const SurfaceMap& map, double cx, double cy, double from) {
@@ -429,7 +429,7 @@ void WebRendererWxWidgetsGraphicsContext::drawLineF(const position2d<f32>& from,
         return;
     }
     const DevicePoint ends[2] = {{a.x, a.y}, {b.x, b.y}};
-    if (drawOnCallersCairo(ends, 2, false, nullptr, color, choice, dotted, dashed))
+    if (paintOnCallersCairo(ends, 2, false, nullptr, color, choice, dotted, dashed))
         return;
     applyPen(color, choice, dotted, dashed);
     graphicsContext->SetBrush(wxNullGraphicsBrush);
@@ -502,8 +502,8 @@ void WebRendererWxWidgetsGraphicsContext::drawPolylinePiece(const position2d<f32
             transformPointF(p);
             shapePoints[static_cast<std::size_t>(i)] = DevicePoint{p.x, p.y};
         }
-        if (drawOnCallersCairo(shapePoints.data(), static_cast<u32>(count), false, nullptr, color, choice, dotted,
-                               dashed))
+        if (paintOnCallersCairo(shapePoints.data(), static_cast<u32>(count), false, nullptr, color, choice, dotted,
+                                dashed))
             return;
     }
     strokePoints.resize(static_cast<std::size_t>(count));
@@ -592,8 +592,8 @@ void WebRendererWxWidgetsGraphicsContext::drawPolygon(const dynarray<position2d<
     }
     // A gradient between one colour and itself is that colour.
     const bool solid = !gradientColor || gradientColor->color == fill.color;
-    if (solid && drawOnCallersCairo(shapePoints.data(), points.size(), true, filled ? &fill : nullptr, border, choice,
-                                    dotted, dashed))
+    if (solid && paintOnCallersCairo(shapePoints.data(), points.size(), true, filled ? &fill : nullptr, border, choice,
+                                     dotted, dashed))
         return;
     wxGraphicsPath path = graphicsContext->CreatePath();
     for (u32 i = 0; i < points.size(); ++i) {

@@ -148,21 +148,21 @@ private:
     bool shiftsHalfUnit(const PenChoice& pen) const;
     // Whether this shape can go straight into the pixels of the pass.
     bool attachDirect(const PenChoice& pen);
-    // A solid shape on a caller's cairo context (a PDF page), given in the pass's device
-    // units: the path goes to cairo in the surface's own units, filled (when fill is
-    // given) and stroked with pen as the toolkit would. False, drawing nothing, when
-    // there is no such context or the pen is dotted or dashed.
-    bool drawOnCallersCairo(const kel::video::DevicePoint* points, kel::u32 count, bool closed,
-                            const kel::video::SColor* fill, kel::video::SColor penColour, const PenChoice& pen,
-                            bool dotted, bool dashed);
     // The pass's device units in the caller's surface units: x * scale + x0, y * scale + y0.
     struct SurfaceMap {
         double scale = 1.0, x0 = 0.0, y0 = 0.0;
         double x(double v) const { return v * scale + x0; }
         double y(double v) const { return v * scale + y0; }
     };
-    // As drawOnCallersCairo, for the path addPath adds through the map given.
+    // A solid shape on a caller's cairo context (a PDF page): the path addPath adds
+    // through the map given goes to cairo in the surface's own units, filled (when fill
+    // is given) and stroked with pen as the toolkit would. False, drawing nothing, when
+    // there is no such context or the pen is dotted or dashed.
     bool paintOnCallersCairo(const std::function<void(cairo_t*, const SurfaceMap&)>& addPath,
+                             const kel::video::SColor* fill, kel::video::SColor penColour, const PenChoice& pen,
+                             bool dotted, bool dashed);
+    // The same for straight segments through points in the pass's device units.
+    bool paintOnCallersCairo(const kel::video::DevicePoint* points, kel::u32 count, bool closed,
                              const kel::video::SColor* fill, kel::video::SColor penColour, const PenChoice& pen,
                              bool dotted, bool dashed);
     // The gradient line across box: top to bottom or left to right through its middle.

@@ -141,6 +141,7 @@ void MainFrame::OnAddPage(wxCommandEvent&)
     }
 
     WebHierarchicalElement* added = nullptr;
+    bool pageSelected = false;
     {
         UndoScope scope;
         // An empty page always goes to the document root as "New Diagram".
@@ -149,11 +150,11 @@ void MainFrame::OnAddPage(wxCommandEvent&)
         else
             added = copyPageInto(*document, pageToCopy, folder, scope.getUndoManager());
         // In front and selected within the step, so that undo and redo show it.
-        bool selected = false;
-        ShowPageTab(added, true, &selected);
+        ShowPageTab(added, true, &pageSelected);
     }
     if (added)
-        ApplyOutcome(refreshOutcome(RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Selection));
+        ApplyOutcome(refreshOutcome(RefreshFlags::PagesRemoved | RefreshFlags::Structure |
+                                    (pageSelected ? RefreshFlags::Selection : RefreshFlags::Nothing)));
 }
 
 void MainFrame::OnAddFolder(wxCommandEvent&)

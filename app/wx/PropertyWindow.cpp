@@ -83,9 +83,10 @@ wxPGProperty* PropertyWindow::MakeProperty(const SPropertyRow& row, std::size_t 
 
 wxBEGIN_EVENT_TABLE(PropertyWindow, wxPropertyGridManager)
     EVT_PG_CHANGED(PropertyWindow::kWindowId, PropertyWindow::OnPropertyChanged)
-        EVT_TIMER(ID_PROPERTY_REBUILD_TIMER, PropertyWindow::OnRefreshTimer) wxEND_EVENT_TABLE()
+    EVT_TIMER(ID_PROPERTY_REBUILD_TIMER, PropertyWindow::OnRefreshTimer)
+wxEND_EVENT_TABLE()
 
-            PropertyWindow::PropertyWindow(wxWindow* parent, const wxSize& size)
+PropertyWindow::PropertyWindow(wxWindow* parent, const wxSize& size)
     // No centred splitter: the label column keeps the width set here, or the
     // one the user drags it to, whatever the pane's width.
     // The grid's own tooltips are off: it leaves the tip of an earlier cut

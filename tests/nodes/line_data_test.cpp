@@ -458,17 +458,18 @@ TEST_F(LineData, SettersRecordOneUndoablePartEach)
     EXPECT_TRUE(l->connectsNodeToItself() == false);
 }
 
-TEST_F(LineData, ACloneStoresTheStyleItShowed)
+TEST_F(LineData, ACloneKeepsTheStoredStyle)
 {
-    // Clones copy through the in-memory form, which carries the effective
-    // style: a Direct line with waypoints becomes a stored Polygonal one.
+    // Clones copy through the in-memory form, which undo snapshots use too:
+    // a Direct line with waypoints (shown Polygonal) stays a stored Direct
+    // one, or an undo would give back another style than it had.
     WebDocumentLineNode* l = line(page, {0, 0}, {100, 0});
     waypoints(l, {{50, 30}});
     l->setArrowHead(WebDocumentLineNode::ARROW_FILLED, nullptr);
     l->setFromAttachOnBorder(nullptr, 0.2f);
     WebHierarchicalElement* copy = l->clone();
     WebDocumentLineNode* cloned = static_cast<WebDocumentLineNode*>(copy);
-    EXPECT_EQ(cloned->getLineStyleRaw(), 1);
+    EXPECT_EQ(cloned->getLineStyleRaw(), 0);
     EXPECT_EQ(cloned->countWaypoints(), 0) << "waypoints come with the child copy";
     EXPECT_EQ(cloned->getArrowHead(), 2);
     EXPECT_EQ(cloned->getFromAttachMode(), 1);

@@ -2,6 +2,7 @@
 #include <wx/button.h>
 #include <wx/display.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/textctrl.h>
 
 #include <functional>
 #include <string>
@@ -422,5 +423,34 @@ TEST_F(PropertyWindowSameRowsTest, ARowShowsTheValueTakenNotTheTextTyped)
         ASSERT_EQ(text(c.label), c.before);
         edit(c.label, wxString(c.typed));
         EXPECT_EQ(text(c.label), c.shown);
+    }
+}
+
+TEST_F(PropertyWindowSameRowsTest, TheOpenEditorShowsTheValueOfTheElementSwitchedTo)
+{
+    // The row being edited keeps its editor open through an in-place update;
+    // the editor must show the new element's value, not the one it opened on.
+    auto editorText = [this]() -> std::string {
+        const auto* field = wxDynamicCast(grid()->GetEditorControl(), wxTextCtrl);
+        return field ? field->GetValue().utf8_string() : "<no editor>";
+    };
+    for (const char* label : {"BorderWidth", "Position", "BackgroundColor"}) {
+        SCOPED_TRACE(label);
+        select(shape);
+        const std::string ofShape = text(label).utf8_string();
+        select(other);
+        const std::string ofOther = text(label).utf8_string();
+        ASSERT_NE(ofShape, ofOther);
+        select(shape);
+        ASSERT_TRUE(grid()->SelectProperty(row(label), true));
+        pump();
+        ASSERT_EQ(editorText(), ofShape);
+        for (int round = 0; round < 2; ++round) {
+            select(other);
+            ASSERT_EQ(grid()->GetSelection(), row(label)) << "the rows stayed";
+            EXPECT_EQ(editorText(), ofOther) << round;
+            select(shape);
+            EXPECT_EQ(editorText(), ofShape) << round;
+        }
     }
 }
