@@ -59,7 +59,8 @@ void tellTextTooLong(std::size_t characters, bool atLeast = false)
         sAppTitleShort, PromptMessageKind::Warning);
 }
 
-void tellElementsNotReadable()
+// Also for text that did not arrive: the user hears the same either way.
+void tellNotReadable()
 {
     getUserPrompt().tell(sPasteNotReadable, sAppTitleShort, PromptMessageKind::Warning);
 }
@@ -364,7 +365,7 @@ SEditOutcome ClipboardTransfer::pasteElements(IEditorHost& host, const SEditFocu
         pasted = insertLoaded(*loaded, target, scope.getUndoManager());
         selectPasted(host, focus, pasted);
     } else {
-        tellElementsNotReadable();
+        tellNotReadable();
     }
     if (pastedCount)
         *pastedCount = static_cast<kel::u32>(pasted.size());
@@ -437,6 +438,10 @@ SEditOutcome ClipboardTransfer::pastePlainText(const SEditFocus& focus, const SP
         return SEditOutcome();
     case SPastedText::State::UNREADABLE:
         refuseUnreadableText(focus);
+        return SEditOutcome();
+    case SPastedText::State::NOT_RECEIVED:
+        if (focus.onCanvas && focus.editedTextNode)
+            tellNotReadable();
         return SEditOutcome();
     case SPastedText::State::NONE:
         break;

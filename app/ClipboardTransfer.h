@@ -68,7 +68,9 @@ struct SClipboardContent {
 // Plain text from another program as its bytes told about it, judged before
 // anything is built from them: only a text a paste takes is decoded.
 struct SPastedText {
-    enum class State { NONE, TEXT, TOO_LONG, UNREADABLE };
+    // NOT_RECEIVED: the other program offered text, but it did not arrive
+    // (the program went away, fell silent, sent it in a form no paste reads).
+    enum class State { NONE, TEXT, TOO_LONG, UNREADABLE, NOT_RECEIVED };
     State state = State::NONE;
     // Its length in characters: TEXT and TOO_LONG.
     std::size_t characters = 0;
@@ -150,7 +152,8 @@ public:
         return limit * (latin1 ? 1 : CLIPBOARD_MAX_UTF8_CHARACTER_BYTES) + CLIPBOARD_MAX_END_MARK_BYTES;
     }
     // Pastes text read by readPastedText as pasteText does, or tells why it
-    // was refused (too long, not UTF-8) when a text node is being edited.
+    // was refused (too long, not UTF-8, not received) when a text node is
+    // being edited.
     static SEditOutcome pastePlainText(const SEditFocus& focus, const SPastedText& text);
     // Text from the clipboard that does not read as text (bytes that are not
     // UTF-8): a message through the prompt when a text node is being edited;
