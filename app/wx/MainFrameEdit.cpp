@@ -156,6 +156,9 @@ bool MainFrame::PasteFromClipboard()
     }
     case SReceivedPaste::Kind::TEXT: {
         const SEditOutcome outcome = ClipboardTransfer::pastePlainText(focus, received.text);
+        // The node holds the text now: the received characters go before the
+        // layout and the repaint, which take the most memory of the paste.
+        received.text = SPastedText();
         ApplyOutcome(outcome);
         return outcome.any();
     }
