@@ -59,7 +59,8 @@ void tellTextTooLong(std::size_t characters, bool atLeast = false)
         sAppTitleShort, PromptMessageKind::Warning);
 }
 
-void tellElementsNotReadable()
+// Also for text that did not arrive: the user hears the same either way.
+void tellNotReadable()
 {
     getUserPrompt().tell(sPasteNotReadable, sAppTitleShort, PromptMessageKind::Warning);
 }
@@ -364,7 +365,7 @@ SEditOutcome ClipboardTransfer::pasteElements(IEditorHost& host, const SEditFocu
         pasted = insertLoaded(*loaded, target, scope.getUndoManager());
         selectPasted(host, focus, pasted);
     } else {
-        tellElementsNotReadable();
+        tellNotReadable();
     }
     if (pastedCount)
         *pastedCount = static_cast<kel::u32>(pasted.size());
@@ -372,36 +373,56 @@ SEditOutcome ClipboardTransfer::pasteElements(IEditorHost& host, const SEditFocu
                           RefreshFlags::Selection);
 }
 
-SPastedText ClipboardTransfer::readPastedText(const char* bytes, std::size_t size, bool latin1)
+SPastedText ClipboardTransfer::readPastedText(const char* bytes, std::size_t size, bool latin1, std::size_t limit)
 {
     SPastedText read;
     if (!bytes)
         return read;
+    const std::size_t received = size;
     while (size > 0 && bytes[size - 1] == 0)
         --size;
-    if (size == 0)
-        return read;
-    const std::size_t limit = CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS;
     read.characters = latin1 ? size : countUTF8Characters(bytes, size);
     if (read.characters > limit) {
         read.state = SPastedText::State::TOO_LONG;
         return read;
     }
-    std::unique_ptr<wchar_t[]> units(new wchar_t[read.characters + 1]);
-    wchar_t* end = units.get();
-    if (latin1) {
-        for (std::size_t i = 0; i < size; ++i)
-            *end++ = static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]));
-    } else {
-        const char* source = bytes;
-        if (core::convertUTF8toUTF32(source, bytes + size, end, units.get() + read.characters, core::EUTF_STRICT) !=
-                core::EUTF_OK ||
-            source != bytes + size) {
-            read.state = SPastedText::State::UNREADABLE;
-            return read;
-        }
+    // As a transfer that announced this size is refused before its bytes.
+    if (received > maxPastedTextBytes(latin1, limit)) {
+        read.state = SPastedText::State::TOO_LONG;
+        read.characters = limit;
+        read.atLeast = true;
+        return read;
     }
-    read.text = core::stringw(units.get(), static_cast<u32>(end - units.get()));
+    if (size == 0) {
+        read.characters = 0;
+        return read;
+    }
+    // Decoded a stretch at a time straight into the text, which holds room for
+    // every character at once: the characters are never held twice.
+    read.text.reserve(static_cast<u32>(read.characters + 1));
+    constexpr std::size_t kStretch = 4096;
+    wchar_t units[kStretch];
+    const char* source = bytes;
+    const char* const sourceEnd = bytes + size;
+    while (source != sourceEnd) {
+        wchar_t* end = units;
+        if (latin1) {
+            const std::size_t count = std::min<std::size_t>(kStretch, static_cast<std::size_t>(sourceEnd - source));
+            for (std::size_t i = 0; i < count; ++i)
+                *end++ = static_cast<wchar_t>(static_cast<unsigned char>(*source++));
+        } else {
+            const core::EUTFResult result =
+                core::convertUTF8toUTF32(source, sourceEnd, end, units + kStretch, core::EUTF_STRICT);
+            // A full stretch stops before a character; anything else ends the text or is no UTF-8.
+            if ((result != core::EUTF_OK && result != core::EUTF_TARGET_EXHAUSTED) || end == units) {
+                read.text = core::stringw();
+                read.state = SPastedText::State::UNREADABLE;
+                return read;
+            }
+        }
+        // As a string of its own: a NUL inside the text is a character too.
+        read.text.append(core::stringw(units, static_cast<u32>(end - units)));
+    }
     read.state = SPastedText::State::TEXT;
     return read;
 }
@@ -417,6 +438,10 @@ SEditOutcome ClipboardTransfer::pastePlainText(const SEditFocus& focus, const SP
         return SEditOutcome();
     case SPastedText::State::UNREADABLE:
         refuseUnreadableText(focus);
+        return SEditOutcome();
+    case SPastedText::State::NOT_RECEIVED:
+        if (focus.onCanvas && focus.editedTextNode)
+            tellNotReadable();
         return SEditOutcome();
     case SPastedText::State::NONE:
         break;

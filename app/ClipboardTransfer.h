@@ -36,6 +36,10 @@ constexpr std::size_t CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS = 2000000;
 // A character takes at most this many bytes of UTF-8: a transfer of text is
 // stopped once it has more bytes than the limit of characters times this.
 constexpr std::size_t CLIPBOARD_MAX_UTF8_CHARACTER_BYTES = 4;
+// NULs a sender may end its text with (its end mark, or padding) beyond the
+// bytes of the longest text: they are no characters, so they make no text too
+// long, but a text with more bytes than that is too long, whatever they hold.
+constexpr std::size_t CLIPBOARD_MAX_END_MARK_BYTES = 4096;
 
 // Where the keyboard focus is, for the Edit commands that act on the
 // document (a focused text field or combo box takes the command before).
@@ -64,7 +68,9 @@ struct SClipboardContent {
 // Plain text from another program as its bytes told about it, judged before
 // anything is built from them: only a text a paste takes is decoded.
 struct SPastedText {
-    enum class State { NONE, TEXT, TOO_LONG, UNREADABLE };
+    // NOT_RECEIVED: the other program offered text, but it did not arrive
+    // (the program went away, fell silent, sent it in a form no paste reads).
+    enum class State { NONE, TEXT, TOO_LONG, UNREADABLE, NOT_RECEIVED };
     State state = State::NONE;
     // Its length in characters: TEXT and TOO_LONG.
     std::size_t characters = 0;
@@ -131,12 +137,23 @@ public:
     // refused with a message through the prompt, the node left as it was.
     static SEditOutcome pasteText(const SEditFocus& focus, const kel::core::stringw& text);
     // Reads the bytes of text another program offers, UTF-8 or else Latin-1
-    // (each byte one character); a NUL ending them is its sender's end mark.
-    // The characters are counted before any is decoded, and only text within
-    // the limit is decoded: a longer text costs one pass over its bytes.
-    static SPastedText readPastedText(const char* bytes, std::size_t size, bool latin1);
+    // (each byte one character); the NULs ending them are its sender's end
+    // mark, no characters. The characters are counted before any is decoded,
+    // and only text within the limit is decoded: a longer text costs one pass
+    // over its bytes. More bytes than maxPastedTextBytes is too long even
+    // when they count fewer characters (the limit, at least, is told). A
+    // PasteIntake given the same bytes in pieces reads them the same.
+    static SPastedText readPastedText(const char* bytes, std::size_t size, bool latin1,
+                                      std::size_t limit = CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS);
+    // The most bytes a text of at most limit characters arrives in, its end
+    // mark included.
+    static std::size_t maxPastedTextBytes(bool latin1, std::size_t limit = CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS)
+    {
+        return limit * (latin1 ? 1 : CLIPBOARD_MAX_UTF8_CHARACTER_BYTES) + CLIPBOARD_MAX_END_MARK_BYTES;
+    }
     // Pastes text read by readPastedText as pasteText does, or tells why it
-    // was refused (too long, not UTF-8) when a text node is being edited.
+    // was refused (too long, not UTF-8, not received) when a text node is
+    // being edited.
     static SEditOutcome pastePlainText(const SEditFocus& focus, const SPastedText& text);
     // Text from the clipboard that does not read as text (bytes that are not
     // UTF-8): a message through the prompt when a text node is being edited;

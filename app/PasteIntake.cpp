@@ -6,9 +6,9 @@ std::size_t PasteIntake::maxBytes() const
 {
     switch (kind) {
     case Kind::UTF8_TEXT:
-        return maxTextBytes();
+        return maxTextBytes(limit);
     case Kind::LATIN1_TEXT:
-        return maxCharacters();
+        return maxLatin1Bytes(limit);
     case Kind::ELEMENTS:
         break;
     }
@@ -34,33 +34,57 @@ bool PasteIntake::announce(std::size_t bytes)
     return true;
 }
 
+bool PasteIntake::admits(std::size_t bytes)
+{
+    if (refused)
+        return false;
+    if (bytes > maxBytes() - received)
+        return stop(true);
+    return true;
+}
+
 bool PasteIntake::take(const char* bytes, std::size_t size)
 {
     if (refused)
         return false;
-    if (kind == Kind::UTF8_TEXT) {
-        // Every byte but a continuation byte starts a character.
-        characters += static_cast<std::size_t>(
-            std::count_if(bytes, bytes + size, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-        if (characters > maxCharacters())
-            return stop(true);
+    std::size_t content = size;
+    if (isText()) {
+        // Trailing NULs stay aside: they are an end mark unless a character follows.
+        while (content > 0 && bytes[content - 1] == 0)
+            --content;
+        if (content > 0) {
+            // Every byte but a UTF-8 continuation byte starts a character.
+            characters += endMark + (kind == Kind::LATIN1_TEXT
+                                         ? content
+                                         : static_cast<std::size_t>(std::count_if(bytes, bytes + content, [](char c) {
+                                               return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+                                           })));
+            if (characters > limit)
+                return stop(true);
+        }
     }
     // Past the bound in bytes: Latin-1 or elements too long; UTF-8 that
     // counts no more characters than the limit has more than four bytes to
     // some character, so it is not UTF-8.
-    if (size > maxBytes() - kept.size())
+    if (size > maxBytes() - received)
         return stop(kind != Kind::UTF8_TEXT);
-    kept.insert(kept.end(), bytes, bytes + size);
+    received += size;
+    if (content > 0 && isText()) {
+        kept.insert(kept.end(), endMark, '\0');
+        endMark = 0;
+    }
+    kept.insert(kept.end(), bytes, bytes + content);
+    endMark += size - content;
     return true;
 }
 
 SPastedText PasteIntake::text() const
 {
     if (!refused)
-        return ClipboardTransfer::readPastedText(kept.data(), kept.size(), kind == Kind::LATIN1_TEXT);
+        return ClipboardTransfer::readPastedText(kept.data(), kept.size(), kind == Kind::LATIN1_TEXT, limit);
     SPastedText read;
     read.state = tooLong ? SPastedText::State::TOO_LONG : SPastedText::State::UNREADABLE;
-    read.characters = CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS;
+    read.characters = limit;
     read.atLeast = tooLong;
     return read;
 }

@@ -16,7 +16,9 @@
 // accepted text go in, 50 MB, 100 MB and 1 GiB are refused; with the longest
 // time the window's timers waited meanwhile and the memory the paste added at
 // its peak. The same for our element format offered by another program
-// beyond its bound (300 MB, 1 GiB), refused with one message.
+// beyond its bound (300 MB, 1 GiB), refused with one message, and for text
+// whose incremental transfer announces one byte and then sends 64 MiB as one
+// piece (refused from the piece's size, before its bytes are fetched).
 //
 // Runs in private HOME and XDG folders, so the user's settings and recent
 // files are not touched.
@@ -55,6 +57,7 @@
 #include "tests/support/BenchToolkit.h"
 #include "tests/support/ClipboardServer.h"
 #include "tests/support/CountingPrompt.h"
+#include "tests/support/HostileClipboardOwner.h"
 
 namespace {
 
@@ -419,5 +422,46 @@ BENCHMARK(BM_PasteElementsFromAnotherProgram)
     ->Arg(1073741824)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// range(0): bytes of the one piece, announced as a single byte.
+void BM_PasteOneHugePiece(benchmark::State& state)
+{
+    benchHome();
+    if (!startBenchToolkit()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    useNativeTextInput = false;
+    TypingWindow window(1.f);
+    HostileClipboardOwner::Script script;
+    script.answer = HostileClipboardOwner::Answer::ONE_HUGE_PIECE;
+    script.text = std::string(static_cast<std::size_t>(state.range(0)), 'h');
+    script.announced = 1;
+    HostileClipboardOwner owner(script);
+    if (!owner.owns()) {
+        state.SkipWithError("the clipboard could not be taken");
+        return;
+    }
+    window.canvas->SetFocus();
+    settleBenchEvents();
+    const kel::s32 length = window.node->getTextLength();
+    CountingPrompt prompt;
+    double addedMB = 0;
+    for (auto _ : state) {
+        malloc_trim(0);
+        const long before = statusKilobytes("VmRSS:");
+        resetPeakMemory();
+        window.frame->PasteFromClipboard();
+        state.PauseTiming();
+        addedMB = static_cast<double>(statusKilobytes("VmHWM:") - before) / (1024.0 * 1024.0);
+        if (prompt.told != 1 || window.node->getTextLength() != length)
+            state.SkipWithError("the piece was not refused with one message");
+        prompt.told = 0;
+        state.ResumeTiming();
+    }
+    state.counters["bytes"] = static_cast<double>(state.range(0));
+    state.counters["peak_added_MB"] = addedMB;
+}
+BENCHMARK(BM_PasteOneHugePiece)->Arg(std::int64_t(64) << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

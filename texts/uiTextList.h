@@ -303,6 +303,9 @@ SKEMIO_TEXT(sPasteTextNotReadable, L"The text on the clipboard is not valid UTF-
 // The message when the clipboard offers copied elements whose bytes cannot be read
 // (damaged, cut short, from a newer version, or too large).
 SKEMIO_TEXT(sPasteNotReadable, L"The content of the clipboard could not be read, so nothing was pasted.")
+// The progress of a paste whose content another program sends for more than a moment.
+SKEMIO_TEXT(sPastingCaption, L"Pasting")
+SKEMIO_TEXT(sReceivingPaste, L"Receiving the clipboard's content from another program...")
 // Beside the gauge at the window's foot while a document's pictures are read after it opened:
 SKEMIO_TEXT(sLoadingPictures, L"Loading pictures")
 // The progress dialog of a document file that takes more than a moment to read;

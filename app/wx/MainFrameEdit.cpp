@@ -99,13 +99,14 @@ bool MainFrame::CopySelectionToClipboard()
 namespace {
 
 // What the clipboard gave a paste: our elements, text for the node being
-// edited, or a picture from another program (which pastes nothing).
+// edited, or a picture from another program (which pastes nothing). A
+// receive the user cancelled gives nothing.
 struct SReceivedPaste {
     enum class Kind { NOTHING, ELEMENTS, TEXT, PICTURE };
     Kind kind = Kind::NOTHING;
     // ELEMENTS: the elements read; null when they could not be fetched or read.
     kel::RefPtr<WebDocument> elements;
-    // TEXT: the text, judged as it arrived.
+    // TEXT: the text, judged as it arrived (NOT_RECEIVED when it did not).
     SPastedText text;
 };
 
@@ -123,8 +124,8 @@ bool receivePaste(const SEditFocus& focus, SReceivedPaste& received)
         // Any program may offer the format: the bytes are read like a file
         // from a stranger, and an offer beyond the paste limit is refused as
         // it arrives.
-        received.kind = SReceivedPaste::Kind::ELEMENTS;
-        received.elements = clipboardFetch::elements();
+        if (clipboardFetch::elements(received.elements) != clipboardFetch::Outcome::CANCELLED)
+            received.kind = SReceivedPaste::Kind::ELEMENTS;
         return true;
     }
     // Asked for Unicode text, the toolkit answers for X's plain STRING too.
@@ -133,7 +134,7 @@ bool receivePaste(const SEditFocus& focus, SReceivedPaste& received)
             received.kind = SReceivedPaste::Kind::PICTURE;
         return true;
     }
-    if (clipboardFetch::text(received.text))
+    if (clipboardFetch::text(received.text) != clipboardFetch::Outcome::CANCELLED)
         received.kind = SReceivedPaste::Kind::TEXT;
     return true;
 }
@@ -155,6 +156,9 @@ bool MainFrame::PasteFromClipboard()
     }
     case SReceivedPaste::Kind::TEXT: {
         const SEditOutcome outcome = ClipboardTransfer::pastePlainText(focus, received.text);
+        // The node holds the text now: the received characters go before the
+        // layout and the repaint, which take the most memory of the paste.
+        received.text = SPastedText();
         ApplyOutcome(outcome);
         return outcome.any();
     }

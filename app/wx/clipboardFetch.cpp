@@ -3,6 +3,8 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 
+#include <utility>
+
 #include "app/PasteIntake.h"
 #include "app/wx/X11ClipboardReader.h"
 #include "document/WebDocument.h"
@@ -58,8 +60,29 @@ public:
 
 namespace clipboardFetch {
 
-bool text(SPastedText& out)
+namespace {
+
+Outcome outcomeOf(X11ClipboardReader::Result result)
 {
+    switch (result) {
+    case X11ClipboardReader::Result::READ:
+    case X11ClipboardReader::Result::STOPPED:
+        return Outcome::FETCHED;
+    case X11ClipboardReader::Result::CANCELLED:
+        return Outcome::CANCELLED;
+    case X11ClipboardReader::Result::NOT_OFFERED:
+    case X11ClipboardReader::Result::FAILED:
+        break;
+    }
+    return Outcome::FAILED;
+}
+
+} // namespace
+
+Outcome text(SPastedText& out)
+{
+    out = SPastedText();
+    out.state = SPastedText::State::NOT_RECEIVED;
     if (X11ClipboardReader::applies()) {
         const struct {
             const char* target;
@@ -70,32 +93,35 @@ bool text(SPastedText& out)
             const X11ClipboardReader::Result result = X11ClipboardReader::read(form.target, intake);
             if (result == X11ClipboardReader::Result::NOT_OFFERED)
                 continue;
-            if (result == X11ClipboardReader::Result::FAILED)
-                return false;
-            out = intake.text();
-            return true;
+            const Outcome outcome = outcomeOf(result);
+            if (outcome == Outcome::FETCHED)
+                out = intake.text();
+            return outcome;
         }
-        return false;
+        return Outcome::FAILED;
     }
     PastedTextBytes text;
     if (!wxTheClipboard->GetData(text))
-        return false;
-    out = text.read;
-    return true;
+        return Outcome::FAILED;
+    out = std::move(text.read);
+    return Outcome::FETCHED;
 }
 
-kel::RefPtr<WebDocument> elements()
+Outcome elements(kel::RefPtr<WebDocument>& out)
 {
+    out = kel::RefPtr<WebDocument>();
     if (X11ClipboardReader::applies()) {
         PasteIntake intake(PasteIntake::Kind::ELEMENTS);
-        if (X11ClipboardReader::read(CLIPBOARD_ELEMENTS_FORMAT, intake) != X11ClipboardReader::Result::READ)
-            return kel::RefPtr<WebDocument>();
-        return ClipboardTransfer::readPastedElements(intake.bytes().data(), intake.bytes().size());
+        const Outcome outcome = outcomeOf(X11ClipboardReader::read(CLIPBOARD_ELEMENTS_FORMAT, intake));
+        if (outcome == Outcome::FETCHED && !intake.stopped())
+            out = ClipboardTransfer::readPastedElements(intake.bytes().data(), intake.bytes().size());
+        return outcome;
     }
     PastedElementBytes elements;
     if (!wxTheClipboard->GetData(elements))
-        return kel::RefPtr<WebDocument>();
-    return elements.loaded;
+        return Outcome::FAILED;
+    out = elements.loaded;
+    return Outcome::FETCHED;
 }
 
 } // namespace clipboardFetch

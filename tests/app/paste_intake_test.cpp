@@ -3,6 +3,7 @@
 // what was refused; within the bound it keeps the bytes whole, unmoved.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,8 @@ TEST(PasteIntake, StopsAtThePieceThatPassesTheBound)
         State state;
         bool atLeast;
     };
-    // Pieces of 256 KiB: the bound of 2 000 001 characters falls in piece 7
-    // for one byte a character; of 8 000 004 bytes in piece 30.
+    // Pieces of 256 KiB: the bound of 2 000 000 characters falls in piece 7
+    // for one byte a character; of 8 004 096 bytes in piece 30.
     const Case cases[] = {
         {"UTF-8 within the bound", Kind::UTF8_TEXT, &ascii, 7, 7, State::TEXT, false},
         {"UTF-8 past it in characters", Kind::UTF8_TEXT, &ascii, 4000, 7, State::TOO_LONG, true},
@@ -80,7 +81,7 @@ TEST(PasteIntake, JudgesTheAnnouncedSizeFirst)
         std::size_t refused;
     } kinds[] = {
         {Kind::UTF8_TEXT, PasteIntake::maxTextBytes() + 1},
-        {Kind::LATIN1_TEXT, PasteIntake::maxCharacters() + 1},
+        {Kind::LATIN1_TEXT, PasteIntake::maxLatin1Bytes() + 1},
         {Kind::ELEMENTS, CLIPBOARD_MAX_PASTE_BYTES + 1},
     };
     for (const auto& k : kinds) {
@@ -111,4 +112,91 @@ TEST(PasteIntake, JudgesTheAnnouncedSizeFirst)
     ASSERT_TRUE(longest.take(bytes.data(), bytes.size()));
     EXPECT_EQ(longest.text().state, State::TEXT);
     EXPECT_EQ(longest.text().text.size(), CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS);
+}
+
+// Text read in pieces reads as the same bytes read whole, whatever the
+// pieces: NULs that end it are its sender's end mark and no characters, NULs
+// inside it are characters.
+TEST(PasteIntake, TextInPiecesReadsAsTheWholeRead)
+{
+    const std::size_t limit = CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS;
+    const std::string longest(limit, 'x');
+    const std::string twoNuls(2, '\0');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        State utf8;
+        State latin1;
+    };
+    const Case cases[] = {
+        {"the longest text ending in two NULs", longest + twoNuls, State::TEXT, State::TEXT},
+        {"the longest text ending in a full end mark", longest + std::string(CLIPBOARD_MAX_END_MARK_BYTES, '\0'),
+         State::TEXT, State::TEXT},
+        // UTF-8 of four bytes a character would still fit.
+        {"an end mark past its allowance", longest + std::string(CLIPBOARD_MAX_END_MARK_BYTES + 1, '\0'), State::TEXT,
+         State::TOO_LONG},
+        {"NULs inside count as characters", longest.substr(1) + twoNuls + "y", State::TOO_LONG, State::TOO_LONG},
+        {"one character more after the end mark", longest + twoNuls + "y", State::TOO_LONG, State::TOO_LONG},
+        {"only NULs", std::string(kPiece + 3, '\0'), State::NONE, State::NONE},
+    };
+    for (const Case& c : cases) {
+        for (const Kind kind : {Kind::UTF8_TEXT, Kind::LATIN1_TEXT}) {
+            const bool latin1 = kind == Kind::LATIN1_TEXT;
+            const SPastedText whole = ClipboardTransfer::readPastedText(c.bytes.data(), c.bytes.size(), latin1);
+            EXPECT_EQ(whole.state, latin1 ? c.latin1 : c.utf8) << c.name;
+            // Pieces that end inside the text or its NULs, and all at once.
+            for (const std::size_t piece : {kPiece, limit + 1, c.bytes.size()}) {
+                PasteIntake intake(kind);
+                bool taking = intake.announce(c.bytes.size());
+                for (std::size_t at = 0; taking && at < c.bytes.size(); at += piece)
+                    taking = intake.take(c.bytes.data() + at, std::min(piece, c.bytes.size() - at));
+                const SPastedText pieced = intake.text();
+                EXPECT_EQ(pieced.state, whole.state) << c.name << ", pieces of " << piece;
+                EXPECT_TRUE(pieced.text == whole.text) << c.name << ", pieces of " << piece;
+                if (pieced.atLeast) {
+                    EXPECT_LE(pieced.characters, whole.characters) << c.name;
+                } else {
+                    EXPECT_EQ(pieced.characters, whole.characters) << c.name << ", pieces of " << piece;
+                }
+                if (whole.state == State::TEXT) {
+                    EXPECT_EQ(whole.text.size(), limit) << c.name;
+                }
+            }
+        }
+    }
+}
+
+// A piece's size alone refuses it before its bytes are fetched: once it
+// would take the transfer past the bound in bytes, whatever it holds.
+TEST(PasteIntake, RefusesAPieceFromItsSize)
+{
+    const struct {
+        Kind kind;
+        std::size_t bound;
+    } kinds[] = {
+        {Kind::UTF8_TEXT, PasteIntake::maxTextBytes()},
+        {Kind::LATIN1_TEXT, PasteIntake::maxLatin1Bytes()},
+        {Kind::ELEMENTS, CLIPBOARD_MAX_PASTE_BYTES},
+    };
+    for (const auto& k : kinds) {
+        // An announcement below the truth, then one piece of 64 MiB.
+        PasteIntake huge(k.kind);
+        ASSERT_TRUE(huge.announce(1));
+        EXPECT_EQ(huge.admits(std::size_t(64) << 20), k.kind == Kind::ELEMENTS) << int(k.kind);
+        if (k.kind != Kind::ELEMENTS) {
+            EXPECT_TRUE(huge.stopped());
+            EXPECT_EQ(huge.text().state, State::TOO_LONG);
+            EXPECT_TRUE(huge.text().atLeast);
+        }
+
+        // Exactly up to the bound, with bytes already taken.
+        PasteIntake edge(k.kind);
+        ASSERT_TRUE(edge.take("ab", 2));
+        EXPECT_TRUE(edge.admits(k.bound - 2)) << int(k.kind);
+        EXPECT_FALSE(edge.stopped());
+        EXPECT_EQ(edge.bytes().size(), 2u) << "admitting takes nothing";
+        EXPECT_FALSE(edge.admits(k.bound - 1)) << int(k.kind);
+        EXPECT_TRUE(edge.stopped());
+        EXPECT_EQ(edge.bytes().capacity(), 0u);
+    }
 }

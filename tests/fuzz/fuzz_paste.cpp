@@ -6,8 +6,10 @@
 // was pasted must undo away to the page as it was and redo again, and the
 // page must still lay out and draw; bytes that do not read are told about
 // once. The same bytes are read as another program's plain text too, whole
-// and in the pieces a transfer brings them in, and pasted at the caret of the
-// text being edited.
+// and in the pieces a transfer brings them in (at the paste's limit of
+// characters and at a small one, so that the limit and a text's end mark of
+// NULs beside it are reached), and pasted at the caret of the text being
+// edited.
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
@@ -120,23 +122,36 @@ void pasteUndoRedo(FakeEditorHost& host, const SEditFocus& focus, Diagram* page,
     host.selection.Clear();
 }
 
+// The bytes read in pieces as they are read whole, at a limit of characters.
+// Too long in pieces may know only a lower bound of the length.
+void compareInPieces(const uint8_t* data, size_t size, bool latin1, size_t limit)
+{
+    const char* bytes = reinterpret_cast<const char*>(data);
+    const SPastedText read = ClipboardTransfer::readPastedText(bytes, size, latin1, limit);
+    if (read.state == SPastedText::State::TEXT ? read.text.size() != read.characters : !read.text.empty())
+        __builtin_trap(); // only text a paste takes is decoded, every character of it
+    PasteIntake intake(latin1 ? PasteIntake::Kind::LATIN1_TEXT : PasteIntake::Kind::UTF8_TEXT, limit);
+    const size_t piece = 1 + (size > 0 ? data[0] % 61 : 0);
+    bool taking = intake.announce(size);
+    for (size_t at = 0; taking && at < size; at += piece)
+        taking = intake.admits(std::min(piece, size - at)) && intake.take(bytes + at, std::min(piece, size - at));
+    const SPastedText pieced = intake.text();
+    if (pieced.state != read.state || pieced.text != read.text)
+        __builtin_trap(); // text read in pieces reads as the whole does
+    if (pieced.atLeast ? pieced.characters > read.characters : pieced.characters != read.characters)
+        __builtin_trap(); // and is as long, or at least no longer than it is
+}
+
 // The bytes as another program's text, read as UTF-8 and as Latin-1, then
-// pasted at the caret of the text being edited and undone.
+// pasted at the caret of the text being edited and undone. Read in pieces
+// too, at the paste's limit and at one the input can reach.
 void pasteAsText(const SEditFocus& editing, const uint8_t* data, size_t size)
 {
     UndoManager* undo = UndoManager::getInstance(true);
     for (const bool latin1 : {false, true}) {
+        compareInPieces(data, size, latin1, CLIPBOARD_MAX_PASTE_TEXT_CHARACTERS);
+        compareInPieces(data, size, latin1, 1 + (size > 1 ? data[1] % 200 : 0));
         const SPastedText read = ClipboardTransfer::readPastedText(reinterpret_cast<const char*>(data), size, latin1);
-        if (read.state == SPastedText::State::TEXT ? read.text.size() != read.characters : !read.text.empty())
-            __builtin_trap(); // only text a paste takes is decoded, every character of it
-        PasteIntake intake(latin1 ? PasteIntake::Kind::LATIN1_TEXT : PasteIntake::Kind::UTF8_TEXT);
-        const size_t piece = 1 + (size > 0 ? data[0] % 61 : 0);
-        bool taking = intake.announce(size);
-        for (size_t at = 0; taking && at < size; at += piece)
-            taking = intake.take(reinterpret_cast<const char*>(data) + at, std::min(piece, size - at));
-        const SPastedText pieced = intake.text();
-        if (pieced.state != read.state || pieced.characters != read.characters || pieced.text != read.text)
-            __builtin_trap(); // text read in pieces reads as the whole does
         const core::stringw before = editing.editedTextNode->getText();
         const u32 steps = undo->getUndoStepCount();
         if (ClipboardTransfer::pastePlainText(editing, read).any()) {

@@ -7,8 +7,11 @@
 #include <wx/combobox.h>
 #include <wx/dataobj.h>
 #include <wx/textctrl.h>
+#include <wx/progdlg.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +33,7 @@
 #include "render/WebImage.h"
 #include "tests/app/wx/main_frame_fixture.h"
 #include "tests/support/ClipboardServer.h"
+#include "tests/support/HostileClipboardOwner.h"
 #include "tests/support/DocumentFiles.h"
 #include "tests/support/WindowDriving.h"
 
@@ -495,9 +499,11 @@ TEST_F(MainFrameEditTest, TextFromAnotherProgramPastesInTheOneFormItIsOfferedIn)
     EXPECT_TRUE(prompt.asked().empty());
 }
 
-// 50 MB of text from another program: refused once past the limit, with the
-// transfer left there, told once, while the window's timers keep running as
-// the bytes arrive; the next key goes into the text as usual.
+// 50 MB of text from another program: refused once past the limit (from its
+// announced size before a byte arrives, else at the piece that passes it),
+// with the transfer left there, told once, while the window's timers keep
+// running as the paste waits for the other program; the next key goes into
+// the text as usual.
 TEST_F(MainFrameEditTest, HugeTextFromAnotherProgramIsRefusedWhileTheWindowAnswers)
 {
     WebDocumentEditor* canvas = nullptr;
@@ -516,9 +522,16 @@ TEST_F(MainFrameEditTest, HugeTextFromAnotherProgramIsRefusedWhileTheWindowAnswe
     ASSERT_TRUE(server.owns());
     pump();
 
+    // The other program answers once the window's timer has ticked a few
+    // times (the bound only keeps a broken build from hanging).
     int ticks = 0;
+    wxStopWatch bound;
     wxTimer ticker;
-    ticker.Bind(wxEVT_TIMER, [&ticks](wxTimerEvent&) { ++ticks; });
+    ticker.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (++ticks >= 3 || bound.Time() > 60000)
+            server.holdRequests(false);
+    });
+    server.holdRequests(true);
     ticker.Start(2);
     prompt.acknowledgeMessage();
     // The command itself, with nothing pumped around it: whatever ticked
@@ -651,4 +664,186 @@ TEST_F(MainFrameEditTest, AMessageDueWhileAPasteArrivesComesAfterItAndTheWindowA
         EXPECT_EQ(text->getTextLength(), length + 1) << "the next key went into the text";
         prompt.forget();
     }
+}
+
+// Text another program offered that does not arrive (it dies on the way, or
+// answers in a type or format no paste reads, or names a property it never
+// wrote) pastes nothing and is told about once; so are elements that do not.
+TEST_F(MainFrameEditTest, APasteThatDoesNotArriveIsToldAbout)
+{
+    using Answer = HostileClipboardOwner::Answer;
+    WebDocumentEditor* canvas = nullptr;
+    WebDocumentTextNode* text = editedText(L"hello", &canvas);
+    text->setCaretPosition(5);
+    pump();
+    ASSERT_EQ(canvas->GetEditedTextNode(), text);
+    const kel::u32 steps = undoSteps();
+    const struct {
+        const char* name;
+        Answer answer;
+        std::size_t pieces;
+    } cases[] = {
+        {"a death mid-transfer", Answer::DIES, 2},
+        {"an atom", Answer::ATOM_TYPE, 0},
+        {"16-bit data", Answer::FORMAT_16, 0},
+        {"32-bit data", Answer::FORMAT_32, 0},
+        {"a deleted property", Answer::DELETED_PROPERTY, 0},
+    };
+    std::size_t told = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostileClipboardOwner::Script script;
+        script.answer = c.answer;
+        script.text = "abcdef";
+        script.pieces = c.pieces;
+        HostileClipboardOwner owner(script);
+        ASSERT_TRUE(owner.owns());
+        pump();
+        prompt.acknowledgeMessage();
+        sendCommand(ID_EDIT_PASTE);
+        EXPECT_EQ(owner.requests().size(), 1u) << "asked the other program";
+        ASSERT_EQ(prompt.asked().size(), ++told);
+        EXPECT_EQ(prompt.asked().back().message,
+                  L"The content of the clipboard could not be read, so nothing was pasted.");
+        EXPECT_EQ(std::wstring(text->getText().c_str()), L"hello");
+        EXPECT_EQ(undoSteps(), steps);
+    }
+
+    // Elements in our format from an owner that dies on the way.
+    canvas->SetEditedTextNode(nullptr);
+    focusExplorer();
+    frame->SetSelectedElement(page, true, false);
+    HostileClipboardOwner::Script script;
+    script.answer = Answer::DIES;
+    script.target = CLIPBOARD_ELEMENTS_FORMAT;
+    script.text = "qzwT0120";
+    HostileClipboardOwner owner(script);
+    ASSERT_TRUE(owner.owns());
+    pump();
+    prompt.acknowledgeMessage();
+    sendCommand(ID_EDIT_PASTE);
+    EXPECT_EQ(owner.requests().size(), 1u);
+    ASSERT_EQ(prompt.asked().size(), ++told);
+    EXPECT_EQ(prompt.asked().back().message, L"The content of the clipboard could not be read, so nothing was pasted.");
+    EXPECT_EQ(document->getChildren().size(), 1u);
+    EXPECT_EQ(undoSteps(), steps);
+}
+
+namespace {
+
+// The toolkit's progress (a real dialog), every message recorded instead of shown.
+class ToolkitProgressPrompt : public IUserPrompt {
+public:
+    explicit ToolkitProgressPrompt(IUserPrompt& toolkit) : toolkit(toolkit) {}
+    bool askOkCancel(const kel::core::stringw&, const kel::core::stringw&) override { return false; }
+    SaveChangesAnswer askSaveDiscardCancel(const kel::core::stringw&, const kel::core::stringw&) override
+    {
+        return SaveChangesAnswer::Cancel;
+    }
+    OverwriteAnswer askOverwriteOrSaveElsewhere(const kel::core::stringw&, const kel::core::stringw&) override
+    {
+        return OverwriteAnswer::Cancel;
+    }
+    void tell(const kel::core::stringw& message, const kel::core::stringw&, PromptMessageKind) override
+    {
+        told.push_back(message.c_str());
+    }
+    kel::core::stringw chooseFileToOpen(const SFileChoice&) override { return kel::core::stringw(); }
+    kel::core::stringw chooseFileToSave(const SFileChoice&, int*) override { return kel::core::stringw(); }
+    int runModal(wxDialog&) override { return wxID_CANCEL; }
+    bool choosePageSetup(wxPageSetupDialogData&) override { return false; }
+    bool print(wxPrintout&, wxPrintDialogData&) override { return false; }
+    void beginProgress(const kel::core::stringw& caption, const kel::core::stringw& message, bool cancellable) override
+    {
+        toolkit.beginProgress(caption, message, cancellable);
+    }
+    bool updateProgress(float fraction) override { return toolkit.updateProgress(fraction); }
+    void endProgress() override { toolkit.endProgress(); }
+
+    std::vector<std::wstring> told;
+
+private:
+    IUserPrompt& toolkit;
+};
+
+wxProgressDialog* shownProgressDialog()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxProgressDialog*>(window))
+            if (dialog->IsShown())
+                return dialog;
+    return nullptr;
+}
+
+} // namespace
+
+// Another program that sends a byte a second: after a moment the paste shows
+// its progress with Cancel, which Escape presses; the receive ends then, the
+// transfer is abandoned, nothing is pasted or said, and the window takes the
+// next key.
+TEST_F(MainFrameEditTest, ATrickleShowsProgressAndEscapeStopsIt)
+{
+    WebDocumentEditor* canvas = nullptr;
+    WebDocumentTextNode* text = editedText(L"hello", &canvas);
+    text->setCaretPosition(5);
+    pump();
+    ASSERT_EQ(canvas->GetEditedTextNode(), text);
+    const kel::u32 steps = undoSteps();
+
+    HostileClipboardOwner::Script script;
+    script.answer = HostileClipboardOwner::Answer::TRICKLE;
+    script.text = std::string(1000, 't');
+    script.interval = 1000;
+    HostileClipboardOwner owner(script);
+    ASSERT_TRUE(owner.owns());
+    pump();
+
+    IUserPrompt* scripted = setUserPrompt(nullptr);
+    ToolkitProgressPrompt shown(getUserPrompt());
+    setUserPrompt(&shown);
+    // Once the dialog shows, it gets the keyboard (as a window manager gives
+    // a new dialog) and Escape is pressed; the bound only keeps a broken build
+    // from hanging.
+    bool dialogShown = false;
+    bool escaped = false;
+    wxStopWatch bound;
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxProgressDialog* dialog = shownProgressDialog();
+        if (dialog && !escaped) {
+            dialogShown = true;
+            dialog->Raise();
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+            escaped = true;
+        }
+        if (bound.Time() > 60000)
+            watch.Stop();
+    });
+    watch.Start(50);
+    const auto start = std::chrono::steady_clock::now();
+    wxCommandEvent paste(wxEVT_MENU, ID_EDIT_PASTE);
+    paste.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(paste);
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    watch.Stop();
+    setUserPrompt(scripted);
+
+    EXPECT_TRUE(dialogShown) << "the progress showed";
+    EXPECT_LT(took, 30000) << "Escape ended the receive";
+    EXPECT_TRUE(shown.told.empty()) << "a cancelled paste says nothing";
+    EXPECT_TRUE(owner.waitUntil([&] { return !owner.abandoned().empty(); })) << "the transfer was abandoned";
+    EXPECT_EQ(std::wstring(text->getText().c_str()), L"hello");
+    EXPECT_EQ(undoSteps(), steps);
+    pump(100);
+    EXPECT_EQ(shownProgressDialog(), nullptr);
+
+    // The keyboard back with the canvas, as a window manager gives the window
+    // its focus when a dialog closes.
+    frame->Raise();
+    canvas->SetFocus();
+    EXPECT_TRUE(dialog_test::pumpUntil([&] { return wxWindow::FindFocus() == canvas; }, 30000));
+    dialog_test::Input().key('Z');
+    pump(100);
+    EXPECT_EQ(text->getTextLength(), 6) << "the next key went into the text";
 }

@@ -1,0 +1,60 @@
+#pragma once
+// The time a paste from another program may take, and the user's say in it.
+// The receive runs on the window's thread and calls step while it waits for
+// the other program; the watch answers whether it goes on. The whole receive
+// has one bound, however the other program spreads its bytes: a sender that
+// trickles or falls silent ends there. A receive that takes longer than a
+// moment shows the prompt's progress with Cancel (Escape in the toolkit's
+// box), so the window answers and the user can stop it; the bar follows the
+// bytes when their size was announced, else the time that is left.
+//
+// Window-free: tests drive it with a fake clock and a scripted prompt.
+#include <cstddef>
+
+#include "core/kelTypes.h"
+
+class IUserPrompt;
+
+// The bounds of one receive, in milliseconds; tests make them short.
+struct SPasteReceiveBounds {
+    // The whole receive, from the request to the last byte.
+    kel::u32 wholeMilliseconds = 60000;
+    // Nothing is shown before this.
+    kel::u32 quietMilliseconds = 1000;
+    // The prompt is asked at most this often (each update lets the windows answer).
+    kel::u32 updateMilliseconds = 50;
+};
+
+class PasteReceiveWatch {
+public:
+    enum class Verdict { GOING, CANCELLED, TIMED_OUT };
+
+    // The time starts now.
+    PasteReceiveWatch(IUserPrompt& prompt, const SPasteReceiveBounds& bounds);
+    // Ends the progress when it was shown.
+    ~PasteReceiveWatch();
+    PasteReceiveWatch(const PasteReceiveWatch&) = delete;
+    PasteReceiveWatch& operator=(const PasteReceiveWatch&) = delete;
+
+    // How far the receive came: bytes received of those announced (0: none
+    // announced). GOING while it may go on; once cancelled or past the bound
+    // it stays so.
+    Verdict step(std::size_t received, std::size_t announced);
+    // Milliseconds until the next step is due: the time left in the quiet
+    // time or to the next update, never past the bound. A receive that waits
+    // for the other program waits at most this long between steps.
+    kel::u32 nextStepIn() const;
+
+    bool wasShown() const { return shown; }
+
+private:
+    kel::u32 elapsed() const;
+
+    IUserPrompt& prompt;
+    SPasteReceiveBounds bounds;
+    kel::u32 start;
+    kel::u32 lastUpdate = 0;
+    float furthest = 0.f;
+    bool shown = false;
+    Verdict verdict = Verdict::GOING;
+};

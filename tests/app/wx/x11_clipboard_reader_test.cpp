@@ -1,0 +1,139 @@
+// A paste's receive from another program that answers badly, over the real
+// display: the hostile owner (tests/support/HostileClipboardOwner.h) trickles,
+// stops, dies, answers in an unusable type or format, names a property it
+// never wrote, or sends one huge piece. However it answers, the receive ends
+// within its one bound (at once when the owner is gone or the answer is
+// unusable), a piece too large is refused from its size, and nothing is left
+// in the display server: the reader's window for the transfer is gone, and
+// every request names the same property, so no atom is added per paste.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "app/PasteIntake.h"
+#include "app/wx/X11ClipboardReader.h"
+#include "tests/support/HostileClipboardOwner.h"
+#include "tests/support/ScriptedPrompt.h"
+
+namespace {
+
+using Answer = HostileClipboardOwner::Answer;
+using Result = X11ClipboardReader::Result;
+using State = SPastedText::State;
+
+// Bounds for cases about the bound: a second and a half for the whole
+// receive, and no progress (the prompt would count it).
+const SPasteReceiveBounds kShort{1500, 600000, 50};
+// The program's own bound, for cases that must end long before it.
+const SPasteReceiveBounds kLong{};
+
+struct Case {
+    const char* name;
+    HostileClipboardOwner::Script script;
+    const SPasteReceiveBounds* bounds;
+    Result result;
+    // What the text reads as afterwards (STOPPED and READ).
+    State state;
+    // The owner saw its transfer abandoned (its window destroyed mid-way).
+    bool abandoned;
+};
+
+long long millisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+HostileClipboardOwner::Script script(Answer answer, std::string text, int interval = 0, std::size_t pieces = 1,
+                                     long announced = -1)
+{
+    HostileClipboardOwner::Script s;
+    s.answer = answer;
+    s.text = std::move(text);
+    s.interval = interval;
+    s.pieces = pieces;
+    s.announced = announced;
+    return s;
+}
+
+} // namespace
+
+TEST(X11ClipboardReaderTest, AHostileOwnerNeitherHoldsTheReceiveNorLeavesAnythingBehind)
+{
+    const std::string twelveMB(12u << 20, 't');
+    const std::string hugePiece(64u << 20, 'h');
+    // Records a progress, should a receive outlast its quiet time on a busy machine.
+    ScriptedPrompt prompt;
+    const Case cases[] = {
+        // A trickle that would finish well within the bound pastes: the bound is not a silence.
+        {"a quick trickle", script(Answer::TRICKLE, "abcd", 20), &kLong, Result::READ, State::TEXT, false},
+        {"a trickle of a byte a second", script(Answer::TRICKLE, "abcd", 1000), &kShort, Result::FAILED,
+         State::NOT_RECEIVED, true},
+        {"a stop after a piece", script(Answer::STOPS, "abcd"), &kShort, Result::FAILED, State::NOT_RECEIVED, true},
+        {"no end mark", script(Answer::NO_END_MARK, "abcd"), &kShort, Result::FAILED, State::NOT_RECEIVED, true},
+        {"never an answer", script(Answer::NEVER_ANSWERS, "abcd"), &kShort, Result::FAILED, State::NOT_RECEIVED, false},
+        {"a death before the first piece", script(Answer::DIES, "abcd", 0, 0), &kLong, Result::FAILED,
+         State::NOT_RECEIVED, false},
+        {"a death mid-transfer", script(Answer::DIES, "abcd", 0, 2), &kLong, Result::FAILED, State::NOT_RECEIVED,
+         false},
+        {"an atom", script(Answer::ATOM_TYPE, "abcd"), &kLong, Result::FAILED, State::NOT_RECEIVED, false},
+        {"16-bit data", script(Answer::FORMAT_16, "abcd"), &kLong, Result::FAILED, State::NOT_RECEIVED, false},
+        {"32-bit data", script(Answer::FORMAT_32, "abcd"), &kLong, Result::FAILED, State::NOT_RECEIVED, false},
+        {"a deleted property", script(Answer::DELETED_PROPERTY, "abcd"), &kLong, Result::FAILED, State::NOT_RECEIVED,
+         false},
+        {"12 MB in one property", script(Answer::WHOLE, twelveMB), &kLong, Result::STOPPED, State::TOO_LONG, false},
+        {"one piece of 64 MiB announced as a byte", script(Answer::ONE_HUGE_PIECE, hugePiece, 0, 1, 1), &kLong,
+         Result::STOPPED, State::TOO_LONG, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostileClipboardOwner owner(c.script);
+        ASSERT_TRUE(owner.owns());
+        PasteIntake intake(PasteIntake::Kind::UTF8_TEXT);
+        const auto start = std::chrono::steady_clock::now();
+        const Result result = X11ClipboardReader::read("UTF8_STRING", intake, *c.bounds);
+        const long long took = millisecondsSince(start);
+        EXPECT_EQ(result, c.result);
+        if (c.bounds == &kShort) {
+            EXPECT_GE(took, static_cast<long long>(kShort.wholeMilliseconds)) << "it ended at the bound";
+        } else {
+            // Far below the program's own bound: not waited out.
+            EXPECT_LT(took, static_cast<long long>(kLong.wholeMilliseconds) / 2);
+        }
+        if (result == Result::READ || result == Result::STOPPED) {
+            EXPECT_EQ(intake.text().state, c.state);
+        }
+        if (result == Result::READ) {
+            EXPECT_TRUE(intake.text().text == L"abcd");
+        }
+
+        ASSERT_EQ(owner.requests().size(), 1u);
+        const HostileClipboardOwner::Request request = owner.requests()[0];
+        EXPECT_EQ(request.property, X11ClipboardReader::kPropertyName) << "the same property every time";
+        EXPECT_EQ(HostileClipboardOwner::propertiesOn(request.requestor), -1) << "the transfer's window is gone";
+        if (c.abandoned) {
+            EXPECT_TRUE(owner.waitUntil([&] { return !owner.abandoned().empty(); }))
+                << "the owner saw its transfer abandoned";
+            EXPECT_EQ(owner.abandoned()[0], request.requestor);
+        }
+    }
+}
+
+// The user's Cancel in the progress ends the receive at once, abandoning the
+// transfer the same way.
+TEST(X11ClipboardReaderTest, CancelInTheProgressEndsTheReceive)
+{
+    HostileClipboardOwner owner(script(Answer::TRICKLE, std::string(100, 'c'), 200));
+    ASSERT_TRUE(owner.owns());
+    ScriptedPrompt prompt;
+    prompt.cancelProgressAt(2);
+    PasteIntake intake(PasteIntake::Kind::UTF8_TEXT);
+    EXPECT_EQ(X11ClipboardReader::read("UTF8_STRING", intake, SPasteReceiveBounds{60000, 100, 50}), Result::CANCELLED);
+    ASSERT_EQ(prompt.progressShown().size(), 1u);
+    EXPECT_TRUE(prompt.progressShown()[0].cancellable);
+    EXPECT_TRUE(prompt.progressShown()[0].ended);
+    EXPECT_EQ(prompt.progressShown()[0].updates.size(), 2u);
+    ASSERT_EQ(owner.requests().size(), 1u);
+    EXPECT_EQ(HostileClipboardOwner::propertiesOn(owner.requests()[0].requestor), -1);
+    EXPECT_TRUE(owner.waitUntil([&] { return !owner.abandoned().empty(); }));
+}
