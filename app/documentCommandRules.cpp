@@ -204,10 +204,15 @@ stringw applySaveAsExtension(const stringw& name, int chosenFilter, bool* append
 {
     const stringw lower = lowerCased(name);
     const bool keep = endsWith(lower, L".skmd") || endsWith(lower, L".skmt");
+    // "plan.skmt." already has its extension: the last dot is one typed too
+    // many, not a request for another.
+    const bool extendedThenDot = endsWith(lower, L".skmd.") || endsWith(lower, L".skmt.");
     if (appended)
         *appended = !keep;
     if (keep)
         return name;
+    if (extendedThenDot)
+        return name.subString(0, static_cast<kel::s32>(name.size()) - 1);
     const bool templateFilter =
         lowerCased(filterPatterns(sDocumentFileSaveDialogExtensions, chosenFilter)) == L"*.skmt";
     stringw withExtension(name);

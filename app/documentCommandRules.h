@@ -59,9 +59,10 @@ bool confirmReplaceOfExtendedName(IUserPrompt& prompt, const kel::core::stringw&
 // The name Save As writes: the name as typed when it ends (in any letter
 // case) with ".skmd" or ".skmt"; otherwise with the extension of the filter
 // chosen in the chooser appended: ".skmt" for the templates' filter, ".skmd"
-// for any other; a name ending in a dot takes the extension after that dot.
+// for any other; a name ending in a dot takes the extension after that dot,
+// and one ending in ".skmd." or ".skmt." loses that last dot.
 // chosenFilter counts the pairs of sDocumentFileSaveDialogExtensions from 0.
-// *appended tells whether it was.
+// *appended tells whether the name written differs from the name typed.
 kel::core::stringw applySaveAsExtension(const kel::core::stringw& name, int chosenFilter, bool* appended = nullptr);
 // Whether the file part of a name Save As would write is nothing but the
 // extension (".skmd", ".skmt" in any case): a hidden file with no name, which
