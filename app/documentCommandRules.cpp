@@ -9,6 +9,7 @@
 
 #include "core/filePathText.h"
 #include "core/kelStringUtils.h"
+#include "core/utfConvert.h"
 #include "dialogs/UserPrompt.h"
 #include "document/WebDocument.h"
 #include "texts/uiTexts.h"
@@ -113,6 +114,31 @@ stringw makeLoadFailuresMessage(const std::vector<SLoadFailure>& failed)
         message += std::to_wstring(failed.size() - kNamedLoadFailures).c_str();
         message += sDocumentsNotOpenedMorePart2;
     }
+    return message;
+}
+
+stringw shownFileName(const std::string& bytes)
+{
+    stringw shown;
+    const kel::u8* const text = reinterpret_cast<const kel::u8*>(bytes.data());
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t length = kel::core::utf8TrailingBytes(text[i]) + 1;
+        if (length <= bytes.size() - i && kel::core::isLegalUTF8(text + i, static_cast<kel::s32>(length))) {
+            shown += kel::core::UTF8ToWide(kel::core::string<char>(bytes.substr(i, length).c_str()));
+            i += length;
+        } else {
+            shown.append(L'\uFFFD');
+            ++i;
+        }
+    }
+    return shown;
+}
+
+stringw makeNameNotKeptMessage(const stringw& shownPath)
+{
+    stringw message(sDocumentNameNotKeptPart1);
+    message += shownPath;
+    message += sDocumentNameNotKeptPart2;
     return message;
 }
 

@@ -115,6 +115,29 @@ TEST(DocumentRules, SaveAsName)
     }
 }
 
+// A name as the system gives it, shown: what is UTF-8 as itself, every byte
+// of anything else as U+FFFD.
+TEST(DocumentRules, ANameIsShownAsFarAsItIsText)
+{
+    const struct {
+        const char* bytes;
+        const wchar_t* shown;
+    } cases[] = {
+        {"", L""},
+        {"/d/plan.skmd", L"/d/plan.skmd"},
+        {"/d/Sm\xC3\xB6ke \xE2\x9C\x93 \xF0\x9F\x98\x80", L"/d/Sm\u00f6ke \u2713 \U0001F600"},
+        {"/d/caf\xE9.skmd", L"/d/caf\uFFFD.skmd"},
+        {"\xFF\xC3\xB6", L"\uFFFD\u00f6"},                 // a bad byte, then good text
+        {"a\xE2\x9C", L"a\uFFFD\uFFFD"},                   // a sequence cut short
+        {"\xC0\xAF", L"\uFFFD\uFFFD"},                     // an overlong '/'
+        {"\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD"},           // a surrogate
+        {"\xF4\x90\x80\x80", L"\uFFFD\uFFFD\uFFFD\uFFFD"}, // beyond U+10FFFF
+        {"\xE9", L"\uFFFD"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wide(shownFileName(c.bytes)), c.shown) << c.bytes;
+}
+
 // Save As refuses a file named by nothing but its extension; a name in
 // front of it, however short or dotted, is a name.
 TEST(DocumentRules, ANameThatIsOnlyTheExtensionIsNoName)
