@@ -25,6 +25,9 @@ std::vector<std::string>& keptCommandLine()
     return kept;
 }
 
+// The name a program of ours runs under when this one's is not known.
+const char kProgramName[] = "skemio";
+
 std::unique_ptr<InstanceChannel>& keptInstanceChannel()
 {
     static std::unique_ptr<InstanceChannel> kept;
@@ -87,7 +90,8 @@ void KelEditApp::ServeInstanceChannel()
         return;
     handoverOpener.reset(
         new HandoverOpener(*mainFrame, std::move(channel), [](const handoverMessage::SHandover& request) {
-            handoverRelaunch::start(handoverRelaunch::thisProgram(), request);
+            const std::vector<std::string>& kept = keptCommandLine();
+            handoverRelaunch::start(handoverRelaunch::thisProgram(), kept.empty() ? kProgramName : kept[0], request);
         }));
     // The window pointer goes with the window.
     mainFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {

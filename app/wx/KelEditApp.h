@@ -41,7 +41,8 @@ public:
 
     // The command line as the process received it, before the toolkit reads
     // it: the documents' names are opened by their bytes (the toolkit would
-    // decode them by the locale and drop a name that is not UTF-8). Called by
+    // decode them by the locale and drop a name that is not UTF-8), and a
+    // program started in this one's place runs under the same name. Called by
     // main.
     static void KeepCommandLine(int argc, char** argv);
 
