@@ -78,6 +78,20 @@ bool findWindowNamed(Display* display, Window window, const std::string& name)
     return windowNamed(display, window, name) != 0;
 }
 
+// Whether a window at or below window carries the title and stands over owner
+// (a dialog of owner's, not another window of the same title).
+bool findDialogOf(Display* display, Window window, Window owner, const std::string& name)
+{
+    Window over = 0;
+    if (titleOf(display, window) == name && XGetTransientForHint(display, window, &over) && over == owner)
+        return true;
+    for (Window child : childrenOf(display, window)) {
+        if (findDialogOf(display, child, owner, name))
+            return true;
+    }
+    return false;
+}
+
 // Asks the window to close, as its title bar's close button does.
 void closeWindow(Display* display, Window window)
 {
@@ -196,12 +210,15 @@ TEST(ProgramSmoke, ADocumentWhoseNameIsNotUtf8OpensByItsBytes)
     ASSERT_NE(display, nullptr);
     const Window root = DefaultRootWindow(display);
     auto shows = [&](const char* title) { return findWindowNamed(display, root, title); };
-    // The message's caption is the program's name (which the main window bears
-    // too until its title follows the document); a load error's is "Loading
-    // Failed".
-    auto told = [&] { return shows("Skemio - Unsaved Document") && (shows("Skemio") || shows("Loading Failed")); };
+    ASSERT_TRUE(waitFor([&] { return shows("Skemio - Unsaved Document"); }, kEventMs));
+    const Window frame = windowNamed(display, root, "Skemio - Unsaved Document");
+    // The message's caption is the program's name, which the splash bears too;
+    // a load error's is "Loading Failed".
+    auto told = [&] {
+        return findDialogOf(display, root, frame, "Skemio") || findDialogOf(display, root, frame, "Loading Failed");
+    };
     EXPECT_TRUE(waitFor(told, kEventMs)) << "no message that the document opened as an unsaved copy";
-    EXPECT_FALSE(shows("Loading Failed"));
+    EXPECT_FALSE(findDialogOf(display, root, frame, "Loading Failed"));
     XCloseDisplay(display);
     int status = 0;
     EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended, status " << status;
