@@ -1,9 +1,14 @@
 #include "app/DocumentSession.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
 
 #include "app/DocumentReadProgress.h"
 #include "core/filePathText.h"
+#include "core/openRegularFile.h"
 #include "core/osFolders.h"
 #include "dialogs/UserPrompt.h"
 #include "document/Diagram.h"
@@ -38,6 +43,8 @@ DocumentSession::~DocumentSession()
         recentFiles.save();
     if (document)
         document->drop();
+    if (heldDescriptor >= 0)
+        ::close(heldDescriptor);
 }
 
 bool DocumentSession::IsModified() const
@@ -95,6 +102,10 @@ void DocumentSession::Release(DocumentRelease release, ImageCache images)
     UndoManager::getInstance(true)->clear();
     savedStepSerial = 0;
     ownFile = kel::io::SFileIdentity();
+    if (heldDescriptor >= 0) {
+        ::close(heldDescriptor);
+        heldDescriptor = -1;
+    }
     unshownImagesTold = false;
     if (WebRenderer* current = images == ImageCache::Clear ? getCurrentRenderer() : nullptr)
         current->clearImageCache();
@@ -156,10 +167,24 @@ bool DocumentSession::LoadDocument(const stringw& path, bool templateCheck, bool
 bool DocumentSession::OpenFirstReadable(const std::vector<stringw>& paths, bool templateCheck, bool ask,
                                         std::vector<SLoadFailure>& failed)
 {
+    return OpenFirst(paths.size(), failed,
+                     [&](std::size_t i) { return Load(paths[i], templateCheck, ask && i == 0, failed); });
+}
+
+bool DocumentSession::OpenFirstReadableNamed(const std::vector<std::string>& names, bool templateCheck, bool ask,
+                                             std::vector<SLoadFailure>& failed)
+{
+    return OpenFirst(names.size(), failed,
+                     [&](std::size_t i) { return LoadNamed(names[i], templateCheck, ask && i == 0, failed); });
+}
+
+bool DocumentSession::OpenFirst(std::size_t count, const std::vector<SLoadFailure>& failed,
+                                const std::function<LoadOutcome(std::size_t)>& load)
+{
     const std::size_t failedBefore = failed.size();
     LoadOutcome outcome = LoadOutcome::Failed;
-    for (std::size_t i = 0; i < paths.size() && outcome == LoadOutcome::Failed; ++i)
-        outcome = Load(paths[i], templateCheck, ask && i == 0, failed);
+    for (std::size_t i = 0; i < count && outcome == LoadOutcome::Failed; ++i)
+        outcome = load(i);
     if (outcome != LoadOutcome::Opened && failed.size() > failedBefore)
         Apply(kReplaced | RefreshFlags::Title);
     return outcome == LoadOutcome::Opened;
@@ -181,11 +206,55 @@ DocumentSession::LoadOutcome DocumentSession::Load(const stringw& path, bool tem
         return LoadOutcome::Stopped;
     if (ask && !ConfirmReplace())
         return LoadOutcome::Stopped;
+    SSource source;
+    source.readPath = path;
+    source.shownPath = path;
+    return Read(source, templateCheck, failed);
+}
+
+DocumentSession::LoadOutcome DocumentSession::LoadNamed(const std::string& name, bool templateCheck, bool ask,
+                                                        std::vector<SLoadFailure>& failed)
+{
+    stringw path;
+    if (name.empty() || kel::io::utf8PathToWide(name.c_str(), path))
+        return Load(path, templateCheck, ask, failed);
+    if (reading)
+        return LoadOutcome::Stopped;
+    if (ask && !ConfirmReplace())
+        return LoadOutcome::Stopped;
+    // Opened by its bytes, the file is read through the system's link to the
+    // descriptor, a path that is text. The link names the process: the
+    // pictures the document embeds are put out in a folder named after it,
+    // which another program reading through its own descriptor of the same
+    // number must not share.
+    SSource source;
+    source.shownPath = shownFileName(name);
+    source.descriptor = kel::os::openRegularFile(name.c_str());
+    if (source.descriptor < 0) {
+        failed.push_back(SLoadFailure{source.shownPath, DOCUMENT_LOAD_NO_FILE});
+        return LoadOutcome::Failed;
+    }
+    source.readPath = L"/proc/";
+    source.readPath += std::to_wstring(getpid()).c_str();
+    source.readPath += L"/fd/";
+    source.readPath += std::to_wstring(source.descriptor).c_str();
+    const LoadOutcome outcome = Read(source, templateCheck, failed);
+    // Held by the session from now on when the document opened.
+    if (outcome != LoadOutcome::Opened)
+        ::close(source.descriptor);
+    return outcome;
+}
+
+DocumentSession::LoadOutcome DocumentSession::Read(const SSource& source, bool templateCheck,
+                                                   std::vector<SLoadFailure>& failed)
+{
     // The file is known as it was before the reading: a change while it is
-    // read is a change since.
-    const kel::io::SFileIdentity file = kel::io::readFileIdentity(path.c_str());
+    // read is a change since. A file opened by its bytes gets no path to know.
+    const bool keepsPath = source.descriptor < 0;
+    const kel::io::SFileIdentity file =
+        keepsPath ? kel::io::readFileIdentity(source.readPath.c_str()) : kel::io::SFileIdentity();
     WebDocument* loaded = new WebDocument();
-    const kel::s32 result = ReadDocumentFile(*loaded, path);
+    const kel::s32 result = ReadDocumentFile(*loaded, source);
     // Cancelling loses nothing and needs no word: the open document, its file,
     // its history and the recent files are as they were.
     if (result == DOCUMENT_LOAD_CANCELLED) {
@@ -196,20 +265,22 @@ DocumentSession::LoadOutcome DocumentSession::Load(const stringw& path, bool tem
         loaded->drop();
         // Told by the caller, with every other file that failed, over the
         // window as it then is.
-        failed.push_back(SLoadFailure{path, result});
+        failed.push_back(SLoadFailure{source.shownPath, result});
         return LoadOutcome::Failed;
     }
-    AdoptLoadedDocument(loaded, path, templateCheck, file);
+    AdoptLoadedDocument(loaded, source, templateCheck, file);
     // The messages come over the window as it now is.
+    if (!keepsPath)
+        getUserPrompt().tell(makeNameNotKeptMessage(source.shownPath), sAppTitleShort, PromptMessageKind::Warning);
     if (document->isDamaged())
-        getUserPrompt().tell(makeDamagedDocumentMessage(path), sAppTitleShort, PromptMessageKind::Warning);
+        getUserPrompt().tell(makeDamagedDocumentMessage(source.shownPath), sAppTitleShort, PromptMessageKind::Warning);
     // Pictures that cannot be shown stay in the document; the user hears of them once.
     if (!document->getUnshownImages().empty())
         TellUnshownImagesOnce();
     return LoadOutcome::Opened;
 }
 
-kel::s32 DocumentSession::ReadDocumentFile(WebDocument& loaded, const stringw& path)
+kel::s32 DocumentSession::ReadDocumentFile(WebDocument& loaded, const SSource& source)
 {
     reading = true;
     // The document's pictures come after it opens, so a page of large pictures paints at once.
@@ -219,8 +290,8 @@ kel::s32 DocumentSession::ReadDocumentFile(WebDocument& loaded, const stringw& p
     kel::s32 result = DOCUMENT_LOAD_NO_FILE;
     {
         // Gone before the document is put in place or a message comes.
-        DocumentReadProgress progress(getUserPrompt(), path);
-        result = loaded.loadFromFile(path, &progress);
+        DocumentReadProgress progress(getUserPrompt(), source.shownPath);
+        result = loaded.loadFromFile(source.readPath, &progress);
     }
     if (renderer)
         renderer->setBackgroundDecoding(false);
@@ -236,7 +307,7 @@ void DocumentSession::TellUnshownImagesOnce()
     getUserPrompt().tell(sDocumentImagesNotShown, sAppTitleShort, PromptMessageKind::Warning);
 }
 
-void DocumentSession::AdoptLoadedDocument(WebDocument* loaded, const stringw& path, bool templateCheck,
+void DocumentSession::AdoptLoadedDocument(WebDocument* loaded, const SSource& source, bool templateCheck,
                                           const kel::io::SFileIdentity& file)
 {
     // Nothing is painted until the new document is in place: on the way the
@@ -246,9 +317,12 @@ void DocumentSession::AdoptLoadedDocument(WebDocument* loaded, const stringw& pa
     // than being closed and built again.
     Release(DocumentRelease::Replace, ImageCache::Keep);
     document = loaded;
-    // A template, or a document that could not be read whole, opens as
-    // an unsaved copy: the first Save asks for a name and the file stays.
-    if ((templateCheck && IsInTemplatesFolder(path)) || document->isDamaged())
+    heldDescriptor = source.descriptor;
+    // A template, a document that could not be read whole, or one whose name
+    // cannot be its path opens as an unsaved copy: the first Save asks for a
+    // name and the file stays.
+    const bool isTemplate = templateCheck && IsInTemplatesFolder(source.shownPath);
+    if (isTemplate || document->isDamaged() || source.descriptor >= 0)
         document->setFilePath(L"");
     if (!document->getFilePath().empty())
         ownFile = file;
@@ -281,6 +355,17 @@ void DocumentSession::OpenFromCommandLine(int argc, const wchar_t* const* argv)
     }
     std::vector<SLoadFailure> failed;
     OpenFirstReadable(paths, true, false, failed);
+    TellLoadFailures(failed);
+}
+
+void DocumentSession::OpenFromCommandLine(const std::vector<std::string>& names)
+{
+    if (names.empty()) {
+        NewDocument(false);
+        return;
+    }
+    std::vector<SLoadFailure> failed;
+    OpenFirstReadableNamed(names, true, false, failed);
     TellLoadFailures(failed);
 }
 

@@ -24,7 +24,9 @@
 //
 // Window-free: the main window implements the host; tests run the session
 // with a stand-in host and a scripted prompt, without a display.
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/RecentFilesList.h"
@@ -133,6 +135,13 @@ public:
     // trying. True when a document opened.
     bool OpenFirstReadable(const std::vector<stringw>& paths, bool templateCheck, bool ask,
                            std::vector<SLoadFailure>& failed);
+    // The same for documents named by the system (a start's command line, a
+    // later start's request): names as bytes, UTF-8 or not. A path here is
+    // text, so a name that is not UTF-8 cannot be a document's path: its file
+    // is opened by its bytes as an unsaved copy, and the user is told why, in
+    // a message that shows the name as far as it can be shown.
+    bool OpenFirstReadableNamed(const std::vector<std::string>& names, bool templateCheck, bool ask,
+                                std::vector<SLoadFailure>& failed);
     // One message for all of failed (makeLoadFailuresMessage); none for none.
     void TellLoadFailures(const std::vector<SLoadFailure>& failed);
     // A file is being read: the window answers meanwhile, but opens nothing
@@ -141,6 +150,9 @@ public:
     // Start-up: the documents named after the program (OpenFirstReadable with
     // the template rule, no question, failures in one message), else a new one.
     void OpenFromCommandLine(int argc, const wchar_t* const* argv);
+    // The same for the names after the program's own, as the system gave them
+    // (OpenFirstReadableNamed).
+    void OpenFromCommandLine(const std::vector<std::string>& names);
     // Open: the save question when modified, the chooser, then the load; a
     // file that opened joins the recent files.
     bool ChooseAndOpenFile(const stringw& folder);
@@ -177,12 +189,30 @@ private:
     // Stopped (question declined, read cancelled, another read under way).
     enum class LoadOutcome { Opened, Failed, Stopped };
     LoadOutcome Load(const stringw& path, bool templateCheck, bool ask, std::vector<SLoadFailure>& failed);
-    // A document just read takes the open one's place and opens its stored page;
-    // file is the identity its path had when the reading began.
+    // Tries load on 0, 1 ... count - 1 until one opens or stops; the views
+    // follow when failures were added to failed and nothing opened.
+    bool OpenFirst(std::size_t count, const std::vector<SLoadFailure>& failed,
+                   const std::function<LoadOutcome(std::size_t)>& load);
+    // Load for a name as the system gives it; one that is not UTF-8 is opened
+    // by its bytes.
+    LoadOutcome LoadNamed(const std::string& name, bool templateCheck, bool ask, std::vector<SLoadFailure>& failed);
+    // Where a document is read from: a file's own path, or, for a file opened by
+    // the bytes of its name, the system's link to the descriptor it was opened
+    // with, while messages show the name as far as it can be shown.
+    struct SSource {
+        stringw readPath;
+        stringw shownPath;
+        // Held open while the document read through it is open, else -1.
+        int descriptor = -1;
+    };
+    // The read and adoption Load and LoadNamed share; the caller asked first.
+    LoadOutcome Read(const SSource& source, bool templateCheck, std::vector<SLoadFailure>& failed);
     // Reads the file into loaded, with progress once the read outlasts a second
     // (DOCUMENT_LOAD_CANCELLED when the user stopped it).
-    kel::s32 ReadDocumentFile(WebDocument& loaded, const stringw& path);
-    void AdoptLoadedDocument(WebDocument* loaded, const stringw& path, bool templateCheck,
+    kel::s32 ReadDocumentFile(WebDocument& loaded, const SSource& source);
+    // A document just read takes the open one's place and opens its stored page;
+    // file is the identity its path had when the reading began.
+    void AdoptLoadedDocument(WebDocument* loaded, const SSource& source, bool templateCheck,
                              const kel::io::SFileIdentity& file);
     // How Save may write over the document's own file at path: as usual when it
     // is still the file last read or written (or gone), else as the user chose.
@@ -206,6 +236,11 @@ private:
     bool unshownImagesTold = false;
     // A file is being read (the window answers meanwhile).
     bool reading = false;
+    // The descriptor a document opened by the bytes of its name was read
+    // through, held while that document is open: the pictures it embeds were
+    // put in a folder named after the descriptor's link, which no document
+    // read while this one is open may take. -1 for none.
+    int heldDescriptor = -1;
     RecentFilesList recentFiles;
     stringw templatesFolder;
 };

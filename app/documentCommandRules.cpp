@@ -9,6 +9,7 @@
 
 #include "core/filePathText.h"
 #include "core/kelStringUtils.h"
+#include "core/utfConvert.h"
 #include "dialogs/UserPrompt.h"
 #include "document/WebDocument.h"
 #include "texts/uiTexts.h"
@@ -116,6 +117,31 @@ stringw makeLoadFailuresMessage(const std::vector<SLoadFailure>& failed)
     return message;
 }
 
+stringw shownFileName(const std::string& bytes)
+{
+    stringw shown;
+    const kel::u8* const text = reinterpret_cast<const kel::u8*>(bytes.data());
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t length = kel::core::utf8TrailingBytes(text[i]) + 1;
+        if (length <= bytes.size() - i && kel::core::isLegalUTF8(text + i, static_cast<kel::s32>(length))) {
+            shown += kel::core::UTF8ToWide(kel::core::string<char>(bytes.substr(i, length).c_str()));
+            i += length;
+        } else {
+            shown.append(L'\uFFFD');
+            ++i;
+        }
+    }
+    return shown;
+}
+
+stringw makeNameNotKeptMessage(const stringw& shownPath)
+{
+    stringw message(sDocumentNameNotKeptPart1);
+    message += shownPath;
+    message += sDocumentNameNotKeptPart2;
+    return message;
+}
+
 stringw makeReadingDocumentMessage(const stringw& path)
 {
     const kel::s32 slash = path.findLast(L'/');
@@ -204,10 +230,15 @@ stringw applySaveAsExtension(const stringw& name, int chosenFilter, bool* append
 {
     const stringw lower = lowerCased(name);
     const bool keep = endsWith(lower, L".skmd") || endsWith(lower, L".skmt");
+    // "plan.skmt." already has its extension: the last dot is one typed too
+    // many, not a request for another.
+    const bool extendedThenDot = endsWith(lower, L".skmd.") || endsWith(lower, L".skmt.");
     if (appended)
         *appended = !keep;
     if (keep)
         return name;
+    if (extendedThenDot)
+        return name.subString(0, static_cast<kel::s32>(name.size()) - 1);
     const bool templateFilter =
         lowerCased(filterPatterns(sDocumentFileSaveDialogExtensions, chosenFilter)) == L"*.skmt";
     stringw withExtension(name);

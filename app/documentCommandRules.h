@@ -5,6 +5,7 @@
 // The main window applies them; they are tested without a display.
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/kelString.h"
@@ -32,6 +33,12 @@ constexpr std::size_t kNamedLoadFailures = 5;
 // opened:" and a line each, "'" + path + the reason, for the first
 // kNamedLoadFailures, then "And " + how many more + " more.". Empty for none.
 kel::core::stringw makeLoadFailuresMessage(const std::vector<SLoadFailure>& failed);
+// A file name as the system gives it (bytes), as far as it can be shown: each
+// byte that is no part of well-formed UTF-8 stands as U+FFFD.
+kel::core::stringw shownFileName(const std::string& bytes);
+// The message for a document whose name is not UTF-8, opened by its bytes:
+// the name cannot be the document's, so it opens as an unsaved copy.
+kel::core::stringw makeNameNotKeptMessage(const kel::core::stringw& shownPath);
 // The message of the progress of reading the document at path: its file name.
 kel::core::stringw makeReadingDocumentMessage(const kel::core::stringw& path);
 // The message for a document that loaded only in part.
@@ -59,9 +66,10 @@ bool confirmReplaceOfExtendedName(IUserPrompt& prompt, const kel::core::stringw&
 // The name Save As writes: the name as typed when it ends (in any letter
 // case) with ".skmd" or ".skmt"; otherwise with the extension of the filter
 // chosen in the chooser appended: ".skmt" for the templates' filter, ".skmd"
-// for any other; a name ending in a dot takes the extension after that dot.
+// for any other; a name ending in a dot takes the extension after that dot,
+// and one ending in ".skmd." or ".skmt." loses that last dot.
 // chosenFilter counts the pairs of sDocumentFileSaveDialogExtensions from 0.
-// *appended tells whether it was.
+// *appended tells whether the name written differs from the name typed.
 kel::core::stringw applySaveAsExtension(const kel::core::stringw& name, int chosenFilter, bool* appended = nullptr);
 // Whether the file part of a name Save As would write is nothing but the
 // extension (".skmd", ".skmt" in any case): a hidden file with no name, which

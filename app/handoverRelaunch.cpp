@@ -24,9 +24,12 @@ std::string thisProgram()
     return "/proc/self/exe";
 }
 
-pid_t start(const std::string& program, const handoverMessage::SHandover& request)
+pid_t start(const std::string& program, const std::string& name, const handoverMessage::SHandover& request)
 {
-    std::vector<char*> arguments{const_cast<char*>(program.c_str())};
+    // The file is named by the system's own link to it; the process takes the
+    // name it was started by, which the toolkit makes its window's class.
+    const std::string& called = name.empty() ? program : name;
+    std::vector<char*> arguments{const_cast<char*>(called.c_str())};
     for (const std::string& path : request.paths)
         arguments.push_back(const_cast<char*>(path.c_str()));
     arguments.push_back(nullptr);
@@ -42,10 +45,18 @@ pid_t start(const std::string& program, const handoverMessage::SHandover& reques
         environment.push_back(const_cast<char*>(startupId.c_str()));
     environment.push_back(nullptr);
 
-    pid_t started = -1;
-    if (posix_spawn(&started, program.c_str(), nullptr, nullptr, arguments.data(), environment.data()) != 0)
+    // Whatever this program inherited or opened without close-on-exec (a
+    // terminal's, a launcher's, a library's) is none of the new program's
+    // business, and would stay open as long as it runs.
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0)
         return -1;
-    return started;
+    pid_t started = -1;
+    const bool spawned =
+        posix_spawn_file_actions_addclosefrom_np(&actions, 3) == 0 &&
+        posix_spawn(&started, program.c_str(), &actions, nullptr, arguments.data(), environment.data()) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned ? started : -1;
 }
 
 } // namespace handoverRelaunch

@@ -336,3 +336,8 @@ SKEMIO_TEXT(sShapeChevron, L"Chevron")
 SKEMIO_TEXT(sShapeCloud, L"Cloud")
 SKEMIO_TEXT(sShapePerson, L"Person")
 SKEMIO_TEXT(sShapeComputer, L"Computer")
+// The message when a document named by bytes that are not UTF-8 opened by them.
+SKEMIO_TEXT(sDocumentNameNotKeptPart1, L"The name of the document '")
+SKEMIO_TEXT(sDocumentNameNotKeptPart2,
+            L"' holds characters that cannot be read as text (shown as \uFFFD), so the document cannot be saved under "
+            L"that name. It opens as an unsaved copy: Save asks for a new name, and the file stays as it was.")

@@ -1,6 +1,7 @@
 // The program's entry: the toolkit creates the application object and runs
 // it. The command line is kept first, as bytes: the toolkit decodes it by the
-// locale, and a file name is UTF-8 whatever the locale says.
+// locale and drops what does not decode, while a document is opened by the
+// bytes of its name, and a program started in this one's place takes its name.
 //
 // Before the toolkit starts, a start in a session whose program already runs
 // hands its documents to that program and ends: no window of its own flashes

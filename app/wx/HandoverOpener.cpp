@@ -12,7 +12,6 @@
 #include "app/documentCommandRules.h"
 #include "app/wx/HandoverReceiver.h"
 #include "app/wx/MainFrame.h"
-#include "core/filePathText.h"
 #include "dialogs/HeldPrompts.h"
 
 namespace {
@@ -132,13 +131,7 @@ void HandoverOpener::OpenHandedOverDocuments()
     for (HandoverQueue* waiting = receiver ? &receiver->Pending() : nullptr;
          waiting && !waiting->empty() && WindowIsFree(); waiting = receiver ? &receiver->Pending() : nullptr) {
         const handoverMessage::SHandover request = waiting->takeNext();
-        std::vector<kel::core::stringw> paths;
-        for (const std::string& path : request.paths) {
-            kel::core::stringw wide;
-            if (kel::io::utf8PathToWide(path.c_str(), wide))
-                paths.push_back(wide);
-        }
-        frame->GetDocumentSession().OpenFirstReadable(paths, true, true, failed);
+        frame->GetDocumentSession().OpenFirstReadableNamed(request.paths, true, true, failed);
     }
     if (TakesDocuments())
         frame->GetDocumentSession().TellLoadFailures(failed);

@@ -4,25 +4,29 @@
 #include <wx/log.h>
 #include <wx/settings.h>
 
+#include <string>
+#include <vector>
+
 #include "app/InstanceChannel.h"
 #include "app/handoverRelaunch.h"
 #include "app/mainWindowSize.h"
 #include "app/wx/HandoverOpener.h"
 #include "app/wx/MainFrame.h"
 #include "app/wx/toolkitTranslations.h"
-#include "core/filePathText.h"
 #include "core/kelWxString.h"
 #include "dialogs/AboutDialog.h"
 #include "texts/uiTexts.h"
 
 namespace {
-// What main kept of the command line: per argument its UTF-8 decoding, or
-// nothing when it was not UTF-8.
-std::vector<std::pair<bool, std::wstring>>& keptCommandLine()
+// The command line as main received it, byte for byte.
+std::vector<std::string>& keptCommandLine()
 {
-    static std::vector<std::pair<bool, std::wstring>> kept;
+    static std::vector<std::string> kept;
     return kept;
 }
+
+// The name a program of ours runs under when this one's is not known.
+const char kProgramName[] = "skemio";
 
 std::unique_ptr<InstanceChannel>& keptInstanceChannel()
 {
@@ -42,11 +46,8 @@ void KelEditApp::KeepInstanceChannel(std::unique_ptr<InstanceChannel> channel)
 void KelEditApp::KeepCommandLine(int argc, char** argv)
 {
     keptCommandLine().clear();
-    for (int i = 0; i < argc && argv && argv[i]; ++i) {
-        kel::core::stringw wide;
-        const bool decoded = kel::io::utf8PathToWide(argv[i], wide);
-        keptCommandLine().emplace_back(decoded, decoded ? std::wstring(wide.c_str()) : std::wstring());
-    }
+    for (int i = 0; i < argc && argv && argv[i]; ++i)
+        keptCommandLine().emplace_back(argv[i]);
 }
 
 bool KelEditApp::OnInit()
@@ -74,17 +75,11 @@ bool KelEditApp::OnInit()
     // waiting for the answer while the message is up.
     ServeInstanceChannel();
 
-    const std::vector<std::pair<bool, std::wstring>>& kept = keptCommandLine();
-    for (int i = 0; i < argc; ++i) {
-        const size_t index = static_cast<size_t>(i);
-        // The toolkit's reading only for what was no UTF-8 (or not kept).
-        const bool own = index < kept.size() && kept[index].first && kept.size() == static_cast<size_t>(argc);
-        arguments.push_back(own ? kept[index].second : argv[i].ToStdWstring());
-    }
-    for (const std::wstring& argument : arguments)
-        argumentPointers.push_back(argument.c_str());
-    argumentPointers.push_back(nullptr);
-    mainFrame->OpenFromCommandLine(argc, argumentPointers.data());
+    // The documents' names as the system gave them: the toolkit's own reading
+    // of the command line decodes by the locale and drops what it cannot.
+    const std::vector<std::string>& kept = keptCommandLine();
+    mainFrame->GetDocumentSession().OpenFromCommandLine(
+        kept.empty() ? kept : std::vector<std::string>(kept.begin() + 1, kept.end()));
     return true;
 }
 
@@ -95,7 +90,8 @@ void KelEditApp::ServeInstanceChannel()
         return;
     handoverOpener.reset(
         new HandoverOpener(*mainFrame, std::move(channel), [](const handoverMessage::SHandover& request) {
-            handoverRelaunch::start(handoverRelaunch::thisProgram(), request);
+            const std::vector<std::string>& kept = keptCommandLine();
+            handoverRelaunch::start(handoverRelaunch::thisProgram(), kept.empty() ? kProgramName : kept[0], request);
         }));
     // The window pointer goes with the window.
     mainFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {

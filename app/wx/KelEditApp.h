@@ -13,8 +13,6 @@
 // the tests start the toolkit with an application of their own and keep
 // both.
 #include <memory>
-#include <string>
-#include <vector>
 #include <wx/app.h>
 
 class HandoverOpener;
@@ -42,9 +40,10 @@ public:
     MainFrame* GetMainFrame() const { return mainFrame; }
 
     // The command line as the process received it, before the toolkit reads
-    // it: an argument that is well-formed UTF-8 is decoded as UTF-8 whatever
-    // the locale says (the toolkit would decode it by the locale and lose a
-    // non-ASCII file name in the C locale). Called by main.
+    // it: the documents' names are opened by their bytes (the toolkit would
+    // decode them by the locale and drop a name that is not UTF-8), and a
+    // program started in this one's place runs under the same name. Called by
+    // main.
     static void KeepCommandLine(int argc, char** argv);
 
     // The channel this program serves (none: it runs alone). Called by main.
@@ -58,9 +57,5 @@ private:
 
     // Not owned: the toolkit destroys the window when it closes.
     MainFrame* mainFrame = nullptr;
-    // The wide command line, kept for the run.
-    std::vector<std::wstring> arguments;
-    std::vector<const wchar_t*> argumentPointers;
-
     std::unique_ptr<HandoverOpener> handoverOpener;
 };

@@ -90,6 +90,14 @@ TEST(DocumentRules, SaveAsName)
         {L"/d/x.", 0, L"/d/x.skmd", true},
         {L"/d/x.", 1, L"/d/x.skmt", true},
         {L"/d/x..", 0, L"/d/x..skmd", true},
+        // The extension typed, then a dot: the dot goes, no second extension comes.
+        {L"/d/x.skmt.", 1, L"/d/x.skmt", true},
+        {L"/d/x.skmd.", 0, L"/d/x.skmd", true},
+        {L"/d/x.SKMT.", 1, L"/d/x.SKMT", true},
+        {L"/d/x.skmd.", 1, L"/d/x.skmd", true},
+        {L"/d/x.skmt.", 0, L"/d/x.skmt", true},
+        {L"/d/x.skmt..", 1, L"/d/x.skmt..skmt", true},
+        {L"/d/.skmt.", 1, L"/d/.skmt", true},
         {L"/d/.", 0, L"/d/.skmd", true},
         {L"/d/\u00c4rger", 0, L"/d/\u00c4rger.skmd", true},
         {L"/d/tpl1", 1, L"/d/tpl1.skmt", true},
@@ -105,6 +113,29 @@ TEST(DocumentRules, SaveAsName)
         EXPECT_EQ(wide(applySaveAsExtension(c.typed, c.filter, &appended)), c.written);
         EXPECT_EQ(appended, c.appended) << "case " << &c - cases;
     }
+}
+
+// A name as the system gives it, shown: what is UTF-8 as itself, every byte
+// of anything else as U+FFFD.
+TEST(DocumentRules, ANameIsShownAsFarAsItIsText)
+{
+    const struct {
+        const char* bytes;
+        const wchar_t* shown;
+    } cases[] = {
+        {"", L""},
+        {"/d/plan.skmd", L"/d/plan.skmd"},
+        {"/d/Sm\xC3\xB6ke \xE2\x9C\x93 \xF0\x9F\x98\x80", L"/d/Sm\u00f6ke \u2713 \U0001F600"},
+        {"/d/caf\xE9.skmd", L"/d/caf\uFFFD.skmd"},
+        {"\xFF\xC3\xB6", L"\uFFFD\u00f6"},                 // a bad byte, then good text
+        {"a\xE2\x9C", L"a\uFFFD\uFFFD"},                   // a sequence cut short
+        {"\xC0\xAF", L"\uFFFD\uFFFD"},                     // an overlong '/'
+        {"\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD"},           // a surrogate
+        {"\xF4\x90\x80\x80", L"\uFFFD\uFFFD\uFFFD\uFFFD"}, // beyond U+10FFFF
+        {"\xE9", L"\uFFFD"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wide(shownFileName(c.bytes)), c.shown) << c.bytes;
 }
 
 // Save As refuses a file named by nothing but its extension; a name in

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <fstream>
@@ -37,6 +38,17 @@ using Kind = ScriptedPrompt::Kind;
 std::string narrow(const std::wstring& text)
 {
     return kel::core::wideToUTF8(kel::core::stringw(text.c_str())).c_str();
+}
+
+// How many descriptors this process holds.
+std::size_t openDescriptors()
+{
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        (void)entry;
+        ++count;
+    }
+    return count;
 }
 
 using documentfiles::bytesOf;
@@ -906,6 +918,90 @@ TEST_F(DocumentSessionTest, TheCommandLineOpensItsDocumentOrANewOne)
     EXPECT_EQ(prompt.asked().back().caption, L"Loading Failed");
     EXPECT_EQ(document(), empty);
     EXPECT_EQ(title(), L"Skemio - Unsaved Document");
+}
+
+// Names as the system gives them are bytes, and need not be UTF-8 (a file from
+// an old archive, a name made in another locale): such a file opens by its
+// bytes. Its name cannot be the document's path, so it opens as an unsaved
+// copy, a message says why, and the file stays as it was. Whatever names it,
+// names it as far as it can be shown.
+TEST_F(DocumentSessionTest, ANameThatIsNotUtf8OpensByItsBytesAsAnUnsavedCopy)
+{
+    const auto placeAt = [](const std::string& written, const std::string& name) {
+        ASSERT_EQ(std::rename(written.c_str(), name.c_str()), 0) << name;
+    };
+    const std::string latin1 = folders.document("caf\xE9.skmd");
+    writeDocument(folders.document("written.skmd"), L"Caf\u00e9");
+    placeAt(folders.document("written.skmd"), latin1);
+    const std::string bytes = bytesOf(latin1);
+    const std::wstring folder = widePath(folders.documentsFolder()).c_str();
+    const std::size_t descriptors = openDescriptors();
+
+    edit();
+    prompt.acknowledgeMessage();
+    session->OpenFromCommandLine(std::vector<std::string>{latin1});
+    EXPECT_STREQ(firstChild(document())->getName(), L"Caf\u00e9");
+    EXPECT_EQ(filePath(), L"");
+    EXPECT_EQ(title(), L"Skemio - Unsaved Document");
+    EXPECT_FALSE(session->IsModified());
+    ASSERT_EQ(prompt.asked().size(), 1u);
+    EXPECT_EQ(prompt.asked()[0].messageKind, PromptMessageKind::Warning);
+    EXPECT_EQ(prompt.asked()[0].message,
+              L"The name of the document '" + folder +
+                  L"/caf\uFFFD.skmd' holds characters that cannot be read as text (shown as \uFFFD), so the "
+                  L"document cannot be saved under that name. It opens as an unsaved copy: Save asks for a new "
+                  L"name, and the file stays as it was.");
+
+    // Save asks for a name; the file named by the bytes stays as it was.
+    prompt.chooseFileToSave(widePath(folders.document("cafe")).c_str());
+    EXPECT_TRUE(session->SaveDocument());
+    EXPECT_EQ(title(), L"Skemio - cafe.skmd");
+    EXPECT_EQ(bytesOf(latin1), bytes);
+
+    // A later start's request: the same, after the question about unsaved changes.
+    edit();
+    std::vector<SLoadFailure> failed;
+    prompt.forget();
+    prompt.answerSaveQuestion(SaveChangesAnswer::Discard).acknowledgeMessage();
+    EXPECT_TRUE(session->OpenFirstReadableNamed({latin1}, true, true, failed));
+    EXPECT_TRUE(failed.empty());
+    EXPECT_EQ(prompt.askedKinds(), (std::vector<Kind>{Kind::SaveQuestion, Kind::Message}));
+    EXPECT_EQ(filePath(), L"");
+
+    // Files that cannot be opened, or are no documents, are told in the one
+    // message, by their names as far as they can be shown; the open document stays.
+    const std::string text = folders.document("notes\xFF\xC3\xB6.txt");
+    std::ofstream(text) << "just some text\n";
+    WebDocument* const open = document();
+    prompt.forget();
+    prompt.acknowledgeMessage();
+    session->OpenFromCommandLine(std::vector<std::string>{folders.document("gone\xE9.skmd"), text});
+    ASSERT_EQ(prompt.asked().size(), 1u);
+    EXPECT_EQ(prompt.asked()[0].message,
+              std::wstring(makeLoadFailuresMessage(
+                               {{(folder + L"/gone\uFFFD.skmd").c_str(), DOCUMENT_LOAD_NO_FILE},
+                                {(folder + L"/notes\uFFFD\u00f6.txt").c_str(), DOCUMENT_LOAD_NOT_A_DOCUMENT}})
+                               .c_str()));
+    EXPECT_EQ(document(), open);
+
+    // A long read's progress names the file as it can be shown, not the way it
+    // is read.
+    const std::string longName = folders.document("long\xE9.skmd");
+    writeLongDocument(folders.document("written.skmd"), 3000, L"Long");
+    placeAt(folders.document("written.skmd"), longName);
+    prompt.forget();
+    prompt.acknowledgeMessage();
+    FakeClock::tickOnEveryRead(100);
+    const bool opened = session->OpenFirstReadableNamed({longName}, true, false, failed);
+    FakeClock::install(100000);
+    EXPECT_TRUE(opened);
+    ASSERT_EQ(prompt.progressShown().size(), 1u);
+    EXPECT_EQ(prompt.progressShown()[0].message, L"Reading 'long\uFFFD.skmd'...");
+    EXPECT_STREQ(firstChild(document())->getName(), L"Long");
+
+    // Nothing stays open once the documents are gone.
+    session->NewDocument(false);
+    EXPECT_EQ(openDescriptors(), descriptors);
 }
 
 // Several documents named at once (a start's command line, a later start's

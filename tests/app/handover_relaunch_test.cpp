@@ -1,14 +1,20 @@
 // A handed-over request that the running program cannot open any more runs as
 // a program of its own: the program gets exactly the request's documents as
 // its arguments, and the desktop's start-up id of the start they came from in
-// place of the tokens of this program's own start.
+// place of the tokens of this program's own start. It runs under the name this
+// program was started by, and gets none of this program's descriptors but
+// standard input, output and error.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -43,6 +49,39 @@ std::string contentOf(const std::string& path)
     return text.str();
 }
 
+// Set to a file, this test program started again stands for the program the
+// relaunch starts: before any test runs (before main, so nothing of the test
+// framework has opened anything), it writes its argv[0] and the descriptors
+// it holds into that file, one line each, and ends.
+constexpr char kProbeVariable[] = "SKEMIO_RELAUNCH_PROBE";
+
+void recordOwnStart(const char* record)
+{
+    std::string name;
+    {
+        std::ifstream commandLine("/proc/self/cmdline", std::ios::binary);
+        std::getline(commandLine, name, '\0');
+    }
+    std::string text = "argv0=" + name + "\nfds=";
+    if (DIR* folder = opendir("/proc/self/fd")) {
+        while (const dirent* entry = readdir(folder)) {
+            if (entry->d_name[0] != '.' && std::atoi(entry->d_name) != dirfd(folder))
+                text += std::string(" ") + entry->d_name;
+        }
+        closedir(folder);
+    }
+    std::ofstream(record) << text << "\n";
+}
+
+const bool probed = [] {
+    const char* record = std::getenv(kProbeVariable);
+    if (record && *record) {
+        recordOwnStart(record);
+        std::_Exit(0);
+    }
+    return false;
+}();
+
 } // namespace
 
 TEST(HandoverRelaunch, TheProgramGetsTheRequestsDocumentsAndItsStartupId)
@@ -68,10 +107,49 @@ TEST(HandoverRelaunch, TheProgramGetsTheRequestsDocumentsAndItsStartupId)
         {{"", {"/docs/only.skmd"}}, "id=unset token=unset\n[/docs/only.skmd]\n"},
     };
     for (const auto& one : cases) {
-        const pid_t pid = handoverRelaunch::start(program, one.request);
+        const pid_t pid = handoverRelaunch::start(program, "skemio", one.request);
         ASSERT_GT(pid, 0);
         EXPECT_EQ(exitStatusOf(pid), 0);
         EXPECT_EQ(contentOf(program + ".record"), one.recorded);
     }
-    EXPECT_EQ(handoverRelaunch::start(folder.file("missing"), cases[0].request), -1);
+    EXPECT_EQ(handoverRelaunch::start(folder.file("missing"), "skemio", cases[0].request), -1);
+}
+
+// The desktop knows a window by the name its program was started under, and a
+// descriptor this program holds without close-on-exec (inherited from a
+// terminal or a launcher, or opened by a library) would stay open, a pipe's
+// end or a lock with it, for as long as the new program runs.
+TEST(HandoverRelaunch, TheProgramRunsUnderThisProgramsNameWithOnlyTheStandardDescriptors)
+{
+    ASSERT_FALSE(probed);
+    TempFolder folder;
+    const std::string record = folder.file("record");
+    ScopedEnv probe(kProbeVariable, record.c_str());
+    // Held the way an inherited descriptor is: open across an exec.
+    const int inherited = open("/dev/null", O_RDONLY);
+    int pipeEnds[2] = {-1, -1};
+    ASSERT_GE(inherited, 3);
+    ASSERT_EQ(pipe(pipeEnds), 0);
+
+    const char* const names[] = {"/usr/bin/skemio", "skemio"};
+    for (const char* name : names) {
+        std::remove(record.c_str());
+        const pid_t pid =
+            handoverRelaunch::start(handoverRelaunch::thisProgram(), name, SHandover{"", {"/docs/a.skmd"}});
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(exitStatusOf(pid), 0);
+        std::istringstream lines(contentOf(record));
+        std::string argv0;
+        std::string fds;
+        std::getline(lines, argv0);
+        std::getline(lines, fds);
+        EXPECT_EQ(argv0, std::string("argv0=") + name);
+        ASSERT_EQ(fds.rfind("fds=", 0), 0u) << "nothing recorded";
+        std::istringstream held(fds.substr(4));
+        for (int fd = 0; held >> fd;)
+            EXPECT_LE(fd, 2) << "a descriptor of this program reached the new one: " << fds;
+    }
+    close(inherited);
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
 }

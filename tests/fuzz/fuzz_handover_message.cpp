@@ -2,14 +2,18 @@
 // crash, and a message it accepts is exactly the one encode writes for what it
 // took from it, with only absolute paths and a printable start-up id. The same
 // bytes split at zero bytes also serve as a command line to hand over: what
-// that yields reads back unchanged.
+// that yields reads back unchanged. Each of its names, shown as far as it is
+// text, takes one character per UTF-8 sequence or stray byte, none of them a
+// surrogate, and a name that is UTF-8 shows as it decodes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "app/documentCommandRules.h"
 #include "app/handoverMessage.h"
+#include "core/filePathText.h"
 
 namespace {
 
@@ -34,6 +38,21 @@ void checkReceived(const std::string& bytes)
     }
 }
 
+void checkShownName(const std::string& name)
+{
+    const kel::core::stringw shown = shownFileName(name);
+    if (shown.size() > name.size())
+        std::abort();
+    for (kel::u32 i = 0; i < shown.size(); ++i) {
+        const kel::u32 unit = static_cast<kel::u32>(shown[i]);
+        if (unit == 0 || unit > 0x10FFFF || (unit >= 0xD800 && unit <= 0xDFFF))
+            std::abort();
+    }
+    kel::core::stringw decoded;
+    if (kel::io::utf8PathToWide(name.c_str(), decoded) && !(decoded == shown))
+        std::abort();
+}
+
 void checkCommandLine(const std::string& bytes)
 {
     std::vector<std::string> arguments;
@@ -46,6 +65,8 @@ void checkCommandLine(const std::string& bytes)
     const std::string folder = arguments.front();
     const std::string startupId = arguments.size() > 1 ? arguments[1] : std::string();
     arguments.erase(arguments.begin(), arguments.begin() + (arguments.size() > 1 ? 2 : 1));
+    for (const std::string& argument : arguments)
+        checkShownName(argument);
 
     handoverMessage::SHandover request;
     if (!handoverMessage::fromCommandLine(arguments, folder, startupId, request))

@@ -8,6 +8,7 @@
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -395,6 +396,76 @@ TEST_F(DocumentCommandsTest, AFailedLoadKeepsTheOpenDocumentWithItsImages)
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->getWidth(), 7);
     EXPECT_EQ(kept->getHeight(), 5);
+    reread->drop();
+}
+
+// A document opened by the bytes of a name that is not UTF-8 is read through
+// the link to its descriptor, and its pictures are put out under that link's
+// name. They stay its own: a read of another such document, cancelled while it
+// is open, must not put its pictures in their place, and saved under a new
+// name the document keeps them.
+TEST_F(DocumentCommandsTest, PicturesOfADocumentOpenedByTheBytesOfItsNameStayItsOwn)
+{
+    // A document whose page shows one picture, stored under the same name in
+    // both (its file is gone after the save), and folders after it; its name
+    // is the Latin-1 one given.
+    const auto write = [&](const std::string& name, int width, int height, kel::u32 folderCount) {
+        PrivateUserFolders::makeFolder(folders.document("pictures"));
+        const std::string picture = folders.document("pictures/pic.png");
+        wxImage image(width, height);
+        image.SetRGB(wxRect(0, 0, width, height), 200, 30, 40);
+        ASSERT_TRUE(image.SaveFile(picture, wxBITMAP_TYPE_PNG));
+        WebDocument* document = new WebDocument;
+        Diagram* page = document->createPage(nullptr);
+        document->setActivePageId(page->getId());
+        WebDocumentImageNode* node = new WebDocumentImageNode(page, nullptr);
+        node->setImageName(widePath(picture), nullptr);
+        node->drop();
+        for (kel::u32 i = 0; i < folderCount; ++i)
+            (new WebFolder(document, nullptr))->drop();
+        ASSERT_TRUE(document->saveToFile(widePath(folders.document("written.skmd")), DOCUMENT_WRITE_EMBEDDED_FILES));
+        document->drop();
+        std::filesystem::remove_all(folders.document("pictures"));
+        ASSERT_EQ(std::rename(folders.document("written.skmd").c_str(), folders.document(name).c_str()), 0);
+    };
+    const auto pictureSize = [](WebDocument* document) {
+        WebHierarchicalElement* node = document ? document->findFirstOfType(ETI_IMAGE, false) : nullptr;
+        WebImage* image = node ? static_cast<WebDocumentImageNode*>(node)->getImage() : nullptr;
+        return image ? wxSize(image->getWidth(), image->getHeight()) : wxSize();
+    };
+    const std::string first = "first\xE9.skmd";
+    const std::string second = "second\xE9.skmd";
+    write(first, 7, 5, 0);
+    write(second, 3, 9, 3000);
+
+    auto* renderer = dynamic_cast<WebRendererWxWidgets*>(getCurrentRenderer());
+    ASSERT_NE(renderer, nullptr);
+    prompt.acknowledgeMessage();
+    frame->GetDocumentSession().OpenFromCommandLine({folders.document(first)});
+    EXPECT_EQ(filePath(), L"");
+    EXPECT_TRUE(dialog_test::pumpUntil([&] { return renderer->getPendingDecodeCount() == 0; }));
+    EXPECT_EQ(pictureSize(frame->GetDocument()), wxSize(7, 5));
+
+    // The second is read until its picture is out and half its folders are in.
+    prompt.forget();
+    prompt.duringProgress([&] {
+        if (prompt.progressShown().back().updates.back() > 0.5f)
+            prompt.cancelProgressAt(0);
+    });
+    FakeClock::tickOnEveryRead(100);
+    std::vector<SLoadFailure> failed;
+    const bool opened =
+        frame->GetDocumentSession().OpenFirstReadableNamed({folders.document(second)}, true, false, failed);
+    FakeClock::install(100000);
+    prompt.duringProgress(nullptr);
+    ASSERT_FALSE(opened);
+    ASSERT_EQ(prompt.progressShown().size(), 1u) << "the read was not long enough to cancel";
+    EXPECT_TRUE(prompt.asked().empty());
+
+    ASSERT_TRUE(saveAs(folders.document("kept.skmd")));
+    WebDocument* reread = new WebDocument;
+    ASSERT_EQ(reread->loadFromFile(widePath(folders.document("kept.skmd"))), DOCUMENT_LOAD_OK);
+    EXPECT_EQ(pictureSize(reread), wxSize(7, 5)) << "the picture of the other document was saved";
     reread->drop();
 }
 

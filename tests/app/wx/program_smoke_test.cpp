@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -75,6 +76,20 @@ Window windowNamed(Display* display, Window window, const std::string& name)
 bool findWindowNamed(Display* display, Window window, const std::string& name)
 {
     return windowNamed(display, window, name) != 0;
+}
+
+// Whether a window at or below window carries the title and stands over owner
+// (a dialog of owner's, not another window of the same title).
+bool findDialogOf(Display* display, Window window, Window owner, const std::string& name)
+{
+    Window over = 0;
+    if (titleOf(display, window) == name && XGetTransientForHint(display, window, &over) && over == owner)
+        return true;
+    for (Window child : childrenOf(display, window)) {
+        if (findDialogOf(display, child, owner, name))
+            return true;
+    }
+    return false;
 }
 
 // Asks the window to close, as its title bar's close button does.
@@ -172,6 +187,39 @@ TEST(ProgramSmoke, StartsWithTheDocumentNamedOnTheCommandLine)
     EXPECT_TRUE(shown) << "no window titled after the document";
     // Still running once start-up is over.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    int status = 0;
+    EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended, status " << status;
+    kill(pid, SIGTERM);
+    waitpid(pid, &status, 0);
+}
+
+// A name that is not UTF-8 reaches the program as bytes, from a shell or from
+// the desktop's start: the document opens by them, as an unsaved copy whose
+// message says why, and no load error comes.
+TEST(ProgramSmoke, ADocumentWhoseNameIsNotUtf8OpensByItsBytes)
+{
+    PrivateUserFolders folders;
+    ScopedEnv noSplash("SKEMIO_NO_SPLASH", "1");
+    saveEmptyDocument(folders.document("written.skmd"));
+    const std::string latin1 = folders.document("caf\xE9.skmd");
+    ASSERT_EQ(std::rename(folders.document("written.skmd").c_str(), latin1.c_str()), 0);
+
+    const pid_t pid = startProgram(folders.documentsFolder(), {latin1});
+    ASSERT_GE(pid, 0);
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Window root = DefaultRootWindow(display);
+    auto shows = [&](const char* title) { return findWindowNamed(display, root, title); };
+    ASSERT_TRUE(waitFor([&] { return shows("Skemio - Unsaved Document"); }, kEventMs));
+    const Window frame = windowNamed(display, root, "Skemio - Unsaved Document");
+    // The message's caption is the program's name, which the splash bears too;
+    // a load error's is "Loading Failed".
+    auto told = [&] {
+        return findDialogOf(display, root, frame, "Skemio") || findDialogOf(display, root, frame, "Loading Failed");
+    };
+    EXPECT_TRUE(waitFor(told, kEventMs)) << "no message that the document opened as an unsaved copy";
+    EXPECT_FALSE(findDialogOf(display, root, frame, "Loading Failed"));
+    XCloseDisplay(display);
     int status = 0;
     EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended, status " << status;
     kill(pid, SIGTERM);
