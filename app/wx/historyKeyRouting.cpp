@@ -3,6 +3,7 @@
 #include <wx/event.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include "app/historyKeys.h"
@@ -68,6 +69,32 @@ void onCharHook(wxWindow& frame, wxKeyEvent& event)
     }
 }
 
+// A field without a modified flag of its own (a combo box, a spin control)
+// last changed while it had the keyboard, and the text it then showed. It
+// holds typed text while it shows that text still: a commit that writes
+// its value back ("15" typed into the zoom box reads "15%") ends it.
+struct STypedField {
+    wxWeakRef<wxWindow> window;
+    wxString text;
+};
+
+STypedField& typedField()
+{
+    static STypedField field;
+    return field;
+}
+
+void onTextChanged(wxCommandEvent& event)
+{
+    event.Skip();
+    auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+    auto* entry = dynamic_cast<wxTextEntry*>(window);
+    if (!entry || dynamic_cast<wxTextCtrl*>(window) || wxWindow::FindFocus() != window)
+        return;
+    typedField().window = window;
+    typedField().text = entry->GetValue();
+}
+
 } // namespace
 
 bool isTypingInField(const wxWindow* focus)
@@ -82,11 +109,16 @@ bool isTypingInField(const wxWindow* focus)
         if (window->IsTopLevel())
             break;
     }
-    auto* text = dynamic_cast<const wxTextCtrl*>(focus);
-    return text && text->IsEditable() && text->IsModified();
+    if (auto* text = dynamic_cast<const wxTextCtrl*>(focus))
+        return text->IsEditable() && text->IsModified();
+    auto* entry = dynamic_cast<const wxTextEntry*>(focus);
+    const STypedField& typed = typedField();
+    return entry && entry->IsEditable() && typed.window.get() == focus && entry->GetValue() == typed.text;
 }
 
 void routeHistoryKeys(wxWindow& frame)
 {
     frame.Bind(wxEVT_CHAR_HOOK, [&frame](wxKeyEvent& event) { onCharHook(frame, event); });
+    // Every text change of the frame's fields comes up to it.
+    frame.Bind(wxEVT_TEXT, &onTextChanged);
 }

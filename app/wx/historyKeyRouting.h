@@ -16,5 +16,6 @@ void routeHistoryKeys(wxWindow& frame);
 
 // True while focus is a text field holding typed text it has not committed:
 // a property grid's editor with a typed value, a tree label or a toolbar
-// field being edited. The canvas's own text control commits as it is typed.
+// field being edited (a text field or a combo box such as the tab's zoom
+// box). The canvas's own text control commits as it is typed.
 bool isTypingInField(const wxWindow* focus);

@@ -10,6 +10,7 @@
 // the display to itself.
 #include <gtest/gtest.h>
 #include <wx/aui/auibar.h>
+#include <wx/combobox.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/uiaction.h>
 
@@ -18,11 +19,16 @@
 
 #include "app/wx/DocGraphExplorer.h"
 #include "app/wx/ElementBrowser.h"
+#include "app/wx/MainView.h"
 #include "app/wx/PropertyWindow.h"
 #include "document/Diagram.h"
 #include "document/UndoManager.h"
+#include "document/UndoScope.h"
 #include "document/WebDocument.h"
 #include "editor/CommandIds.h"
+#include "editor/wx/WebDocumentEditor.h"
+#include "editor/wx/WebDocumentView.h"
+#include "nodes/WebDocumentLineNode.h"
 #include "nodes/WebDocumentShapeNode.h"
 #include "tests/app/wx/main_frame_fixture.h"
 
@@ -153,6 +159,30 @@ protected:
 
     bool redoShownEnabled() const { return frame->GetMainToolbar()->GetToolEnabled(ID_EDIT_REDO); }
 
+    WebDocumentView* view() const { return frame->GetMainView()->GetCurrentPageView(); }
+
+    // The shape's border width committed as 4 and as 5, and 5 undone: the
+    // document has a step to undo and one to redo.
+    void stepsBothWays()
+    {
+        for (int width : {4, 5}) {
+            UndoScope scope;
+            shape->setBorderWidth(width, scope.getUndoManager());
+        }
+        UndoManager::getInstance(true)->undo();
+        frame->RefreshViews(RefreshFlags::Content);
+        settle();
+    }
+
+    // A click into a combo box's text, its text selected and text typed over it.
+    void typeIntoComboBox(wxComboBox* box, const char* text)
+    {
+        input.clickAt(box, wxPoint(box->GetClientSize().x / 4, box->GetClientSize().y / 2));
+        ASSERT_TRUE(dialog_test::pumpUntil([box] { return wxWindow::FindFocus() == box; }));
+        input.selectAll();
+        input.type(text);
+    }
+
     dialog_test::Input input;
     Diagram* page = nullptr;
     Diagram* second = nullptr;
@@ -239,4 +269,69 @@ TEST_F(HistoryKeysInputTest, AFieldBeingTypedIntoKeepsItsKeys)
     input.key('Z', wxMOD_CONTROL);
     EXPECT_TRUE(dialog_test::pumpUntil([this] { return shape->getBorderWidth() == 4; }))
         << "once committed, Ctrl+Z undoes the value";
+}
+
+// Every kind of field keeps Ctrl+Z and Ctrl+Y while it holds typed text: the
+// document keeps both its steps, and the field what was typed.
+TEST_F(HistoryKeysInputTest, CtrlZAndCtrlYInAFieldBeingTypedLeaveTheDocumentAndTheText)
+{
+    frame->OpenPage(page, true);
+    auto* line = new WebDocumentLineNode(page, nullptr, ETI_LINE);
+    line->setFrom(300, 300, nullptr, nullptr);
+    line->setTo(420, 360, nullptr, nullptr);
+    line->drop();
+    stepsBothWays();
+    ASSERT_EQ(shape->getBorderWidth(), 4);
+    const struct {
+        const char* field;
+        WebHierarchicalElement* selected;
+        std::function<wxWindow*()> typeInto;
+        const char* typed;
+    } cases[] = {
+        {"Properties' BorderWidth", shape,
+         [this] {
+             clickValueOf("BorderWidth");
+             input.selectAll();
+             input.type("93");
+             return grid()->GetEditorControl();
+         },
+         "93"},
+        {"the tab's zoom box", shape,
+         [this] {
+             typeIntoComboBox(view()->GetTextZoomBox(), "15");
+             return static_cast<wxWindow*>(view()->GetTextZoomBox());
+         },
+         "15"},
+        {"the line toolbar's head size box", line,
+         [this] {
+             typeIntoComboBox(view()->GetHeadSizeBox(), "27");
+             return static_cast<wxWindow*>(view()->GetHeadSizeBox());
+         },
+         "27"},
+    };
+    UndoManager* undo = UndoManager::getInstance(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        frame->SetSelectedElement(c.selected, true, true);
+        settle();
+        wxWindow* field = c.typeInto();
+        ASSERT_NE(field, nullptr);
+        ASSERT_EQ(wxWindow::FindFocus(), field);
+        auto* entry = dynamic_cast<wxTextEntry*>(field);
+        ASSERT_NE(entry, nullptr);
+        ASSERT_EQ(entry->GetValue(), c.typed);
+        for (int key : {'Z', 'Y'}) {
+            input.key(key, wxMOD_CONTROL);
+            settle();
+            EXPECT_EQ(shape->getBorderWidth(), 4) << "Ctrl+" << char(key) << " reached the document";
+            EXPECT_TRUE(undo->canUndo() && undo->canRedo());
+            EXPECT_EQ(entry->GetValue(), c.typed) << "Ctrl+" << char(key) << " threw the typed text away";
+        }
+        // The typed text is given up (the grid would commit it as its editor
+        // loses the keyboard); the next field starts from the canvas.
+        input.key(WXK_ESCAPE);
+        view()->GetEditor()->SetFocus();
+        settle();
+        ASSERT_EQ(shape->getBorderWidth(), 4);
+    }
 }
