@@ -52,6 +52,10 @@ public:
     virtual void SetEditedTextNode(WebHierarchicalElement* node) = 0;
     // The canvas takes the keyboard focus and the pointer until the release.
     virtual void HoldPointer() = 0;
+    // The canvas takes the keyboard focus alone: what a press puts on the
+    // page is for the keys that follow it (Tab on a new mind map, the arrows
+    // on a new shape), while the press's dialogs still need the pointer.
+    virtual void TakeKeyboard() = 0;
     // A mind-map marker was pressed: the add-topic marker adds a sub-topic
     // (edited at once), the expand and collapse markers open and close the
     // branch. Other handles do nothing here.

@@ -63,6 +63,8 @@ InsertTool::InsertTool(const SCanvasToolContext& context) : CanvasTool(context),
 
 SEditOutcome InsertTool::press(const SPointer& p)
 {
+    // Before the dialogs: once they close, the keyboard comes back to the canvas.
+    site.TakeKeyboard();
     state.pressPoint = state.currentPoint = p.at;
     const SEditOutcome outcome = insertObjectWithTool(host.GetCurrentToolType(), p.at, !p.modified());
     state.leftButtonDown = false;

@@ -64,7 +64,8 @@ public:
 
     // A press inserts the host's current tool's component there
     // (insertObjectWithTool); the tool stays current while Shift or control
-    // is held. The button counts as up again at once.
+    // is held. The canvas takes the keyboard, so the keys that follow are
+    // for the new node. The button counts as up again at once.
     SEditOutcome press(const SPointer& p) override;
     // The node that would take the component lights up.
     SEditOutcome move(const SPointer& p) override;

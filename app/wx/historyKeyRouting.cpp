@@ -1,26 +1,76 @@
 #include "app/wx/historyKeyRouting.h"
 
 #include <wx/event.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
+#include <memory>
+#include <vector>
+
 #include "app/historyKeys.h"
+#include "app/shortcutLetters.h"
 #include "editor/CommandIds.h"
 #include "editor/wx/InDocumentTextEditorCtrl.h"
 
+// Last: X's names (None, Bool...) are macros.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+
 namespace {
 
-historyKeys::SKeyPress keyPressOf(const wxKeyEvent& event)
-{
+// A key press with the letter it stands for in a shortcut.
+struct SShortcutKey {
     historyKeys::SKeyPress key;
+    // The key's own symbol is not Latin: its letter came from the layout, and
+    // the toolkit finds no menu shortcut for it.
+    bool letterFromLayout = false;
+};
+
+// The symbol without Shift that each group of the keyboard's layout puts on
+// an X key code, in group order; empty off X.
+std::vector<kel::u32> groupKeysymsOf(kel::u32 keycode)
+{
+    std::vector<kel::u32> symbols;
+    const wxDisplayInfo info = wxGetDisplayInfo();
+    if (info.type != wxDisplayX11 || !info.dpy || keycode > 255)
+        return symbols;
+    Display* display = static_cast<Display*>(info.dpy);
+    for (int group = 0; group < XkbNumKbdGroups; ++group) {
+        // No symbol past the key's last group.
+        const KeySym symbol = XkbKeycodeToKeysym(display, static_cast<KeyCode>(keycode), group, 0);
+        if (symbol == NoSymbol)
+            break;
+        symbols.push_back(static_cast<kel::u32>(symbol));
+    }
+    return symbols;
+}
+
+SShortcutKey shortcutKeyOf(const wxKeyEvent& event)
+{
+    SShortcutKey shortcut;
+    historyKeys::SKeyPress& key = shortcut.key;
     key.keyCode = event.GetKeyCode();
     const int modifiers = event.GetModifiers();
     key.control = (modifiers & wxMOD_CONTROL) != 0;
     key.shift = (modifiers & wxMOD_SHIFT) != 0;
     key.alt = (modifiers & wxMOD_ALT) != 0;
     key.meta = (modifiers & wxMOD_META) != 0;
-    return key;
+    // Only Ctrl makes a shortcut of a letter: without it the key types. On
+    // GTK the raw key code is the key's symbol and the raw flags its X key code.
+    const kel::u32 keysym = event.GetRawKeyCode();
+    if (!key.control || shortcutLetters::latinLetterOf(keysym) != 0)
+        return shortcut;
+    const kel::u32 keycode = event.GetRawKeyFlags();
+    if (const kel::s32 letter = shortcutLetters::shortcutLetterOf(keysym, keycode, groupKeysymsOf(keycode))) {
+        key.keyCode = letter;
+        shortcut.letterFromLayout = true;
+    }
+    return shortcut;
 }
 
 // The Edit menu's command, once the key's event is over.
@@ -45,13 +95,57 @@ void undoInField(wxWindow* focus, bool redo)
         redo ? entry->Redo() : entry->Undo();
 }
 
+// The item of menu or its submenus whose shortcut is flags with letter.
+wxMenuItem* findShortcut(wxMenu& menu, int flags, int letter)
+{
+    for (wxMenuItem* item : menu.GetMenuItems()) {
+        if (wxMenu* sub = item->GetSubMenu()) {
+            if (wxMenuItem* found = findShortcut(*sub, flags, letter))
+                return found;
+            continue;
+        }
+        const std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+        if (accel && accel->GetFlags() == flags && accel->GetKeyCode() == letter)
+            return item;
+    }
+    return nullptr;
+}
+
+// Runs the menu bar's item for a key press the toolkit could not match to
+// it, as the menu's own shortcut would; false when no enabled item has it.
+// Like those shortcuts it serves the frame's own window: a floating pane's
+// frame has no menu bar.
+bool runMenuShortcut(wxWindow& frame, wxWindow* focus, const historyKeys::SKeyPress& key)
+{
+    auto* top = dynamic_cast<wxFrame*>(&frame);
+    wxMenuBar* bar = top ? top->GetMenuBar() : nullptr;
+    if (!bar || key.meta || (focus && wxGetTopLevelParent(focus) != top))
+        return false;
+    const int flags = (key.control ? wxACCEL_CTRL : 0) | (key.shift ? wxACCEL_SHIFT : 0) | (key.alt ? wxACCEL_ALT : 0);
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
+        wxMenuItem* item = findShortcut(*bar->GetMenu(i), flags, key.keyCode);
+        if (!item)
+            continue;
+        // The menu is brought up to date only when it opens: a greyed item
+        // is known only after asking.
+        item->GetMenu()->UpdateUI();
+        if (!item->IsEnabled())
+            return false;
+        runCommandAfter(frame, item->GetId());
+        return true;
+    }
+    return false;
+}
+
 void onCharHook(wxWindow& frame, wxKeyEvent& event)
 {
     using historyKeys::KeyRoute;
     wxWindow* focus = wxWindow::FindFocus();
-    switch (historyKeys::routeOf(keyPressOf(event), isTypingInField(focus))) {
+    const SShortcutKey shortcut = shortcutKeyOf(event);
+    switch (historyKeys::routeOf(shortcut.key, isTypingInField(focus))) {
     case KeyRoute::PASS_ON:
-        event.Skip();
+        if (!shortcut.letterFromLayout || !runMenuShortcut(frame, focus, shortcut.key))
+            event.Skip();
         return;
     case KeyRoute::DOCUMENT_UNDO:
         runCommandAfter(frame, ID_EDIT_UNDO);
@@ -68,6 +162,32 @@ void onCharHook(wxWindow& frame, wxKeyEvent& event)
     }
 }
 
+// A field without a modified flag of its own (a combo box, a spin control)
+// last changed while it had the keyboard, and the text it then showed. It
+// holds typed text while it shows that text still: a commit that writes
+// its value back ("15" typed into the zoom box reads "15%") ends it.
+struct STypedField {
+    wxWeakRef<wxWindow> window;
+    wxString text;
+};
+
+STypedField& typedField()
+{
+    static STypedField field;
+    return field;
+}
+
+void onTextChanged(wxCommandEvent& event)
+{
+    event.Skip();
+    auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+    auto* entry = dynamic_cast<wxTextEntry*>(window);
+    if (!entry || dynamic_cast<wxTextCtrl*>(window) || wxWindow::FindFocus() != window)
+        return;
+    typedField().window = window;
+    typedField().text = entry->GetValue();
+}
+
 } // namespace
 
 bool isTypingInField(const wxWindow* focus)
@@ -82,11 +202,16 @@ bool isTypingInField(const wxWindow* focus)
         if (window->IsTopLevel())
             break;
     }
-    auto* text = dynamic_cast<const wxTextCtrl*>(focus);
-    return text && text->IsEditable() && text->IsModified();
+    if (auto* text = dynamic_cast<const wxTextCtrl*>(focus))
+        return text->IsEditable() && text->IsModified();
+    auto* entry = dynamic_cast<const wxTextEntry*>(focus);
+    const STypedField& typed = typedField();
+    return entry && entry->IsEditable() && typed.window.get() == focus && entry->GetValue() == typed.text;
 }
 
 void routeHistoryKeys(wxWindow& frame)
 {
     frame.Bind(wxEVT_CHAR_HOOK, [&frame](wxKeyEvent& event) { onCharHook(frame, event); });
+    // Every text change of the frame's fields comes up to it.
+    frame.Bind(wxEVT_TEXT, &onTextChanged);
 }

@@ -9,12 +9,20 @@
 // the key's own event is over (they rebuild the panes, whose control may be
 // the one the key came from). A field being typed into keeps them; every
 // other key goes on to the focused window untouched.
+//
+// Under a keyboard layout whose letters are not Latin, a key with Ctrl counts
+// as the Latin letter it carries (shortcutLetters says which): Ctrl and the Z
+// key undo under a Russian layout too, and the menu bar's other shortcuts
+// (Cut, Copy, Paste, Save...) run their item, greyed ones excepted, as the
+// toolkit runs them for a Latin key.
 class wxWindow;
 
-// Catches the history keys for frame and the windows it owns.
+// Catches the history keys, and the menu bar's shortcuts typed under a
+// layout that is not Latin, for frame and the windows it owns.
 void routeHistoryKeys(wxWindow& frame);
 
 // True while focus is a text field holding typed text it has not committed:
 // a property grid's editor with a typed value, a tree label or a toolbar
-// field being edited. The canvas's own text control commits as it is typed.
+// field being edited (a text field or a combo box such as the tab's zoom
+// box). The canvas's own text control commits as it is typed.
 bool isTypingInField(const wxWindow* focus);

@@ -22,8 +22,13 @@ void CanvasToolSite::SetEditedTextNode(WebHierarchicalElement* node)
 
 void CanvasToolSite::HoldPointer()
 {
-    canvas.SetFocus();
+    TakeKeyboard();
     canvas.CaptureMouseOnce();
+}
+
+void CanvasToolSite::TakeKeyboard()
+{
+    canvas.SetFocus();
 }
 
 void CanvasToolSite::ActivateMarker(EditorHandle handle)

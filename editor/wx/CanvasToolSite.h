@@ -14,6 +14,7 @@ public:
     WebDocumentTextNode* GetEditedTextNode() const override;
     void SetEditedTextNode(WebHierarchicalElement* node) override;
     void HoldPointer() override;
+    void TakeKeyboard() override;
     void ActivateMarker(EditorHandle handle) override;
     kel::core::dimension2d<kel::s32> GetVisibleSize() const override;
     bool AskTableSize(kel::core::stringw& rows, kel::core::stringw& columns) override;

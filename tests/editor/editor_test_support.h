@@ -133,6 +133,7 @@ public:
     // What was asked.
     std::vector<WebHierarchicalElement*> editedNodes; // every SetEditedTextNode, in order
     int pointerHolds = 0;
+    int keyboardTakes = 0;             // TakeKeyboard alone; a pointer hold takes it too
     std::vector<EditorHandle> markers; // every ActivateMarker, in order
     int tablePrompts = 0;
 
@@ -143,6 +144,7 @@ public:
         edited = node && node->isType(ETI_TEXT) ? static_cast<WebDocumentTextNode*>(node) : nullptr;
     }
     void HoldPointer() override { ++pointerHolds; }
+    void TakeKeyboard() override { ++keyboardTakes; }
     void ActivateMarker(EditorHandle handle) override { markers.push_back(handle); }
     kel::core::dimension2d<kel::s32> GetVisibleSize() const override { return visibleSize; }
     bool AskTableSize(kel::core::stringw& rows, kel::core::stringw& columns) override

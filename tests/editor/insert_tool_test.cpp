@@ -231,7 +231,10 @@ TEST_F(InsertToolTest, APressAsksItsDialogThenInsertsInOneStep)
     auto press = [&](ElementTypeId tool, bool shift) {
         host.currentTool = tool;
         InsertTool t(context());
+        const int takes = site.keyboardTakes;
         const SEditOutcome outcome = t.press(SPointer{{40, 40}, shift, false});
+        EXPECT_EQ(site.keyboardTakes, takes + 1) << "the keys that follow are for the new node";
+        EXPECT_EQ(site.pointerHolds, 0) << "the dialogs need the pointer";
         EXPECT_FALSE(state.leftButtonDown);
         EXPECT_FALSE(t.release(SPointer{{40, 40}}).any());
         return outcome;

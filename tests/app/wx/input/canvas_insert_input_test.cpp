@@ -1,10 +1,12 @@
 // Drawing a line, inserting a shape and dropping a file in the real main
-// window, the line and the shape with the real pointer.
+// window, the line and the shape with the real pointer; the keys typed right
+// after an insertion go to the new node.
 #include <gtest/gtest.h>
 
 #include <wx/image.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "app/wx/MainFrame.h"
 #include "app/wx/MainView.h"
@@ -46,6 +48,23 @@ protected:
     {
         frame->SelectTool(tool);
         return frame->GetCurrentToolType() == tool;
+    }
+    // Picks a shape-set shape by its label, as its click in the palette does;
+    // false when the palette has no such shape.
+    bool pickPaletteShape(const wchar_t* label)
+    {
+        ToolSetPalette* palette = frame->GetToolSetPalette();
+        if (!palette)
+            return false;
+        palette->UpdateLayout();
+        for (int i = 0; i < palette->GetEntryCount(); ++i) {
+            if (palette->GetEntry(i).typeTag != ETI_MULTI_POLY || palette->GetLayout().getText(i) != label ||
+                !palette->GetLayout().isPlaced(i))
+                continue;
+            const SPaletteRect& cell = palette->GetLayout().getCell(i);
+            return palette->HandleClick(cell.x + cell.width / 2, cell.y + cell.height / 2) == i;
+        }
+        return false;
     }
     size_t children() { return page->getChildren().size(); }
     WebHierarchicalElement* lastChild()
@@ -146,6 +165,49 @@ TEST_F(CanvasInsertInputTest, AShapeSetShapeClickedInThePaletteGoesOnThePage)
     const wxPGProperty* type = frame->GetPropertyWindow()->FindRow("ShapeType");
     ASSERT_NE(type, nullptr);
     EXPECT_EQ(type->GetValueAsString(), "Decision");
+}
+
+// A tool's click on the page leaves the keyboard with the new node, wherever
+// it was before (here in the Properties pane, where Tab and the arrows mean
+// something else).
+TEST_F(CanvasInsertInputTest, TheKeysTypedAfterAnInsertionGoToTheNewNode)
+{
+    using point = kel::core::position2d<kel::s32>;
+    // Each case clicks elsewhere: two clicks close together in time and place
+    // are a double click.
+    const struct {
+        const char* what;
+        std::function<bool()> pickTool;
+        point at;
+        int key;
+        std::function<size_t(WebDocumentNode*)> count; // goes up by one with the key
+    } cases[] = {
+        {"Tab on a new mind map adds a sub-topic", [this] { return selectTool(ETI_MIND_MAP_ROOT); }, point(250, 300),
+         WXK_TAB, [](WebDocumentNode* root) { return root->getChildren().size(); }},
+        {"Right moves a new Terminal by a unit", [this] { return pickPaletteShape(L"Terminal"); }, point(420, 240),
+         WXK_RIGHT, [](WebDocumentNode* shape) { return size_t(shape->getPosition().x); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        wxWindow* elsewhere = frame->GetPropertyWindow()->GetGrid();
+        elsewhere->SetFocus();
+        ASSERT_TRUE(dialog_test::pumpUntil([elsewhere] { return wxWindow::FindFocus() == elsewhere; }));
+        ASSERT_TRUE(c.pickTool());
+        const size_t before = children();
+        input.clickAt(canvas, toWindow(c.at.x, c.at.y));
+        ASSERT_TRUE(dialog_test::pumpUntil([&] { return children() == before + 1; }));
+        auto* placed = static_cast<WebDocumentNode*>(lastChild());
+        ASSERT_EQ(placed->getPosition(), c.at);
+        const size_t count = c.count(placed);
+        input.key(c.key);
+        EXPECT_TRUE(dialog_test::pumpUntil([&] { return c.count(placed) == count + 1; }));
+        // The next case starts from the page as it was.
+        UndoManager* undo = UndoManager::getInstance(true);
+        while (children() > before && undo->canUndo())
+            undo->undo();
+        frame->RefreshViews(RefreshFlags::Content | RefreshFlags::Selection);
+        pump();
+    }
 }
 
 TEST_F(CanvasInsertInputTest, AFileDroppedOnThePageBecomesAPicture)

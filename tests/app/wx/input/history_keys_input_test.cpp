@@ -4,27 +4,44 @@
 // menu, in the floating Element Browser after its Delete key; with each pane
 // docked and floating. The main toolbar's Redo follows. A field being typed
 // into keeps its own keys: Ctrl+Z there leaves the document alone, Delete
-// deletes characters and never the node.
+// deletes characters and never the node. Under a keyboard layout that is not
+// Latin the keys that carry Z, Y and the clipboard's letters do the same.
 //
 // Real keys reach the window that has the keyboard focus, so this runs with
 // the display to itself.
 #include <gtest/gtest.h>
 #include <wx/aui/auibar.h>
+#include <wx/clipbrd.h>
+#include <wx/combobox.h>
+#include <wx/dataobj.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <dlfcn.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/wx/DocGraphExplorer.h"
 #include "app/wx/ElementBrowser.h"
+#include "app/wx/MainView.h"
 #include "app/wx/PropertyWindow.h"
 #include "document/Diagram.h"
 #include "document/UndoManager.h"
+#include "document/UndoScope.h"
 #include "document/WebDocument.h"
 #include "editor/CommandIds.h"
+#include "editor/wx/WebDocumentEditor.h"
+#include "editor/wx/WebDocumentView.h"
+#include "nodes/WebDocumentLineNode.h"
 #include "nodes/WebDocumentShapeNode.h"
 #include "tests/app/wx/main_frame_fixture.h"
+
+// Last: X's names (None, Bool...) are macros.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -46,6 +63,93 @@ bool isInside(const wxWindow* window, const wxWindow* pane)
             return true;
     }
     return false;
+}
+
+// X key symbols of the Russian layout and the keys (XKB key codes) that carry
+// them: the US layout's Z, Y, X, C and V keys.
+constexpr KeySym kCyrillicYa = 0x6d1, kCyrillicCapitalYa = 0x6f1; // я Я on Z
+constexpr KeySym kCyrillicEn = 0x6ce, kCyrillicCapitalEn = 0x6ee; // н Н on Y
+constexpr KeySym kCyrillicChe = 0x6de;                            // ч on X
+constexpr KeySym kCyrillicEs = 0x6d3;                             // с on C
+constexpr KeySym kCyrillicEm = 0x6cd;                             // м on V
+constexpr unsigned kKeyZ = 52, kKeyY = 29, kKeyX = 53, kKeyC = 54, kKeyV = 55;
+
+Display* toolkitDisplay()
+{
+    const wxDisplayInfo info = wxGetDisplayInfo();
+    return info.type == wxDisplayX11 ? static_cast<Display*>(info.dpy) : nullptr;
+}
+
+// The display's keyboard with one key's symbols replaced and a group of its
+// layout locked, as switching the desktop's layout leaves it; as it was again
+// at the end. Group 1 of the symbols is the first pair, group 2 the second.
+class ScopedKeyLayout {
+public:
+    ScopedKeyLayout(unsigned keycode, std::vector<KeySym> symbols, int group) : display(toolkitDisplay()), key(keycode)
+    {
+        if (!display)
+            return;
+        KeySym* kept = XGetKeyboardMapping(display, static_cast<KeyCode>(key), 1, &keptPerKey);
+        if (kept) {
+            original.assign(kept, kept + keptPerKey);
+            XFree(kept);
+        }
+        XChangeKeyboardMapping(display, static_cast<int>(key), static_cast<int>(symbols.size()), symbols.data(), 1);
+        XkbLockGroup(display, XkbUseCoreKbd, static_cast<unsigned>(group));
+        XSync(display, False);
+    }
+    ~ScopedKeyLayout()
+    {
+        if (!display)
+            return;
+        if (!original.empty())
+            XChangeKeyboardMapping(display, static_cast<int>(key), keptPerKey, original.data(), 1);
+        XkbLockGroup(display, XkbUseCoreKbd, 0);
+        XSync(display, False);
+    }
+    ScopedKeyLayout(const ScopedKeyLayout&) = delete;
+    ScopedKeyLayout& operator=(const ScopedKeyLayout&) = delete;
+
+    bool ready() const { return display && !original.empty(); }
+
+private:
+    Display* display;
+    unsigned key;
+    int keptPerKey = 0;
+    std::vector<KeySym> original;
+};
+
+// Ctrl held with the key of keycode, through the display server: the key
+// gives what its layout maps it to, as a typed one does. The test
+// extension's client library comes with the toolkit's simulator.
+bool pressWithControl(unsigned keycode)
+{
+    using FakeKey = int (*)(Display*, unsigned, int, unsigned long);
+    static const auto fakeKey = reinterpret_cast<FakeKey>(dlsym(RTLD_DEFAULT, "XTestFakeKeyEvent"));
+    Display* display = toolkitDisplay();
+    const KeyCode control = display ? XKeysymToKeycode(display, 0xffe3 /* Control_L */) : 0;
+    if (!fakeKey || !control)
+        return false;
+    fakeKey(display, control, True, 0);
+    fakeKey(display, keycode, True, 0);
+    fakeKey(display, keycode, False, 0);
+    fakeKey(display, control, False, 0);
+    XSync(display, False);
+    return true;
+}
+
+// Ctrl with a key whose symbol is not Latin, as wxGTK reports it to the char
+// hook: no key code, the character, the key's symbol as the raw key code and
+// its X key code as the raw flags.
+wxKeyEvent controlKeyAsGtkGivesIt(wxChar character, KeySym symbol, unsigned keycode)
+{
+    wxKeyEvent event(wxEVT_CHAR_HOOK);
+    event.m_keyCode = WXK_NONE;
+    event.m_uniChar = character;
+    event.m_rawCode = static_cast<wxUint32>(symbol);
+    event.m_rawFlags = keycode;
+    event.SetControlDown(true);
+    return event;
 }
 
 class HistoryKeysInputTest : public MainFrameFixture {
@@ -153,6 +257,30 @@ protected:
 
     bool redoShownEnabled() const { return frame->GetMainToolbar()->GetToolEnabled(ID_EDIT_REDO); }
 
+    WebDocumentView* view() const { return frame->GetMainView()->GetCurrentPageView(); }
+
+    // The shape's border width committed as 4 and as 5, and 5 undone: the
+    // document has a step to undo and one to redo.
+    void stepsBothWays()
+    {
+        for (int width : {4, 5}) {
+            UndoScope scope;
+            shape->setBorderWidth(width, scope.getUndoManager());
+        }
+        UndoManager::getInstance(true)->undo();
+        frame->RefreshViews(RefreshFlags::Content);
+        settle();
+    }
+
+    // A click into a combo box's text, its text selected and text typed over it.
+    void typeIntoComboBox(wxComboBox* box, const char* text)
+    {
+        input.clickAt(box, wxPoint(box->GetClientSize().x / 4, box->GetClientSize().y / 2));
+        ASSERT_TRUE(dialog_test::pumpUntil([box] { return wxWindow::FindFocus() == box; }));
+        input.selectAll();
+        input.type(text);
+    }
+
     dialog_test::Input input;
     Diagram* page = nullptr;
     Diagram* second = nullptr;
@@ -239,4 +367,174 @@ TEST_F(HistoryKeysInputTest, AFieldBeingTypedIntoKeepsItsKeys)
     input.key('Z', wxMOD_CONTROL);
     EXPECT_TRUE(dialog_test::pumpUntil([this] { return shape->getBorderWidth() == 4; }))
         << "once committed, Ctrl+Z undoes the value";
+}
+
+// Every kind of field keeps Ctrl+Z and Ctrl+Y while it holds typed text: the
+// document keeps both its steps, and the field what was typed.
+TEST_F(HistoryKeysInputTest, CtrlZAndCtrlYInAFieldBeingTypedLeaveTheDocumentAndTheText)
+{
+    frame->OpenPage(page, true);
+    auto* line = new WebDocumentLineNode(page, nullptr, ETI_LINE);
+    line->setFrom(300, 300, nullptr, nullptr);
+    line->setTo(420, 360, nullptr, nullptr);
+    line->drop();
+    stepsBothWays();
+    ASSERT_EQ(shape->getBorderWidth(), 4);
+    const struct {
+        const char* field;
+        WebHierarchicalElement* selected;
+        std::function<wxWindow*()> typeInto;
+        const char* typed;
+    } cases[] = {
+        {"Properties' BorderWidth", shape,
+         [this] {
+             clickValueOf("BorderWidth");
+             input.selectAll();
+             input.type("93");
+             return grid()->GetEditorControl();
+         },
+         "93"},
+        {"the tab's zoom box", shape,
+         [this] {
+             typeIntoComboBox(view()->GetTextZoomBox(), "15");
+             return static_cast<wxWindow*>(view()->GetTextZoomBox());
+         },
+         "15"},
+        {"the line toolbar's head size box", line,
+         [this] {
+             typeIntoComboBox(view()->GetHeadSizeBox(), "27");
+             return static_cast<wxWindow*>(view()->GetHeadSizeBox());
+         },
+         "27"},
+    };
+    UndoManager* undo = UndoManager::getInstance(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        frame->SetSelectedElement(c.selected, true, true);
+        settle();
+        wxWindow* field = c.typeInto();
+        ASSERT_NE(field, nullptr);
+        ASSERT_EQ(wxWindow::FindFocus(), field);
+        auto* entry = dynamic_cast<wxTextEntry*>(field);
+        ASSERT_NE(entry, nullptr);
+        ASSERT_EQ(entry->GetValue(), c.typed);
+        for (int key : {'Z', 'Y'}) {
+            input.key(key, wxMOD_CONTROL);
+            settle();
+            EXPECT_EQ(shape->getBorderWidth(), 4) << "Ctrl+" << char(key) << " reached the document";
+            EXPECT_TRUE(undo->canUndo() && undo->canRedo());
+            EXPECT_EQ(entry->GetValue(), c.typed) << "Ctrl+" << char(key) << " threw the typed text away";
+        }
+        // The typed text is given up (the grid would commit it as its editor
+        // loses the keyboard); the next field starts from the canvas.
+        input.key(WXK_ESCAPE);
+        view()->GetEditor()->SetFocus();
+        settle();
+        ASSERT_EQ(shape->getBorderWidth(), 4);
+    }
+}
+
+// Under a Russian layout GTK gives Ctrl with the key of Z as Ctrl+я, which no
+// menu shortcut names. The key counts as the Latin letter it carries in the
+// layout's Latin group (the US layout's on the test display): Undo, Redo, Cut,
+// Copy and Paste run on the canvas.
+TEST_F(HistoryKeysInputTest, TheEditKeysWorkByTheirLatinLetterWhenGtkGivesACyrillicOne)
+{
+    frame->OpenPage(page, true);
+    const int original = shape->getBorderWidth();
+    stepsBothWays();
+    WebDocumentEditor* canvas = view()->GetEditor();
+    // The border widths of the page's nodes.
+    auto pageState = [this] {
+        std::vector<int> widths;
+        for (WebHierarchicalElement* child : page->getChildren())
+            widths.push_back(static_cast<WebDocumentNode*>(child)->getBorderWidth());
+        return widths;
+    };
+    struct SKey {
+        wxChar character;
+        KeySym symbol;
+        unsigned keycode;
+    };
+    const SKey ya{L'я', kCyrillicYa, kKeyZ}, en{L'н', kCyrillicEn, kKeyY}, es{L'с', kCyrillicEs, kKeyC},
+        em{L'м', kCyrillicEm, kKeyV}, che{L'ч', kCyrillicChe, kKeyX};
+    // Each case changes the page.
+    const struct {
+        const char* what;
+        std::vector<SKey> keys;
+        std::vector<int> before;
+        std::vector<int> after;
+    } cases[] = {
+        {"Ctrl+я undoes", {ya}, {4}, {original}},
+        {"Ctrl+н redoes", {en}, {original}, {4}},
+        {"Ctrl+с copies the shape and Ctrl+м pastes it", {es, em}, {4}, {4, 4}},
+        {"Ctrl+ч cuts the pasted shape", {che}, {4, 4}, {4}},
+    };
+    {
+        // What the copy replaces: pasted, text would make no shape.
+        wxClipboardLocker locker;
+        ASSERT_TRUE(!!locker);
+        wxTheClipboard->SetData(new wxTextDataObject("no shape"));
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(pageState(), c.before);
+        // A step undone or redone selects what it selected (here nothing);
+        // a paste selects what it pasted.
+        if (frame->GetSelection().GetSelectedElement() == page)
+            frame->SetSelectedElement(shape, true, true);
+        canvas->SetFocus();
+        ASSERT_TRUE(dialog_test::pumpUntil([canvas] { return wxWindow::FindFocus() == canvas; }));
+        for (const SKey& k : c.keys) {
+            wxKeyEvent key = controlKeyAsGtkGivesIt(k.character, k.symbol, k.keycode);
+            key.SetEventObject(canvas);
+            canvas->GetEventHandler()->ProcessEvent(key);
+            settle();
+        }
+        EXPECT_TRUE(dialog_test::pumpUntil([&] { return pageState() == c.after; }));
+        settle();
+    }
+    wxClipboardLocker locker;
+    wxTheClipboard->Clear();
+}
+
+// The same with the real keyboard and the display's layout switched: Ctrl
+// with the key of Z undoes on the canvas and in Properties, with US and
+// Russian groups in either order, with German and Russian ones (whose Z key
+// is the US layout's Y key), and with Russian alone.
+TEST_F(HistoryKeysInputTest, CtrlZUndoesByTheKeyOfZUnderARussianLayout)
+{
+    const struct {
+        const char* layout;
+        unsigned keycode;
+        std::vector<KeySym> symbols;
+        int group;
+        bool inProperties;
+    } cases[] = {
+        {"us,ru switched to Russian, on the canvas", kKeyZ, {'z', 'Z', kCyrillicYa, kCyrillicCapitalYa}, 1, false},
+        {"us,ru switched to Russian, in Properties", kKeyZ, {'z', 'Z', kCyrillicYa, kCyrillicCapitalYa}, 1, true},
+        {"ru,us in Russian", kKeyZ, {kCyrillicYa, kCyrillicCapitalYa, 'z', 'Z'}, 0, false},
+        {"de,ru switched to Russian", kKeyY, {'z', 'Z', kCyrillicEn, kCyrillicCapitalEn}, 1, false},
+        {"Russian alone", kKeyZ, {kCyrillicYa, kCyrillicCapitalYa}, 0, true},
+    };
+    const int original = shape->getBorderWidth();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        commitBorderWidth();
+        ASSERT_EQ(shape->getBorderWidth(), 4);
+        if (!c.inProperties) {
+            view()->GetEditor()->SetFocus();
+            ASSERT_TRUE(dialog_test::pumpUntil([this] { return wxWindow::FindFocus() == view()->GetEditor(); }));
+        }
+        {
+            ScopedKeyLayout layout(c.keycode, c.symbols, c.group);
+            ASSERT_TRUE(layout.ready()) << "the display's keyboard cannot be read";
+            ASSERT_TRUE(pressWithControl(c.keycode));
+            EXPECT_TRUE(dialog_test::pumpUntil([this] { return shape->getBorderWidth() != 4; }))
+                << "Ctrl with the key undid nothing";
+            settle();
+        }
+        EXPECT_EQ(shape->getBorderWidth(), original);
+        settle();
+    }
 }

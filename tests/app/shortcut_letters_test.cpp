@@ -1,0 +1,70 @@
+// The Latin letter a key stands for in a shortcut: its own when its symbol is
+// Latin, else the first layout group's that puts a Latin symbol on the key,
+// else the US layout's; nothing for keys that carry no letter.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/shortcutLetters.h"
+
+namespace {
+
+using shortcutLetters::shortcutLetterOf;
+
+// X key symbols, as the server's layouts name them.
+constexpr kel::u32 kCyrillicYa = 0x6d1; // я, on the Z key of the Russian layout
+constexpr kel::u32 kCyrillicEs = 0x6d3; // с, on the C key
+constexpr kel::u32 kCyrillicEn = 0x6ce; // н, on the Y key (US) or Z key (QWERTZ)
+constexpr kel::u32 kCyrillicHa = 0x6c8; // х, on the [ key
+constexpr kel::u32 kCyrillicIo = 0x6a3; // ё, on the ` key
+constexpr kel::u32 kGreekZeta = 0x7e6;  // ζ
+constexpr kel::u32 kUdiaeresis = 0xfc;  // ü, German on the [ key
+constexpr kel::u32 kF1 = 0xffbe;
+constexpr kel::u32 kUnicode = 0x1000000; // a symbol named by its code point
+
+// The XKB key codes of the keys.
+constexpr kel::u32 kKeyZ = 52, kKeyC = 54, kKeyY = 29, kKeyBracket = 34, kKeyGrave = 49, kKeyComma = 59, kKeyF1 = 67;
+
+TEST(ShortcutLettersTest, AKeyStandsForTheLatinLetterItsLayoutGivesIt)
+{
+    const struct {
+        const char* what;
+        kel::u32 keysym;
+        kel::u32 keycode;
+        std::vector<kel::u32> groups; // the key's symbol in each group
+        kel::s32 letter;
+    } cases[] = {
+        {"us,ru switched to Russian: Z", kCyrillicYa, kKeyZ, {'z', kCyrillicYa}, 'Z'},
+        {"us,ru switched to Russian: C", kCyrillicEs, kKeyC, {'c', kCyrillicEs}, 'C'},
+        {"ru,us: the Latin group need not come first", kCyrillicYa, kKeyZ, {kCyrillicYa, 'z'}, 'Z'},
+        {"de,ru: the German letter of the key", kCyrillicEn, kKeyY, {'z', kCyrillicEn}, 'Z'},
+        {"Russian alone: the US letter", kCyrillicYa, kKeyZ, {kCyrillicYa}, 'Z'},
+        {"Russian alone, the layout unread", kCyrillicEs, kKeyC, {}, 'C'},
+        {"Greek alone", kGreekZeta, kKeyZ, {kGreekZeta}, 'Z'},
+        {"a Cyrillic symbol named by its code point", kUnicode + 0x44f, kKeyZ, {kUnicode + 0x44f}, 'Z'},
+        {"a Latin letter named by its code point", kUnicode + 'z', kKeyZ, {kUnicode + 'z'}, 'Z'},
+        {"QWERTZ keeps its own Z", 'z', kKeyY, {'z'}, 'Z'},
+        {"an upper-case symbol", 'Z', kKeyY, {'z'}, 'Z'},
+        {"AZERTY's comma is no letter", ',', kKeyComma, {','}, 0},
+        {"de,ru: the German key has no letter", kCyrillicHa, kKeyBracket, {kUdiaeresis, kCyrillicHa}, 0},
+        {"us,ru: the ` key has no letter", kCyrillicIo, kKeyGrave, {'`', kCyrillicIo}, 0},
+        {"Russian alone: the US [ key has no letter", kCyrillicHa, kKeyBracket, {kCyrillicHa}, 0},
+        {"a function key", kF1, kKeyF1, {kF1}, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shortcutLetterOf(c.keysym, c.keycode, c.groups), c.letter) << c.what;
+}
+
+TEST(ShortcutLettersTest, TheUsLayoutHasItsLettersOnThreeRowsOfKeys)
+{
+    // Both ends of each row, and the keys beside them.
+    const struct {
+        kel::u32 keycode;
+        kel::s32 letter;
+    } cases[] = {{23, 0}, {24, 'Q'}, {33, 'P'}, {34, 0},   {37, 0}, {38, 'A'}, {46, 'L'},
+                 {47, 0}, {51, 0},   {52, 'Z'}, {58, 'M'}, {59, 0}, {0, 0},    {255, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(shortcutLetters::usLetterOf(c.keycode), c.letter) << c.keycode;
+}
+
+} // namespace
