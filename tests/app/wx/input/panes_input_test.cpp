@@ -4,6 +4,8 @@
 // and doing nothing new records nothing.
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>
+#include <wx/aui/dockart.h>
+#include <wx/aui/framemanager.h>
 #include <wx/menu.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/settings.h>
@@ -29,6 +31,7 @@
 #include "nodes/WebDocumentShapeNode.h"
 #include "nodes/WebDocumentTextNode.h"
 #include "tests/app/wx/element_browser_test_support.h"
+#include "shown_pixel.h"
 #include "tests/app/wx/main_frame_fixture.h"
 #include "tests/support/UndoContract.h"
 
@@ -255,6 +258,33 @@ TEST_F(PanesInputTest, ASlowSecondClickStartsRenamingAfterAClickOnTheTab)
             EXPECT_TRUE(dialog_test::pumpUntil([this] { return explorer()->GetEditControl() == nullptr; }));
         }
     }
+}
+
+TEST_F(PanesInputTest, APaneDraggedOutToFloatIsDrawnWholeOnceDropped)
+{
+    // The Diagrams pane dragged by its caption out of the window. While the
+    // drag lasts it is drawn faint, over what lies beneath (black, on a
+    // display without a compositor); once dropped, as bright as docked.
+    wxAuiManager& manager = frame->GetDockingManager();
+    ASSERT_FALSE(manager.GetPane(explorer()).IsFloating());
+    // Below the rows, as the display server shows it.
+    auto background = [this] {
+        const wxSize size = explorer()->GetClientSize();
+        const wxPoint at = explorer()->ClientToScreen(wxPoint(size.x - 4, size.y - 4));
+        return shownBrightnessAt(at.x, at.y);
+    };
+    const int docked = background();
+    const int caption = manager.GetArtProvider()->GetMetric(wxAUI_DOCKART_CAPTION_SIZE);
+    const wxPoint grip = explorer()->GetPosition() + wxPoint(30, -caption / 2);
+    input.moveTo(frame, grip);
+    input.press();
+    for (int step = 1; step <= 8; ++step)
+        input.moveTo(frame, grip + wxPoint(-50 * step, 20 * step));
+    ASSERT_TRUE(dialog_test::pumpUntil([&] { return manager.GetPane(explorer()).frame != nullptr; }));
+    EXPECT_TRUE(dialog_test::pumpUntil([&] { return background() < docked; })) << "faint while dragged";
+    input.release();
+    EXPECT_TRUE(manager.GetPane(explorer()).IsFloating());
+    EXPECT_TRUE(dialog_test::pumpUntil([&] { return background() == docked; })) << "whole once dropped";
 }
 
 namespace {
