@@ -65,7 +65,9 @@ stringw nodeLabel(WebDocumentNode* node)
             label = sToolNameBorderedArea;
             label += L" ";
         }
-        const stringw preview = text->getTextLength() > 0 ? textPreview(text) : stringw();
+        // Read from the runs, not from the layout's length: a document just
+        // read has no layout yet, and its nodes have their text all the same.
+        const stringw preview = textPreview(text);
         if (!preview.empty()) {
             label += L"\"";
             label += preview.size() > kPreviewUnits ? preview.subString(0, kPreviewUnits) : preview;

@@ -1,5 +1,7 @@
 #include "app/wx/DocGraphExplorer.h"
 
+#include <algorithm>
+
 #include <wx/imaglist.h>
 #include <wx/menu.h>
 
@@ -7,6 +9,7 @@
 #include "editor/menuLabels.h"
 #include "app/wx/MainFrame.h"
 #include "app/wx/MainView.h"
+#include "app/topRowScroll.h"
 #include "app/wx/explorerIcons.h"
 #include "editor/wx/menuItems.h"
 #include "core/kelWxString.h"
@@ -42,6 +45,7 @@ wxBEGIN_EVENT_TABLE(DocGraphExplorer, wxTreeCtrl)
     EVT_MENU(ID_EXPLORER_OPEN_PAGE, DocGraphExplorer::OnOpenPage)
     EVT_CHAR(DocGraphExplorer::OnChar)
     EVT_SHOW(DocGraphExplorer::OnShow)
+    EVT_SIZE(DocGraphExplorer::OnSize)
 wxEND_EVENT_TABLE()
 
 DocGraphExplorer::DocGraphExplorer(wxWindow* parent, bool browserOnly, bool deleteKey, bool editable)
@@ -94,12 +98,14 @@ void DocGraphExplorer::Rebuild()
     // opening its document, every time the title changes.
     if (!schedule.startFill(IsShownOnScreen()))
         return;
+    const SShownRows before = ShownRows();
     Freeze();
     refreshing = true;
     std::vector<ExplorerTreeModel::SItem> shown = model.takeItems();
     model.rebuild(GetDocument(), host().GetCurrentPage());
     const std::vector<ExplorerTreeModel::SItem>& listed = model.getItems();
-    if (HasSameItems(shown, listed))
+    const bool sameItems = HasSameItems(shown, listed);
+    if (sameItems)
         UpdateItems(shown, listed);
     else
         AddItems(listed);
@@ -121,11 +127,70 @@ void DocGraphExplorer::Rebuild()
         Expand(GetRootItem());
     refreshing = false;
     Thaw();
-    // Only a highlight that moved scrolls: any other rebuild leaves the rows
-    // where the user scrolled them.
-    if (scrollToHighlight && model.getSelectedItem() >= 0)
-        ScrollToHighlight();
+    ShowRowsAsBefore(before, sameItems);
     scrollToHighlight = false;
+}
+
+void DocGraphExplorer::ShowRowsAsBefore(const SShownRows& before, bool sameItems)
+{
+    if (!sameItems)
+        KeepTopRow(before);
+    // The page brought to the front scrolls into view; otherwise the rows
+    // stay where the user scrolled them, except that a highlight the user saw,
+    // or one that moved (its element deleted), is not left out of view.
+    const int selected = model.getSelectedItem();
+    const WebHierarchicalElement* highlighted =
+        selected >= 0 ? model.getItems()[static_cast<std::size_t>(selected)].element : nullptr;
+    if (scrollToHighlight && highlighted)
+        ScrollToHighlight();
+    else if (highlighted && (before.highlightInView || highlighted != before.highlighted))
+        KeepHighlightInView();
+}
+
+DocGraphExplorer::SShownRows DocGraphExplorer::ShownRows() const
+{
+    SShownRows rows;
+    const std::vector<ExplorerTreeModel::SItem>& listed = model.getItems();
+    if (!GetRootItem().IsOk() || items.size() != listed.size())
+        return rows;
+    const wxTreeItemId top = GetFirstVisibleItem();
+    const int topIndex = FindItemIndex(top);
+    wxRect rect;
+    if (topIndex >= 0 && GetBoundingRect(top, rect)) {
+        rows.top = listed[static_cast<std::size_t>(topIndex)].element;
+        rows.topIndex = topIndex;
+        rows.topShownAt = rect.y;
+    }
+    const wxTreeItemId selection = GetSelection();
+    const int selected = FindItemIndex(selection);
+    if (selected >= 0) {
+        rows.highlighted = listed[static_cast<std::size_t>(selected)].element;
+        rows.highlightInView = IsVisible(selection);
+    }
+    return rows;
+}
+
+void DocGraphExplorer::KeepTopRow(const SShownRows& before)
+{
+    if (before.topIndex < 0 || items.empty() || !IsShownOnScreen() || IsFrozen())
+        return;
+    int index = model.findItem(before.top);
+    if (index < 0)
+        index = std::min(before.topIndex, static_cast<int>(items.size()) - 1);
+    const wxTreeItemId item = items[static_cast<std::size_t>(index)];
+    wxRect rect;
+    if (!IsInOpenBranch(item) || !GetBoundingRect(item, rect))
+        return;
+    int unitX = 0;
+    int unitY = 0;
+    GetScrollPixelsPerUnit(&unitX, &unitY);
+    int startX = 0;
+    int startY = 0;
+    GetViewStart(&startX, &startY);
+    const int units =
+        topRowScroll::unitsShowingRowFirst(rect.y + startY * unitY, rect.height, before.topShownAt, unitY, index == 0);
+    if (units != startY)
+        Scroll(-1, units);
 }
 
 bool DocGraphExplorer::HasSameItems(const std::vector<ExplorerTreeModel::SItem>& shown,
@@ -194,13 +259,7 @@ wxTreeItemId DocGraphExplorer::ItemToHighlightInPlace(WebHierarchicalElement* el
     if (!schedule.isCurrent())
         return wxTreeItemId();
     const wxTreeItemId item = GetItemOfElement(element);
-    if (!item.IsOk())
-        return item;
-    for (wxTreeItemId up = GetItemParent(item); up.IsOk(); up = GetItemParent(up)) {
-        if (!IsExpanded(up))
-            return wxTreeItemId();
-    }
-    return item;
+    return item.IsOk() && IsInOpenBranch(item) ? item : wxTreeItemId();
 }
 
 void DocGraphExplorer::ScrollToHighlight()
@@ -208,6 +267,36 @@ void DocGraphExplorer::ScrollToHighlight()
     const wxTreeItemId item = GetSelection();
     if (item.IsOk() && IsShownOnScreen() && !IsFrozen())
         ScrollTo(item);
+}
+
+void DocGraphExplorer::KeepHighlightInView()
+{
+    const wxTreeItemId item = GetSelection();
+    if (item.IsOk() && IsInOpenBranch(item) && !IsVisible(item))
+        ScrollToHighlight();
+}
+
+bool DocGraphExplorer::IsInOpenBranch(const wxTreeItemId& item) const
+{
+    for (wxTreeItemId up = GetItemParent(item); up.IsOk(); up = GetItemParent(up)) {
+        if (!IsExpanded(up))
+            return false;
+    }
+    return true;
+}
+
+void DocGraphExplorer::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    const int before = shownHeight;
+    shownHeight = GetClientSize().y;
+    const wxTreeItemId item = GetSelection();
+    wxRect rect;
+    if (shownHeight >= before || !item.IsOk() || !IsInOpenBranch(item) || !GetBoundingRect(item, rect))
+        return;
+    // Once the toolkit has placed the rows for the new size.
+    if (rect.y >= 0 && rect.y < before && rect.GetBottom() >= shownHeight)
+        CallAfter([this] { ScrollToHighlight(); });
 }
 
 int DocGraphExplorer::FindItemIndex(const wxTreeItemId& item) const

@@ -8,8 +8,10 @@
 // It owns no model data: ExplorerTreeModel says what to show, and every
 // change of the document reaches the tree as a rebuild asked for by the main
 // window's RefreshViews (the items stay when the elements listed and their
-// parents are the same; otherwise every item is added anew). Every change made here is one undo step
-// followed by RefreshViews. Items are found by element identity and an
+// parents are the same; otherwise every item is added anew, and the row shown
+// first stays first). Every change made here is one undo step followed by
+// RefreshViews. The highlighted row is not left out of view by a rebuild or
+// a smaller pane when the user saw it. Items are found by element identity and an
 // element is checked to belong to the open document before it is used.
 //
 // A rebuild asked for while the tree handles one of its own events (a
@@ -92,12 +94,33 @@ public:
     void OnChar(wxKeyEvent& event);
     // A tree rebuilt while hidden is filled as it shows.
     void OnShow(wxShowEvent& event);
+    // A pane made smaller (floated, or squeezed by a pane beside it) keeps
+    // the highlighted row in view when it was.
+    void OnSize(wxSizeEvent& event);
 
 private:
     using OwnEvent = PaneRebuildSchedule::OwnEvent;
 
+    // What the rows showed before a rebuild: the element of the row shown
+    // first, its place in the list and where its top stood in the view; the
+    // element highlighted and whether its row was in view.
+    struct SShownRows {
+        const WebHierarchicalElement* top = nullptr;
+        int topIndex = -1;
+        int topShownAt = 0;
+        const WebHierarchicalElement* highlighted = nullptr;
+        bool highlightInView = false;
+    };
+
     void CreateImageList();
     void Rebuild();
+    SShownRows ShownRows() const;
+    // After a rebuild: the rows where they were, the highlight in view.
+    void ShowRowsAsBefore(const SShownRows& before, bool sameItems);
+    // After every item was added anew (which scrolls the tree to its top):
+    // the row shown first before is first again, or the row that took its
+    // place when it left.
+    void KeepTopRow(const SShownRows& before);
     // The same elements under the same parents as the items on show: the
     // items stay and only changed labels and icons are set, which spares
     // measuring every label again (most refreshes change no structure).
@@ -114,6 +137,10 @@ private:
     wxTreeItemId ItemToHighlightInPlace(WebHierarchicalElement* element);
     // The highlighted item scrolled into view once the rows are placed.
     void ScrollToHighlight();
+    // The same, only when no part of its row is in view.
+    void KeepHighlightInView();
+    // No ancestor of the item is collapsed.
+    bool IsInOpenBranch(const wxTreeItemId& item) const;
     // The model item of a tree item, or -1.
     int FindItemIndex(const wxTreeItemId& item) const;
     // The page under the tab notebook opened or activated; true when its
@@ -130,6 +157,8 @@ private:
     bool refreshing = false;
     // The next rebuild scrolls its highlighted item into view.
     bool scrollToHighlight = false;
+    // The client height at the last size event.
+    int shownHeight = 0;
     bool browserOnly;
     bool syncSelection = false;
     bool deleteKey;

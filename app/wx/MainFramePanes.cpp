@@ -118,6 +118,27 @@ void followTabInFront(MainFrame* frame, MainView* notebook, ElementBrowser* brow
     });
 }
 
+// With transparent dragging the docking manager dims a pane dragged out of
+// its dock for as long as the drag lasts, and gives the floating frame its
+// full strength back only when the frame itself saw the move start. A drag
+// by the docked pane's caption moves the frame from the manager, in steps
+// the frame does not count as a move, so the pane stayed dimmed, even while
+// it was used. Once the button is up, every floating pane is drawn whole.
+void showFloatingPanesWhole(MainFrame* frame)
+{
+    frame->GetDockingManager().Bind(wxEVT_LEFT_UP, [frame](wxMouseEvent& event) {
+        event.Skip();
+        // After the manager has ended the drag.
+        frame->CallAfter([frame] {
+            wxAuiPaneInfoArray& panes = frame->GetDockingManager().GetAllPanes();
+            for (size_t i = 0; i < panes.GetCount(); ++i) {
+                if (panes[i].IsFloating() && panes[i].frame)
+                    panes[i].frame->SetTransparent(wxALPHA_OPAQUE);
+            }
+        });
+    });
+}
+
 std::function<void(SUpdateCheckSetup&)>& updatePanelAdjuster()
 {
     static std::function<void(SUpdateCheckSetup&)> adjust;
@@ -202,6 +223,7 @@ void MainFrame::CreatePanes()
     dockingManager.GetPane(elementBrowser).Float().Hide().Dockable(false);
     followElementBrowser(this, elementBrowser);
     followTabInFront(this, notebook, elementBrowser);
+    showFloatingPanesWhole(this);
     dockingManager.AddPane(mainToolbar, wxAuiPaneInfo()
                                             .Name("mtb")
                                             .ToolbarPane()

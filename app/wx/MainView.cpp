@@ -101,6 +101,18 @@ void MainView::SelectPage(size_t index)
         Thaw();
 }
 
+int MainView::DoModifySelection(size_t n, bool events)
+{
+    const int before = wxAuiNotebook::DoModifySelection(n, events);
+    WebDocumentView* view = GetCurrentPageView();
+    WebDocumentEditor* canvas = view ? view->GetEditor() : nullptr;
+    wxWindow* focus = wxWindow::FindFocus();
+    // (Both checks count the window itself.)
+    if (canvas && view->IsDescendant(focus) && !canvas->IsDescendant(focus))
+        FocusEditor(view);
+    return before;
+}
+
 WebDocumentView* MainView::GetCurrentPageView() const
 {
     const int selected = GetSelection();

@@ -75,6 +75,15 @@ public:
     };
     const SCalls& GetCalls() const { return calls; }
 
+protected:
+    // The toolkit's selection change, by a tab click or by the program. The
+    // notebook then focuses the tab, which passes the focus on to its first
+    // window, a holder of scroll bars that GTK cannot focus. The toolkit
+    // counts that window as focused while GTK keeps the focus where it was: a
+    // tree that had it takes no focus when clicked, and so never edits a
+    // label on a second click. The tab's canvas is focused instead.
+    int DoModifySelection(size_t n, bool events) override;
+
 private:
     // Brings the tab at index to the front.
     void SelectPage(size_t index);

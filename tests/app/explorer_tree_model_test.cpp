@@ -108,6 +108,10 @@ TEST_F(ExplorerTreeModelTest, NodeLabelsShowTheirTextOrTheirHtmlId)
     // Two runs: the preview reads across them.
     WebDocumentTextNode* runs = textNode(page, L"0123456789");
     make<WebTextSpan>(runs)->setText(L"abcdefghij");
+    // Its text read from a file and never laid out, so of no measured length.
+    WebDocumentMultiPolyNode* read = make<WebDocumentMultiPolyNode>(page);
+    make<WebTextSpan>(read)->setText(L"Stop");
+    ASSERT_EQ(read->getTextLength(), 0);
 
     struct Case {
         WebHierarchicalElement* element;
@@ -123,6 +127,7 @@ TEST_F(ExplorerTreeModelTest, NodeLabelsShowTheirTextOrTheirHtmlId)
         {emptyContainer, L"Layout Container " + wide(emptyContainer->getHtmlElementId())},
         {shape, L"Shape \"Start\""},
         {line, L"Line " + wide(line->getHtmlElementId())},
+        {read, L"MultiPoly \"Stop\""},
         {anchor, L"chapter-2"},
     };
     for (const Case& c : cases)

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <wx/imaglist.h>
+#include <wx/aui/framemanager.h>
 #include <wx/menu.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "document/UndoManager.h"
 #include "document/WebDocument.h"
 #include "document/WebFolder.h"
+#include "editor/CommandIds.h"
 #include "app/wx/ElementBrowser.h"
 #include "tests/app/wx/main_frame_fixture.h"
 #include "tests/editor/editor_test_support.h"
@@ -272,4 +275,70 @@ TEST_F(ExplorerTest, ACollapsedFolderStaysCollapsedUntilExpanded)
     explorer()->Collapse(explorer()->GetRootItem());
     refresh();
     EXPECT_TRUE(explorer()->IsExpanded(explorer()->GetRootItem()));
+}
+
+TEST_F(ExplorerTest, ThePageInFrontStaysInViewWhenAPageIsDeletedOrThePaneFloats)
+{
+    // More pages than the pane has rows for.
+    std::vector<Diagram*> pages;
+    for (int i = 0; i < 30; ++i) {
+        pages.push_back(document->createPage(nullptr));
+        pages.back()->setName(wxString::Format("Page %d", i + 1).wc_str());
+    }
+    refresh();
+    auto firstShown = [this] { return explorer()->GetElementOfItem(explorer()->GetFirstVisibleItem()); };
+    auto frontInView = [this] {
+        const wxTreeItemId front = item(frame->GetCurrentPage());
+        return front.IsOk() && explorer()->GetSelection() == front && explorer()->IsVisible(front);
+    };
+    // Deleted from the context menu, as the main window's Delete.
+    auto deleteFromMenu = [this](WebHierarchicalElement* doomed) {
+        explorer()->SetFocus();
+        dialog_test::pumpUntil([this] { return frame->IsExplorerActive(); });
+        sendTreeEvent(explorer(), wxEVT_TREE_ITEM_RIGHT_CLICK, item(doomed));
+        ASSERT_EQ(frame->GetSelectedElement(), doomed);
+        sendCommand(ID_EDIT_DELETE, explorer());
+        ASSERT_EQ(doomed->getParent(), nullptr);
+    };
+    wxAuiPaneInfo& pane = frame->GetDockingManager().GetPane(explorer());
+    const struct {
+        const char* what;
+        Diagram* shownFirst; // opened before the page in front, to scroll the rows
+        Diagram* front;
+        std::function<void()> act;
+        bool sameFirstRow; // else the rows may move, to show the page in front
+    } steps[] = {
+        {"a page above it deleted", pages[24], pages[20], [&] { deleteFromMenu(pages[19]); }, true},
+        {"a page below it deleted", pages[26], pages[22], [&] { deleteFromMenu(pages[23]); }, true},
+        {"the page in front deleted", pages[26], pages[26], [&] { deleteFromMenu(pages[26]); }, false},
+        {"the pane floated, smaller", pages[28], pages[28],
+         [&] {
+             const int docked = explorer()->GetClientSize().y;
+             pane.Float();
+             frame->GetDockingManager().Update();
+             ASSERT_TRUE(dialog_test::pumpUntil([&] { return explorer()->GetClientSize().y < docked; }));
+         },
+         false},
+        {"the pane docked again", pages[28], pages[28],
+         [&] {
+             pane.Dock();
+             frame->GetDockingManager().Update();
+             ASSERT_TRUE(dialog_test::pumpUntil([this] { return explorer()->GetParent() == frame; }));
+         },
+         false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        frame->OpenPage(step.shownFirst, true);
+        frame->OpenPage(step.front, true);
+        pump(50);
+        ASSERT_TRUE(frontInView());
+        WebHierarchicalElement* before = firstShown();
+        ASSERT_NE(before, document) << "the tree is scrolled";
+        step.act();
+        EXPECT_TRUE(dialog_test::pumpUntil(frontInView)) << "the page in front highlighted and in view";
+        if (step.sameFirstRow) {
+            EXPECT_EQ(firstShown(), before) << "the first row shown";
+        }
+    }
 }

@@ -3,6 +3,9 @@
 // what a user does with them is one undo step, undo gives the old state back,
 // and doing nothing new records nothing.
 #include <gtest/gtest.h>
+#include <wx/aui/auibook.h>
+#include <wx/aui/dockart.h>
+#include <wx/aui/framemanager.h>
 #include <wx/menu.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/settings.h>
@@ -17,14 +20,18 @@
 #include "editor/menuLabels.h"
 #include "app/wx/DocGraphExplorer.h"
 #include "app/wx/ElementBrowser.h"
+#include "app/wx/MainView.h"
 #include "app/wx/PropertyWindow.h"
 #include "document/Diagram.h"
 #include "document/UndoManager.h"
 #include "document/WebDocument.h"
 #include "document/WebFolder.h"
+#include "editor/wx/WebDocumentEditor.h"
+#include "editor/wx/WebDocumentView.h"
 #include "nodes/WebDocumentShapeNode.h"
 #include "nodes/WebDocumentTextNode.h"
 #include "tests/app/wx/element_browser_test_support.h"
+#include "shown_pixel.h"
 #include "tests/app/wx/main_frame_fixture.h"
 #include "tests/support/UndoContract.h"
 
@@ -205,6 +212,79 @@ TEST_F(PanesInputTest, ASlowSecondClickOnTheHighlightedPageStartsRenamingEveryTi
             EXPECT_TRUE(dialog_test::pumpUntil([this] { return explorer()->GetEditControl() == nullptr; }));
         }
     }
+}
+
+TEST_F(PanesInputTest, ASlowSecondClickStartsRenamingAfterAClickOnTheTab)
+{
+    // The page comes to the front by a click on its tab, with the keyboard in
+    // the Diagrams pane or on the canvas before. The notebook gave the focus to
+    // a window of the tab that cannot hold it; the pane, which GTK still saw
+    // focused, then never took the focus back on a click, and a tree without
+    // the focus does not rename on a second click.
+    Diagram* plan = document->createPage(nullptr);
+    plan->setName(L"Plan");
+    frame->RefreshViews(RefreshFlags::Structure);
+    frame->OpenPage(plan, true);
+    frame->OpenPage(page, true);
+    settle();
+    MainView* notebook = frame->GetMainView();
+    const int doubleClickMs = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
+    const int pastDoubleClick = (doubleClickMs > 0 ? doubleClickMs : 500) + 150;
+    const struct {
+        Diagram* front;
+        bool fromDiagrams; // the keyboard in the Diagrams pane before, else on the canvas
+    } rounds[] = {{plan, true}, {page, true}, {plan, false}, {page, false}};
+    for (const auto& r : rounds) {
+        SCOPED_TRACE(std::string(wxString(r.front->getName()).utf8_string()) +
+                     (r.fromDiagrams ? ", from Diagrams" : ", from the canvas"));
+        wxWindow* before = r.fromDiagrams ? static_cast<wxWindow*>(explorer()) : frame->GetCurrentCanvas();
+        before->SetFocus();
+        ASSERT_TRUE(dialog_test::pumpUntil([before] { return wxWindow::FindFocus() == before; }));
+        wxAuiTabCtrl* tabs = nullptr;
+        int index = -1;
+        ASSERT_TRUE(notebook->FindTab(notebook->FindOrOpenPage(r.front, false, false), &tabs, &index));
+        input.clickAt(tabs, tabs->GetPage(static_cast<size_t>(index)).rect.GetPosition() + wxPoint(12, 8));
+        settle();
+        ASSERT_EQ(frame->GetCurrentPage(), r.front) << "the tab clicked is in front";
+        ASSERT_EQ(explorer()->GetSelectedElement(), r.front) << "highlighted";
+        clickItemOf(explorer(), r.front);
+        pump(pastDoubleClick);
+        clickItemOf(explorer(), r.front);
+        EXPECT_TRUE(dialog_test::pumpUntil([this] { return explorer()->GetEditControl() != nullptr; }))
+            << "the rename editor opened";
+        if (explorer()->GetEditControl()) {
+            EXPECT_EQ(explorer()->GetEditControl()->GetValue(), wxString(r.front->getName()));
+            input.key(WXK_ESCAPE);
+            EXPECT_TRUE(dialog_test::pumpUntil([this] { return explorer()->GetEditControl() == nullptr; }));
+        }
+    }
+}
+
+TEST_F(PanesInputTest, APaneDraggedOutToFloatIsDrawnWholeOnceDropped)
+{
+    // The Diagrams pane dragged by its caption out of the window. While the
+    // drag lasts it is drawn faint, over what lies beneath (black, on a
+    // display without a compositor); once dropped, as bright as docked.
+    wxAuiManager& manager = frame->GetDockingManager();
+    ASSERT_FALSE(manager.GetPane(explorer()).IsFloating());
+    // Below the rows, as the display server shows it.
+    auto background = [this] {
+        const wxSize size = explorer()->GetClientSize();
+        const wxPoint at = explorer()->ClientToScreen(wxPoint(size.x - 4, size.y - 4));
+        return shownBrightnessAt(at.x, at.y);
+    };
+    const int docked = background();
+    const int caption = manager.GetArtProvider()->GetMetric(wxAUI_DOCKART_CAPTION_SIZE);
+    const wxPoint grip = explorer()->GetPosition() + wxPoint(30, -caption / 2);
+    input.moveTo(frame, grip);
+    input.press();
+    for (int step = 1; step <= 8; ++step)
+        input.moveTo(frame, grip + wxPoint(-50 * step, 20 * step));
+    ASSERT_TRUE(dialog_test::pumpUntil([&] { return manager.GetPane(explorer()).frame != nullptr; }));
+    EXPECT_TRUE(dialog_test::pumpUntil([&] { return background() < docked; })) << "faint while dragged";
+    input.release();
+    EXPECT_TRUE(manager.GetPane(explorer()).IsFloating());
+    EXPECT_TRUE(dialog_test::pumpUntil([&] { return background() == docked; })) << "whole once dropped";
 }
 
 namespace {
