@@ -78,6 +78,40 @@ bool findWindowNamed(Display* display, Window window, const std::string& name)
     return windowNamed(display, window, name) != 0;
 }
 
+// The process that made window (_NET_WM_PID), or 0 when it does not say.
+pid_t processOf(Display* display, Window window)
+{
+    const Atom property = XInternAtom(display, "_NET_WM_PID", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    pid_t pid = 0;
+    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
+        data) {
+        if (type == XA_CARDINAL && format == 32 && count == 1)
+            pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
+        XFree(data);
+    }
+    return pid;
+}
+
+// The first window at or below window that carries the title and was made by
+// the process pid, or 0: other test programs on the shared display show
+// windows of the same title.
+Window windowNamedOf(Display* display, Window window, const std::string& name, pid_t pid)
+{
+    if (titleOf(display, window) == name && processOf(display, window) == pid)
+        return window;
+    for (Window child : childrenOf(display, window)) {
+        if (Window found = windowNamedOf(display, child, name, pid))
+            return found;
+    }
+    return 0;
+}
+
 // Whether a window at or below window carries the title and stands over owner
 // (a dialog of owner's, not another window of the same title).
 bool findDialogOf(Display* display, Window window, Window owner, const std::string& name)
@@ -209,9 +243,10 @@ TEST(ProgramSmoke, ADocumentWhoseNameIsNotUtf8OpensByItsBytes)
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
     const Window root = DefaultRootWindow(display);
-    auto shows = [&](const char* title) { return findWindowNamed(display, root, title); };
-    ASSERT_TRUE(waitFor([&] { return shows("Skemio - Unsaved Document"); }, kEventMs));
-    const Window frame = windowNamed(display, root, "Skemio - Unsaved Document");
+    // Other test programs show windows of this title too: the frame is the one of this program.
+    Window frame = 0;
+    ASSERT_TRUE(waitFor([&] { return (frame = windowNamedOf(display, root, "Skemio - Unsaved Document", pid)) != 0; },
+                        kEventMs));
     // The message's caption is the program's name, which the splash bears too;
     // a load error's is "Loading Failed".
     auto told = [&] {
