@@ -76,6 +76,9 @@ public:
     // While held, requests wait unanswered, as they do at a program that is busy:
     // a paste then waits for as long as the test wants.
     void holdRequests(bool hold) { holding = hold; }
+    // Holds as holdRequests(true) does once that many pieces of an incremental
+    // transfer have gone out: the test decides when the rest comes.
+    void holdAfterPieces(int pieces) { holdAfter = pieces; }
 
 private:
     // One requestor's incremental transfer: the property it reads, how far it came.
@@ -151,6 +154,8 @@ private:
         XChangeProperty(display, requestor, property, offered, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(text.data() + transfer.sent), static_cast<int>(length));
         transfer.sent += length;
+        if (length > 0 && ++piecesSent == holdAfter)
+            holding = true;
         // The empty chunk after the last one ends the transfer.
         if (length == 0) {
             transfers.erase(found);
@@ -172,5 +177,7 @@ private:
     std::atomic<long> announced{-1};
     std::atomic<int> asked{0};
     std::atomic<int> done{0};
+    std::atomic<int> holdAfter{-1};
+    int piecesSent = 0;
     std::thread thread;
 };

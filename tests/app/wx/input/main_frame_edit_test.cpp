@@ -448,7 +448,7 @@ TEST_F(MainFrameEditTest, PastedTextTooLongOrUnreadableIsRefusedAndTheWindowAnsw
     };
     canvas->Bind(wxEVT_PAINT, onPaint);
     dialog_test::Input().key('V', wxMOD_CONTROL);
-    pump(100);
+    dialog_test::pumpUntil([&paints] { return paints > 0; });
     EXPECT_EQ(text->getTextLength(), static_cast<kel::s32>(5 + lines.size()));
     EXPECT_EQ(undoSteps(), steps + 1);
     EXPECT_GT(paints, 0);
@@ -516,9 +516,15 @@ TEST_F(MainFrameEditTest, HugeTextFromAnotherProgramIsRefusedWhileTheWindowAnswe
     ASSERT_TRUE(server.owns());
     pump();
 
+    // The transfer stops after its second piece until the window's timer has
+    // ticked: the paste ends only if the timers run while the text arrives.
+    server.holdAfterPieces(2);
     int ticks = 0;
     wxTimer ticker;
-    ticker.Bind(wxEVT_TIMER, [&ticks](wxTimerEvent&) { ++ticks; });
+    ticker.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        ++ticks;
+        server.holdRequests(false);
+    });
     ticker.Start(2);
     prompt.acknowledgeMessage();
     // The command itself, with nothing pumped around it: whatever ticked
