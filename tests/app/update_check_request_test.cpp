@@ -37,7 +37,6 @@ struct SOutcome {
     bool failed = false;
     int flags = -1;
     std::string message;
-    int polls = 0;
 };
 
 // Drives the request as the panel's timer does, with short sleeps between
@@ -49,7 +48,6 @@ SOutcome runToEnd(const std::string& url, const UpdateCheckRequest::SOptions& op
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     while (!request.isFinished() && std::chrono::steady_clock::now() < limit) {
         request.poll();
-        ++outcome.polls;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     outcome.finished = request.isFinished();
@@ -125,14 +123,37 @@ TEST(UpdateCheckRequest, RepliesFromAServer)
     }
 }
 
-TEST(UpdateCheckRequest, EachPollIsOneStepWhileTheServerTakesItsTime)
+TEST(UpdateCheckRequest, EachPollIsOneStepWhileTheServerHoldsItsReply)
 {
-    ScriptedHttpServer server({{0, ScriptedHttpServer::headWithoutLength(200)}, {300, "1\nlate"}});
-    const SOutcome outcome = runToEnd(checkUrl(server), testOptions());
-    EXPECT_FALSE(outcome.failed);
-    EXPECT_EQ(outcome.message, "late");
-    // A poll that waited for the reply would have finished in a step or two.
-    EXPECT_GT(outcome.polls, 10);
+    // The head at once, the body only when the test lets it go: until then no poll can
+    // end the request, however fast or slow the machine.
+    ScriptedHttpServer server({{0, ScriptedHttpServer::headWithoutLength(200)}, {0, "1\nlate", true}});
+    UpdateCheckRequest request(kel::core::stringc(checkUrl(server).c_str()), testOptions());
+    // Polled until the server holds the reply (the limit is reached only when it never does).
+    // A poll that waited for the reply would come back only past the server's hold limit,
+    // with the request finished.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!server.isHolding() && !request.isFinished() && std::chrono::steady_clock::now() < limit) {
+        request.poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(server.isHolding());
+    // Every further poll comes back at once, the reply still to come.
+    for (int i = 0; i < 5; ++i) {
+        request.poll();
+        EXPECT_FALSE(request.isFinished()) << "poll " << i << " waited for the reply";
+    }
+    EXPECT_TRUE(server.isHolding());
+
+    server.release();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (!request.isFinished() && std::chrono::steady_clock::now() < end) {
+        request.poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(request.isFinished());
+    EXPECT_FALSE(request.hasFailed());
+    EXPECT_STREQ(request.getResponseText().c_str(), "late");
     // Names are looked up on the library's own thread, never inside a poll.
     EXPECT_TRUE(curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_ASYNCHDNS);
 }

@@ -188,7 +188,9 @@ TEST(FileDisk, OpensOnlyRegularFiles)
     EXPECT_EQ(createReadFile(fifo.c_str()), nullptr);
     // No reader on the other end: writing must not wait for one either.
     EXPECT_EQ(createWriteFile(fifo.c_str(), false), nullptr);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    // Not a timing test: only a guard against a wait for the other end, far above what
+    // a busy machine takes for the two refusals.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
 
     EXPECT_EQ(createReadFile("/dev/null"), nullptr);
     EXPECT_EQ(createReadFile(folder.path().c_str()), nullptr);

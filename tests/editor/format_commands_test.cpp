@@ -166,11 +166,15 @@ TEST_F(FormatCommandsTest, SizeTextMustBeAWholeNumberFromOneToAThousand)
         text->getSelectionFont(font);
         return font.size;
     };
-    for (auto [typed, expected] : {std::pair{L"12", 12}, {L"9", 9}, {L"1000", 1000}, {L"1", 1}}) {
+    const struct {
+        const wchar_t* typed;
+        int expected;
+    } good[] = {{L"12", 12}, {L"9", 9}, {L"1000", 1000}, {L"1", 1}};
+    for (const auto& c : good) {
         EXPECT_TRUE(keepsUndoContract(undo, size, [&](UndoManager*) {
-            EXPECT_TRUE(commands().applyFontSizeText(stringw(typed), true, false));
-        })) << typed;
-        EXPECT_EQ(size(), expected) << typed;
+            EXPECT_TRUE(commands().applyFontSizeText(stringw(c.typed), true, false));
+        })) << c.typed;
+        EXPECT_EQ(size(), c.expected) << c.typed;
     }
     for (const wchar_t* bad : {L"12pt", L"", L"0", L"-5", L"1001", L" 12", L"1e2", L"99999999999"})
         EXPECT_TRUE(keepsUndoContract(undo, size, [&](UndoManager*) {

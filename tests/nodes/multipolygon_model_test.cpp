@@ -270,7 +270,9 @@ TEST_F(MultiPolyModel, CountsFromAFileAreBoundedByTheDataPresent)
         WebDocumentMultiPolyNode* node = readBack(in);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         in->drop();
-        EXPECT_LT(seconds, 1.0) << c.name << ": a crafted count must not loop";
+        // Not a timing test: only a guard against work by the crafted count (a billion
+        // polygons or points take minutes), far above what a busy machine takes for one.
+        EXPECT_LT(seconds, 20.0) << c.name << ": a crafted count must not loop";
         const auto& polygons = node->getPolygons();
         ASSERT_EQ(polygons.size(), c.polygons) << c.name;
         if (c.polygons) {

@@ -274,7 +274,11 @@ TEST_F(DcSave, JpegQualityIs92)
     EXPECT_NE(wxFileName::GetSize(wxString::FromUTF8(ours.c_str())), sizeAt("75", folder.file("q75.jpg")));
 }
 
-TEST_F(DcSave, EmptyNamePutsTheBitmapOnTheClipboard)
+// Tests of this suite use the display's clipboard: by its name they take turns with
+// the others that do (tests/CMakeLists.txt).
+using DcSaveXClipboard = DcSave;
+
+TEST_F(DcSaveXClipboard, EmptyNamePutsTheBitmapOnTheClipboard)
 {
     paint();
     // Another test program on the shared display may put its own picture on

@@ -31,7 +31,8 @@ using kel::core::dimension2d;
 
 namespace {
 
-constexpr u64 kMiB = 1024 * 1024;
+// Unused where the address sanitizer skips the cases below.
+[[maybe_unused]] constexpr u64 kMiB = 1024 * 1024;
 
 kel::core::stringw wide(const std::string& path)
 {

@@ -81,7 +81,11 @@ ScriptedHttpServer::ScriptedHttpServer(std::vector<SStep> script, bool silentAft
 
 ScriptedHttpServer::~ScriptedHttpServer()
 {
-    stopping_ = true;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    releasedSignal_.notify_all();
     const char byte = 0;
     (void)!::write(wakeWrite_, &byte, 1);
     thread_.join();
@@ -99,6 +103,31 @@ std::string ScriptedHttpServer::firstRequestHead() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
     return firstHead_;
+}
+
+bool ScriptedHttpServer::isHolding() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return holding_;
+}
+
+void ScriptedHttpServer::release()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        released_ = true;
+    }
+    releasedSignal_.notify_all();
+}
+
+bool ScriptedHttpServer::waitForRelease()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    holding_ = true;
+    // Past the limit the bytes go anyway: the test that waited for them has failed.
+    releasedSignal_.wait_for(lock, std::chrono::milliseconds(kHoldLimitMs), [this] { return released_ || stopping_; });
+    holding_ = false;
+    return !stopping_;
 }
 
 std::string ScriptedHttpServer::response(int status, const std::string& body)
@@ -218,7 +247,7 @@ void ScriptedHttpServer::serve(int connection)
             firstHead_ = head.substr(0, head.find("\r\n\r\n"));
     }
     for (const SStep& step : script_) {
-        if (!pause(step.pauseMs) || !sendAll(connection, ssl.get(), step.bytes))
+        if (!pause(step.pauseMs) || (step.held && !waitForRelease()) || !sendAll(connection, ssl.get(), step.bytes))
             return;
     }
     if (silent_)

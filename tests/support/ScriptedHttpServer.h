@@ -7,7 +7,12 @@
 // say, so a test decides every byte the client sees. Given a TLS identity, the
 // server speaks https with it instead: the handshake comes first, and a client
 // that refuses the certificate ends the connection before any request.
+//
+// A held step waits, after its pause, until the test calls release(): a test
+// that must see the client while the reply is still to come decides when it
+// comes, however fast or slow the machine.
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -21,7 +26,12 @@ public:
     struct SStep {
         int pauseMs = 0;   // waited before the bytes are sent
         std::string bytes; // sent whole
+        bool held = false; // sent only once the test has called release()
     };
+
+    // How long a held step waits at most: far beyond any test's wait, so a client
+    // that waits for the held bytes fails its test instead of hanging it.
+    static constexpr int kHoldLimitMs = 60000;
 
     // tls, when given, must outlive the server.
     explicit ScriptedHttpServer(std::vector<SStep> script, bool silentAfterScript = false,
@@ -37,6 +47,10 @@ public:
     int connections() const { return connections_.load(); }
     // The head (request line and headers) of the first request, once it came.
     std::string firstRequestHead() const;
+    // True while a connection waits at a held step: everything before it was sent.
+    bool isHolding() const;
+    // Lets every held step go, now and later.
+    void release();
 
     // A whole response with Content-Length; reason phrases are not checked by clients.
     static std::string response(int status, const std::string& body);
@@ -52,6 +66,8 @@ private:
     // server is being stopped (or ms passed with nothing to read).
     bool waitReadable(int fd, int ms);
     bool pause(int ms);
+    // Waits for release(); false when the server is being stopped.
+    bool waitForRelease();
     // The next bytes of the request into buffer; 0 or less at its end or on an error.
     long receive(int connection, SSL* ssl, char* buffer, int size);
     // All of bytes; false when the client went away or the server is being stopped.
@@ -68,5 +84,8 @@ private:
     std::atomic<bool> stopping_{false};
     mutable std::mutex mutex_;
     std::string firstHead_;
+    std::condition_variable releasedSignal_;
+    bool released_ = false;
+    bool holding_ = false;
     std::thread thread_;
 };

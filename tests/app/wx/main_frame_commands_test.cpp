@@ -476,7 +476,7 @@ TEST_F(MainFrameCommandsTest, ExportResolutionItemsSetTheResolution)
 // a modified document is offered Save, Discard or Cancel.
 TEST_F(MainFrameCommandsTest, ClosingAsksOnlyWhatTheHistoryCallsFor)
 {
-    auto closed = [this] {
+    auto closed = [] {
         pump(30);
         return getMainFrame() == nullptr;
     };

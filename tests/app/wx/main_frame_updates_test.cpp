@@ -95,7 +95,8 @@ TEST_F(MainFrameUpdatesTest, AMessageFromTheServerShowsTheUpdatesPane)
 
     tick();
     tick();
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    // Beyond the request's own time-outs: the loop sees the request end, however slowly.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     while (panel()->HasRequest() && std::chrono::steady_clock::now() < limit) {
         tick();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -111,7 +111,11 @@ TEST_F(PageExportTest, PictureIsWrittenByItsExtensionAtTheResolution)
     EXPECT_EQ(bytesOf(bmp).substr(0, 2), "BM");
 }
 
-TEST_F(PageExportTest, CopyPutsThePictureOfTheExportSizeOnTheClipboard)
+// Tests of this suite use the display's clipboard: by its name they take turns with
+// the others that do (tests/CMakeLists.txt).
+using PageExportXClipboard = PageExportTest;
+
+TEST_F(PageExportXClipboard, CopyPutsThePictureOfTheExportSizeOnTheClipboard)
 {
     // Another test program on the shared display may put its own picture on
     // the clipboard between the copy and the read: the copy is made again
@@ -258,7 +262,7 @@ TEST_F(PageExportTest, APngDrawnInBandsHasThePixelsOfOnePass)
 // A page wider than the pictures' limit (4384 pixels a side at "Normal") is exported
 // whole, at a lower scale: its right-most node is in the picture, the file and the
 // clipboard alike, and the PNG drawn in bands has the pixels of one pass.
-TEST_F(PageExportTest, APageSixThousandUnitsWideIsExportedWholeAtALowerScale)
+TEST_F(PageExportXClipboard, APageSixThousandUnitsWideIsExportedWholeAtALowerScale)
 {
     const SColor farColour(255, 200, 30, 40);
     WebDocumentShapeNode* far = new WebDocumentShapeNode(page, nullptr, ETI_SHAPE);

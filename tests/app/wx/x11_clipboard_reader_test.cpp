@@ -58,7 +58,7 @@ HostileClipboardOwner::Script script(Answer answer, std::string text, int interv
 
 } // namespace
 
-TEST(X11ClipboardReaderTest, AHostileOwnerNeitherHoldsTheReceiveNorLeavesAnythingBehind)
+TEST(ReaderOfTheXClipboard, AHostileOwnerNeitherHoldsTheReceiveNorLeavesAnythingBehind)
 {
     const std::string twelveMB(12u << 20, 't');
     const std::string hugePiece(64u << 20, 'h');
@@ -121,7 +121,7 @@ TEST(X11ClipboardReaderTest, AHostileOwnerNeitherHoldsTheReceiveNorLeavesAnythin
 
 // The user's Cancel in the progress ends the receive at once, abandoning the
 // transfer the same way.
-TEST(X11ClipboardReaderTest, CancelInTheProgressEndsTheReceive)
+TEST(ReaderOfTheXClipboard, CancelInTheProgressEndsTheReceive)
 {
     HostileClipboardOwner owner(script(Answer::TRICKLE, std::string(100, 'c'), 200));
     ASSERT_TRUE(owner.owns());

@@ -452,7 +452,7 @@ TEST_F(MainFrameEditTest, PastedTextTooLongOrUnreadableIsRefusedAndTheWindowAnsw
     };
     canvas->Bind(wxEVT_PAINT, onPaint);
     dialog_test::Input().key('V', wxMOD_CONTROL);
-    pump(100);
+    dialog_test::pumpUntil([&paints] { return paints > 0; });
     EXPECT_EQ(text->getTextLength(), static_cast<kel::s32>(5 + lines.size()));
     EXPECT_EQ(undoSteps(), steps + 1);
     EXPECT_GT(paints, 0);

@@ -161,6 +161,8 @@ TEST_F(ReadProgressTest, TheWindowAnswersWhileALongReadShowsProgressAndCancelKee
         dialog_test::pump(100);
         EXPECT_EQ(shownProgressDialog(), nullptr);
         EXPECT_EQ(frame->GetDocument(), open);
+        // What the dialog covered is painted again once the display server says so.
+        dialog_test::pumpUntil([&] { return picturePixels(pixelsOf(canvas())) == shownBefore; });
         EXPECT_EQ(picturePixels(pixelsOf(canvas())), shownBefore);
     }
 

@@ -116,14 +116,15 @@ protected:
     }
 
     // Pumps until the watched windows have stopped painting (what an earlier
-    // step queued is done), then counts from zero.
+    // step queued is done), then counts from zero. The bound is reached only by
+    // a window that never stops painting.
     void settle()
     {
         wxStopWatch watch;
         do {
             counter.reset();
             pump(150);
-        } while (counter.total() > 0 && watch.Time() < 3000);
+        } while (counter.total() > 0 && watch.Time() < dialog_test::kEventMs);
         counter.reset();
     }
 
@@ -173,7 +174,11 @@ TEST_F(MainFrameRepaintTest, AnOpenRepaintsWhatChangedAndLeavesTheRestAsAFullRep
         // Nothing has painted yet: the window was frozen while the document was replaced.
         ASSERT_NE(canvas(), nullptr);
         counter.watch("canvas", canvas());
-        EXPECT_TRUE(dialog_test::pumpUntil([this] { return counter["canvas"] > 0; }));
+        // The windows that change paint (waited for); the pause after it is the time
+        // one that must not paint would take to.
+        EXPECT_TRUE(dialog_test::pumpUntil([&] {
+            return counter["canvas"] > 0 && counter["properties"] > 0 && (!c.paletteChanges || counter["palette"] > 0);
+        }));
         pump(200);
 
         EXPECT_NE(frame->GetTitle(), titleBefore) << "the title names the opened file";
