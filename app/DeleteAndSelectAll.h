@@ -10,7 +10,7 @@
 // so a page selected while working on the canvas is never deleted by a key
 // meant for a node. With a text node in edit mode it removes nothing: the
 // text deletes forward itself.
-#include "app/ClipboardTransfer.h"
+#include "app/paste/ClipboardTransfer.h"
 #include "editor/EditOutcome.h"
 
 class IEditorHost;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/ClipboardTransfer.h"
+#include "app/paste/ClipboardTransfer.h"
 #include "app/DeleteAndSelectAll.h"
 #include "document/Diagram.h"
 #include "document/UndoManager.h"

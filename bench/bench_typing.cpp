@@ -39,7 +39,7 @@
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
 
-#include "app/ClipboardTransfer.h"
+#include "app/paste/ClipboardTransfer.h"
 #include "app/wx/MainFrame.h"
 #include "app/wx/MainView.h"
 #include "dialogs/UserPrompt.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/InstanceChannel.h"
+#include "app/handover/InstanceChannel.h"
 #include "app/wx/KelEditApp.h"
 
 wxIMPLEMENT_APP_NO_MAIN(KelEditApp);

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/InstanceChannel.h"
-#include "app/handoverRelaunch.h"
+#include "app/handover/InstanceChannel.h"
+#include "app/handover/handoverRelaunch.h"
 #include "app/mainWindowSize.h"
-#include "app/wx/HandoverOpener.h"
+#include "app/handover/wx/HandoverOpener.h"
 #include "app/wx/MainFrame.h"
 #include "app/wx/toolkitTranslations.h"
 #include "core/kelWxString.h"

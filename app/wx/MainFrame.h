@@ -25,7 +25,7 @@
 
 #include <functional>
 
-#include "app/ClipboardTransfer.h"
+#include "app/paste/ClipboardTransfer.h"
 #include "app/DocumentSession.h"
 #include "app/documentCommandRules.h"
 #include "core/kelString.h"

@@ -11,7 +11,7 @@
 #include <wx/textentry.h>
 
 #include "app/DeleteAndSelectAll.h"
-#include "app/wx/clipboardFetch.h"
+#include "app/paste/wx/clipboardFetch.h"
 #include "app/wx/DocGraphExplorer.h"
 #include "app/wx/MainFrame.h"
 #include "app/wx/MainView.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ClipboardTransfer.h"
+#include "app/paste/ClipboardTransfer.h"
 #include "app/DeleteAndSelectAll.h"
 #include "core/IReadFile.h"
 #include "document/Diagram.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/handoverMessage.h"
+#include "app/handover/handoverMessage.h"
 
 using handoverMessage::SHandover;
 

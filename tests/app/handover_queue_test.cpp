@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/HandoverQueue.h"
+#include "app/handover/HandoverQueue.h"
 
 using handoverMessage::SHandover;
 

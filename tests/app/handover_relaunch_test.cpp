@@ -20,7 +20,7 @@
 #include <string>
 #include <thread>
 
-#include "app/handoverRelaunch.h"
+#include "app/handover/handoverRelaunch.h"
 #include "tests/support/TempFolder.h"
 
 using handoverMessage::SHandover;

@@ -21,8 +21,8 @@
 #include <string>
 #include <thread>
 
-#include "app/HandoverConnection.h"
-#include "app/InstanceChannel.h"
+#include "app/handover/HandoverConnection.h"
+#include "app/handover/InstanceChannel.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UnprivilegedChild.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/PasteIntake.h"
+#include "app/paste/PasteIntake.h"
 
 namespace {
 

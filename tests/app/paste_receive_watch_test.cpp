@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/PasteReceiveWatch.h"
+#include "app/paste/PasteReceiveWatch.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ScriptedPrompt.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/documentCommandRules.h"
-#include "app/handoverMessage.h"
+#include "app/handover/handoverMessage.h"
 #include "core/filePathText.h"
 
 namespace {

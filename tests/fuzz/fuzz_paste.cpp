@@ -16,8 +16,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/ClipboardTransfer.h"
-#include "app/PasteIntake.h"
+#include "app/paste/ClipboardTransfer.h"
+#include "app/paste/PasteIntake.h"
 #include "dialogs/UserPrompt.h"
 #include "document/Diagram.h"
 #include "document/UndoManager.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/HandoverQueue.h"
-#include "app/InstanceChannel.h"
-#include "app/wx/HandoverOpener.h"
+#include "app/handover/HandoverQueue.h"
+#include "app/handover/InstanceChannel.h"
+#include "app/handover/wx/HandoverOpener.h"
 #include "document/Diagram.h"
 #include "document/UndoScope.h"
 #include "document/WebDocument.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/InstanceChannel.h"
-#include "app/wx/HandoverReceiver.h"
+#include "app/handover/InstanceChannel.h"
+#include "app/handover/wx/HandoverReceiver.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WindowDriving.h"
 

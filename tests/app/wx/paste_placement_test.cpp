@@ -10,7 +10,7 @@
 #include <vector>
 #include <wx/image.h>
 
-#include "app/ClipboardTransfer.h"
+#include "app/paste/ClipboardTransfer.h"
 #include "core/RefPtr.h"
 #include "document/WebDocument.h"
 #include "nodes/WebDocumentLineNode.h"

@@ -11,8 +11,8 @@
 #include <chrono>
 #include <string>
 
-#include "app/PasteIntake.h"
-#include "app/wx/X11ClipboardReader.h"
+#include "app/paste/PasteIntake.h"
+#include "app/paste/wx/X11ClipboardReader.h"
 #include "tests/support/HostileClipboardOwner.h"
 #include "tests/support/ScriptedPrompt.h"
 

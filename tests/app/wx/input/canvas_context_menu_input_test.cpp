@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ClipboardTransfer.h"
+#include "app/paste/ClipboardTransfer.h"
 #include "app/wx/DocGraphExplorer.h"
 #include "app/wx/MainFrame.h"
 #include "app/wx/MainView.h"

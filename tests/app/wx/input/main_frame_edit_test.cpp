@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/ClipboardTransfer.h"
+#include "app/paste/ClipboardTransfer.h"
 #include "app/wx/DocGraphExplorer.h"
 #include "app/wx/MainView.h"
 #include "app/wx/PropertyWindow.h"

@@ -1,4 +1,4 @@
-#include "app/wx/X11ClipboardReader.h"
+#include "app/paste/wx/X11ClipboardReader.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/PasteIntake.h"
+#include "app/paste/PasteIntake.h"
 #include "dialogs/UserPrompt.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "app/ClipboardTransfer.h"
+#include "app/paste/ClipboardTransfer.h"
 
 class PasteIntake {
 public:

@@ -16,7 +16,7 @@
 
 #include <string>
 
-#include "app/handoverMessage.h"
+#include "app/handover/handoverMessage.h"
 
 namespace handoverRelaunch {
 

@@ -20,7 +20,7 @@
 #include <memory>
 #include <string>
 
-#include "app/handoverMessage.h"
+#include "app/handover/handoverMessage.h"
 
 struct SInstancePlace {
     std::string lockPath;

@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "app/handoverMessage.h"
+#include "app/handover/handoverMessage.h"
 
 class HandoverConnection {
 public:

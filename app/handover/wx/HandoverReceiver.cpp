@@ -1,4 +1,4 @@
-#include "app/wx/HandoverReceiver.h"
+#include "app/handover/wx/HandoverReceiver.h"
 
 #include <wx/evtloop.h>
 #include <wx/evtloopsrc.h>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "app/HandoverConnection.h"
+#include "app/handover/HandoverConnection.h"
 
 namespace {
 constexpr int kTimerMs = 500;

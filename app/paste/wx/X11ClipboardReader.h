@@ -23,7 +23,7 @@
 // It applies only on an X display and only while another client holds the
 // clipboard: the toolkit answers its own process without the display in
 // between, from what this program copied.
-#include "app/PasteReceiveWatch.h"
+#include "app/paste/PasteReceiveWatch.h"
 
 class PasteIntake;
 

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "app/handoverMessage.h"
+#include "app/handover/handoverMessage.h"
 
 class HandoverQueue;
 class HandoverReceiver;

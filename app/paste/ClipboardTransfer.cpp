@@ -1,4 +1,4 @@
-#include "app/ClipboardTransfer.h"
+#include "app/paste/ClipboardTransfer.h"
 
 #include <algorithm>
 #include <limits>

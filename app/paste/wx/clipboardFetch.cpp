@@ -1,12 +1,12 @@
-#include "app/wx/clipboardFetch.h"
+#include "app/paste/wx/clipboardFetch.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 
 #include <utility>
 
-#include "app/PasteIntake.h"
-#include "app/wx/X11ClipboardReader.h"
+#include "app/paste/PasteIntake.h"
+#include "app/paste/wx/X11ClipboardReader.h"
 #include "document/WebDocument.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/PasteIntake.h"
+#include "app/paste/PasteIntake.h"
 
 #include <algorithm>
 

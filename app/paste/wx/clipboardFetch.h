@@ -6,7 +6,7 @@
 // cancel; otherwise the toolkit fetches it, and its bytes are read where the
 // toolkit hands them over. Received bytes are never copied again on the way
 // to the paste. The clipboard must be open.
-#include "app/ClipboardTransfer.h"
+#include "app/paste/ClipboardTransfer.h"
 
 namespace clipboardFetch {
 

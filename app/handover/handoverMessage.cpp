@@ -1,4 +1,4 @@
-#include "app/handoverMessage.h"
+#include "app/handover/handoverMessage.h"
 
 #include "core/filePathText.h"
 

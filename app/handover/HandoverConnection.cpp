@@ -1,4 +1,4 @@
-#include "app/HandoverConnection.h"
+#include "app/handover/HandoverConnection.h"
 
 #include <sys/socket.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "app/InstanceChannel.h"
+#include "app/handover/InstanceChannel.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "app/HandoverQueue.h"
-#include "app/InstanceChannel.h"
-#include "app/handoverMessage.h"
+#include "app/handover/HandoverQueue.h"
+#include "app/handover/InstanceChannel.h"
+#include "app/handover/handoverMessage.h"
 
 class wxEventLoopSource;
 

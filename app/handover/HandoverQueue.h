@@ -17,7 +17,7 @@
 #include <cstddef>
 #include <deque>
 
-#include "app/handoverMessage.h"
+#include "app/handover/handoverMessage.h"
 
 class HandoverQueue {
 public:

@@ -1,4 +1,4 @@
-#include "app/HandoverQueue.h"
+#include "app/handover/HandoverQueue.h"
 
 #include <utility>
 

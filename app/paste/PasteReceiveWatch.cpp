@@ -1,4 +1,4 @@
-#include "app/PasteReceiveWatch.h"
+#include "app/paste/PasteReceiveWatch.h"
 
 #include <algorithm>
 

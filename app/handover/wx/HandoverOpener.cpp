@@ -1,4 +1,4 @@
-#include "app/wx/HandoverOpener.h"
+#include "app/handover/wx/HandoverOpener.h"
 
 #include <dlfcn.h>
 #include <wx/dialog.h>
@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/HandoverQueue.h"
-#include "app/InstanceChannel.h"
+#include "app/handover/HandoverQueue.h"
+#include "app/handover/InstanceChannel.h"
 #include "app/documentCommandRules.h"
-#include "app/wx/HandoverReceiver.h"
+#include "app/handover/wx/HandoverReceiver.h"
 #include "app/wx/MainFrame.h"
 #include "dialogs/HeldPrompts.h"
 

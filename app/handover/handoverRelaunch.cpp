@@ -1,4 +1,4 @@
-#include "app/handoverRelaunch.h"
+#include "app/handover/handoverRelaunch.h"
 
 #include <spawn.h>
 
