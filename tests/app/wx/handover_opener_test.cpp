@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
 
+#include <unistd.h>
+
 #include <future>
 #include <memory>
 #include <string>
@@ -20,6 +22,10 @@
 #include "editor/CommandIds.h"
 #include "tests/app/wx/main_frame_fixture.h"
 #include "tests/support/DocumentFiles.h"
+
+// Last: the X11 headers define macros (None, Bool ...) that clash with other names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 using handoverMessage::SHandover;
 
@@ -143,7 +149,55 @@ protected:
     std::unique_ptr<HandoverOpener> opener;
 };
 
+// Whether a window at or below window carries the desktop start-up id (the
+// property GTK sets on a window given one).
+bool carriesStartupId(Display* display, Window window, const std::string& id)
+{
+    const Atom property = XInternAtom(display, "_NET_STARTUP_ID", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(display, window, property, 0, 256, False, AnyPropertyType, &type, &format, &count, &after,
+                           &data) == Success &&
+        data) {
+        found = format == 8 && std::string(reinterpret_cast<const char*>(data), count) == id;
+        XFree(data);
+    }
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int childCount = 0;
+    if (!found && XQueryTree(display, window, &root, &parent, &children, &childCount)) {
+        for (unsigned int i = 0; i < childCount && !found; ++i)
+            found = carriesStartupId(display, children[i], id);
+        if (children)
+            XFree(children);
+    }
+    return found;
+}
+
 } // namespace
+
+// The desktop's start-up id of a start handed over reaches the window, so the
+// desktop ends that start's busy feedback and lets the window take the focus.
+// The toolkit has no call for it: the opener calls GTK's own, which a toolkit
+// upgrade could lose.
+using HandoverStartupIdTest = HandoverOpenerTest;
+TEST_F(HandoverStartupIdTest, TheWindowTakesTheStartupIdOfAStartItServes)
+{
+    // An id of this process's alone: other tests' windows share the display.
+    const SHandover request{"startup-" + std::to_string(getpid()), {second}};
+    prompt.answerSaveQuestion(SaveChangesAnswer::Discard);
+    ASSERT_EQ(start(request), InstanceStart::HANDED_OVER);
+    ASSERT_TRUE(dialog_test::pumpUntil([&] { return openPath() == second; }, 30000));
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    EXPECT_TRUE(carriesStartupId(display, DefaultRootWindow(display), request.startupId));
+    XCloseDisplay(display);
+}
 
 // The user: the start comes while the quit asks. It is told no and
 // runs on its own, so its document opens there; the window asks once. After
