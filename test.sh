@@ -67,7 +67,9 @@ case "$mode" in
   sanitize)
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKEMIO_SANITIZE=ON >/dev/null
     cmake --build build-asan -j "$jobs"
-    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+    # Whole stacks for every allocation: the desktop libraries keep no frame pointers, and
+    # tests/lsan.supp names their functions, which a stack cut at their first frame lacks.
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:fast_unwind_on_malloc=0"
     export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     dir=build-asan ;;
