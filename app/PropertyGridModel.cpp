@@ -195,6 +195,9 @@ void PropertyGridModel::appendAttributeRows(IAttributes* attributes, std::vector
     if (!attributes)
         return;
     const kel::s32 count = static_cast<kel::s32>(attributes->getAttributeCount());
+    // Room for every row at once: a row cannot move without a copy of its text (its
+    // choices copy), and a pasted text may be megabytes.
+    rows.reserve(rows.size() + static_cast<std::size_t>(count));
     for (kel::s32 i = 0; i < count; ++i)
         rows.push_back(makeAttributeRow(attributes, i));
 }

@@ -177,6 +177,10 @@ void PropertyWindow::Rebuild(bool keepScrollPosition)
         if (keepScrollPosition)
             grid->Scroll(viewStart);
     }
+    // Only the layout is compared next time; the values live in the grid, and
+    // a text's value may be megabytes.
+    for (SPropertyRow& row : rows)
+        row.text = kel::core::stringw();
     shownRows = std::move(rows);
     UpdateToolTip();
 }

@@ -111,8 +111,8 @@ private:
     SEditOutcome ApplyRow(PropertyGridModel& model, int index, wxPGProperty* property);
     int IndexOfProperty(const wxPGProperty* property) const;
 
-    // The rows of the last rebuild or update, the grid's "Type" row of the
-    // first of them.
+    // The layout of the rows of the last rebuild or update (their texts are
+    // dropped), the grid's "Type" row of the first of them.
     std::vector<SPropertyRow> shownRows;
     wxPGProperty* typeRow = nullptr;
     std::vector<wxPGProperty*> propertyList;
