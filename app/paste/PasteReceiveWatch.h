@@ -11,6 +11,7 @@
 // Window-free: tests drive it with a fake clock and a scripted prompt.
 #include <cstddef>
 
+#include "app/QuietProgress.h"
 #include "core/kelTypes.h"
 
 class IUserPrompt;
@@ -20,9 +21,9 @@ struct SPasteReceiveBounds {
     // The whole receive, from the request to the last byte.
     kel::u32 wholeMilliseconds = 60000;
     // Nothing is shown before this.
-    kel::u32 quietMilliseconds = 1000;
+    kel::u32 quietMilliseconds = QuietProgress::kQuietMilliseconds;
     // The prompt is asked at most this often (each update lets the windows answer).
-    kel::u32 updateMilliseconds = 50;
+    kel::u32 updateMilliseconds = QuietProgress::kUpdateMilliseconds;
 };
 
 class PasteReceiveWatch {
@@ -31,11 +32,6 @@ public:
 
     // The time starts now.
     PasteReceiveWatch(IUserPrompt& prompt, const SPasteReceiveBounds& bounds);
-    // Ends the progress when it was shown.
-    ~PasteReceiveWatch();
-    PasteReceiveWatch(const PasteReceiveWatch&) = delete;
-    PasteReceiveWatch& operator=(const PasteReceiveWatch&) = delete;
-
     // How far the receive came: bytes received of those announced (0: none
     // announced). GOING while it may go on; once cancelled or past the bound
     // it stays so.
@@ -45,16 +41,10 @@ public:
     // for the other program waits at most this long between steps.
     kel::u32 nextStepIn() const;
 
-    bool wasShown() const { return shown; }
+    bool wasShown() const { return progress.wasShown(); }
 
 private:
-    kel::u32 elapsed() const;
-
-    IUserPrompt& prompt;
-    SPasteReceiveBounds bounds;
-    kel::u32 start;
-    kel::u32 lastUpdate = 0;
-    float furthest = 0.f;
-    bool shown = false;
+    kel::u32 wholeMilliseconds;
+    QuietProgress progress;
     Verdict verdict = Verdict::GOING;
 };
