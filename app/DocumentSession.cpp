@@ -8,6 +8,7 @@
 
 #include "app/DocumentReadProgress.h"
 #include "core/filePathText.h"
+#include "core/kelStringUtils.h"
 #include "core/openRegularFile.h"
 #include "core/osFolders.h"
 #include "dialogs/UserPrompt.h"
@@ -346,16 +347,10 @@ void DocumentSession::AdoptLoadedDocument(WebDocument* loaded, const SSource& so
 
 void DocumentSession::OpenFromCommandLine(int argc, const wchar_t* const* argv)
 {
-    std::vector<stringw> paths;
+    std::vector<std::string> names;
     for (int i = 1; i < argc && argv && argv[i]; ++i)
-        paths.push_back(argv[i]);
-    if (paths.empty()) {
-        NewDocument(false);
-        return;
-    }
-    std::vector<SLoadFailure> failed;
-    OpenFirstReadable(paths, true, false, failed);
-    TellLoadFailures(failed);
+        names.emplace_back(kel::core::wideToUTF8(argv[i]).c_str());
+    OpenFromCommandLine(names);
 }
 
 void DocumentSession::OpenFromCommandLine(const std::vector<std::string>& names)

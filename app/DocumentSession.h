@@ -147,12 +147,12 @@ public:
     // A file is being read: the window answers meanwhile, but opens nothing
     // else (LoadDocument lets such an open go) and must not touch the document.
     bool IsReading() const { return reading; }
-    // Start-up: the documents named after the program (OpenFirstReadable with
-    // the template rule, no question, failures in one message), else a new one.
-    void OpenFromCommandLine(int argc, const wchar_t* const* argv);
-    // The same for the names after the program's own, as the system gave them
-    // (OpenFirstReadableNamed).
+    // Start-up: the documents named after the program's own name, as the
+    // system gave them (OpenFirstReadableNamed with the template rule, no
+    // question, failures in one message), else a new one.
     void OpenFromCommandLine(const std::vector<std::string>& names);
+    // The same for wide arguments (argv[0] the program's own), taken as UTF-8.
+    void OpenFromCommandLine(int argc, const wchar_t* const* argv);
     // Open: the save question when modified, the chooser, then the load; a
     // file that opened joins the recent files.
     bool ChooseAndOpenFile(const stringw& folder);
