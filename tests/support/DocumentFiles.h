@@ -1,7 +1,7 @@
 #pragma once
 // Documents on disk for the tests of the document commands: one written with a
-// named page, a long one, one whose picture turns out undecodable, the bytes a
-// file holds, and the first child of an element.
+// named page, a long one, one showing a picture, one whose picture turns out
+// undecodable, the bytes a file holds, and the first child of an element.
 #include <gtest/gtest.h>
 #include <wx/image.h>
 
@@ -44,6 +44,19 @@ inline void writeLongDocument(const std::string& path, kel::u32 count, const wch
     document->drop();
 }
 
+// A new document whose active page shows picture (a file on disk); the caller
+// drops it.
+inline WebDocument* newDocumentShowing(const std::string& picture)
+{
+    WebDocument* document = new WebDocument;
+    Diagram* page = document->createPage(nullptr);
+    document->setActivePageId(page->getId());
+    WebDocumentImageNode* node = new WebDocumentImageNode(page, nullptr);
+    node->setImageName(widePath(picture), nullptr);
+    node->drop();
+    return document;
+}
+
 // A document whose page shows one picture (picture, a PNG written here) whose
 // header reads but whose pixels are damaged: it opens, and its picture fails
 // once it is decoded in the background. The page is the document's active one.
@@ -52,12 +65,7 @@ inline void writeDocumentWithDamagedPicture(const std::string& picture, const st
     wxImage image(64, 64);
     image.SetRGB(wxRect(0, 0, 64, 64), 10, 200, 30);
     ASSERT_TRUE(image.SaveFile(picture, wxBITMAP_TYPE_PNG));
-    WebDocument* document = new WebDocument;
-    Diagram* page = document->createPage(nullptr);
-    document->setActivePageId(page->getId());
-    WebDocumentImageNode* node = new WebDocumentImageNode(page, nullptr);
-    node->setImageName(widePath(picture), nullptr);
-    node->drop();
+    WebDocument* document = newDocumentShowing(picture);
     std::string bytes = bytesOf(picture);
     const size_t data = bytes.find("IDAT");
     ASSERT_NE(data, std::string::npos);

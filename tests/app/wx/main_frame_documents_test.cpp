@@ -415,12 +415,7 @@ TEST_F(DocumentCommandsTest, PicturesOfADocumentOpenedByTheBytesOfItsNameStayIts
         wxImage image(width, height);
         image.SetRGB(wxRect(0, 0, width, height), 200, 30, 40);
         ASSERT_TRUE(image.SaveFile(picture, wxBITMAP_TYPE_PNG));
-        WebDocument* document = new WebDocument;
-        Diagram* page = document->createPage(nullptr);
-        document->setActivePageId(page->getId());
-        WebDocumentImageNode* node = new WebDocumentImageNode(page, nullptr);
-        node->setImageName(widePath(picture), nullptr);
-        node->drop();
+        WebDocument* document = documentfiles::newDocumentShowing(picture);
         for (kel::u32 i = 0; i < folderCount; ++i)
             (new WebFolder(document, nullptr))->drop();
         ASSERT_TRUE(document->saveToFile(widePath(folders.document("written.skmd")), DOCUMENT_WRITE_EMBEDDED_FILES));

@@ -75,12 +75,7 @@ protected:
         wxImage image(60, 40);
         image.SetRGB(wxRect(0, 0, 60, 40), kPictureColour.Red(), kPictureColour.Green(), kPictureColour.Blue());
         ASSERT_TRUE(image.SaveFile(picture, wxBITMAP_TYPE_PNG));
-        WebDocument* document = new WebDocument;
-        Diagram* page = document->createPage(nullptr);
-        document->setActivePageId(page->getId());
-        WebDocumentImageNode* node = new WebDocumentImageNode(page, nullptr);
-        node->setImageName(widePath(picture), nullptr);
-        node->drop();
+        WebDocument* document = documentfiles::newDocumentShowing(picture);
         ASSERT_TRUE(document->saveToFile(widePath(path), DOCUMENT_WRITE_EMBEDDED_FILES));
         document->drop();
         std::filesystem::remove(picture);
