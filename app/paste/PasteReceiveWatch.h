@@ -40,6 +40,13 @@ public:
     // time or to the next update, never past the bound. A receive that waits
     // for the other program waits at most this long between steps.
     kel::u32 nextStepIn() const;
+    // The user ended the receive outside the progress (Escape pressed in
+    // another window): from now on it is CANCELLED, as after Cancel.
+    void cancel()
+    {
+        if (verdict == Verdict::GOING)
+            verdict = Verdict::CANCELLED;
+    }
 
     bool wasShown() const { return progress.wasShown(); }
 

@@ -11,6 +11,7 @@
 #include <wx/textentry.h>
 
 #include "app/DeleteAndSelectAll.h"
+#include "app/paste/wx/PasteInputHold.h"
 #include "app/paste/wx/clipboardFetch.h"
 #include "app/wx/DocGraphExplorer.h"
 #include "app/wx/MainFrame.h"
@@ -98,44 +99,20 @@ bool MainFrame::CopySelectionToClipboard()
 
 namespace {
 
-// What the clipboard gave a paste: our elements, text for the node being
-// edited, or a picture from another program (which pastes nothing). A
-// receive the user cancelled gives nothing.
-struct SReceivedPaste {
-    enum class Kind { NOTHING, ELEMENTS, TEXT, PICTURE };
-    Kind kind = Kind::NOTHING;
-    // ELEMENTS: the elements read; null when they could not be fetched or read.
-    kel::RefPtr<WebDocument> elements;
-    // TEXT: the text, judged as it arrived (NOT_RECEIVED when it did not).
-    SPastedText text;
-};
-
 // Asks the clipboard what it offers and takes what the focus can paste.
 // Another program's bytes arrive while the toolkit runs the window's timers
 // and finished processes: this is a wait (HeldPrompts), and nothing is told
 // before it ended. False when the clipboard could not be opened.
-bool receivePaste(const SEditFocus& focus, SReceivedPaste& received)
+bool receivePaste(const SEditFocus& focus, PasteInputHold& hold, SReceivedPaste& received)
 {
     const HeldPrompts::Wait receiving(getHeldPrompts());
     wxClipboardLocker locker;
     if (!locker)
         return false;
-    if (wxTheClipboard->IsSupported(wxDataFormat(CLIPBOARD_ELEMENTS_FORMAT))) {
-        // Any program may offer the format: the bytes are read like a file
-        // from a stranger, and an offer beyond the paste limit is refused as
-        // it arrives.
-        if (clipboardFetch::elements(received.elements) != clipboardFetch::Outcome::CANCELLED)
-            received.kind = SReceivedPaste::Kind::ELEMENTS;
-        return true;
-    }
-    // Asked for Unicode text, the toolkit answers for X's plain STRING too.
-    if (!focus.editedTextNode || !wxTheClipboard->IsSupported(wxDF_UNICODETEXT)) {
-        if (wxTheClipboard->IsSupported(wxDF_BITMAP))
-            received.kind = SReceivedPaste::Kind::PICTURE;
-        return true;
-    }
-    if (clipboardFetch::text(received.text) != clipboardFetch::Outcome::CANCELLED)
-        received.kind = SReceivedPaste::Kind::TEXT;
+    // Any program may offer the element format: its bytes are read like a
+    // file from a stranger, and an offer beyond the paste limit is refused as
+    // it arrives.
+    received = clipboardFetch::receive(focus.editedTextNode != nullptr, &hold);
     return true;
 }
 
@@ -144,8 +121,11 @@ bool receivePaste(const SEditFocus& focus, SReceivedPaste& received)
 bool MainFrame::PasteFromClipboard()
 {
     const SEditFocus focus = GetEditFocus();
+    // What the user types while the paste waits acts after it, in order: the
+    // hold gives it back when the paste, its message included, is done.
+    PasteInputHold hold;
     SReceivedPaste received;
-    if (!receivePaste(focus, received))
+    if (!receivePaste(focus, hold, received))
         return false;
     switch (received.kind) {
     case SReceivedPaste::Kind::ELEMENTS: {

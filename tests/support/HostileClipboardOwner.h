@@ -75,6 +75,12 @@ public:
         std::size_t pieces = 1;
         // The size an incremental transfer announces; -1: the text's own.
         long announced = -1;
+        // Another target it lists before its own, whose request it holds for
+        // refusedAfter ms and then refuses (none when empty).
+        std::string refusedTarget;
+        int refusedAfter = 0;
+        // The refusal is an answer no paste reads (an atom) instead of none.
+        bool refusalIsAnAtom = false;
     };
 
     explicit HostileClipboardOwner(Script script)
@@ -126,6 +132,14 @@ public:
         read();
         return gone;
     }
+    // Stops its process, as a program that hangs: it answers nothing more,
+    // not even what it offers, and its windows stay.
+    void hang()
+    {
+        if (child > 0)
+            kill(child, SIGSTOP);
+    }
+
     // Whether its process has ended (DIES).
     bool ended()
     {
@@ -208,6 +222,7 @@ private:
             clipboard = XInternAtom(d, "CLIPBOARD", False);
             targets = XInternAtom(d, "TARGETS", False);
             offered = XInternAtom(d, script.target.c_str(), False);
+            refused = script.refusedTarget.empty() ? None : XInternAtom(d, script.refusedTarget.c_str(), False);
             incr = XInternAtom(d, "INCR", False);
         }
 
@@ -237,6 +252,10 @@ private:
                 }
                 if (transferTo && dueAt > 0 && now() >= dueAt)
                     sendPiece();
+                if (refusalDueAt > 0 && now() >= refusalDueAt) {
+                    refusalDueAt = 0;
+                    refuse(heldRequest);
+                }
                 pollfd wait = fd;
                 ::poll(&wait, 1, 5);
             }
@@ -286,10 +305,18 @@ private:
         {
             const Atom to = request.property == None ? request.target : request.property;
             if (request.target == targets) {
-                const Atom list[] = {targets, offered};
+                std::vector<Atom> list{targets};
+                if (refused != None)
+                    list.push_back(refused);
+                list.push_back(offered);
                 XChangeProperty(d, request.requestor, to, XA_ATOM, 32, PropModeReplace,
-                                reinterpret_cast<const unsigned char*>(list), 2);
+                                reinterpret_cast<const unsigned char*>(list.data()), static_cast<int>(list.size()));
                 notify(request, to);
+                return;
+            }
+            if (refused != None && request.target == refused) {
+                heldRequest = request;
+                refusalDueAt = now() + script.refusedAfter;
                 return;
             }
             if (request.target != offered) {
@@ -352,6 +379,18 @@ private:
             notify(request, to);
         }
 
+        void refuse(const XSelectionRequestEvent& request)
+        {
+            if (!script.refusalIsAnAtom) {
+                notify(request, None);
+                return;
+            }
+            const long atom = static_cast<long>(refused);
+            XChangeProperty(d, request.requestor, request.property, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&atom), 1);
+            notify(request, request.property);
+        }
+
         void pieceAsked()
         {
             const bool last = piecesSent >= script.pieces;
@@ -407,7 +446,9 @@ private:
         const Script& script;
         int report;
         Window window = 0;
-        Atom clipboard = 0, targets = 0, offered = 0, incr = 0;
+        Atom clipboard = 0, targets = 0, offered = 0, refused = None, incr = 0;
+        XSelectionRequestEvent heldRequest{};
+        long long refusalDueAt = 0;
         Window transferTo = 0;
         Atom property = 0;
         std::size_t sent = 0;

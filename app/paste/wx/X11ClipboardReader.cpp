@@ -4,6 +4,8 @@
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 #include <poll.h>
+#include <wx/app.h>
+#include <wx/apptrait.h>
 #include <wx/evtloop.h>
 #include <wx/utils.h>
 
@@ -11,6 +13,7 @@
 #include <cstdint>
 
 #include "app/paste/PasteIntake.h"
+#include "app/paste/wx/PasteInputHold.h"
 #include "dialogs/UserPrompt.h"
 
 namespace {
@@ -19,7 +22,7 @@ namespace {
 // its window on it and destroys it again.
 struct Connection {
     Display* display = nullptr;
-    Atom clipboard = 0, incr = 0, property = 0, utf8 = 0, text = 0;
+    Atom clipboard = 0, incr = 0, property = 0, utf8 = 0, text = 0, targets = 0;
 
     bool open(const char* name)
     {
@@ -33,6 +36,7 @@ struct Connection {
         property = XInternAtom(display, X11ClipboardReader::kPropertyName, False);
         utf8 = XInternAtom(display, "UTF8_STRING", False);
         text = XInternAtom(display, "TEXT", False);
+        targets = XInternAtom(display, "TARGETS", False);
         return true;
     }
 };
@@ -45,29 +49,36 @@ Connection& connection()
 
 // Errors on the reader's connection are answers, not faults: the owner's
 // window or the property is gone. While a receive runs they are counted;
-// errors of every other connection go to the handler there was before.
+// errors of every other connection go to the handler there was before. A
+// trap set while another is set (a receive inside a wait of a receive) shares
+// the outer one's handler, so the handler there was before is never lost.
 class ErrorTrap {
 public:
-    explicit ErrorTrap(Display* display)
+    explicit ErrorTrap(Display* display) : display(display)
     {
-        trapped = display;
-        errors = 0;
-        previous = XSetErrorHandler(&ErrorTrap::handle);
+        if (depth++ == 0) {
+            trapped = display;
+            previous = XSetErrorHandler(&ErrorTrap::handle);
+        }
+        errorsBefore = errors;
     }
     ~ErrorTrap()
     {
-        XSync(trapped, False);
-        XSetErrorHandler(previous);
-        trapped = nullptr;
+        XSync(display, False);
+        if (--depth == 0) {
+            XSetErrorHandler(previous);
+            trapped = nullptr;
+            previous = nullptr;
+        }
     }
     ErrorTrap(const ErrorTrap&) = delete;
     ErrorTrap& operator=(const ErrorTrap&) = delete;
 
-    // Whether a request sent so far failed.
+    // Whether a request sent since this trap was set failed.
     bool failed()
     {
-        XSync(trapped, False);
-        return errors > 0;
+        XSync(display, False);
+        return errors > errorsBefore;
     }
 
 private:
@@ -80,8 +91,12 @@ private:
         return previous ? previous(display, error) : 0;
     }
 
+    Display* display;
+    unsigned long errorsBefore = 0;
+
+    static inline int depth = 0;
     static inline Display* trapped = nullptr;
-    static inline int errors = 0;
+    static inline unsigned long errors = 0;
     static inline XErrorHandler previous = nullptr;
 };
 
@@ -166,15 +181,39 @@ Result resultOf(Wait wait)
     return wait == Wait::CANCELLED ? Result::CANCELLED : Result::FAILED;
 }
 
+// The receive's pace: its one watch, and the hold of the user's input.
+struct Pace {
+    PasteReceiveWatch& watch;
+    PasteInputHold* hold;
+
+    PasteReceiveWatch::Verdict step(std::size_t received, std::size_t announced)
+    {
+        if (hold && hold->escapePressed())
+            watch.cancel();
+        const PasteReceiveWatch::Verdict verdict = watch.step(received, announced);
+        if (hold && watch.wasShown())
+            hold->progressShown();
+        return verdict;
+    }
+    // The toolkit's clipboard events handled, everything else left for later.
+    void yield()
+    {
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+            loop->YieldFor(wxEVT_CATEGORY_CLIPBOARD);
+        if (hold)
+            hold->collect();
+    }
+};
+
 // One wait of the receive: the next event for the transfer's window. The
 // watch is asked and the toolkit's clipboard events are handled before every
 // event, not only when the owner is silent: an owner that keeps the queue
 // full is held to the same bound and Cancel.
-Wait nextEvent(Transfer& t, PasteReceiveWatch& watch, std::size_t received, std::size_t announced, XEvent& event)
+Wait nextEvent(Transfer& t, Pace& pace, std::size_t received, std::size_t announced, XEvent& event)
 {
     Display* const display = t.c.display;
     for (;;) {
-        switch (watch.step(received, announced)) {
+        switch (pace.step(received, announced)) {
         case PasteReceiveWatch::Verdict::CANCELLED:
             return Wait::CANCELLED;
         case PasteReceiveWatch::Verdict::TIMED_OUT:
@@ -182,11 +221,10 @@ Wait nextEvent(Transfer& t, PasteReceiveWatch& watch, std::size_t received, std:
         case PasteReceiveWatch::Verdict::GOING:
             break;
         }
-        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
-            loop->YieldFor(wxEVT_CATEGORY_CLIPBOARD);
+        pace.yield();
         if (XPending(display) == 0) {
             pollfd fd{ConnectionNumber(display), POLLIN, 0};
-            poll(&fd, 1, static_cast<int>(std::min<kel::u32>(watch.nextStepIn(), 10)));
+            poll(&fd, 1, static_cast<int>(std::min<kel::u32>(pace.watch.nextStepIn(), 10)));
             continue;
         }
         XNextEvent(display, &event);
@@ -263,7 +301,7 @@ Result takeProperty(Transfer& t, std::size_t size, PasteIntake& intake)
     return intake.take(reinterpret_cast<const char*>(value.data), value.items) ? Result::READ : Result::STOPPED;
 }
 
-Result readIncrementally(Transfer& t, Atom wanted, PasteIntake& intake, PasteReceiveWatch& watch)
+Result readIncrementally(Transfer& t, Atom wanted, PasteIntake& intake, Pace& pace)
 {
     Connection& c = t.c;
     // The announced size, a lower bound of the whole.
@@ -283,7 +321,7 @@ Result readIncrementally(Transfer& t, Atom wanted, PasteIntake& intake, PasteRec
     XFlush(c.display);
     XEvent event;
     for (;;) {
-        const Wait wait = nextEvent(t, watch, intake.receivedBytes(), announced, event);
+        const Wait wait = nextEvent(t, pace, intake.receivedBytes(), announced, event);
         if (wait != Wait::EVENT)
             return resultOf(wait);
         if (event.type != PropertyNotify || event.xproperty.atom != c.property ||
@@ -295,7 +333,7 @@ Result readIncrementally(Transfer& t, Atom wanted, PasteIntake& intake, PasteRec
         if (shape.size == 0)
             return Result::READ;
         if (!readable(c, wanted, shape, intake))
-            return Result::FAILED;
+            return Result::UNUSABLE;
         if (!intake.admits(shape.size))
             return Result::STOPPED;
         const Result piece = takeProperty(t, shape.size, intake);
@@ -304,6 +342,91 @@ Result readIncrementally(Transfer& t, Atom wanted, PasteIntake& intake, PasteRec
         XDeleteProperty(c.display, t.window, c.property);
         XFlush(c.display);
     }
+}
+
+// Asks the owner for the clipboard in the target and waits for its answer:
+// READ with the shape of what it wrote, NOT_OFFERED when it refused.
+Result request(Transfer& t, Atom wanted, Pace& pace, PropertyShape& shape)
+{
+    Connection& c = t.c;
+    XConvertSelection(c.display, c.clipboard, wanted, c.property, t.window, CurrentTime);
+    XFlush(c.display);
+    XEvent event;
+    do {
+        const Wait wait = nextEvent(t, pace, 0, 0, event);
+        if (wait != Wait::EVENT)
+            return resultOf(wait);
+    } while (event.type != SelectionNotify || event.xselection.target != wanted);
+    if (event.xselection.property == None)
+        return Result::NOT_OFFERED;
+    return probeProperty(t, shape) ? Result::READ : Result::FAILED;
+}
+
+Result fetch(Transfer& t, Atom wanted, PasteIntake& intake, Pace& pace)
+{
+    Connection& c = t.c;
+    PropertyShape shape;
+    const Result asked = request(t, wanted, pace, shape);
+    if (asked != Result::READ)
+        return asked;
+    if (shape.type == c.incr)
+        return readIncrementally(t, wanted, intake, pace);
+    if (!readable(c, wanted, shape, intake))
+        return Result::UNUSABLE;
+    if (!intake.announce(shape.size))
+        return Result::STOPPED;
+    return takeProperty(t, shape.size, intake);
+}
+
+// The names of the atoms, skipping any the display does not know.
+std::vector<std::string> atomNames(Connection& c, ErrorTrap& trap, Atom* atoms, int count)
+{
+    std::vector<std::string> names;
+    std::vector<char*> found(static_cast<std::size_t>(count), nullptr);
+    if (!XGetAtomNames(c.display, atoms, count, found.data()) || trap.failed()) {
+        // One unknown atom fails the whole request: ask one at a time.
+        for (int i = 0; i < count; ++i) {
+            if (found[static_cast<std::size_t>(i)])
+                continue;
+            found[static_cast<std::size_t>(i)] = XGetAtomName(c.display, atoms[i]);
+        }
+    }
+    for (char* name : found) {
+        if (!name)
+            continue;
+        names.emplace_back(name);
+        XFree(name);
+    }
+    return names;
+}
+
+Result listTargets(Transfer& t, ErrorTrap& trap, Pace& pace, std::vector<std::string>& targets)
+{
+    Connection& c = t.c;
+    PropertyShape shape;
+    const Result asked = request(t, c.targets, pace, shape);
+    if (asked != Result::READ)
+        return asked;
+    if (shape.format != 32 || (shape.type != XA_ATOM && shape.type != c.targets))
+        return Result::UNUSABLE;
+    const std::size_t count = std::min(shape.size / 4, X11ClipboardReader::kMaxTargets);
+    PropertyValue value;
+    if (!getProperty(t, static_cast<long>(count), value) || value.format != 32)
+        return Result::FAILED;
+    // Items of 32-bit data come as longs, however wide those are.
+    targets = atomNames(c, trap, reinterpret_cast<Atom*>(value.data),
+                        static_cast<int>(std::min<unsigned long>(value.items, count)));
+    return Result::READ;
+}
+
+// The reader's connection, open on the toolkit's display; null when there is none.
+Connection* openConnection()
+{
+    Connection& c = connection();
+    Display* toolkit = toolkitDisplay();
+    if (!toolkit || !c.open(DisplayString(toolkit)))
+        return nullptr;
+    return &c;
 }
 
 } // namespace
@@ -317,40 +440,52 @@ bool applies()
            !heldByThisProcess();
 }
 
-Result read(const char* target, PasteIntake& intake, const SPasteReceiveBounds& bounds)
+Receive::Receive(const SPasteReceiveBounds& bounds, PasteInputHold* hold)
+    : watch(getUserPrompt(), bounds), hold(hold)
 {
-    Connection& c = connection();
-    Display* toolkit = toolkitDisplay();
-    if (!toolkit || !c.open(DisplayString(toolkit)))
+    if (!wxEventLoopBase::GetActive() && wxTheApp) {
+        ownLoop.reset(wxTheApp->GetTraits()->CreateEventLoop());
+        activeLoop = std::make_unique<wxEventLoopActivator>(ownLoop.get());
+    }
+}
+
+Receive::~Receive()
+{
+    if (hold)
+        hold->receiveEnded();
+}
+
+Result Receive::offers(std::vector<std::string>& targets)
+{
+    targets.clear();
+    Connection* c = openConnection();
+    if (!c)
         return Result::FAILED;
-    ErrorTrap trap(c.display);
-    Transfer t(c);
+    ErrorTrap trap(c->display);
+    Transfer t(*c);
     if (!t.watchOwner(trap))
         return Result::FAILED;
-    PasteReceiveWatch watch(getUserPrompt(), bounds);
-    const Atom wanted = XInternAtom(c.display, target, False);
-    XConvertSelection(c.display, c.clipboard, wanted, c.property, t.window, CurrentTime);
-    XFlush(c.display);
+    Pace pace{watch, hold};
+    return listTargets(t, trap, pace, targets);
+}
 
-    XEvent event;
-    do {
-        const Wait wait = nextEvent(t, watch, 0, 0, event);
-        if (wait != Wait::EVENT)
-            return resultOf(wait);
-    } while (event.type != SelectionNotify || event.xselection.target != wanted);
-    if (event.xselection.property == None)
-        return Result::NOT_OFFERED;
+Result Receive::read(const char* target, PasteIntake& intake)
+{
+    Connection* c = openConnection();
+    if (!c)
+        return Result::FAILED;
+    ErrorTrap trap(c->display);
+    Transfer t(*c);
+    if (!t.watchOwner(trap))
+        return Result::FAILED;
+    Pace pace{watch, hold};
+    return fetch(t, XInternAtom(c->display, target, False), intake, pace);
+}
 
-    PropertyShape shape;
-    if (!probeProperty(t, shape))
-        return Result::FAILED;
-    if (shape.type == c.incr)
-        return readIncrementally(t, wanted, intake, watch);
-    if (!readable(c, wanted, shape, intake))
-        return Result::FAILED;
-    if (!intake.announce(shape.size))
-        return Result::STOPPED;
-    return takeProperty(t, shape.size, intake);
+Result read(const char* target, PasteIntake& intake, const SPasteReceiveBounds& bounds)
+{
+    Receive receive(bounds);
+    return receive.read(target, intake);
 }
 
 } // namespace X11ClipboardReader

@@ -9,12 +9,14 @@
 // bytes are fetched.
 //
 // The other program does not decide how long the window waits: the whole
-// receive has one bound, a receive that takes longer than a moment shows the
-// prompt's progress with Cancel (PasteReceiveWatch), and an owner whose
-// window goes away is given up on at once. While it waits, the toolkit's
-// clipboard events are handled as during the toolkit's own fetch.
+// paste, asking what is offered as well as fetching it, has one bound; a
+// paste that takes longer than a moment shows the prompt's progress with
+// Cancel (PasteReceiveWatch); and an owner whose window goes away is given up
+// on at once. While it waits, the toolkit's clipboard events are handled as
+// during the toolkit's own fetch, and the user's input is held for after the
+// paste (PasteInputHold).
 //
-// Each receive gets a window of its own, destroyed when the receive ends
+// Each request gets a window of its own, destroyed when the receive ends
 // however it ends: what the owner put there goes with it (a refused offer
 // leaves nothing in the display server), and destroying the requestor's
 // window is how the inter-client conventions abandon an incremental
@@ -23,9 +25,16 @@
 // It applies only on an X display and only while another client holds the
 // clipboard: the toolkit answers its own process without the display in
 // between, from what this program copied.
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "app/paste/PasteReceiveWatch.h"
 
+class PasteInputHold;
 class PasteIntake;
+class wxEventLoopBase;
+class wxEventLoopActivator;
 
 namespace X11ClipboardReader {
 
@@ -36,9 +45,12 @@ enum class Result {
     STOPPED,
     // The owner does not convert the clipboard to the target.
     NOT_OFFERED,
+    // The owner answered in a type or format no paste reads (an atom, 16- or
+    // 32-bit data): another form of the same content may still do.
+    UNUSABLE,
     // Nothing or not all of it came (the owner went away, fell silent past the
-    // bound, or answered in a type or format no paste reads), or the display
-    // could not be reached.
+    // bound, or named a property it never wrote), or the display could not be
+    // reached.
     FAILED,
     // The user cancelled the receive.
     CANCELLED,
@@ -47,11 +59,43 @@ enum class Result {
 // Whether another client of this process's X display holds the clipboard.
 bool applies();
 
-// Asks the owner for the clipboard in the target (an atom's name: "UTF8_STRING",
-// "STRING", a private format) and feeds the intake, within the bounds.
+// One paste from the clipboard's owner: what it offers, then each form the
+// paste tries, all under one watch. The bound counts from the first request
+// to the last byte however many requests the paste makes (a form held and
+// then refused leaves the next one only what is left), one progress shows
+// for all of them, and once the receive is cancelled or past its bound every
+// later request ends at once the same way.
+class Receive {
+public:
+    // hold, when given, keeps the user's input while the receive is quiet and
+    // ends the receive on Escape while the progress shows.
+    explicit Receive(const SPasteReceiveBounds& bounds = SPasteReceiveBounds(), PasteInputHold* hold = nullptr);
+    ~Receive();
+    Receive(const Receive&) = delete;
+    Receive& operator=(const Receive&) = delete;
+
+    // The targets the owner names for the clipboard (its answer to TARGETS):
+    // READ with the names, NOT_OFFERED when it gives no list.
+    Result offers(std::vector<std::string>& targets);
+    // Asks the owner for the clipboard in the target (an atom's name:
+    // "UTF8_STRING", "STRING", a private format) and feeds the intake.
+    Result read(const char* target, PasteIntake& intake);
+
+private:
+    // A command run outside any event loop (as tests run one) waits in a loop of its own.
+    std::unique_ptr<wxEventLoopBase> ownLoop;
+    std::unique_ptr<wxEventLoopActivator> activeLoop;
+    PasteReceiveWatch watch;
+    PasteInputHold* hold;
+};
+
+// One request in a receive of its own.
 Result read(const char* target, PasteIntake& intake, const SPasteReceiveBounds& bounds = SPasteReceiveBounds());
 
 // The name of the property the reader asks owners to write to.
 constexpr const char* kPropertyName = "SKEMIO_PASTE";
+
+// At most this many targets of an owner's list are read; the rest are ignored.
+constexpr std::size_t kMaxTargets = 1024;
 
 } // namespace X11ClipboardReader

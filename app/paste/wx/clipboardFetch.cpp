@@ -3,7 +3,10 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 
+#include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/paste/PasteIntake.h"
 #include "app/paste/wx/X11ClipboardReader.h"
@@ -62,66 +65,154 @@ namespace clipboardFetch {
 
 namespace {
 
-Outcome outcomeOf(X11ClipboardReader::Result result)
+using X11ClipboardReader::Result;
+
+bool listed(const std::vector<std::string>& targets, const char* target)
 {
-    switch (result) {
-    case X11ClipboardReader::Result::READ:
-    case X11ClipboardReader::Result::STOPPED:
-        return Outcome::FETCHED;
-    case X11ClipboardReader::Result::CANCELLED:
-        return Outcome::CANCELLED;
-    case X11ClipboardReader::Result::NOT_OFFERED:
-    case X11ClipboardReader::Result::FAILED:
-        break;
+    return std::find(targets.begin(), targets.end(), target) != targets.end();
+}
+
+bool listsPicture(const std::vector<std::string>& targets)
+{
+    return std::any_of(targets.begin(), targets.end(),
+                       [](const std::string& target) { return target.rfind("image/", 0) == 0; });
+}
+
+// A paste that could not be read: the paste tells about it.
+SReceivedPaste notReceived(bool textWanted)
+{
+    SReceivedPaste out;
+    if (textWanted) {
+        out.kind = SReceivedPaste::Kind::TEXT;
+        out.text.state = SPastedText::State::NOT_RECEIVED;
+    } else {
+        out.kind = SReceivedPaste::Kind::ELEMENTS;
     }
-    return Outcome::FAILED;
+    return out;
+}
+
+SReceivedPaste cancelled()
+{
+    return SReceivedPaste();
+}
+
+// Elements from the owner; NOT_OFFERED when it refused the format after all.
+Result readElements(X11ClipboardReader::Receive& receive, SReceivedPaste& out)
+{
+    PasteIntake intake(PasteIntake::Kind::ELEMENTS);
+    const Result result = receive.read(CLIPBOARD_ELEMENTS_FORMAT, intake);
+    if (result == Result::NOT_OFFERED || result == Result::CANCELLED)
+        return result;
+    out.kind = SReceivedPaste::Kind::ELEMENTS;
+    if (result == Result::READ)
+        out.elements = ClipboardTransfer::readPastedElements(intake.bytes().data(), intake.bytes().size());
+    return result;
+}
+
+// Text from the owner, in the first form that arrives: READ or STOPPED with
+// the text in out; UNUSABLE when a form came that no paste reads and no other
+// arrived; NOT_OFFERED when every form asked for was refused, or none was
+// asked for (*asked false: the list names none).
+Result readText(X11ClipboardReader::Receive& receive, const std::vector<std::string>* targets, SReceivedPaste& out,
+                bool* asked)
+{
+    const struct {
+        const char* target;
+        PasteIntake::Kind kind;
+    } forms[] = {{"UTF8_STRING", PasteIntake::Kind::UTF8_TEXT}, {"STRING", PasteIntake::Kind::LATIN1_TEXT}};
+    *asked = false;
+    Result last = Result::NOT_OFFERED;
+    for (const auto& form : forms) {
+        if (targets && !listed(*targets, form.target))
+            continue;
+        *asked = true;
+        PasteIntake intake(form.kind);
+        const Result result = receive.read(form.target, intake);
+        if (result == Result::READ || result == Result::STOPPED) {
+            out.kind = SReceivedPaste::Kind::TEXT;
+            out.text = intake.text();
+            return result;
+        }
+        if (result == Result::CANCELLED || result == Result::FAILED)
+            return result;
+        // A form refused or unusable leaves the next one what is left of the bound.
+        if (result == Result::UNUSABLE)
+            last = result;
+    }
+    return last;
+}
+
+SReceivedPaste receiveFromAnotherProgram(bool textWanted, PasteInputHold* hold, const SPasteReceiveBounds& bounds)
+{
+    X11ClipboardReader::Receive receive(bounds, hold);
+    std::vector<std::string> targets;
+    const Result asked = receive.offers(targets);
+    if (asked == Result::CANCELLED)
+        return cancelled();
+    if (asked == Result::FAILED)
+        return notReceived(textWanted);
+    // An owner that gives no list is asked for each form in turn.
+    const std::vector<std::string>* list = asked == Result::READ ? &targets : nullptr;
+
+    SReceivedPaste out;
+    if (!list || listed(targets, CLIPBOARD_ELEMENTS_FORMAT)) {
+        const Result elements = readElements(receive, out);
+        if (elements == Result::CANCELLED)
+            return cancelled();
+        if (elements != Result::NOT_OFFERED)
+            return out;
+        if (list)
+            return notReceived(textWanted);
+    }
+    if (textWanted) {
+        bool asked = false;
+        const Result text = readText(receive, list, out, &asked);
+        if (text == Result::CANCELLED)
+            return cancelled();
+        if (out.kind == SReceivedPaste::Kind::TEXT)
+            return out;
+        // Listed and not delivered, or delivered in no form a paste reads.
+        if (text == Result::FAILED || text == Result::UNUSABLE || (list && asked))
+            return notReceived(true);
+    }
+    if (list && listsPicture(targets))
+        out.kind = SReceivedPaste::Kind::PICTURE;
+    return out;
+}
+
+// This program's own copy, answered by the toolkit at once.
+SReceivedPaste receiveFromToolkit(bool textWanted)
+{
+    SReceivedPaste out;
+    if (wxTheClipboard->IsSupported(wxDataFormat(CLIPBOARD_ELEMENTS_FORMAT))) {
+        PastedElementBytes elements;
+        out.kind = SReceivedPaste::Kind::ELEMENTS;
+        if (wxTheClipboard->GetData(elements))
+            out.elements = elements.loaded;
+        return out;
+    }
+    // Asked for Unicode text, the toolkit answers for X's plain STRING too.
+    if (!textWanted || !wxTheClipboard->IsSupported(wxDF_UNICODETEXT)) {
+        if (wxTheClipboard->IsSupported(wxDF_BITMAP))
+            out.kind = SReceivedPaste::Kind::PICTURE;
+        return out;
+    }
+    PastedTextBytes text;
+    out.kind = SReceivedPaste::Kind::TEXT;
+    if (wxTheClipboard->GetData(text))
+        out.text = std::move(text.read);
+    else
+        out.text.state = SPastedText::State::NOT_RECEIVED;
+    return out;
 }
 
 } // namespace
 
-Outcome text(SPastedText& out)
+SReceivedPaste receive(bool textWanted, PasteInputHold* hold, const SPasteReceiveBounds& bounds)
 {
-    out = SPastedText();
-    out.state = SPastedText::State::NOT_RECEIVED;
-    if (X11ClipboardReader::applies()) {
-        const struct {
-            const char* target;
-            PasteIntake::Kind kind;
-        } forms[] = {{"UTF8_STRING", PasteIntake::Kind::UTF8_TEXT}, {"STRING", PasteIntake::Kind::LATIN1_TEXT}};
-        for (const auto& form : forms) {
-            PasteIntake intake(form.kind);
-            const X11ClipboardReader::Result result = X11ClipboardReader::read(form.target, intake);
-            if (result == X11ClipboardReader::Result::NOT_OFFERED)
-                continue;
-            const Outcome outcome = outcomeOf(result);
-            if (outcome == Outcome::FETCHED)
-                out = intake.text();
-            return outcome;
-        }
-        return Outcome::FAILED;
-    }
-    PastedTextBytes text;
-    if (!wxTheClipboard->GetData(text))
-        return Outcome::FAILED;
-    out = std::move(text.read);
-    return Outcome::FETCHED;
-}
-
-Outcome elements(kel::RefPtr<WebDocument>& out)
-{
-    out = kel::RefPtr<WebDocument>();
-    if (X11ClipboardReader::applies()) {
-        PasteIntake intake(PasteIntake::Kind::ELEMENTS);
-        const Outcome outcome = outcomeOf(X11ClipboardReader::read(CLIPBOARD_ELEMENTS_FORMAT, intake));
-        if (outcome == Outcome::FETCHED && !intake.stopped())
-            out = ClipboardTransfer::readPastedElements(intake.bytes().data(), intake.bytes().size());
-        return outcome;
-    }
-    PastedElementBytes elements;
-    if (!wxTheClipboard->GetData(elements))
-        return Outcome::FAILED;
-    out = elements.loaded;
-    return Outcome::FETCHED;
+    if (X11ClipboardReader::applies())
+        return receiveFromAnotherProgram(textWanted, hold, bounds);
+    return receiveFromToolkit(textWanted);
 }
 
 } // namespace clipboardFetch

@@ -13,6 +13,7 @@
 
 #include "app/paste/PasteIntake.h"
 #include "app/paste/wx/X11ClipboardReader.h"
+#include "app/paste/wx/clipboardFetch.h"
 #include "tests/support/HostileClipboardOwner.h"
 #include "tests/support/ScriptedPrompt.h"
 
@@ -28,16 +29,33 @@ const SPasteReceiveBounds kShort{1500, 600000, 50};
 // The program's own bound, for cases that must end long before it.
 const SPasteReceiveBounds kLong{};
 
+// How long a receive may take: at least its short bound when it must wait it
+// out, and well below what waiting again (per piece, per form) would take; a
+// receive that ends at once (an owner gone, an unusable answer) ends in a
+// small part of the program's bound, not near it.
+struct Took {
+    long long atLeast;
+    long long below;
+};
+const Took kAtTheShortBound{kShort.wholeMilliseconds, 4 * kShort.wholeMilliseconds};
+const Took kAtOnce{0, kLong.wholeMilliseconds / 10};
+
 struct Case {
     const char* name;
     HostileClipboardOwner::Script script;
     const SPasteReceiveBounds* bounds;
+    Took took;
     Result result;
     // What the text reads as afterwards (STOPPED and READ).
     State state;
     // The owner saw its transfer abandoned (its window destroyed mid-way).
     bool abandoned;
+    // The bytes were refused from their size: none reached the intake.
+    bool refusedUnread;
 };
+
+// The clocks of the test and of the receive read milliseconds apart.
+constexpr long long kClockSkew = 2;
 
 long long millisecondsSince(std::chrono::steady_clock::time_point start)
 {
@@ -64,26 +82,36 @@ TEST(ReaderOfTheXClipboard, AHostileOwnerNeitherHoldsTheReceiveNorLeavesAnything
     const std::string hugePiece(64u << 20, 'h');
     // Records a progress, should a receive outlast its quiet time on a busy machine.
     ScriptedPrompt prompt;
+    // A trickle of four bytes, 20 ms apart, takes at least 80 ms.
+    const Took quickTrickle{80, kLong.wholeMilliseconds / 10};
     const Case cases[] = {
         // A trickle that would finish well within the bound pastes: the bound is not a silence.
-        {"a quick trickle", script(Answer::TRICKLE, "abcd", 20), &kLong, Result::READ, State::TEXT, false},
-        {"a trickle of a byte a second", script(Answer::TRICKLE, "abcd", 1000), &kShort, Result::FAILED,
-         State::NOT_RECEIVED, true},
-        {"a stop after a piece", script(Answer::STOPS, "abcd"), &kShort, Result::FAILED, State::NOT_RECEIVED, true},
-        {"no end mark", script(Answer::NO_END_MARK, "abcd"), &kShort, Result::FAILED, State::NOT_RECEIVED, true},
-        {"never an answer", script(Answer::NEVER_ANSWERS, "abcd"), &kShort, Result::FAILED, State::NOT_RECEIVED, false},
-        {"a death before the first piece", script(Answer::DIES, "abcd", 0, 0), &kLong, Result::FAILED,
-         State::NOT_RECEIVED, false},
-        {"a death mid-transfer", script(Answer::DIES, "abcd", 0, 2), &kLong, Result::FAILED, State::NOT_RECEIVED,
+        {"a quick trickle", script(Answer::TRICKLE, "abcd", 20), &kLong, quickTrickle, Result::READ, State::TEXT, false,
          false},
-        {"an atom", script(Answer::ATOM_TYPE, "abcd"), &kLong, Result::FAILED, State::NOT_RECEIVED, false},
-        {"16-bit data", script(Answer::FORMAT_16, "abcd"), &kLong, Result::FAILED, State::NOT_RECEIVED, false},
-        {"32-bit data", script(Answer::FORMAT_32, "abcd"), &kLong, Result::FAILED, State::NOT_RECEIVED, false},
-        {"a deleted property", script(Answer::DELETED_PROPERTY, "abcd"), &kLong, Result::FAILED, State::NOT_RECEIVED,
+        {"a trickle of a byte a second", script(Answer::TRICKLE, "abcd", 1000), &kShort, kAtTheShortBound,
+         Result::FAILED, State::NOT_RECEIVED, true, false},
+        {"a stop after a piece", script(Answer::STOPS, "abcd"), &kShort, kAtTheShortBound, Result::FAILED,
+         State::NOT_RECEIVED, true, false},
+        {"no end mark", script(Answer::NO_END_MARK, "abcd"), &kShort, kAtTheShortBound, Result::FAILED,
+         State::NOT_RECEIVED, true, false},
+        {"never an answer", script(Answer::NEVER_ANSWERS, "abcd"), &kShort, kAtTheShortBound, Result::FAILED,
+         State::NOT_RECEIVED, false, false},
+        {"a death before the first piece", script(Answer::DIES, "abcd", 0, 0), &kLong, kAtOnce, Result::FAILED,
+         State::NOT_RECEIVED, false, false},
+        {"a death mid-transfer", script(Answer::DIES, "abcd", 0, 2), &kLong, kAtOnce, Result::FAILED,
+         State::NOT_RECEIVED, false, false},
+        {"an atom", script(Answer::ATOM_TYPE, "abcd"), &kLong, kAtOnce, Result::UNUSABLE, State::NOT_RECEIVED, false,
          false},
-        {"12 MB in one property", script(Answer::WHOLE, twelveMB), &kLong, Result::STOPPED, State::TOO_LONG, false},
+        {"16-bit data", script(Answer::FORMAT_16, "abcd"), &kLong, kAtOnce, Result::UNUSABLE, State::NOT_RECEIVED,
+         false, false},
+        {"32-bit data", script(Answer::FORMAT_32, "abcd"), &kLong, kAtOnce, Result::UNUSABLE, State::NOT_RECEIVED,
+         false, false},
+        {"a deleted property", script(Answer::DELETED_PROPERTY, "abcd"), &kLong, kAtOnce, Result::FAILED,
+         State::NOT_RECEIVED, false, false},
+        {"12 MB in one property", script(Answer::WHOLE, twelveMB), &kLong, kAtOnce, Result::STOPPED, State::TOO_LONG,
+         false, true},
         {"one piece of 64 MiB announced as a byte", script(Answer::ONE_HUGE_PIECE, hugePiece, 0, 1, 1), &kLong,
-         Result::STOPPED, State::TOO_LONG, true},
+         kAtOnce, Result::STOPPED, State::TOO_LONG, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,17 +122,16 @@ TEST(ReaderOfTheXClipboard, AHostileOwnerNeitherHoldsTheReceiveNorLeavesAnything
         const Result result = X11ClipboardReader::read("UTF8_STRING", intake, *c.bounds);
         const long long took = millisecondsSince(start);
         EXPECT_EQ(result, c.result);
-        if (c.bounds == &kShort) {
-            EXPECT_GE(took, static_cast<long long>(kShort.wholeMilliseconds)) << "it ended at the bound";
-        } else {
-            // Far below the program's own bound: not waited out.
-            EXPECT_LT(took, static_cast<long long>(kLong.wholeMilliseconds) / 2);
-        }
+        EXPECT_GE(took + kClockSkew, c.took.atLeast);
+        EXPECT_LT(took, c.took.below);
         if (result == Result::READ || result == Result::STOPPED) {
             EXPECT_EQ(intake.text().state, c.state);
         }
         if (result == Result::READ) {
             EXPECT_TRUE(intake.text().text == L"abcd");
+        }
+        if (c.refusedUnread) {
+            EXPECT_EQ(intake.receivedBytes(), 0u) << "refused from its size, before its bytes were fetched";
         }
 
         ASSERT_EQ(owner.requests().size(), 1u);
@@ -136,4 +163,57 @@ TEST(ReaderOfTheXClipboard, CancelInTheProgressEndsTheReceive)
     ASSERT_EQ(owner.requests().size(), 1u);
     EXPECT_EQ(HostileClipboardOwner::propertiesOn(owner.requests()[0].requestor), -1);
     EXPECT_TRUE(owner.waitUntil([&] { return !owner.abandoned().empty(); }));
+}
+
+// The whole paste has the one bound, asking what is offered as well as
+// fetching it, however many forms it tries; a form that comes in no type a
+// paste reads gives way to the next.
+TEST(ReaderOfTheXClipboard, AWholePasteHasOneBoundWhateverFormsItTries)
+{
+    ScriptedPrompt prompt;
+    {
+        SCOPED_TRACE("an owner that hangs before it says what it offers");
+        HostileClipboardOwner owner(script(Answer::WHOLE, "abcd"));
+        ASSERT_TRUE(owner.owns());
+        owner.hang();
+        const auto start = std::chrono::steady_clock::now();
+        const SReceivedPaste got = clipboardFetch::receive(true, nullptr, kShort);
+        const long long took = millisecondsSince(start);
+        EXPECT_GE(took + kClockSkew, kAtTheShortBound.atLeast);
+        EXPECT_LT(took, kAtTheShortBound.below);
+        EXPECT_EQ(got.kind, SReceivedPaste::Kind::TEXT);
+        EXPECT_EQ(got.text.state, State::NOT_RECEIVED) << "the paste says so";
+    }
+    {
+        SCOPED_TRACE("UTF-8 held, then refused; then Latin-1 trickles");
+        HostileClipboardOwner::Script s = script(Answer::TRICKLE, "abcd", 1000);
+        s.target = "STRING";
+        s.refusedTarget = "UTF8_STRING";
+        s.refusedAfter = 3000;
+        HostileClipboardOwner owner(s);
+        ASSERT_TRUE(owner.owns());
+        // A bound per form would end 3 s + the bound after the start.
+        const SPasteReceiveBounds bounds{4000, 600000, 50};
+        const auto start = std::chrono::steady_clock::now();
+        const SReceivedPaste got = clipboardFetch::receive(true, nullptr, bounds);
+        const long long took = millisecondsSince(start);
+        EXPECT_GE(took + kClockSkew, static_cast<long long>(bounds.wholeMilliseconds));
+        EXPECT_LT(took, static_cast<long long>(s.refusedAfter + bounds.wholeMilliseconds) - 500);
+        EXPECT_EQ(owner.requests().size(), 1u) << "Latin-1 was asked for after the refusal";
+        EXPECT_EQ(got.kind, SReceivedPaste::Kind::TEXT);
+        EXPECT_EQ(got.text.state, State::NOT_RECEIVED);
+    }
+    {
+        SCOPED_TRACE("UTF-8 as an atom, Latin-1 as text");
+        HostileClipboardOwner::Script s = script(Answer::WHOLE, "caf\xe9");
+        s.target = "STRING";
+        s.refusedTarget = "UTF8_STRING";
+        s.refusalIsAnAtom = true;
+        HostileClipboardOwner owner(s);
+        ASSERT_TRUE(owner.owns());
+        const SReceivedPaste got = clipboardFetch::receive(true, nullptr, kLong);
+        EXPECT_EQ(got.kind, SReceivedPaste::Kind::TEXT);
+        EXPECT_EQ(got.text.state, State::TEXT);
+        EXPECT_TRUE(got.text.text == L"caf\u00e9");
+    }
 }
