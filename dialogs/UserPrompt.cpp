@@ -11,6 +11,7 @@
 #include <wx/printdlg.h>
 #include <wx/progdlg.h>
 #include <wx/toplevel.h>
+#include <wx/weakref.h>
 
 #include "core/kelWxString.h"
 #include "dialogs/HeldPrompts.h"
@@ -141,6 +142,7 @@ public:
     {
         endProgress();
         progressWait = std::make_unique<HeldPrompts::Wait>(getHeldPrompts());
+        focusBefore = wxWindow::FindFocus();
         // Application-modal: nothing else takes input while the work goes on,
         // so nothing can change what the work is reading or writing.
         const int style = wxPD_APP_MODAL | wxPD_AUTO_HIDE | (cancellable ? wxPD_CAN_ABORT : 0);
@@ -162,14 +164,23 @@ public:
 
     void endProgress() override
     {
+        const bool shown = progress != nullptr;
         progress.reset();
         progressWait.reset();
+        // Disabling the windows took the keyboard from the one that had it,
+        // and the toolkit does not give it back: what the user types next
+        // (or typed while the work went on, given back after it) goes there.
+        if (shown && focusBefore && wxWindow::FindFocus() != focusBefore.get())
+            focusBefore->SetFocus();
+        focusBefore = nullptr;
     }
 
 private:
     static constexpr int kProgressSteps = 1000;
 
     std::unique_ptr<wxProgressDialog> progress;
+    // Where the keyboard was when the progress began.
+    wxWeakRef<wxWindow> focusBefore;
     // A progress is a wait from its beginning to its end.
     std::unique_ptr<HeldPrompts::Wait> progressWait;
 

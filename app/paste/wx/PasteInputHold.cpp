@@ -199,11 +199,3 @@ void PasteInputHold::receiveEnded()
     toolkit().snooperRemove(snooper);
     snooper = 0;
 }
-
-std::size_t PasteInputHold::heldInput() const
-{
-    std::size_t count = 0;
-    for (const Held::Event& e : held->events)
-        count += e.input ? 1 : 0;
-    return count;
-}

@@ -17,8 +17,6 @@
 // Lives for the whole paste, from the first request to the pasted result
 // (and its message, if any): the held input comes back when it goes. On a
 // display the toolkit does not drive through GDK it holds nothing.
-#include <cstddef>
-
 class PasteInputHold {
 public:
     PasteInputHold();
@@ -38,9 +36,6 @@ public:
     void receiveEnded();
     // Whether Escape was pressed while the progress showed.
     bool escapePressed() const { return escaped; }
-
-    // Input events held now (for tests).
-    std::size_t heldInput() const;
 
 private:
     struct Held;

@@ -12,6 +12,7 @@
 #include <wx/uiaction.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -366,7 +367,7 @@ TEST_F(MainFrameEditTest, TextBeingEditedOnTheCanvasTakesTheEditCommands)
     text->setCaretPosition(5);
     const int layouts = canvas->GetLayoutCount();
     dialog_test::Input().key('V', wxMOD_CONTROL);
-    pump(100);
+    dialog_test::pumpUntil([&] { return std::wstring(text->getText().c_str()) == L"helloXY world"; });
     EXPECT_EQ(std::wstring(text->getText().c_str()), L"helloXY world");
     EXPECT_EQ(undoSteps(), steps + 1);
     EXPECT_GT(canvas->GetLayoutCount(), layouts);
@@ -428,11 +429,11 @@ TEST_F(MainFrameEditTest, PastedTextTooLongOrUnreadableIsRefusedAndTheWindowAnsw
     const char notUtf8[] = "ab\xff\xfe\xc0";
     prompt.acknowledgeMessage().acknowledgeMessage();
     dialog_test::Input().key('V', wxMOD_CONTROL);
-    pump(100);
+    dialog_test::pumpUntil([&] { return prompt.asked().size() == 1; });
     unreadable->SetData(sizeof notUtf8 - 1, notUtf8);
     putOnClipboard(unreadable);
     dialog_test::Input().key('V', wxMOD_CONTROL);
-    pump(100);
+    dialog_test::pumpUntil([&] { return prompt.asked().size() == 2; });
     ASSERT_EQ(prompt.asked().size(), 2u);
     EXPECT_NE(prompt.asked()[0].message.find(L"2\u202F000\u202F001"), std::wstring::npos) << "its length";
     EXPECT_NE(prompt.asked()[1].message.find(L"UTF-8"), std::wstring::npos);
@@ -457,7 +458,7 @@ TEST_F(MainFrameEditTest, PastedTextTooLongOrUnreadableIsRefusedAndTheWindowAnsw
     EXPECT_EQ(undoSteps(), steps + 1);
     EXPECT_GT(paints, 0);
     dialog_test::Input().key('Z');
-    pump(100);
+    dialog_test::pumpUntil([&] { return text->getTextLength() == static_cast<kel::s32>(6 + lines.size()); });
     EXPECT_EQ(text->getTextLength(), static_cast<kel::s32>(6 + lines.size()));
     canvas->Unbind(wxEVT_PAINT, onPaint);
 }
@@ -572,7 +573,7 @@ TEST_F(MainFrameEditTest, HugeTextFromAnotherProgramIsRefusedWhileTheWindowAnswe
     }
 
     dialog_test::Input().key('Z');
-    pump(100);
+    dialog_test::pumpUntil([&] { return text->getTextLength() == 6; });
     EXPECT_EQ(text->getTextLength(), 6);
 }
 
@@ -660,7 +661,7 @@ TEST_F(MainFrameEditTest, AMessageDueWhileAPasteArrivesComesAfterItAndTheWindowA
 
         const kel::s32 length = text->getTextLength();
         dialog_test::Input().key('Z');
-        pump(100);
+        dialog_test::pumpUntil([&] { return text->getTextLength() == length + 1; });
         EXPECT_EQ(text->getTextLength(), length + 1) << "the next key went into the text";
         prompt.forget();
     }
@@ -749,7 +750,7 @@ public:
         told.push_back(message.c_str());
     }
     kel::core::stringw chooseFileToOpen(const SFileChoice&) override { return kel::core::stringw(); }
-    kel::core::stringw chooseFileToSave(const SFileChoice&, int*) override { return kel::core::stringw(); }
+    kel::core::stringw chooseFileToSave(const SFileChoice&, int*) override { return saveAs.c_str(); }
     int runModal(wxDialog&) override { return wxID_CANCEL; }
     bool choosePageSetup(wxPageSetupDialogData&) override { return false; }
     bool print(wxPrintout&, wxPrintDialogData&) override { return false; }
@@ -761,6 +762,8 @@ public:
     void endProgress() override { toolkit.endProgress(); }
 
     std::vector<std::wstring> told;
+    // The name Save As is given (none: it is cancelled).
+    std::wstring saveAs;
 
 private:
     IUserPrompt& toolkit;
@@ -835,15 +838,150 @@ TEST_F(MainFrameEditTest, ATrickleShowsProgressAndEscapeStopsIt)
     EXPECT_TRUE(owner.waitUntil([&] { return !owner.abandoned().empty(); })) << "the transfer was abandoned";
     EXPECT_EQ(std::wstring(text->getText().c_str()), L"hello");
     EXPECT_EQ(undoSteps(), steps);
-    pump(100);
-    EXPECT_EQ(shownProgressDialog(), nullptr);
+    EXPECT_TRUE(dialog_test::pumpUntil([] { return shownProgressDialog() == nullptr; }));
 
-    // The keyboard back with the canvas, as a window manager gives the window
-    // its focus when a dialog closes.
+    // The keyboard is the text's again once the window is active again (as a
+    // window manager makes it when a dialog closes), without a click.
     frame->Raise();
-    canvas->SetFocus();
-    EXPECT_TRUE(dialog_test::pumpUntil([&] { return wxWindow::FindFocus() == canvas; }, 30000));
+    EXPECT_TRUE(dialog_test::pumpUntil([&] { return wxWindow::FindFocus() == canvas; }, 30000))
+        << "the progress gave the keyboard back to where it was";
     dialog_test::Input().key('Z');
-    pump(100);
-    EXPECT_EQ(text->getTextLength(), 6) << "the next key went into the text";
+    EXPECT_TRUE(dialog_test::pumpUntil([&] { return text->getTextLength() == 6; }, 30000))
+        << "the next key went into the text";
+
+    // A paste that fails after the cancelled one says so.
+    HostileClipboardOwner::Script atom;
+    atom.answer = HostileClipboardOwner::Answer::ATOM_TYPE;
+    atom.text = "abc";
+    HostileClipboardOwner unusable(atom);
+    ASSERT_TRUE(unusable.owns());
+    pump();
+    prompt.acknowledgeMessage();
+    sendCommand(ID_EDIT_PASTE);
+    ASSERT_EQ(prompt.asked().size(), 1u);
+    EXPECT_EQ(prompt.asked().back().message,
+              L"The content of the clipboard could not be read, so nothing was pasted.");
+}
+
+// A program that hangs holding the clipboard (stopped: it answers nothing, not
+// even what it offers) holds the window no longer than the user wants: after
+// a moment the paste shows its progress, the window's timers run meanwhile,
+// and Escape ends it even when a click made the disabled main window the
+// active one. Nothing is pasted or said.
+TEST_F(MainFrameEditTest, AProgramThatHangsHoldingTheClipboardIsEndedByEscapeFromTheMainWindow)
+{
+    WebDocumentEditor* canvas = nullptr;
+    WebDocumentTextNode* text = editedText(L"hello", &canvas);
+    text->setCaretPosition(5);
+    pump();
+    ASSERT_EQ(canvas->GetEditedTextNode(), text);
+    const kel::u32 steps = undoSteps();
+
+    HostileClipboardOwner::Script script;
+    script.answer = HostileClipboardOwner::Answer::WHOLE;
+    script.text = "abc";
+    HostileClipboardOwner owner(script);
+    ASSERT_TRUE(owner.owns());
+    owner.hang();
+    pump();
+
+    IUserPrompt* scripted = setUserPrompt(nullptr);
+    ToolkitProgressPrompt shown(getUserPrompt());
+    setUserPrompt(&shown);
+    // Once the progress shows, the main window is made the active one, and
+    // once it is, Escape is pressed there.
+    enum class Step { WAITING, ACTIVATING, ESCAPED } step = Step::WAITING;
+    int ticks = 0;
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        ++ticks;
+        if (step == Step::WAITING && shownProgressDialog()) {
+            frame->Raise();
+            step = Step::ACTIVATING;
+        } else if (step == Step::ACTIVATING && frame->IsActive()) {
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+            step = Step::ESCAPED;
+        }
+    });
+    watch.Start(50);
+    const auto start = std::chrono::steady_clock::now();
+    wxUIActionSimulator().Char('V', wxMOD_CONTROL);
+    // Each question GTK asks on its own waits 30 s; the paste's bound is 60 s.
+    const bool ended =
+        dialog_test::pumpUntil([&] { return step == Step::ESCAPED && !shownProgressDialog(); }, 120000);
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    watch.Stop();
+    setUserPrompt(scripted);
+
+    EXPECT_TRUE(ended) << "the progress showed and Escape in the main window ended it";
+    EXPECT_LT(took, 30000) << "not waited out";
+    EXPECT_GT(ticks, 0) << "the window's timers ran while the paste waited";
+    EXPECT_TRUE(shown.told.empty()) << "a cancelled paste says nothing";
+    EXPECT_EQ(std::wstring(text->getText().c_str()), L"hello");
+    EXPECT_EQ(undoSteps(), steps);
+}
+
+// What the user types while another program's paste begins acts after the
+// paste, in order, whether its progress showed or not: the letters go in
+// after the pasted ones, and Ctrl+S saves the result.
+TEST_F(MainFrameEditTest, KeysPressedAsAPasteBeginsActAfterItInOrder)
+{
+    struct Case {
+        const char* name;
+        // Milliseconds before the owner's piece, and before its end mark.
+        int interval;
+        bool showsProgress;
+    };
+    const Case cases[] = {
+        {"a paste that shows its progress", 1500, true},
+        {"a quick paste", 0, false},
+    };
+    const std::string path = folders.document("keys.skmd");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WebDocumentEditor* canvas = nullptr;
+        WebDocumentTextNode* text = editedText(L"HELLO", &canvas);
+        text->setCaretPosition(5);
+        pump();
+        ASSERT_EQ(canvas->GetEditedTextNode(), text);
+
+        HostileClipboardOwner::Script script;
+        script.answer = HostileClipboardOwner::Answer::TRICKLE;
+        script.text = "abc";
+        script.pieceBytes = 3;
+        script.interval = c.interval;
+        HostileClipboardOwner owner(script);
+        ASSERT_TRUE(owner.owns());
+        pump();
+
+        IUserPrompt* scripted = setUserPrompt(nullptr);
+        ToolkitProgressPrompt shown(getUserPrompt());
+        shown.saveAs = widePath(path).c_str();
+        setUserPrompt(&shown);
+        bool progressShowed = false;
+        wxTimer watch;
+        watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { progressShowed = progressShowed || shownProgressDialog(); });
+        watch.Start(20);
+        // All sent before the program handles any of it: the paste begins
+        // with the letters and Ctrl+S already on their way.
+        wxUIActionSimulator keys;
+        keys.Char('V', wxMOD_CONTROL);
+        keys.Text("xyz");
+        keys.Char('S', wxMOD_CONTROL);
+        const bool done = dialog_test::pumpUntil(
+            [&] { return std::wstring(text->getText().c_str()) == L"HELLOabcxyz" && !frame->IsModified(); }, 60000);
+        watch.Stop();
+        setUserPrompt(scripted);
+
+        EXPECT_TRUE(done);
+        EXPECT_EQ(std::wstring(text->getText().c_str()), L"HELLOabcxyz");
+        EXPECT_FALSE(frame->IsModified()) << "Ctrl+S saved";
+        if (c.showsProgress) {
+            EXPECT_TRUE(progressShowed);
+        }
+        EXPECT_TRUE(shown.told.empty());
+        canvas->SetEditedTextNode(nullptr);
+    }
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path(path)));
 }
