@@ -331,8 +331,7 @@ TEST_F(ExplorerTest, ThePageInFrontStaysInViewWhenAPageIsDeletedOrThePaneFloats)
         SCOPED_TRACE(step.what);
         frame->OpenPage(step.shownFirst, true);
         frame->OpenPage(step.front, true);
-        pump(50);
-        ASSERT_TRUE(frontInView());
+        ASSERT_TRUE(dialog_test::pumpUntil([&] { return frontInView(); }));
         WebHierarchicalElement* before = firstShown();
         ASSERT_NE(before, document) << "the tree is scrolled";
         step.act();
