@@ -34,6 +34,7 @@
 #include "tests/app/wx/main_frame_fixture.h"
 #include "tests/support/ClipboardServer.h"
 #include "tests/support/HostileClipboardOwner.h"
+#include "tests/support/ShownProgressDialog.h"
 #include "tests/support/DocumentFiles.h"
 #include "tests/support/WindowDriving.h"
 
@@ -766,15 +767,6 @@ private:
     IUserPrompt& toolkit;
 };
 
-wxProgressDialog* shownProgressDialog()
-{
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* dialog = dynamic_cast<wxProgressDialog*>(window))
-            if (dialog->IsShown())
-                return dialog;
-    return nullptr;
-}
-
 } // namespace
 
 // Another program that sends a byte a second: after a moment the paste shows
@@ -809,7 +801,7 @@ TEST_F(MainFrameEditTest, ATrickleShowsProgressAndEscapeStopsIt)
     wxStopWatch bound;
     wxTimer watch;
     watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        wxProgressDialog* dialog = shownProgressDialog();
+        wxProgressDialog* dialog = progressdialog::shown();
         if (dialog && !escaped) {
             dialogShown = true;
             dialog->Raise();
@@ -836,7 +828,7 @@ TEST_F(MainFrameEditTest, ATrickleShowsProgressAndEscapeStopsIt)
     EXPECT_EQ(std::wstring(text->getText().c_str()), L"hello");
     EXPECT_EQ(undoSteps(), steps);
     pump(100);
-    EXPECT_EQ(shownProgressDialog(), nullptr);
+    EXPECT_EQ(progressdialog::shown(), nullptr);
 
     // The keyboard back with the canvas, as a window manager gives the window
     // its focus when a dialog closes.
