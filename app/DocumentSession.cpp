@@ -345,14 +345,6 @@ void DocumentSession::AdoptLoadedDocument(WebDocument* loaded, const SSource& so
     host.HoldPainting(false);
 }
 
-void DocumentSession::OpenFromCommandLine(int argc, const wchar_t* const* argv)
-{
-    std::vector<std::string> names;
-    for (int i = 1; i < argc && argv && argv[i]; ++i)
-        names.emplace_back(kel::core::wideToUTF8(argv[i]).c_str());
-    OpenFromCommandLine(names);
-}
-
 void DocumentSession::OpenFromCommandLine(const std::vector<std::string>& names)
 {
     if (names.empty()) {

@@ -151,8 +151,6 @@ public:
     // system gave them (OpenFirstReadableNamed with the template rule, no
     // question, failures in one message), else a new one.
     void OpenFromCommandLine(const std::vector<std::string>& names);
-    // The same for wide arguments (argv[0] the program's own), taken as UTF-8.
-    void OpenFromCommandLine(int argc, const wchar_t* const* argv);
     // Open: the save question when modified, the chooser, then the load; a
     // file that opened joins the recent files.
     bool ChooseAndOpenFile(const stringw& folder);

@@ -33,7 +33,6 @@ public:
     kel::u32 nextStepIn(kel::u32 now) const;
 
     bool wasShown() const { return shown; }
-    bool wasCancelled() const { return cancelled; }
 
 private:
     IUserPrompt& prompt;

@@ -1,5 +1,6 @@
 #include "app/handover/handoverRelaunch.h"
 
+#include <signal.h>
 #include <spawn.h>
 
 #include <cstring>
@@ -15,6 +16,23 @@ bool isVariable(const char* entry, const char* name)
 {
     const std::size_t length = std::strlen(name);
     return std::strncmp(entry, name, length) == 0 && entry[length] == '=';
+}
+
+// A signal this program blocks or ignores for its own reasons (a save that
+// must not be interrupted, a pipe whose reader may go) is none of the new
+// program's business; yet the mask and an ignored signal both survive the
+// exec, so the new program would start with it blocked or ignored.
+bool startWithDefaultSignals(posix_spawnattr_t& attributes)
+{
+    sigset_t none;
+    sigset_t every;
+    sigemptyset(&none);
+    sigfillset(&every);
+    sigdelset(&every, SIGKILL);
+    sigdelset(&every, SIGSTOP);
+    return posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
+           posix_spawnattr_setsigdefault(&attributes, &every) == 0 &&
+           posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF) == 0;
 }
 
 } // namespace
@@ -51,10 +69,16 @@ pid_t start(const std::string& program, const std::string& name, const handoverM
     posix_spawn_file_actions_t actions;
     if (posix_spawn_file_actions_init(&actions) != 0)
         return -1;
+    posix_spawnattr_t attributes;
+    if (posix_spawnattr_init(&attributes) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return -1;
+    }
     pid_t started = -1;
     const bool spawned =
-        posix_spawn_file_actions_addclosefrom_np(&actions, 3) == 0 &&
-        posix_spawn(&started, program.c_str(), &actions, nullptr, arguments.data(), environment.data()) == 0;
+        posix_spawn_file_actions_addclosefrom_np(&actions, 3) == 0 && startWithDefaultSignals(attributes) &&
+        posix_spawn(&started, program.c_str(), &actions, &attributes, arguments.data(), environment.data()) == 0;
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return spawned ? started : -1;
 }

@@ -8,8 +8,10 @@
 // goes with them, so the new window may take the focus meant for that start.
 // Only this user's own program is ever started, with nothing but the
 // request's paths as arguments, under the name this program was started by
-// (the desktop matches a window to its launcher and icon by that name), and
-// with no descriptor of this program's but standard input, output and error.
+// (the desktop matches a window to its launcher and icon by that name),
+// with no descriptor of this program's but standard input, output and error,
+// and with no signal blocked or ignored because this program blocks or
+// ignores it.
 //
 // Window-free; the program started outlives this one.
 #include <sys/types.h>
@@ -28,7 +30,8 @@ std::string thisProgram();
 // arguments, in this program's environment with DESKTOP_STARTUP_ID set to the
 // request's start-up id (left out when it has none) and no activation token
 // of this program's own start. Every descriptor above 2 is closed in it,
-// whether or not it was marked close-on-exec. The new process's id, or -1
+// whether or not it was marked close-on-exec; it starts with no signal
+// blocked and every signal at its default action. The new process's id, or -1
 // when it could not be started. Nobody waits for it: once this program ends,
 // the system reaps it.
 pid_t start(const std::string& program, const std::string& name, const handoverMessage::SHandover& request);

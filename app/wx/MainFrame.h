@@ -165,7 +165,6 @@ public:
     {
         return session.LoadDocument(path, templateCheck, ask);
     }
-    void OpenFromCommandLine(int argc, const wchar_t* const* argv) { session.OpenFromCommandLine(argc, argv); }
     bool ChooseAndOpenFile(const stringw& folder) { return session.ChooseAndOpenFile(folder); }
     bool OpenRecentFile(kel::u32 index) { return session.OpenRecentFile(index); }
     void AddRecentFile(const stringw& path) { session.AddRecentFile(path); }

@@ -716,9 +716,7 @@ TEST_F(DocumentSessionTest, SaveAsWithTheTemplateFilterWritesATemplate)
 
     // Started with it, the template opens as an unsaved copy of itself.
     session->NewDocument(false);
-    const stringw path = widePath(folder + "/tpl1.skmt");
-    const wchar_t* argv[] = {L"skemio", path.c_str(), nullptr};
-    session->OpenFromCommandLine(2, argv);
+    session->OpenFromCommandLine({folder + "/tpl1.skmt"});
     EXPECT_STREQ(firstChild(document())->getName(), L"Letterhead");
     EXPECT_EQ(title(), L"Skemio - Unsaved Document");
 
@@ -839,7 +837,6 @@ TEST_F(DocumentSessionTest, ACancelledReadLeavesEverythingAsItWas)
         prompt.cancelProgressAt(1);
         FakeClock::tickOnEveryRead(100);
         const stringw wide = widePath(longPath);
-        const wchar_t* argv[] = {L"skemio", wide.c_str(), nullptr};
         bool opened = false;
         std::vector<Kind> asked = {Kind::SaveQuestion};
         switch (entry) {
@@ -857,7 +854,7 @@ TEST_F(DocumentSessionTest, ACancelledReadLeavesEverythingAsItWas)
             opened = session->LoadDocument(wide, true, true);
             break;
         case CommandLine:
-            session->OpenFromCommandLine(2, argv);
+            session->OpenFromCommandLine({longPath});
             asked.clear();
             break;
         }
@@ -885,9 +882,8 @@ TEST_F(DocumentSessionTest, ACancelledReadLeavesEverythingAsItWas)
 
 TEST_F(DocumentSessionTest, TheCommandLineOpensItsDocumentOrANewOne)
 {
-    const wchar_t* none[] = {L"skemio", nullptr};
     edit();
-    session->OpenFromCommandLine(1, none); // no question at start-up
+    session->OpenFromCommandLine({}); // no question at start-up
     ASSERT_EQ(document()->getChildren().size(), 1u);
     EXPECT_STREQ(firstChild(document())->getName(), L"New Diagram");
     EXPECT_EQ(title(), L"Skemio - Unsaved Document");
@@ -896,9 +892,7 @@ TEST_F(DocumentSessionTest, TheCommandLineOpensItsDocumentOrANewOne)
     // only in letter case, opens as an unsaved copy.
     writeDocument(folders.templatesFolder() + "/Letter.skmt", L"Template");
     std::filesystem::create_directory_symlink(folders.dataFolder(), folders.homeFolder() + "/.local/share/SKEMIO");
-    const stringw upper = widePath(folders.homeFolder() + "/.local/share/SKEMIO/templates/Letter.skmt");
-    const wchar_t* withTemplate[] = {L"skemio", upper.c_str(), nullptr};
-    session->OpenFromCommandLine(2, withTemplate);
+    session->OpenFromCommandLine({folders.homeFolder() + "/.local/share/SKEMIO/templates/Letter.skmt"});
     EXPECT_STREQ(firstChild(document())->getName(), L"Template");
     EXPECT_EQ(filePath(), L"");
     EXPECT_EQ(title(), L"Skemio - Unsaved Document");
@@ -911,10 +905,8 @@ TEST_F(DocumentSessionTest, TheCommandLineOpensItsDocumentOrANewOne)
     // A missing file: the message, and the empty document stays.
     session->NewDocument(false);
     WebDocument* empty = document();
-    const stringw missing = widePath(folders.document("missing.skmd"));
-    const wchar_t* withMissing[] = {L"skemio", missing.c_str(), nullptr};
     prompt.acknowledgeMessage();
-    session->OpenFromCommandLine(2, withMissing);
+    session->OpenFromCommandLine({folders.document("missing.skmd")});
     EXPECT_EQ(prompt.asked().back().caption, L"Loading Failed");
     EXPECT_EQ(document(), empty);
     EXPECT_EQ(title(), L"Skemio - Unsaved Document");
@@ -1048,16 +1040,12 @@ TEST_F(DocumentSessionTest, SeveralDocumentsOpenTheFirstReadableAndOneMessageTel
     // message, the empty document stays.
     session->NewDocument(false);
     WebDocument* empty = document();
-    std::vector<stringw> missing;
-    std::vector<const wchar_t*> argv = {L"skemio"};
+    std::vector<std::string> missing;
     for (int i = 0; i < 40; ++i)
-        missing.push_back(widePath(folders.document("gone" + std::to_string(i) + ".skmd")));
-    for (const stringw& path : missing)
-        argv.push_back(path.c_str());
-    argv.push_back(nullptr);
+        missing.push_back(folders.document("gone" + std::to_string(i) + ".skmd"));
     prompt.forget();
     prompt.acknowledgeMessage();
-    session->OpenFromCommandLine(static_cast<int>(argv.size() - 1), argv.data());
+    session->OpenFromCommandLine(missing);
     ASSERT_EQ(prompt.asked().size(), 1u);
     EXPECT_NE(prompt.asked()[0].message.find(L"And 35 more."), std::wstring::npos) << narrow(prompt.asked()[0].message);
     EXPECT_EQ(document(), empty);
@@ -1065,12 +1053,11 @@ TEST_F(DocumentSessionTest, SeveralDocumentsOpenTheFirstReadableAndOneMessageTel
 
     // One that opens after one that does not: the one message is the load
     // error as ever.
-    const wchar_t* mixed[] = {L"skemio", missing[0].c_str(), paths[3].c_str(), nullptr};
     prompt.acknowledgeMessage();
-    session->OpenFromCommandLine(3, mixed);
+    session->OpenFromCommandLine({missing[0], folders.document("later.skmd")});
     EXPECT_STREQ(firstChild(document())->getName(), L"Later");
     EXPECT_EQ(prompt.asked().back().message,
-              std::wstring(makeLoadFailureMessage(missing[0], DOCUMENT_LOAD_NO_FILE).c_str()));
+              std::wstring(makeLoadFailureMessage(widePath(missing[0]), DOCUMENT_LOAD_NO_FILE).c_str()));
 }
 
 TEST_F(DocumentSessionTest, FileChoosersStartInTheDocumentsFolderElseTheLastOne)

@@ -2,12 +2,15 @@
 // a program of its own: the program gets exactly the request's documents as
 // its arguments, and the desktop's start-up id of the start they came from in
 // place of the tokens of this program's own start. It runs under the name this
-// program was started by, and gets none of this program's descriptors but
-// standard input, output and error.
+// program was started by, gets none of this program's descriptors but
+// standard input, output and error, and none of the signals this program
+// blocks or ignores.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,9 +54,32 @@ std::string contentOf(const std::string& path)
 
 // Set to a file, this test program started again stands for the program the
 // relaunch starts: before any test runs (before main, so nothing of the test
-// framework has opened anything), it writes its argv[0] and the descriptors
-// it holds into that file, one line each, and ends.
+// framework has opened anything or touched a signal), it writes its argv[0],
+// the descriptors it holds, the signals it starts with blocked and what
+// SIGPIPE does to it into that file, one line each, and ends.
 constexpr char kProbeVariable[] = "SKEMIO_RELAUNCH_PROBE";
+
+std::string blockedSignals()
+{
+    sigset_t mask;
+    sigemptyset(&mask);
+    sigprocmask(SIG_BLOCK, nullptr, &mask);
+    std::string blocked;
+    for (int number = 1; number <= SIGRTMAX; ++number) {
+        if (sigismember(&mask, number) == 1)
+            blocked += " " + std::to_string(number);
+    }
+    return blocked;
+}
+
+const char* brokenPipeAction()
+{
+    struct sigaction action = {};
+    sigaction(SIGPIPE, nullptr, &action);
+    if (action.sa_handler == SIG_IGN)
+        return "ignored";
+    return action.sa_handler == SIG_DFL ? "default" : "handled";
+}
 
 void recordOwnStart(const char* record)
 {
@@ -70,6 +96,7 @@ void recordOwnStart(const char* record)
         }
         closedir(folder);
     }
+    text += "\nblocked=" + blockedSignals() + "\nSIGPIPE=" + brokenPipeAction();
     std::ofstream(record) << text << "\n";
 }
 
@@ -81,6 +108,34 @@ const bool probed = [] {
     }
     return false;
 }();
+
+// This thread blocks SIGTERM and the program ignores SIGPIPE while it lives,
+// as a program may for its own reasons: SIGTERM while a save must not be
+// interrupted, SIGPIPE where a reader may go away.
+class SignalsHeldBack {
+public:
+    SignalsHeldBack()
+    {
+        sigset_t term;
+        sigemptyset(&term);
+        sigaddset(&term, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &term, &maskBefore);
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGPIPE, &ignore, &pipeBefore);
+    }
+    ~SignalsHeldBack()
+    {
+        sigaction(SIGPIPE, &pipeBefore, nullptr);
+        pthread_sigmask(SIG_SETMASK, &maskBefore, nullptr);
+    }
+    SignalsHeldBack(const SignalsHeldBack&) = delete;
+    SignalsHeldBack& operator=(const SignalsHeldBack&) = delete;
+
+private:
+    sigset_t maskBefore;
+    struct sigaction pipeBefore = {};
+};
 
 } // namespace
 
@@ -118,8 +173,10 @@ TEST(HandoverRelaunch, TheProgramGetsTheRequestsDocumentsAndItsStartupId)
 // The desktop knows a window by the name its program was started under, and a
 // descriptor this program holds without close-on-exec (inherited from a
 // terminal or a launcher, or opened by a library) would stay open, a pipe's
-// end or a lock with it, for as long as the new program runs.
-TEST(HandoverRelaunch, TheProgramRunsUnderThisProgramsNameWithOnlyTheStandardDescriptors)
+// end or a lock with it, for as long as the new program runs. A signal mask
+// and an ignored signal survive an exec too: the new program would not end at
+// a SIGTERM, nor at a write into a pipe nobody reads.
+TEST(HandoverRelaunch, TheProgramRunsUnderThisProgramsNameWithOnlyTheStandardDescriptorsAndSignals)
 {
     ASSERT_FALSE(probed);
     TempFolder folder;
@@ -130,6 +187,7 @@ TEST(HandoverRelaunch, TheProgramRunsUnderThisProgramsNameWithOnlyTheStandardDes
     int pipeEnds[2] = {-1, -1};
     ASSERT_GE(inherited, 3);
     ASSERT_EQ(pipe(pipeEnds), 0);
+    const SignalsHeldBack heldBack;
 
     const char* const names[] = {"/usr/bin/skemio", "skemio"};
     for (const char* name : names) {
@@ -141,13 +199,19 @@ TEST(HandoverRelaunch, TheProgramRunsUnderThisProgramsNameWithOnlyTheStandardDes
         std::istringstream lines(contentOf(record));
         std::string argv0;
         std::string fds;
+        std::string blocked;
+        std::string brokenPipe;
         std::getline(lines, argv0);
         std::getline(lines, fds);
+        std::getline(lines, blocked);
+        std::getline(lines, brokenPipe);
         EXPECT_EQ(argv0, std::string("argv0=") + name);
         ASSERT_EQ(fds.rfind("fds=", 0), 0u) << "nothing recorded";
         std::istringstream held(fds.substr(4));
         for (int fd = 0; held >> fd;)
             EXPECT_LE(fd, 2) << "a descriptor of this program reached the new one: " << fds;
+        EXPECT_EQ(blocked, "blocked=") << "signals this program blocks stay blocked in the new one";
+        EXPECT_EQ(brokenPipe, "SIGPIPE=default") << "a signal this program ignores stays ignored in the new one";
     }
     close(inherited);
     close(pipeEnds[0]);

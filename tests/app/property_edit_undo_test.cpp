@@ -1,7 +1,8 @@
 // Every editable row of every element kind, edited the way the property window
-// edits it: one undo step; undo gives back the whole document as it was (every
-// element's attributes, its children, their text and formats), redo the whole
-// document as the edit left it, and a save and reopen keeps what redo gave.
+// edits it: one undo step (two for Direct on a bent line, its waypoints first);
+// undo gives back the whole document as it was (every element's attributes, its
+// children, their text and formats), redo the whole document as the edit left
+// it, and a save and reopen keeps what redo gave.
 // The text of a node lives in its runs, not in its attributes, so a Properties
 // edit that restored it twice on undo shows here as doubled text.
 #include <gtest/gtest.h>
@@ -201,18 +202,80 @@ KindDocument buildKind(ElementTypeId tag, kel::s32 backgroundMode)
 
 // A value of the row's attribute that differs from the one it has, in the form the
 // grid hands over. Values stay inside every attribute's range, so none is clamped
-// back to what it was.
+// back to what it was. An edit makes one undo step, but for Direct chosen as the
+// style of a bent line: the line-style rule takes its waypoints away in a step of
+// their own first.
+enum class Steps { One, WaypointsThenStyle };
+
 struct Edit {
     std::string what;
     std::function<SEditOutcome(PropertyGridModel&)> apply;
+    Steps steps = Steps::One;
+    // What the document is given before the edit, beyond what buildKind gives it.
+    std::function<void(KindDocument&)> prepare;
 };
+
+// The lines of the kind given round corners: a bend of a line of the first
+// style reads as the second style (Polygonal), which Direct then shows by
+// itself once the waypoints are gone, with no style left to change.
+void roundTheCorners(KindDocument& kind)
+{
+    for (WebHierarchicalElement* line : {kind.element, kind.twin})
+        static_cast<WebDocumentLineNode*>(line)->setLineStyle(WebDocumentLineNode::LINE_ROUND_CORNERS, false, nullptr);
+    static_cast<Diagram*>(kind.element->getParent())->layoutPage(getCurrentRenderer());
+}
+
+// Direct chosen for the selected line as the property window chooses it, with
+// no step around the edit: its waypoints go in a step of their own, then its
+// style changes in a second. The first undo gives back the old style with the
+// waypoints still gone, the second the waypoints and the document as it was,
+// saved byte for byte as before; redo brings both back in that order.
+::testing::AssertionResult removesWaypointsThenChangesStyle(UndoManager* undo, PropertyGridModel& model,
+                                                            const Edit& edit, WebDocument* document,
+                                                            WebDocumentLineNode* line)
+{
+    using ::testing::AssertionFailure;
+    using ::testing::PrintToString;
+    FakeClock::advance(60000);
+    const DocumentState before = wholeDocument(document);
+    const std::vector<char> saved = saveToMemory(document);
+    const kel::s32 style = line->getEffectiveLineStyle();
+    const kel::u32 steps = undo->getUndoStepCount();
+    edit.apply(model);
+    const DocumentState after = wholeDocument(document);
+    if (undo->getUndoStepCount() != steps + 2)
+        return AssertionFailure() << "the edit made " << undo->getUndoStepCount() - steps << " step(s), not two";
+    if (line->countWaypoints() != 0 || line->getEffectiveLineStyle() != WebDocumentLineNode::LINE_DIRECT)
+        return AssertionFailure() << "the line is not Direct without waypoints but of style "
+                                  << line->getEffectiveLineStyle() << " with " << line->countWaypoints();
+    undo->undo();
+    const DocumentState withoutWaypoints = wholeDocument(document);
+    if (line->countWaypoints() != 0 || line->getEffectiveLineStyle() != style)
+        return AssertionFailure() << "the first undo gave style " << line->getEffectiveLineStyle() << " with "
+                                  << line->countWaypoints() << " waypoints, not style " << style << " with none";
+    undo->undo();
+    if (!(wholeDocument(document) == before))
+        return AssertionFailure() << "two undos gave " << PrintToString(wholeDocument(document)) << " instead of "
+                                  << PrintToString(before);
+    if (saveToMemory(document) != saved)
+        return AssertionFailure() << "after two undos the document saves otherwise than before";
+    undo->redo();
+    if (!(wholeDocument(document) == withoutWaypoints))
+        return AssertionFailure() << "the first redo gave " << PrintToString(wholeDocument(document))
+                                  << " instead of the line without waypoints " << PrintToString(withoutWaypoints);
+    undo->redo();
+    if (!(wholeDocument(document) == after) || undo->getUndoStepCount() != steps + 2)
+        return AssertionFailure() << "the second redo gave " << PrintToString(wholeDocument(document)) << " instead of "
+                                  << PrintToString(after);
+    return ::testing::AssertionSuccess();
+}
 
 std::vector<Edit> editsOfRow(IAttributes* set, kel::s32 index, const SPropertyRow& row)
 {
     const std::string name = set->getAttributeName(index) ? set->getAttributeName(index) : "?";
     std::vector<Edit> edits;
     auto add = [&](const std::string& how, std::function<SEditOutcome(PropertyGridModel&)> apply) {
-        edits.push_back({name + " (" + how + ")", std::move(apply)});
+        edits.push_back({name + " (" + how + ")", std::move(apply), Steps::One, nullptr});
     };
     switch (row.kind) {
     case PropertyRowKind::Int: {
@@ -236,6 +299,11 @@ std::vector<Edit> editsOfRow(IAttributes* set, kel::s32 index, const SPropertyRo
             break;
         const kel::s32 position = (row.number + 1) % count;
         add("choice", [=](PropertyGridModel& m) { return m.editChoice(index, position); });
+        if (name == "LineStyle") {
+            add("Direct on bent lines of round corners", [=](PropertyGridModel& m) { return m.editChoice(index, 0); });
+            edits.back().steps = Steps::WaypointsThenStyle;
+            edits.back().prepare = roundTheCorners;
+        }
         break;
     }
     case PropertyRowKind::Color: {
@@ -340,8 +408,14 @@ TEST_P(PropertyEditUndo, EveryRowUndoesAndRedoesTheWholeDocumentExactly)
                 const Edit edit = editsOfKind(kind, row).at(e);
                 WebDocument* document = kind.document.get();
                 SCOPED_TRACE(tagOf(tag) + " on background " + std::to_string(background) + ": " + edit.what);
-                EXPECT_TRUE(keepsUndoContract(
-                    undo, [&] { return wholeDocument(document); }, [&](UndoManager*) { edit.apply(model); }));
+                if (edit.prepare)
+                    edit.prepare(kind);
+                if (edit.steps == Steps::WaypointsThenStyle)
+                    EXPECT_TRUE(removesWaypointsThenChangesStyle(undo, model, edit, document,
+                                                                 static_cast<WebDocumentLineNode*>(kind.element)));
+                else
+                    EXPECT_TRUE(keepsUndoContract(
+                        undo, [&] { return wholeDocument(document); }, [&](UndoManager*) { edit.apply(model); }));
                 // Undone and redone: what a save writes is what reopens.
                 const DocumentState redone = wholeDocument(document, true);
                 WebDocument* reopened = loadFromMemory(saveToMemory(document));

@@ -24,8 +24,9 @@
 #include "tests/support/DocumentFiles.h"
 
 // Last: the X11 headers define macros (None, Bool ...) that clash with other names.
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+
+#include "tests/support/WindowProperty.h"
 
 using handoverMessage::SHandover;
 
@@ -153,19 +154,7 @@ protected:
 // property GTK sets on a window given one).
 bool carriesStartupId(Display* display, Window window, const std::string& id)
 {
-    const Atom property = XInternAtom(display, "_NET_STARTUP_ID", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    bool found = false;
-    if (XGetWindowProperty(display, window, property, 0, 256, False, AnyPropertyType, &type, &format, &count, &after,
-                           &data) == Success &&
-        data) {
-        found = format == 8 && std::string(reinterpret_cast<const char*>(data), count) == id;
-        XFree(data);
-    }
+    bool found = windowproperty::read(display, window, "_NET_STARTUP_ID").bytes == id;
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;

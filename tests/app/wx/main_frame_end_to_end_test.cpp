@@ -114,9 +114,7 @@ TEST_F(EndToEndTest, APageIsBuiltSavedReopenedAndExportedAsPictureAndPdf)
     // A new start opens it from the command line.
     destroyFrame();
     buildFrame();
-    const stringw savedWide = widePath(saved);
-    const wchar_t* arguments[] = {L"skemio", savedWide.c_str(), nullptr};
-    frame->OpenFromCommandLine(2, arguments);
+    frame->GetDocumentSession().OpenFromCommandLine({saved});
     EXPECT_EQ(title(), L"Skemio - Plän für Ärger.skmd");
     EXPECT_TRUE(prompt.asked().empty());
 

@@ -19,30 +19,16 @@
 #include "tests/app/wx/main_frame_fixture.h"
 
 // Last: the X11 headers define macros (None, Always ...) that clash with other names.
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+
+#include "tests/support/WindowProperty.h"
 
 namespace {
 
 // The window's title in UTF-8 (_NET_WM_NAME), empty when it has none.
 std::string titleOf(Display* display, Window window)
 {
-    const Atom property = XInternAtom(display, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    std::string title;
-    if (XGetWindowProperty(display, window, property, 0, 1024, False, utf8, &type, &format, &count, &after, &data) ==
-            Success &&
-        data) {
-        if (type == utf8 && format == 8)
-            title.assign(reinterpret_cast<const char*>(data), count);
-        XFree(data);
-    }
-    return title;
+    return windowproperty::read(display, window, "_NET_WM_NAME", "UTF8_STRING").bytes;
 }
 
 // The children of window, bottom of the stack first.
@@ -81,21 +67,8 @@ bool findWindowNamed(Display* display, Window window, const std::string& name)
 // The process that made window (_NET_WM_PID), or 0 when it does not say.
 pid_t processOf(Display* display, Window window)
 {
-    const Atom property = XInternAtom(display, "_NET_WM_PID", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    pid_t pid = 0;
-    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data) == Success &&
-        data) {
-        if (type == XA_CARDINAL && format == 32 && count == 1)
-            pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
-        XFree(data);
-    }
-    return pid;
+    const windowproperty::SWindowProperty pid = windowproperty::read(display, window, "_NET_WM_PID", "CARDINAL");
+    return pid.format == 32 && pid.numbers.size() == 1 ? static_cast<pid_t>(pid.numbers[0]) : 0;
 }
 
 // The first window at or below window that carries the title and was made by

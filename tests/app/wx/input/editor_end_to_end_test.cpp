@@ -203,9 +203,7 @@ TEST_F(EditorEndToEndTest, APageMadeWithPointerAndKeysIsSavedReopenedAndExported
     // A new start opens it from the command line, on the page last shown.
     destroyFrame();
     buildFrame();
-    const stringw savedWide = widePath(saved);
-    const wchar_t* arguments[] = {L"skemio", savedWide.c_str(), nullptr};
-    frame->OpenFromCommandLine(2, arguments);
+    frame->GetDocumentSession().OpenFromCommandLine({saved});
     pump(50);
     EXPECT_EQ(title(), L"Skemio - Plän für Ärger.skmd");
     EXPECT_TRUE(prompt.asked().empty());

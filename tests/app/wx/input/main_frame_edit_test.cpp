@@ -7,7 +7,6 @@
 #include <wx/combobox.h>
 #include <wx/dataobj.h>
 #include <wx/textctrl.h>
-#include <wx/progdlg.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
@@ -35,6 +34,7 @@
 #include "tests/app/wx/main_frame_fixture.h"
 #include "tests/support/ClipboardServer.h"
 #include "tests/support/HostileClipboardOwner.h"
+#include "tests/support/ShownProgressDialog.h"
 #include "tests/support/DocumentFiles.h"
 #include "tests/support/WindowDriving.h"
 
@@ -769,15 +769,6 @@ private:
     IUserPrompt& toolkit;
 };
 
-wxProgressDialog* shownProgressDialog()
-{
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* dialog = dynamic_cast<wxProgressDialog*>(window))
-            if (dialog->IsShown())
-                return dialog;
-    return nullptr;
-}
-
 } // namespace
 
 // Another program that sends a byte a second: after a moment the paste shows
@@ -812,7 +803,7 @@ TEST_F(MainFrameEditTest, ATrickleShowsProgressAndEscapeStopsIt)
     wxStopWatch bound;
     wxTimer watch;
     watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        wxProgressDialog* dialog = shownProgressDialog();
+        wxProgressDialog* dialog = progressdialog::shown();
         if (dialog && !escaped) {
             dialogShown = true;
             dialog->Raise();
@@ -838,7 +829,7 @@ TEST_F(MainFrameEditTest, ATrickleShowsProgressAndEscapeStopsIt)
     EXPECT_TRUE(owner.waitUntil([&] { return !owner.abandoned().empty(); })) << "the transfer was abandoned";
     EXPECT_EQ(std::wstring(text->getText().c_str()), L"hello");
     EXPECT_EQ(undoSteps(), steps);
-    EXPECT_TRUE(dialog_test::pumpUntil([] { return shownProgressDialog() == nullptr; }));
+    EXPECT_TRUE(dialog_test::pumpUntil([] { return progressdialog::shown() == nullptr; }));
 
     // The keyboard is the text's again once the window is active again (as a
     // window manager makes it when a dialog closes), without a click.
@@ -895,7 +886,7 @@ TEST_F(MainFrameEditTest, AProgramThatHangsHoldingTheClipboardIsEndedByEscapeFro
     wxTimer watch;
     watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         ++ticks;
-        if (step == Step::WAITING && shownProgressDialog()) {
+        if (step == Step::WAITING && progressdialog::shown()) {
             frame->Raise();
             step = Step::ACTIVATING;
         } else if (step == Step::ACTIVATING && frame->IsActive()) {
@@ -908,7 +899,7 @@ TEST_F(MainFrameEditTest, AProgramThatHangsHoldingTheClipboardIsEndedByEscapeFro
     wxUIActionSimulator().Char('V', wxMOD_CONTROL);
     // Each question GTK asks on its own waits 30 s; the paste's bound is 60 s.
     const bool ended =
-        dialog_test::pumpUntil([&] { return step == Step::ESCAPED && !shownProgressDialog(); }, 120000);
+        dialog_test::pumpUntil([&] { return step == Step::ESCAPED && !progressdialog::shown(); }, 120000);
     const auto took =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     watch.Stop();
@@ -961,7 +952,7 @@ TEST_F(MainFrameEditTest, KeysPressedAsAPasteBeginsActAfterItInOrder)
         setUserPrompt(&shown);
         bool progressShowed = false;
         wxTimer watch;
-        watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { progressShowed = progressShowed || shownProgressDialog(); });
+        watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { progressShowed = progressShowed || progressdialog::shown(); });
         watch.Start(20);
         // All sent before the program handles any of it: the paste begins
         // with the letters and Ctrl+S already on their way.

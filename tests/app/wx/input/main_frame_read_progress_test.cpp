@@ -23,6 +23,7 @@
 #include "tests/support/DocumentFiles.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ScreenPixels.h"
+#include "tests/support/ShownProgressDialog.h"
 
 namespace {
 
@@ -42,16 +43,6 @@ int picturePixels(const wxImage& image)
                      near(image.GetGreen(x, y), kPictureColour.Green()) &&
                      near(image.GetBlue(x, y), kPictureColour.Blue());
     return count;
-}
-
-// The toolkit's progress dialog while one is shown, else null.
-wxProgressDialog* shownProgressDialog()
-{
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* dialog = dynamic_cast<wxProgressDialog*>(window))
-            if (dialog->IsShown())
-                return dialog;
-    return nullptr;
 }
 
 class ReadProgressTest : public MainFrameFixture {
@@ -139,7 +130,7 @@ TEST_F(ReadProgressTest, TheWindowAnswersWhileALongReadShowsProgressAndCancelKee
         paints = 0;
         const bool opened = openSlowly(longPath, [&] {
             ran = true;
-            wxProgressDialog* dialog = shownProgressDialog();
+            wxProgressDialog* dialog = progressdialog::shown();
             dialogShown = dialog != nullptr;
             canvas()->Refresh();
             canvas()->Update();
@@ -154,7 +145,7 @@ TEST_F(ReadProgressTest, TheWindowAnswersWhileALongReadShowsProgressAndCancelKee
         EXPECT_GT(paints, 0) << "the canvas repainted during the read";
         EXPECT_GT(shownDuring, 0) << "the open document painted its picture under the dialog";
         dialog_test::pump(100);
-        EXPECT_EQ(shownProgressDialog(), nullptr);
+        EXPECT_EQ(progressdialog::shown(), nullptr);
         EXPECT_EQ(frame->GetDocument(), open);
         // What the dialog covered is painted again once the display server says so.
         dialog_test::pumpUntil([&] { return picturePixels(pixelsOf(canvas())) == shownBefore; });
@@ -167,9 +158,9 @@ TEST_F(ReadProgressTest, TheWindowAnswersWhileALongReadShowsProgressAndCancelKee
 
     // Not cancelled, the long document opens, and the dialog goes with the read.
     bool dialogShown = false;
-    EXPECT_TRUE(openSlowly(longPath, [&] { dialogShown = shownProgressDialog() != nullptr; }));
+    EXPECT_TRUE(openSlowly(longPath, [&] { dialogShown = progressdialog::shown() != nullptr; }));
     EXPECT_TRUE(dialogShown);
     dialog_test::pump(100);
-    EXPECT_EQ(shownProgressDialog(), nullptr);
+    EXPECT_EQ(progressdialog::shown(), nullptr);
     EXPECT_STREQ(frame->GetDocument()->getFilePath().c_str(), widePath(longPath).c_str());
 }
