@@ -188,7 +188,12 @@ void PasteInputHold::progressShown()
         }
         held->events = std::move(input);
     }
-    if (t.snoops() && t.complete())
+}
+
+void PasteInputHold::receiveStarted()
+{
+    const Toolkit& t = toolkit();
+    if (snooper == 0 && t.snoops() && t.complete())
         snooper = t.snooperInstall(&snoopEscape, &escaped);
 }
 

@@ -24,13 +24,16 @@ public:
     PasteInputHold(const PasteInputHold&) = delete;
     PasteInputHold& operator=(const PasteInputHold&) = delete;
 
+    // A receive begins: from now on an Escape the toolkit hands out (which it
+    // does only once the progress shows, the receive holding input until
+    // then) ends it.
+    void receiveStarted();
     // Takes what the toolkit left queued during the last wait: the clipboard's
     // events are handled now, user input is kept until the end, and the rest
     // is kept in order until the progress shows (or the end).
     void collect();
     // The progress box is up: what is held but input goes back to the toolkit
-    // (the box and the windows need it to draw and move), and Escape is
-    // watched from now on.
+    // (the box and the windows need it to draw and move).
     void progressShown();
     // The receive is over: Escape is the user's again.
     void receiveEnded();

@@ -447,6 +447,10 @@ Receive::Receive(const SPasteReceiveBounds& bounds, PasteInputHold* hold)
         ownLoop.reset(wxTheApp->GetTraits()->CreateEventLoop());
         activeLoop = std::make_unique<wxEventLoopActivator>(ownLoop.get());
     }
+    // Escape is watched before the progress can show: the box's first
+    // moments already hand out keys.
+    if (hold)
+        hold->receiveStarted();
 }
 
 Receive::~Receive()
