@@ -1,17 +1,38 @@
 #pragma once
-// Which key presses are the document's Undo and Redo, decided without the
-// toolkit. Ctrl+Z undoes and Ctrl+Y redoes the document's steps wherever the
-// keyboard focus is in the main window or in a window it owns, docked or
-// floating: the panes' own controls (the property grid, the trees) would
-// otherwise take the key for themselves, and a floating pane has no menu
-// whose shortcut could catch it.
+// Where a key press goes, decided without the toolkit: the
+// document's Undo and Redo, a text field's own key, or the menu bar's item
+// whose shortcut it is.
+//
+// Ctrl+Z undoes and Ctrl+Y redoes the document's steps wherever the keyboard
+// focus is in the main window or in a window it owns, docked or floating:
+// the panes' own controls (the property grid, the trees) would otherwise
+// take the key for themselves, and a floating pane has no menu whose
+// shortcut could catch it.
 //
 // A text field the user is typing into keeps both keys while its value is
 // not committed yet: they are the field's own then, and never reach the
 // document's history, whose newest step the typed value is not. Once the
-// value is committed it is a step like any other, and Ctrl+Z undoes it.
-// Every other key keeps its meaning where the focus is (Delete in a field
-// deletes characters, not nodes).
+// value is committed it is a step like any other, and Ctrl+Z undoes it. A
+// text field (or a combo box's text) keeps its clipboard and select-all keys
+// (Ctrl+C, Ctrl+V, Ctrl+X, Ctrl+A) whenever it has the focus, as it does in
+// the main window, where it sees them before the menu bar. A letter that
+// came from a keyboard layout which is not Latin may be one the field does
+// not know: the Edit menu's Cut, Copy, Paste and Select All take it, and
+// serve the focused field themselves.
+//
+// The menu bar's shortcuts serve every window of the program: the main
+// window's menu bar matches them there itself, but a floating pane is a
+// window of its own, which the menu bar's shortcuts do not reach, so a key
+// with Ctrl or Alt pressed there runs the menu item that has it as its
+// shortcut. A key without Ctrl or Alt (Delete, the arrows, a character)
+// stays the focused control's, which may give it a meaning of its own (a
+// tree deletes its row with Delete), as every other key the menus do not
+// name does. A key whose letter came from a keyboard layout that is not
+// Latin (shortcutLetters) is matched to the menus here in the main window
+// too, as its menu bar does not know it. A popup's keys are never the
+// menus'.
+#include <vector>
+
 #include "core/kelTypes.h"
 
 namespace historyKeys {
@@ -29,8 +50,31 @@ struct SKeyPress {
     bool meta = false;
 };
 
+// The window a key press was typed in, as the route depends on it.
+enum class KeyWindow {
+    // The main window, whose menu bar catches its shortcuts itself.
+    MAIN_WINDOW,
+    // A pane floating in a window of its own, with no menu bar.
+    FLOATING_PANE,
+    // Another window the main window owns (a popup): the menus are not its.
+    OTHER,
+};
+
+// Where the key was pressed.
+struct SKeyPlace {
+    KeyWindow window = KeyWindow::MAIN_WINDOW;
+    // The focus is a text field or a combo box's text (not the canvas's own
+    // text control, which hands its keys to the canvas).
+    bool inField = false;
+    // That field holds typed text it has not committed yet.
+    bool typingInField = false;
+    // The key's own symbol is not Latin: its letter came from the keyboard
+    // layout, and the toolkit matches no menu shortcut to it.
+    bool letterFromLayout = false;
+};
+
 enum class KeyRoute {
-    // Not Undo or Redo: the key goes on to the focused window.
+    // The key goes on to the focused window.
     PASS_ON,
     // One step of the document's history back, or forth again.
     DOCUMENT_UNDO,
@@ -39,10 +83,22 @@ enum class KeyRoute {
     // undo, if it has one, and nothing of the document's.
     FIELD_UNDO,
     FIELD_REDO,
+    // The menu bar's item whose shortcut the key is, unless it is greyed;
+    // without such an item the key goes on to the focused window.
+    MENU_SHORTCUT,
 };
 
-// What key means. typingInField: the focus is a text field holding typed
-// text it has not committed yet.
-KeyRoute routeOf(const SKeyPress& key, bool typingInField);
+// What key means where it was pressed.
+KeyRoute routeOf(const SKeyPress& key, const SKeyPlace& place);
+
+// A menu item's command and the key of its shortcut.
+struct SMenuShortcut {
+    int command = 0;
+    SKeyPress key;
+};
+
+// The command of the first shortcut that key is, however the toolkit spells
+// a letter; 0 when it is none of them.
+int commandOfShortcut(const SKeyPress& key, const std::vector<SMenuShortcut>& shortcuts);
 
 } // namespace historyKeys

@@ -1,5 +1,8 @@
 #include "app/wx/historyKeyRouting.h"
 
+#include <wx/aui/framemanager.h>
+// After the manager, which it needs declared first.
+#include <wx/aui/floatpane.h>
 #include <wx/event.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
@@ -95,46 +98,69 @@ void undoInField(wxWindow* focus, bool redo)
         redo ? entry->Redo() : entry->Undo();
 }
 
-// The item of menu or its submenus whose shortcut is flags with letter.
-wxMenuItem* findShortcut(wxMenu& menu, int flags, int letter)
+// The shortcuts of menu's items and its submenus' items, in menu order.
+void collectShortcuts(wxMenu& menu, std::vector<historyKeys::SMenuShortcut>& shortcuts)
 {
     for (wxMenuItem* item : menu.GetMenuItems()) {
         if (wxMenu* sub = item->GetSubMenu()) {
-            if (wxMenuItem* found = findShortcut(*sub, flags, letter))
-                return found;
+            collectShortcuts(*sub, shortcuts);
             continue;
         }
         const std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
-        if (accel && accel->GetFlags() == flags && accel->GetKeyCode() == letter)
-            return item;
+        if (!accel)
+            continue;
+        historyKeys::SMenuShortcut shortcut;
+        shortcut.command = item->GetId();
+        shortcut.key.keyCode = accel->GetKeyCode();
+        shortcut.key.control = (accel->GetFlags() & wxACCEL_CTRL) != 0;
+        shortcut.key.shift = (accel->GetFlags() & wxACCEL_SHIFT) != 0;
+        shortcut.key.alt = (accel->GetFlags() & wxACCEL_ALT) != 0;
+        shortcuts.push_back(shortcut);
     }
-    return nullptr;
 }
 
-// Runs the menu bar's item for a key press the toolkit could not match to
-// it, as the menu's own shortcut would; false when no enabled item has it.
-// Like those shortcuts it serves the frame's own window: a floating pane's
-// frame has no menu bar.
-bool runMenuShortcut(wxWindow& frame, wxWindow* focus, const historyKeys::SKeyPress& key)
+// Runs the menu bar's item whose shortcut key is, as the menu's own shortcut
+// would in the main window; false when no enabled item has it. The item's
+// label, and so its shortcut, is the one of the language the menus speak.
+bool runMenuShortcut(wxWindow& frame, const historyKeys::SKeyPress& key)
 {
     auto* top = dynamic_cast<wxFrame*>(&frame);
     wxMenuBar* bar = top ? top->GetMenuBar() : nullptr;
-    if (!bar || key.meta || (focus && wxGetTopLevelParent(focus) != top))
+    if (!bar)
         return false;
-    const int flags = (key.control ? wxACCEL_CTRL : 0) | (key.shift ? wxACCEL_SHIFT : 0) | (key.alt ? wxACCEL_ALT : 0);
-    for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
-        wxMenuItem* item = findShortcut(*bar->GetMenu(i), flags, key.keyCode);
-        if (!item)
-            continue;
-        // The menu is brought up to date only when it opens: a greyed item
-        // is known only after asking.
-        item->GetMenu()->UpdateUI();
-        if (!item->IsEnabled())
-            return false;
-        runCommandAfter(frame, item->GetId());
-        return true;
-    }
-    return false;
+    std::vector<historyKeys::SMenuShortcut> shortcuts;
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+        collectShortcuts(*bar->GetMenu(i), shortcuts);
+    const int command = historyKeys::commandOfShortcut(key, shortcuts);
+    wxMenuItem* item = command ? bar->FindItem(command) : nullptr;
+    if (!item)
+        return false;
+    // The menu is brought up to date only when it opens: a greyed item is
+    // known only after asking.
+    item->GetMenu()->UpdateUI();
+    if (!item->IsEnabled())
+        return false;
+    runCommandAfter(frame, command);
+    return true;
+}
+
+// The window the key was typed in: the main window, one of its panes
+// floating in a frame of its own, or another window it owns.
+historyKeys::KeyWindow keyWindowOf(const wxWindow& frame, wxWindow* origin)
+{
+    const wxWindow* top = origin ? wxGetTopLevelParent(origin) : nullptr;
+    if (!top || top == &frame)
+        return historyKeys::KeyWindow::MAIN_WINDOW;
+    if (dynamic_cast<const wxAuiFloatingFrame*>(top) && top->GetParent() == &frame)
+        return historyKeys::KeyWindow::FLOATING_PANE;
+    return historyKeys::KeyWindow::OTHER;
+}
+
+// A focused text field or combo box's text; the canvas's own text control
+// hands its keys to the canvas and is none.
+bool isTextField(const wxWindow* focus)
+{
+    return dynamic_cast<const wxTextEntry*>(focus) && !dynamic_cast<const InDocumentTextEditorCtrl*>(focus);
 }
 
 void onCharHook(wxWindow& frame, wxKeyEvent& event)
@@ -142,9 +168,18 @@ void onCharHook(wxWindow& frame, wxKeyEvent& event)
     using historyKeys::KeyRoute;
     wxWindow* focus = wxWindow::FindFocus();
     const SShortcutKey shortcut = shortcutKeyOf(event);
-    switch (historyKeys::routeOf(shortcut.key, isTypingInField(focus))) {
+    auto* origin = dynamic_cast<wxWindow*>(event.GetEventObject());
+    historyKeys::SKeyPlace place;
+    place.window = keyWindowOf(frame, origin ? origin : focus);
+    place.inField = isTextField(focus);
+    place.typingInField = isTypingInField(focus);
+    place.letterFromLayout = shortcut.letterFromLayout;
+    switch (historyKeys::routeOf(shortcut.key, place)) {
     case KeyRoute::PASS_ON:
-        if (!shortcut.letterFromLayout || !runMenuShortcut(frame, focus, shortcut.key))
+        event.Skip();
+        return;
+    case KeyRoute::MENU_SHORTCUT:
+        if (!runMenuShortcut(frame, shortcut.key))
             event.Skip();
         return;
     case KeyRoute::DOCUMENT_UNDO:

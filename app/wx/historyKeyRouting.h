@@ -1,14 +1,15 @@
 #pragma once
-// Ctrl+Z and Ctrl+Y for the document wherever the keyboard focus is in the
-// main window or in a window it owns, docked or floating (historyKeys says
-// which presses those are). The keys are caught as the toolkit's char hook,
-// which every key press of those windows reaches before the focused control
-// handles it: the property grid and the trees would take them for
-// themselves, and a floating pane's own frame has no menu whose shortcut
-// could catch them. Undo and Redo then run as the Edit menu's commands, after
-// the key's own event is over (they rebuild the panes, whose control may be
-// the one the key came from). A field being typed into keeps them; every
-// other key goes on to the focused window untouched.
+// The keys with Ctrl wherever the keyboard focus is in the main window or in
+// a window it owns, docked or floating (historyKeys says where each goes).
+// The keys are caught as the toolkit's char hook, which every key press of
+// those windows reaches before the focused control handles it: the property
+// grid and the trees would take Ctrl+Z and Ctrl+Y for themselves, and a
+// floating pane's own frame has no menu bar whose shortcuts could catch the
+// others. Undo, Redo and the menu items then run as the menus' commands, on
+// the main window, after the key's own event is over (they rebuild the
+// panes, whose control may be the one the key came from). A greyed item does
+// nothing, and its key goes on to the focused window. A field keeps its own
+// keys; every other key goes on to the focused window untouched.
 //
 // Under a keyboard layout whose letters are not Latin, a key with Ctrl counts
 // as the Latin letter it carries (shortcutLetters says which): Ctrl and the Z
@@ -17,8 +18,9 @@
 // toolkit runs them for a Latin key.
 class wxWindow;
 
-// Catches the history keys, and the menu bar's shortcuts typed under a
-// layout that is not Latin, for frame and the windows it owns.
+// Catches the history keys, the menu bar's shortcuts typed in a floating pane
+// and those typed under a layout that is not Latin, for frame and the windows
+// it owns.
 void routeHistoryKeys(wxWindow& frame);
 
 // True while focus is a text field holding typed text it has not committed:

@@ -6,6 +6,9 @@
 // into keeps its own keys: Ctrl+Z there leaves the document alone, Delete
 // deletes characters and never the node. Under a keyboard layout that is not
 // Latin the keys that carry Z, Y and the clipboard's letters do the same.
+// The menu bar's other shortcuts run their items from every floating pane as
+// from the main window, in German and under such a layout too, while a text
+// field there keeps its clipboard keys.
 //
 // Real keys reach the window that has the keyboard focus, so this runs with
 // the display to itself.
@@ -21,23 +24,33 @@
 #include <dlfcn.h>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/PropertyGridModel.h"
 #include "app/wx/DocGraphExplorer.h"
 #include "app/wx/ElementBrowser.h"
 #include "app/wx/MainView.h"
 #include "app/wx/PropertyWindow.h"
+#include "core/kelWxString.h"
 #include "document/Diagram.h"
 #include "document/UndoManager.h"
 #include "document/UndoScope.h"
 #include "document/WebDocument.h"
 #include "editor/CommandIds.h"
+#include "editor/wx/ToolSetPalette.h"
+#include "editor/wx/ToolSetPaletteManagerWindow.h"
 #include "editor/wx/WebDocumentEditor.h"
 #include "editor/wx/WebDocumentView.h"
 #include "nodes/WebDocumentLineNode.h"
 #include "nodes/WebDocumentShapeNode.h"
 #include "tests/app/wx/main_frame_fixture.h"
+#include "tests/support/DocumentFiles.h"
+#include "tests/support/FreshProcess.h"
+#include "texts/languageLoader.h"
+#include "texts/uiTexts.h"
 
 // Last: X's names (None, Bool...) are macros.
 #include <X11/XKBlib.h>
@@ -72,7 +85,8 @@ constexpr KeySym kCyrillicEn = 0x6ce, kCyrillicCapitalEn = 0x6ee; // н Н on Y
 constexpr KeySym kCyrillicChe = 0x6de;                            // ч on X
 constexpr KeySym kCyrillicEs = 0x6d3;                             // с on C
 constexpr KeySym kCyrillicEm = 0x6cd;                             // м on V
-constexpr unsigned kKeyZ = 52, kKeyY = 29, kKeyX = 53, kKeyC = 54, kKeyV = 55;
+constexpr KeySym kCyrillicYeru = 0x6d9, kCyrillicCapitalYeru = 0x6f9; // ы Ы on S
+constexpr unsigned kKeyZ = 52, kKeyY = 29, kKeyX = 53, kKeyC = 54, kKeyV = 55, kKeyS = 39;
 
 Display* toolkitDisplay()
 {
@@ -152,12 +166,48 @@ wxKeyEvent controlKeyAsGtkGivesIt(wxChar character, KeySym symbol, unsigned keyc
     return event;
 }
 
+// The menu commands of ids that reach window while it lives, by id.
+class ReceivedCommands {
+public:
+    ReceivedCommands(wxWindow* window, std::vector<int> ids) : window(window), ids(std::move(ids))
+    {
+        for (int id : this->ids)
+            window->Bind(wxEVT_MENU, &ReceivedCommands::OnCommand, this, id);
+    }
+    ~ReceivedCommands()
+    {
+        for (int id : ids)
+            window->Unbind(wxEVT_MENU, &ReceivedCommands::OnCommand, this, id);
+    }
+    ReceivedCommands(const ReceivedCommands&) = delete;
+    ReceivedCommands& operator=(const ReceivedCommands&) = delete;
+
+    std::map<int, int> counts;
+
+private:
+    void OnCommand(wxCommandEvent& event)
+    {
+        ++counts[event.GetId()];
+        event.Skip();
+    }
+
+    wxWindow* window;
+    std::vector<int> ids;
+};
+
 class HistoryKeysInputTest : public MainFrameFixture {
 protected:
     HistoryKeysInputTest()
     {
         DocGraphExplorer::SetMenuPresenterForTesting(&chooseDelete);
         menusShown = 0;
+        populate();
+    }
+    ~HistoryKeysInputTest() override { DocGraphExplorer::SetMenuPresenterForTesting(nullptr); }
+
+    // The window's document: a shape on its first page, and a second page.
+    void populate()
+    {
         page = static_cast<Diagram*>(*frame->GetDocument()->getChildren().begin());
         shape = new WebDocumentShapeNode(page, nullptr, ETI_SHAPE);
         shape->setPosition(40, 40);
@@ -169,7 +219,6 @@ protected:
         frame->Raise();
         pump(50);
     }
-    ~HistoryKeysInputTest() override { DocGraphExplorer::SetMenuPresenterForTesting(nullptr); }
 
     PropertyWindow* properties() const { return frame->GetPropertyWindow(); }
     wxPropertyGrid* grid() const { return properties()->GetGrid(); }
@@ -196,10 +245,12 @@ protected:
         pump(100);
     }
 
-    void clickValueOf(const char* label)
+    // Clicks the value cell of the row of the attribute name, under the
+    // label of the language the panes speak.
+    void clickValueOf(const char* name)
     {
-        wxPGProperty* row = properties()->FindRow(label);
-        ASSERT_NE(row, nullptr) << label;
+        wxPGProperty* row = properties()->FindRow(toWxString(PropertyGridModel::propertyLabel(name)));
+        ASSERT_NE(row, nullptr) << name;
         const wxPoint cell = grid()->CalcScrolledPosition(
             wxPoint(grid()->GetSplitterPosition() + 12, row->GetY() + grid()->GetRowHeight() / 2));
         input.clickAt(grid(), cell);
@@ -211,11 +262,50 @@ protected:
         frame->OpenPage(page, true);
         frame->SetSelectedElement(shape, true, true);
         settle();
+        typeBorderWidth("4");
+    }
+
+    // width typed into the BorderWidth row of the selected shape and
+    // committed with Enter.
+    void typeBorderWidth(const char* width)
+    {
         clickValueOf("BorderWidth");
         input.selectAll();
-        input.type("4");
+        input.type(width);
         input.key(WXK_RETURN);
         settle();
+    }
+
+    // The Element Browser shown, floating as it always does.
+    void showElementBrowser()
+    {
+        if (!frame->IsPaneHidden(browser()))
+            return;
+        ASSERT_TRUE(sendCommand(ID_VIEW_ELEMENT_BROWSER));
+        ASSERT_TRUE(dialog_test::pumpUntil([this] { return browser()->IsShownOnScreen(); }));
+        pump(100);
+    }
+
+    // A click at point in window, and the keyboard in pane afterwards: with
+    // a window manager the click activates a floating frame; the bare test
+    // display needs telling.
+    void clickInto(wxWindow* window, const wxPoint& point, wxWindow* pane)
+    {
+        input.clickAt(window, point);
+        if (!isInside(wxWindow::FindFocus(), pane))
+            window->SetFocus();
+        ASSERT_TRUE(dialog_test::pumpUntil([pane] { return isInside(wxWindow::FindFocus(), pane); }));
+    }
+
+    // The document saved to a file of its own, which Save then writes unasked.
+    std::string saveToFile()
+    {
+        const std::string path = folders.document("plan.skmd");
+        prompt.chooseFileToSave(widePath(path).c_str());
+        EXPECT_TRUE(frame->SaveDocumentAs());
+        EXPECT_FALSE(frame->GetDocumentSession().IsModified());
+        prompt.forget();
+        return path;
     }
 
     // The second page deleted through the Diagrams pane's context menu,
@@ -233,24 +323,22 @@ protected:
         settle();
     }
 
-    // The shape's row clicked in the shown Element Browser, then its Delete key.
-    void deleteShapeInElementBrowser()
+    // The shape's row clicked in the shown Element Browser.
+    void clickShapeInElementBrowser()
     {
-        if (frame->IsPaneHidden(browser())) {
-            ASSERT_TRUE(sendCommand(ID_VIEW_ELEMENT_BROWSER));
-            ASSERT_TRUE(dialog_test::pumpUntil([this] { return browser()->IsShownOnScreen(); }));
-            pump(100);
-        }
+        showElementBrowser();
         frame->OpenPage(page, true);
         frame->SetSelectedElement(shape, true, true);
         settle();
         const wxRect rect = browser()->GetItemRect(browser()->GetItemOfElement(shape));
         ASSERT_FALSE(rect.IsEmpty());
-        input.clickAt(browser(), rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
-        // With a window manager the click activates the floating frame; the
-        // bare test display needs telling.
-        browser()->SetFocus();
-        ASSERT_TRUE(dialog_test::pumpUntil([this] { return isInside(wxWindow::FindFocus(), browser()); }));
+        clickInto(browser(), rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2), browser());
+    }
+
+    // The shape's row clicked in the shown Element Browser, then its Delete key.
+    void deleteShapeInElementBrowser()
+    {
+        clickShapeInElementBrowser();
         input.key(WXK_DELETE);
         settle();
     }
@@ -536,5 +624,185 @@ TEST_F(HistoryKeysInputTest, CtrlZUndoesByTheKeyOfZUnderARussianLayout)
         }
         EXPECT_EQ(shape->getBorderWidth(), original);
         settle();
+    }
+}
+
+// The File menu's shortcuts typed in each pane floating in a window of its
+// own, with the focus where the user's click left it: New, Open and Quit ask
+// about the unsaved change as from the main window (each once: the answer
+// Cancel keeps everything), and Save writes the file unasked.
+TEST_F(HistoryKeysInputTest, TheMenusShortcutsRunFromEveryFloatingPane)
+{
+    const std::string path = saveToFile();
+    int width = 10;
+    // A change of the document, not saved yet.
+    auto change = [this, &width] {
+        UndoScope scope;
+        shape->setBorderWidth(++width, scope.getUndoManager());
+        frame->RefreshViews(RefreshFlags::Content);
+        settle();
+    };
+    const struct {
+        const char* pane;
+        std::function<wxWindow*()> window;
+        std::function<void()> changeAndClick;
+    } cases[] = {
+        {"Properties after a value committed with Return", [this] { return static_cast<wxWindow*>(properties()); },
+         [this] { commitBorderWidth(); }},
+        {"Diagrams after a click on a page", [this] { return static_cast<wxWindow*>(diagrams()); },
+         [this, &change] {
+             change();
+             wxRect rect;
+             ASSERT_TRUE(diagrams()->GetBoundingRect(diagrams()->GetItemOfElement(page), rect, true));
+             clickInto(diagrams(), rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2), diagrams());
+         }},
+        {"the Element Browser after a click on a row", [this] { return static_cast<wxWindow*>(browser()); },
+         [this, &change] {
+             change();
+             clickShapeInElementBrowser();
+         }},
+        {"the Toolset after a click on a tool", [this] { return static_cast<wxWindow*>(frame->GetToolsetHost()); },
+         [this, &change] {
+             change();
+             clickInto(frame->GetToolSetPalette(), wxPoint(30, 30), frame->GetToolsetHost());
+         }},
+    };
+    // What reaches the main window of each command: once per key, never twice.
+    ReceivedCommands received(frame, {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_QUIT, ID_FILE_SAVE});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pane);
+        if (c.window() != browser() && frame->GetDockingManager().GetPane(c.window()).IsDocked())
+            floatPane(c.window());
+        c.changeAndClick();
+        ASSERT_TRUE(frame->GetDocumentSession().IsModified()) << "nothing changed";
+        ASSERT_TRUE(isInside(wxWindow::FindFocus(), c.window())) << "the click left the focus elsewhere";
+        received.counts.clear();
+        for (int key : {'N', 'O', 'Q'}) {
+            prompt.answerSaveQuestion(SaveChangesAnswer::Cancel);
+            input.key(key, wxMOD_CONTROL);
+            ASSERT_TRUE(dialog_test::pumpUntil([this] { return prompt.pending() == 0; }))
+                << "Ctrl+" << char(key) << " asked nothing";
+            settle();
+        }
+        EXPECT_EQ(prompt.askedKinds(), std::vector<ScriptedPrompt::Kind>(3, ScriptedPrompt::Kind::SaveQuestion));
+        prompt.forget();
+        ASSERT_EQ(getMainFrame(), frame) << "Quit answered Cancel closed the window";
+        EXPECT_TRUE(isInside(wxWindow::FindFocus(), c.window())) << "a question took the focus away";
+
+        const std::string before = documentfiles::bytesOf(path);
+        input.key('S', wxMOD_CONTROL);
+        ASSERT_TRUE(dialog_test::pumpUntil([this] { return !frame->GetDocumentSession().IsModified(); }))
+            << "Ctrl+S saved nothing";
+        settle();
+        EXPECT_NE(documentfiles::bytesOf(path), before) << "the file was not written";
+        EXPECT_TRUE(isInside(wxWindow::FindFocus(), c.window())) << "Save took the focus away";
+        EXPECT_EQ(title(), L"Skemio - plan.skmd");
+        EXPECT_TRUE(prompt.asked().empty()) << "Save asked for a document with its file";
+        EXPECT_EQ(received.counts,
+                  (std::map<int, int>{{ID_FILE_NEW, 1}, {ID_FILE_OPEN, 1}, {ID_FILE_QUIT, 1}, {ID_FILE_SAVE, 1}}));
+    }
+}
+
+// A text field of floating Properties being typed into keeps Ctrl+A, Ctrl+C,
+// Ctrl+V and Ctrl+X: they act on its text, the Edit menu's commands never
+// run, and the document keeps its nodes.
+TEST_F(HistoryKeysInputTest, AFieldInAFloatingPaneKeepsItsClipboardKeys)
+{
+    floatPane(properties());
+    frame->OpenPage(page, true);
+    frame->SetSelectedElement(shape, true, true);
+    settle();
+    const int width = shape->getBorderWidth();
+    const size_t nodes = page->getChildren().size();
+    auto clipboardText = []() -> wxString {
+        wxClipboardLocker locker;
+        wxTextDataObject text;
+        return !!locker && wxTheClipboard->GetData(text) ? text.GetText() : wxString("<none>");
+    };
+    {
+        wxClipboardLocker locker;
+        ASSERT_TRUE(!!locker);
+        wxTheClipboard->SetData(new wxTextDataObject("before"));
+    }
+    const ReceivedCommands edits(frame, {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_SELECT_ALL});
+
+    clickValueOf("BorderWidth");
+    input.selectAll();
+    input.type("93");
+    auto* field = dynamic_cast<wxTextCtrl*>(grid()->GetEditorControl());
+    ASSERT_NE(field, nullptr);
+    ASSERT_EQ(wxWindow::FindFocus(), field);
+    ASSERT_TRUE(grid()->IsEditorsValueModified());
+    ASSERT_EQ(field->GetValue(), "93");
+
+    input.selectAll();
+    input.key('C', wxMOD_CONTROL);
+    EXPECT_TRUE(dialog_test::pumpUntil([&] { return clipboardText() == "93"; })) << "Ctrl+C copied " << clipboardText();
+    input.key(WXK_END);
+    input.key('V', wxMOD_CONTROL);
+    EXPECT_TRUE(dialog_test::pumpUntil([field] { return field->GetValue() == "9393"; }))
+        << "Ctrl+V left " << field->GetValue();
+    input.selectAll();
+    input.key('X', wxMOD_CONTROL);
+    EXPECT_TRUE(dialog_test::pumpUntil([field] { return field->GetValue().empty(); }))
+        << "Ctrl+X left " << field->GetValue();
+    EXPECT_TRUE(dialog_test::pumpUntil([&] { return clipboardText() == "9393"; })) << "Ctrl+X cut " << clipboardText();
+    settle();
+
+    EXPECT_TRUE(edits.counts.empty()) << "an Edit command ran in place of the field's own key";
+    EXPECT_EQ(shape->getBorderWidth(), width);
+    EXPECT_EQ(page->getChildren().size(), nodes);
+    input.key(WXK_ESCAPE);
+    view()->GetEditor()->SetFocus();
+    settle();
+    wxClipboardLocker locker;
+    wxTheClipboard->Clear();
+}
+
+// The shortcut is the menu item's, in the language the menus speak, and the
+// key that carries its letter runs it under a layout that is not Latin: in
+// German, Ctrl+S from floating Properties saves, with the Latin keyboard and
+// with Russian alone.
+TEST_F(HistoryKeysInputTest, GermanFloatingPropertiesSaveByCtrlSUnderEveryLayout)
+{
+    if (ranInFreshProcess())
+        return;
+    LanguageLoader().load("de");
+    ASSERT_STREQ(sMenuFileSave, L"Speichern\tCtrl+S") << "the German texts are loaded";
+    destroyFrame();
+    buildFrame();
+    populate();
+    const std::string path = saveToFile();
+    floatPane(properties());
+    frame->OpenPage(page, true);
+    frame->SetSelectedElement(shape, true, true);
+    settle();
+    const struct {
+        const char* layout;
+        const char* width;
+        std::vector<KeySym> symbols; // on the key of S; none: the layout as it is
+    } cases[] = {
+        {"Latin", "4", {}},
+        {"Russian alone", "5", {kCyrillicYeru, kCyrillicCapitalYeru}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        typeBorderWidth(c.width);
+        ASSERT_TRUE(frame->GetDocumentSession().IsModified()) << "nothing changed";
+        ASSERT_TRUE(isInside(wxWindow::FindFocus(), properties()));
+        const std::string before = documentfiles::bytesOf(path);
+        {
+            std::unique_ptr<ScopedKeyLayout> layout;
+            if (!c.symbols.empty()) {
+                layout = std::make_unique<ScopedKeyLayout>(kKeyS, c.symbols, 0);
+                ASSERT_TRUE(layout->ready()) << "the display's keyboard cannot be read";
+            }
+            ASSERT_TRUE(pressWithControl(kKeyS));
+            EXPECT_TRUE(dialog_test::pumpUntil([this] { return !frame->GetDocumentSession().IsModified(); }))
+                << "Ctrl with the key of S saved nothing";
+            settle();
+        }
+        EXPECT_NE(documentfiles::bytesOf(path), before) << "the file was not written";
+        EXPECT_TRUE(prompt.asked().empty());
     }
 }
