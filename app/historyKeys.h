@@ -25,9 +25,10 @@
 // window of its own, which the menu bar's shortcuts do not reach, so a key
 // with Ctrl or Alt pressed there runs the menu item that has it as its
 // shortcut. A key without Ctrl or Alt (Delete, the arrows, a character)
-// stays the focused control's, which may give it a meaning of its own (a
-// tree deletes its row with Delete), as every other key the menus do not
-// name does. A key whose letter came from a keyboard layout that is not
+// goes on to the focused control, which may give it a meaning of its own (a
+// tree deletes its row with Delete); a menu shortcut among them (Delete) runs
+// its item only when the control lets it go, there as in the main window
+// (the toolkit side asks for it after the control). A key whose letter came from a keyboard layout that is not
 // Latin (shortcutLetters) is matched to the menus here in the main window
 // too, as its menu bar does not know it. A popup's keys are never the
 // menus'.

@@ -3,6 +3,7 @@
 #include <wx/aui/framemanager.h>
 // After the manager, which it needs declared first.
 #include <wx/aui/floatpane.h>
+#include <wx/accel.h>
 #include <wx/event.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
@@ -12,6 +13,7 @@
 #include <wx/weakref.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -119,20 +121,24 @@ void collectShortcuts(wxMenu& menu, std::vector<historyKeys::SMenuShortcut>& sho
     }
 }
 
-// Runs the menu bar's item whose shortcut key is, as the menu's own shortcut
-// would in the main window; false when no enabled item has it. The item's
-// label, and so its shortcut, is the one of the language the menus speak.
-bool runMenuShortcut(wxWindow& frame, const historyKeys::SKeyPress& key)
+// The menu bar's shortcuts, in menu order; none without a menu bar.
+std::vector<historyKeys::SMenuShortcut> menuShortcuts(wxWindow& frame)
+{
+    std::vector<historyKeys::SMenuShortcut> shortcuts;
+    auto* top = dynamic_cast<wxFrame*>(&frame);
+    if (wxMenuBar* bar = top ? top->GetMenuBar() : nullptr)
+        for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+            collectShortcuts(*bar->GetMenu(i), shortcuts);
+    return shortcuts;
+}
+
+// Runs the menu bar's item as its shortcut would in the main window; false
+// when the item is greyed or there is none.
+bool runMenuItem(wxWindow& frame, int command)
 {
     auto* top = dynamic_cast<wxFrame*>(&frame);
     wxMenuBar* bar = top ? top->GetMenuBar() : nullptr;
-    if (!bar)
-        return false;
-    std::vector<historyKeys::SMenuShortcut> shortcuts;
-    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
-        collectShortcuts(*bar->GetMenu(i), shortcuts);
-    const int command = historyKeys::commandOfShortcut(key, shortcuts);
-    wxMenuItem* item = command ? bar->FindItem(command) : nullptr;
+    wxMenuItem* item = bar && command ? bar->FindItem(command) : nullptr;
     if (!item)
         return false;
     // The menu is brought up to date only when it opens: a greyed item is
@@ -142,6 +148,14 @@ bool runMenuShortcut(wxWindow& frame, const historyKeys::SKeyPress& key)
         return false;
     runCommandAfter(frame, command);
     return true;
+}
+
+// Runs the menu bar's item whose shortcut key is, as the menu's own shortcut
+// would in the main window; false when no enabled item has it. The item's
+// label, and so its shortcut, is the one of the language the menus speak.
+bool runMenuShortcut(wxWindow& frame, const historyKeys::SKeyPress& key)
+{
+    return runMenuItem(frame, historyKeys::commandOfShortcut(key, menuShortcuts(frame)));
 }
 
 // The window the key was typed in: the main window, one of its panes
@@ -163,6 +177,46 @@ bool isTextField(const wxWindow* focus)
     return dynamic_cast<const wxTextEntry*>(focus) && !dynamic_cast<const InDocumentTextEditorCtrl*>(focus);
 }
 
+// A shortcut without Ctrl or Alt (Delete) belongs to the focused control
+// first, which may give the key a meaning of its own (a tree deletes its
+// row), and to the menu only when the control lets it go: in the main window
+// the toolkit asks the window's accelerators after the control. A floating
+// pane's frame gets those shortcuts as accelerators of its own, which run
+// their items on the main window. The toolkit asks a window's accelerators
+// before a native field sees the key, so a field is let have it here.
+void serveUnmodifiedShortcuts(wxWindow& frame, wxWindow& floating)
+{
+    if (floating.GetAcceleratorTable()->IsOk())
+        return;
+    std::vector<wxAcceleratorEntry> entries;
+    std::vector<int> commands;
+    for (const historyKeys::SMenuShortcut& shortcut : menuShortcuts(frame)) {
+        if (shortcut.key.control || shortcut.key.alt)
+            continue;
+        entries.emplace_back(shortcut.key.shift ? wxACCEL_SHIFT : wxACCEL_NORMAL, shortcut.key.keyCode,
+                             shortcut.command);
+        commands.push_back(shortcut.command);
+    }
+    if (entries.empty())
+        return;
+    floating.SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
+    floating.Bind(wxEVT_MENU, [&frame, commands](wxCommandEvent& event) {
+        const bool shortcut = std::find(commands.begin(), commands.end(), event.GetId()) != commands.end();
+        if (!shortcut) {
+            event.Skip();
+            return;
+        }
+        // A field keeps the key, as the toolkit's own field does in the main
+        // window, and a greyed item lets it go on: the event must then end
+        // here unhandled (a frame passes its commands on to its parent, the
+        // main window), so that the key goes on to the focused control.
+        if (isTextField(wxWindow::FindFocus()) || !runMenuItem(frame, event.GetId())) {
+            event.Skip();
+            event.StopPropagation();
+        }
+    });
+}
+
 void onCharHook(wxWindow& frame, wxKeyEvent& event)
 {
     using historyKeys::KeyRoute;
@@ -174,6 +228,8 @@ void onCharHook(wxWindow& frame, wxKeyEvent& event)
     place.inField = isTextField(focus);
     place.typingInField = isTypingInField(focus);
     place.letterFromLayout = shortcut.letterFromLayout;
+    if (place.window == historyKeys::KeyWindow::FLOATING_PANE)
+        serveUnmodifiedShortcuts(frame, *wxGetTopLevelParent(origin ? origin : focus));
     switch (historyKeys::routeOf(shortcut.key, place)) {
     case KeyRoute::PASS_ON:
         event.Skip();

@@ -9,7 +9,9 @@
 // the main window, after the key's own event is over (they rebuild the
 // panes, whose control may be the one the key came from). A greyed item does
 // nothing, and its key goes on to the focused window. A field keeps its own
-// keys; every other key goes on to the focused window untouched.
+// keys; every other key goes on to the focused window untouched. A menu
+// shortcut without Ctrl or Alt (Delete) typed in a floating pane runs its
+// item once the focused control has let the key go, as in the main window.
 //
 // Under a keyboard layout whose letters are not Latin, a key with Ctrl counts
 // as the Latin letter it carries (shortcutLetters says which): Ctrl and the Z

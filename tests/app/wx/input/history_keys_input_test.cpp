@@ -703,6 +703,51 @@ TEST_F(HistoryKeysInputTest, TheMenusShortcutsRunFromEveryFloatingPane)
     }
 }
 
+// Delete, the menu's one shortcut without Ctrl, is the focused control's
+// first and the Edit menu's when the control lets it go, floating as docked:
+// in Properties after a committed value it deletes the selected shape, in
+// one step that undo gives back; in a field being typed into it deletes a
+// character and nothing of the document.
+TEST_F(HistoryKeysInputTest, DeleteInPropertiesDeletesTheSelectionDockedAndFloating)
+{
+    ReceivedCommands received(frame, {ID_EDIT_DELETE});
+    for (const bool floating : {false, true}) {
+        SCOPED_TRACE(floating ? "floating" : "docked");
+        if (floating)
+            floatPane(properties());
+        ASSERT_EQ(frame->GetDockingManager().GetPane(properties()).IsFloating(), floating);
+        commitBorderWidth();
+        ASSERT_TRUE(isInside(wxWindow::FindFocus(), properties()));
+
+        // A field being typed into keeps Delete.
+        clickValueOf("BorderWidth");
+        input.key(WXK_END);
+        input.type("7");
+        input.key(WXK_LEFT);
+        received.counts.clear();
+        input.key(WXK_DELETE);
+        settle();
+        EXPECT_TRUE(received.counts.empty()) << "the field's Delete reached the Edit menu";
+        ASSERT_EQ(page->getChildren().size(), 1u);
+        input.key(WXK_ESCAPE);
+        settle();
+
+        // Outside a field it deletes the selected shape.
+        commitBorderWidth();
+        const kel::u32 steps = UndoManager::getInstance(true)->getUndoStepCount();
+        input.key(WXK_DELETE);
+        ASSERT_TRUE(dialog_test::pumpUntil([this] { return page->getChildren().empty(); })) << "nothing was deleted";
+        settle();
+        EXPECT_EQ(received.counts, (std::map<int, int>{{ID_EDIT_DELETE, 1}}));
+        EXPECT_EQ(UndoManager::getInstance(true)->getUndoStepCount(), steps + 1);
+        UndoManager::getInstance(true)->undo();
+        frame->RefreshViews(RefreshFlags::Structure | RefreshFlags::Content);
+        settle();
+        ASSERT_EQ(page->getChildren().size(), 1u) << "undo gave the shape back";
+        shape = static_cast<WebDocumentShapeNode*>(*page->getChildren().begin());
+    }
+}
+
 // A text field of floating Properties being typed into keeps Ctrl+A, Ctrl+C,
 // Ctrl+V and Ctrl+X: they act on its text, the Edit menu's commands never
 // run, and the document keeps its nodes.
