@@ -25,9 +25,10 @@
 
 #include <functional>
 
-#include "app/paste/ClipboardTransfer.h"
 #include "app/DocumentSession.h"
 #include "app/documentCommandRules.h"
+#include "app/handover/wx/IHandoverWindow.h"
+#include "app/paste/ClipboardTransfer.h"
 #include "core/kelString.h"
 #include "dialogs/RememberedLook.h"
 #include "document/IUndoHost.h"
@@ -52,7 +53,11 @@ class wxAuiToolBar;
 class wxGauge;
 class wxMenu;
 
-class MainFrame : public wxFrame, public IUndoHost, public IEditorHost, public IDocumentSessionHost {
+class MainFrame : public wxFrame,
+                  public IUndoHost,
+                  public IEditorHost,
+                  public IDocumentSessionHost,
+                  public IHandoverWindow {
 public:
     using stringw = kel::core::stringw;
 
@@ -75,7 +80,7 @@ public:
     // The page of the notebook's selected tab, or null.
     WebHierarchicalElement* GetCurrentPage() override;
     // The document with its saved mark, recent files and templates folder.
-    DocumentSession& GetDocumentSession() { return session; }
+    DocumentSession& GetDocumentSession() override { return session; }
     // The canvas of the notebook's selected tab, or null: the one way the
     // main window finds the canvas its commands act on.
     WebDocumentEditor* GetCurrentCanvas() const;
@@ -271,9 +276,10 @@ public:
     // A close is under way: from its start, before its questions, until the
     // user refuses it; for good once it went through. Nothing may open into
     // the window meanwhile (it may be destroyed the moment the questions end).
-    bool IsClosing() const { return closing; }
+    bool IsClosing() const override { return closing; }
     // Called after the user refused a close: the window stays as it was.
-    void SetCloseRefusedHandler(std::function<void()> handler) { closeRefused = std::move(handler); }
+    void SetCloseRefusedHandler(std::function<void()> handler) override { closeRefused = std::move(handler); }
+    wxTopLevelWindow& GetHandoverWindow() override { return *this; }
 
     // Freezing the whole window (a document being replaced) stops its painting
     // in the toolkit's drawing layer: at the thaw only what changed repaints,

@@ -2,16 +2,18 @@
 
 #include <dlfcn.h>
 #include <wx/dialog.h>
+#include <wx/toplevel.h>
 #include <wx/weakref.h>
 
 #include <algorithm>
 #include <iterator>
 
+#include "app/DocumentSession.h"
+#include "app/documentCommandRules.h"
 #include "app/handover/HandoverQueue.h"
 #include "app/handover/InstanceChannel.h"
-#include "app/documentCommandRules.h"
 #include "app/handover/wx/HandoverReceiver.h"
-#include "app/wx/MainFrame.h"
+#include "app/handover/wx/IHandoverWindow.h"
 #include "dialogs/HeldPrompts.h"
 
 namespace {
@@ -32,7 +34,7 @@ void passStartupId(wxWindow* window, const std::string& startupId)
 
 } // namespace
 
-HandoverOpener::HandoverOpener(MainFrame& frame, std::unique_ptr<InstanceChannel> channel,
+HandoverOpener::HandoverOpener(IHandoverWindow& frame, std::unique_ptr<InstanceChannel> channel,
                                SeparateStart startSeparately)
     : frame(&frame), startSeparately(std::move(startSeparately)), readWait(this)
 {
@@ -41,7 +43,7 @@ HandoverOpener::HandoverOpener(MainFrame& frame, std::unique_ptr<InstanceChannel
         std::move(channel), [this](const std::string& startupId) { OnHandover(startupId); },
         [this] { return TakesDocuments(); }));
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OpenHandedOverDocuments(); });
-    frame.Bind(wxEVT_DESTROY, &HandoverOpener::OnFrameDestroyed, this);
+    frame.GetHandoverWindow().Bind(wxEVT_DESTROY, &HandoverOpener::OnFrameDestroyed, this);
     // Whatever came while the close asked opens now; later starts are taken
     // again from here on.
     frame.SetCloseRefusedHandler([this] { CallAfter(&HandoverOpener::OpenHandedOverDocuments); });
@@ -50,7 +52,7 @@ HandoverOpener::HandoverOpener(MainFrame& frame, std::unique_ptr<InstanceChannel
 HandoverOpener::~HandoverOpener()
 {
     if (frame) {
-        frame->Unbind(wxEVT_DESTROY, &HandoverOpener::OnFrameDestroyed, this);
+        frame->GetHandoverWindow().Unbind(wxEVT_DESTROY, &HandoverOpener::OnFrameDestroyed, this);
         frame->SetCloseRefusedHandler(nullptr);
     }
     CloseChannel();
@@ -63,7 +65,7 @@ const HandoverQueue* HandoverOpener::Waiting() const
 
 void HandoverOpener::OnFrameDestroyed(wxWindowDestroyEvent& event)
 {
-    if (event.GetEventObject() == frame) {
+    if (frame && event.GetEventObject() == &frame->GetHandoverWindow()) {
         frame = nullptr;
         CloseChannel();
     }
@@ -90,7 +92,7 @@ void HandoverOpener::CloseChannel()
 
 bool HandoverOpener::TakesDocuments() const
 {
-    return frame && !frame->IsBeingDeleted() && !frame->IsClosing();
+    return frame && !frame->GetHandoverWindow().IsBeingDeleted() && !frame->IsClosing();
 }
 
 bool HandoverOpener::WindowIsFree() const
@@ -145,10 +147,11 @@ void HandoverOpener::OpenHandedOverDocuments()
 
 void HandoverOpener::BringFrameToFront(const std::string& startupId)
 {
-    if (frame->IsIconized())
-        frame->Iconize(false);
-    passStartupId(frame, startupId);
-    frame->Raise();
+    wxTopLevelWindow& window = frame->GetHandoverWindow();
+    if (window.IsIconized())
+        window.Iconize(false);
+    passStartupId(&window, startupId);
+    window.Raise();
     // The question the window waits for stays in front of it (a window
     // manager keeps it there anyway; without one nothing else would).
     if (!modalWatch.open.empty())

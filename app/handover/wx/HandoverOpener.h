@@ -28,8 +28,8 @@
 
 class HandoverQueue;
 class HandoverReceiver;
+class IHandoverWindow;
 class InstanceChannel;
-class MainFrame;
 class wxDialog;
 class wxWindowDestroyEvent;
 
@@ -40,7 +40,7 @@ public:
     using SeparateStart = std::function<void(const handoverMessage::SHandover& request)>;
 
     // Serves channel for frame, which must outlive this or be destroyed first.
-    HandoverOpener(MainFrame& frame, std::unique_ptr<InstanceChannel> channel, SeparateStart startSeparately);
+    HandoverOpener(IHandoverWindow& frame, std::unique_ptr<InstanceChannel> channel, SeparateStart startSeparately);
     // What still waits goes to separate starts.
     ~HandoverOpener() override;
     HandoverOpener(const HandoverOpener&) = delete;
@@ -79,7 +79,7 @@ private:
     void CloseChannel();
 
     // Null once the window went.
-    MainFrame* frame;
+    IHandoverWindow* frame;
     SeparateStart startSeparately;
     std::unique_ptr<HandoverReceiver> receiver;
     // Calls again for requests that wait for a read to end.
