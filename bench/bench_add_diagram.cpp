@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "app/PageCopy.h"
+#include "app/export/PageCopy.h"
 #include "document/Diagram.h"
 #include "document/UndoManager.h"
 #include "document/UndoScope.h"

@@ -33,18 +33,18 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
-#include "app/wx/DocGraphExplorer.h"
+#include "app/panes/wx/DocGraphExplorer.h"
+#include "app/panes/wx/PropertyWindow.h"
 #include "app/wx/MainFrame.h"
 #include "app/wx/MainView.h"
-#include "app/wx/PropertyWindow.h"
+#include "dialogs/UserPrompt.h"
 #include "document/Diagram.h"
 #include "document/WebDocument.h"
 #include "document/WebElementFactory.h"
 #include "editor/wx/WebDocumentEditor.h"
-#include "dialogs/UserPrompt.h"
 #include "editor/wx/WebDocumentView.h"
-#include "nodes/WebDocumentTextNode.h"
 #include "nodes/WebDocumentImageNode.h"
+#include "nodes/WebDocumentTextNode.h"
 #include "render/WebRendererWxWidgets.h"
 #include "tests/support/BenchHome.h"
 #include "tests/support/BenchPage.h"

@@ -11,9 +11,9 @@
 
 #include <wx/frame.h>
 
-#include "app/ExplorerTreeModel.h"
-#include "app/wx/ElementBrowser.h"
-#include "app/wx/PropertyWindow.h"
+#include "app/panes/ExplorerTreeModel.h"
+#include "app/panes/wx/ElementBrowser.h"
+#include "app/panes/wx/PropertyWindow.h"
 #include "document/Diagram.h"
 #include "document/WebDocument.h"
 #include "nodes/WebDocumentLineNode.h"

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "app/PageExport.h"
+#include "app/export/PageExport.h"
 #include "core/kelString.h"
 #include "document/Diagram.h"
 #include "document/WebElementFactory.h"

@@ -5,11 +5,11 @@
 #include <wx/settings.h>
 
 #include "app/colorDialogPlacement.h"
-#include "app/wx/DocGraphExplorer.h"
-#include "app/wx/ElementBrowser.h"
+#include "app/keys/wx/historyKeyRouting.h"
+#include "app/panes/wx/DocGraphExplorer.h"
+#include "app/panes/wx/ElementBrowser.h"
+#include "app/panes/wx/PropertyWindow.h"
 #include "app/wx/MainView.h"
-#include "app/wx/PropertyWindow.h"
-#include "app/wx/historyKeyRouting.h"
 #include "app/wx/urlOpening.h"
 #include "core/kelWxString.h"
 #include "dialogs/FloatColorSelectionDialog.h"
@@ -24,8 +24,8 @@
 #include "editor/wx/ToolSetPaletteManagerWindow.h"
 #include "editor/wx/WebDocumentEditor.h"
 #include "editor/wx/WebDocumentView.h"
-#include "render/WebRendererWxWidgetsGraphicsContext.h"
 #include "print/QuickPrint.h"
+#include "render/WebRendererWxWidgetsGraphicsContext.h"
 #include "texts/uiTexts.h"
 
 namespace {

@@ -6,11 +6,11 @@
 
 #include <wx/textctrl.h>
 
-#include "app/PageCopy.h"
-#include "app/wx/DocGraphExplorer.h"
-#include "app/wx/ElementBrowser.h"
+#include "app/export/PageCopy.h"
+#include "app/panes/wx/DocGraphExplorer.h"
+#include "app/panes/wx/ElementBrowser.h"
+#include "app/panes/wx/PropertyWindow.h"
 #include "app/wx/MainView.h"
-#include "app/wx/PropertyWindow.h"
 #include "app/wx/urlOpening.h"
 #include "core/filePathText.h"
 #include "core/osFolders.h"

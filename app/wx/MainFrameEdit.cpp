@@ -11,9 +11,9 @@
 #include <wx/textentry.h>
 
 #include "app/DeleteAndSelectAll.h"
+#include "app/panes/wx/DocGraphExplorer.h"
 #include "app/paste/wx/PasteInputHold.h"
 #include "app/paste/wx/clipboardFetch.h"
-#include "app/wx/DocGraphExplorer.h"
 #include "app/wx/MainFrame.h"
 #include "app/wx/MainView.h"
 #include "core/kelWxString.h"

@@ -12,17 +12,17 @@
 #include <wx/print.h>
 #include <wx/progdlg.h>
 
-#include "app/PageExport.h"
 #include "app/documentCommandRules.h"
-#include "app/exportResolution.h"
+#include "app/export/PageExport.h"
+#include "app/export/exportResolution.h"
 #include "core/kelWxString.h"
 #include "dialogs/UserPrompt.h"
 #include "document/Diagram.h"
 #include "document/WebDocument.h"
 #include "editor/CommandIds.h"
-#include "render/WebRenderer.h"
 #include "print/PdfPageWriter.h"
 #include "print/QuickPrint.h"
+#include "render/WebRenderer.h"
 #include "texts/uiTexts.h"
 
 using kel::core::stringw;

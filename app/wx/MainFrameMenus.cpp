@@ -7,13 +7,13 @@
 #include <wx/aui/auibar.h>
 #include <wx/menu.h>
 
-#include "app/exportResolution.h"
-#include "app/historyCommands.h"
-#include "app/wx/DocGraphExplorer.h"
-#include "app/wx/ElementBrowser.h"
+#include "app/export/exportResolution.h"
+#include "app/keys/historyCommands.h"
+#include "app/panes/wx/DocGraphExplorer.h"
+#include "app/panes/wx/ElementBrowser.h"
+#include "app/panes/wx/PropertyWindow.h"
+#include "app/panes/wx/paneWindows.h"
 #include "app/wx/MainView.h"
-#include "app/wx/PropertyWindow.h"
-#include "app/wx/paneWindows.h"
 #include "core/kelWxString.h"
 #include "dialogs/ToplevelPaintFreeze.h"
 #include "document/UndoManager.h"
@@ -21,9 +21,9 @@
 #include "editor/CommandTable.h"
 #include "editor/wx/ToolSetPaletteManagerWindow.h"
 #include "editor/wx/WebDocumentEditor.h"
-#include "nodes/WebDocumentTextNode.h"
 #include "editor/wx/componentMenus.h"
 #include "editor/wx/menuItems.h"
+#include "nodes/WebDocumentTextNode.h"
 #include "render/resourceIconCache.h"
 #include "texts/uiTexts.h"
 

@@ -6,14 +6,14 @@
 #include <wx/aui/auibar.h>
 #include <wx/display.h>
 
-#include "app/floatingPanePlacement.h"
-#include "app/wx/DocGraphExplorer.h"
-#include "app/wx/ElementBrowser.h"
+#include "app/panes/floatingPanePlacement.h"
+#include "app/panes/wx/DocGraphExplorer.h"
+#include "app/panes/wx/ElementBrowser.h"
+#include "app/panes/wx/PaneDockArt.h"
+#include "app/panes/wx/PropertyWindow.h"
+#include "app/panes/wx/paneWindows.h"
+#include "app/update/wx/UpdateCheckWindow.h"
 #include "app/wx/MainView.h"
-#include "app/wx/PaneDockArt.h"
-#include "app/wx/PropertyWindow.h"
-#include "app/wx/UpdateCheckWindow.h"
-#include "app/wx/paneWindows.h"
 #include "app/wx/urlOpening.h"
 #include "core/kelWxString.h"
 #include "editor/CommandIds.h"

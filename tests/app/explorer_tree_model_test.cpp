@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ExplorerTreeModel.h"
+#include "app/panes/ExplorerTreeModel.h"
 #include "document/Diagram.h"
 #include "document/WebDocument.h"
 #include "document/WebFolder.h"

@@ -1,7 +1,7 @@
 // The process-wide export resolution the "Export Resolution" items set.
 #include <gtest/gtest.h>
 
-#include "app/exportResolution.h"
+#include "app/export/exportResolution.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 // window's menus and toolbar.
 #include <gtest/gtest.h>
 
-#include "app/floatingPanePlacement.h"
 #include "app/mainWindowSize.h"
+#include "app/panes/floatingPanePlacement.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // show the document as it now is, and nothing at all at either end of the history.
 #include <gtest/gtest.h>
 
-#include "app/historyCommands.h"
+#include "app/keys/historyCommands.h"
 #include "document/Diagram.h"
 #include "document/WebDocument.h"
 #include "tests/support/FreshUndo.h"

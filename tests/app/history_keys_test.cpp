@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "app/historyKeys.h"
+#include "app/keys/historyKeys.h"
 
 namespace {
 

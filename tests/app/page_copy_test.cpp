@@ -2,7 +2,7 @@
 // records nothing; what is made has fresh ids and lines on the copied nodes.
 #include <gtest/gtest.h>
 
-#include "app/PageCopy.h"
+#include "app/export/PageCopy.h"
 #include "document/Diagram.h"
 #include "document/WebDocument.h"
 #include "document/WebFolder.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/PageExport.h"
+#include "app/export/PageExport.h"
 
 using kel::s32;
 using kel::core::rect;

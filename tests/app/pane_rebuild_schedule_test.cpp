@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/PaneRebuildSchedule.h"
+#include "app/panes/PaneRebuildSchedule.h"
 
 namespace {
 

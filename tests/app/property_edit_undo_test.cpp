@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/PropertyGridModel.h"
+#include "app/panes/PropertyGridModel.h"
 #include "core/AttributeOptions.h"
 #include "core/IAttributes.h"
 #include "core/kelStringUtils.h"

@@ -7,11 +7,11 @@
 #include <tuple>
 #include <vector>
 
-#include "app/PropertyGridModel.h"
+#include "app/panes/PropertyGridModel.h"
 #include "core/IAttributes.h"
 #include "core/IKelXMLReader.h"
-#include "document/UndoManager.h"
 #include "document/IUndoHost.h"
+#include "document/UndoManager.h"
 #include "document/UndoScope.h"
 #include "document/WebElementFactory.h"
 #include "editor/SelectionModel.h"

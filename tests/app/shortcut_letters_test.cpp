@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/shortcutLetters.h"
+#include "app/keys/shortcutLetters.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "app/topRowScroll.h"
+#include "app/panes/topRowScroll.h"
 
 namespace {
 

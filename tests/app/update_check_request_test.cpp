@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
+#include "app/update/UpdateCheckRequest.h"
 #include "tests/support/ScriptedHttpServer.h"
 #include "tests/support/TestTlsIdentity.h"
-#include "app/UpdateCheckRequest.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <regex>
 #include <string>
 
-#include "app/UpdateCheckRequest.h"
 #include "app/programVersion.h"
-#include "app/updateCheckRules.h"
+#include "app/update/UpdateCheckRequest.h"
+#include "app/update/updateCheckRules.h"
 #include "tests/support/TempFolder.h"
 #include "texts/preferences.h"
 

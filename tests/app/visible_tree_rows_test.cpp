@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/ExplorerTreeModel.h"
-#include "app/VisibleTreeRows.h"
+#include "app/panes/ExplorerTreeModel.h"
+#include "app/panes/VisibleTreeRows.h"
 #include "document/Diagram.h"
 #include "document/WebDocument.h"
 #include "nodes/WebDocumentTextNode.h"

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/UpdateCheckRequest.h"
-#include "app/updateCheckRules.h"
+#include "app/update/UpdateCheckRequest.h"
+#include "app/update/updateCheckRules.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "app/panes/wx/PropertyWindow.h"
 #include "app/wx/MainFrame.h"
 #include "app/wx/MainView.h"
-#include "app/wx/PropertyWindow.h"
 #include "dialogs/ColorButtonBase.h"
 #include "dialogs/ColorPickerButton.h"
 #include "dialogs/DropDownColorPickerButton.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/panes/wx/PropertyWindow.h"
 #include "app/wx/MainFrame.h"
 #include "app/wx/MainView.h"
-#include "app/wx/PropertyWindow.h"
 #include "editor/wx/WebDocumentEditor.h"
 #include "editor/wx/WebDocumentView.h"
 #include "nodes/WebDocumentShapeNode.h"

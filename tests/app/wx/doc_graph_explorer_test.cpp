@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "app/wx/DocGraphExplorer.h"
+#include "app/panes/wx/DocGraphExplorer.h"
+#include "app/panes/wx/ElementBrowser.h"
 #include "app/wx/MainView.h"
 #include "document/Diagram.h"
 #include "document/UndoManager.h"
 #include "document/WebDocument.h"
 #include "document/WebFolder.h"
 #include "editor/CommandIds.h"
-#include "app/wx/ElementBrowser.h"
 #include "tests/app/wx/main_frame_fixture.h"
 #include "tests/editor/editor_test_support.h"
 #include "tests/support/UndoContract.h"

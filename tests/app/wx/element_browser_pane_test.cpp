@@ -7,10 +7,10 @@
 #include <wx/display.h>
 #include <wx/propgrid/propgrid.h>
 
-#include "app/wx/DocGraphExplorer.h"
-#include "app/wx/ElementBrowser.h"
+#include "app/panes/wx/DocGraphExplorer.h"
+#include "app/panes/wx/ElementBrowser.h"
+#include "app/panes/wx/PropertyWindow.h"
 #include "app/wx/MainView.h"
-#include "app/wx/PropertyWindow.h"
 #include "document/Diagram.h"
 #include "document/WebDocument.h"
 #include "editor/CommandIds.h"

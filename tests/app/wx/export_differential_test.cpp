@@ -25,7 +25,7 @@
 #include <wx/print.h>
 #include <wx/utils.h>
 
-#include "app/PageExport.h"
+#include "app/export/PageExport.h"
 #include "core/kelStringUtils.h"
 #include "document/Diagram.h"
 #include "document/UndoManager.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/exportResolution.h"
-#include "app/wx/DocGraphExplorer.h"
-#include "app/wx/ElementBrowser.h"
-#include "app/wx/PropertyWindow.h"
+#include "app/export/exportResolution.h"
+#include "app/panes/wx/DocGraphExplorer.h"
+#include "app/panes/wx/ElementBrowser.h"
+#include "app/panes/wx/PropertyWindow.h"
 #include "app/wx/MainView.h"
 #include "app/wx/urlOpening.h"
 #include "dialogs/AboutDialog.h"

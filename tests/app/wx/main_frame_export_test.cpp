@@ -4,13 +4,13 @@
 
 #include <wx/cmndata.h>
 
-#include "app/PageExport.h"
+#include "app/export/PageExport.h"
 #include "app/wx/MainFrame.h"
-#include "document/WebHierarchicalElement.h"
 #include "app/wx/MainView.h"
+#include "document/WebHierarchicalElement.h"
 #include "editor/CommandIds.h"
-#include "tests/app/wx/main_frame_fixture.h"
 #include "print/QuickPrint.h"
+#include "tests/app/wx/main_frame_fixture.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/exportResolution.h"
-#include "app/wx/DocGraphExplorer.h"
+#include "app/export/exportResolution.h"
+#include "app/panes/wx/DocGraphExplorer.h"
+#include "app/panes/wx/PropertyWindow.h"
 #include "app/wx/MainView.h"
-#include "app/wx/PropertyWindow.h"
 #include "document/Diagram.h"
 #include "document/UndoManager.h"
 #include "document/UndoScope.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/wx/DocGraphExplorer.h"
-#include "app/wx/ElementBrowser.h"
+#include "app/panes/wx/DocGraphExplorer.h"
+#include "app/panes/wx/ElementBrowser.h"
+#include "app/panes/wx/PropertyWindow.h"
+#include "app/update/wx/UpdateCheckWindow.h"
 #include "app/wx/MainView.h"
-#include "app/wx/PropertyWindow.h"
-#include "app/wx/UpdateCheckWindow.h"
 #include "app/wx/urlOpening.h"
 #include "dialogs/FloatColorSelectionDialog.h"
 #include "document/Diagram.h"
@@ -20,8 +20,8 @@
 #include "document/WebDocumentNode.h"
 #include "editor/ComponentCatalogue.h"
 #include "editor/wx/ToolSetPaletteManagerWindow.h"
-#include "tests/app/wx/main_frame_fixture.h"
 #include "render/WebRendererWxWidgets.h"
+#include "tests/app/wx/main_frame_fixture.h"
 
 namespace {
 

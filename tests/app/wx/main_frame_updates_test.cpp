@@ -7,11 +7,11 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/ScriptedHttpServer.h"
-#include "app/wx/UpdateCheckWindow.h"
-#include "app/wx/paneWindows.h"
+#include "app/panes/wx/paneWindows.h"
+#include "app/update/wx/UpdateCheckWindow.h"
 #include "app/wx/urlOpening.h"
 #include "tests/app/wx/main_frame_fixture.h"
+#include "tests/support/ScriptedHttpServer.h"
 #include "texts/preferences.h"
 #include "texts/uiTexts.h"
 

@@ -14,16 +14,16 @@
 #include <wx/clipbrd.h>
 #include <wx/image.h>
 
-#include "app/PageExport.h"
+#include "app/export/PageExport.h"
 #include "core/kelStringUtils.h"
 #include "document/Diagram.h"
+#include "nodes/WebDocumentLineNode.h"
 #include "nodes/WebDocumentMindMapNode.h"
 #include "nodes/WebDocumentMindMapRoot.h"
-#include "nodes/WebDocumentLineNode.h"
 #include "nodes/WebDocumentShapeNode.h"
 #include "nodes/WebDocumentTextNode.h"
-#include "render/WebRendererWxWidgetsGraphicsContext.h"
 #include "print/PdfPageWriter.h"
+#include "render/WebRendererWxWidgetsGraphicsContext.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TinyDisk.h"
 #include "tests/support/UnprivilegedChild.h"

@@ -11,8 +11,8 @@
 
 #include <string>
 
-#include "app/colourContrast.h"
 #include "app/mainWindowSize.h"
+#include "app/panes/colourContrast.h"
 #include "editor/wx/ToolSetPalette.h"
 #include "editor/wx/ToolSetPaletteManagerWindow.h"
 #include "tests/app/wx/main_frame_fixture.h"

@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <string>
 
-#include "app/colourContrast.h"
-#include "app/wx/DocGraphExplorer.h"
-#include "app/wx/PaneDockArt.h"
+#include "app/panes/colourContrast.h"
+#include "app/panes/wx/DocGraphExplorer.h"
+#include "app/panes/wx/PaneDockArt.h"
 #include "tests/app/wx/main_frame_fixture.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "app/colorDialogPlacement.h"
-#include "app/wx/HTMLColorProperty.h"
-#include "app/wx/ImageFileProperty.h"
+#include "app/panes/wx/HTMLColorProperty.h"
+#include "app/panes/wx/ImageFileProperty.h"
+#include "app/panes/wx/PropertyWindow.h"
 #include "app/wx/MainView.h"
-#include "app/wx/PropertyWindow.h"
 #include "dialogs/FloatColorSelectionTransientWindow.h"
 #include "document/Diagram.h"
 #include "document/UndoManager.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <thread>
 
-#include "tests/support/ScriptedHttpServer.h"
-#include "app/wx/UpdateCheckWindow.h"
+#include "app/update/wx/UpdateCheckWindow.h"
 #include "core/kelWxString.h"
+#include "tests/support/ScriptedHttpServer.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WindowDriving.h"
 #include "texts/preferences.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/panes/wx/DocGraphExplorer.h"
 #include "app/paste/ClipboardTransfer.h"
-#include "app/wx/DocGraphExplorer.h"
 #include "app/wx/MainFrame.h"
 #include "app/wx/MainView.h"
 #include "document/UndoManager.h"

@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <functional>
 
+#include "app/panes/wx/PropertyWindow.h"
 #include "app/wx/MainFrame.h"
 #include "app/wx/MainView.h"
-#include "app/wx/PropertyWindow.h"
 #include "document/UndoManager.h"
 #include "editor/wx/DocEditorFileDropTarget.h"
-#include "editor/wx/WebDocumentEditor.h"
 #include "editor/wx/ToolSetPalette.h"
+#include "editor/wx/WebDocumentEditor.h"
 #include "editor/wx/WebDocumentView.h"
 #include "nodes/WebDocumentImageNode.h"
 #include "nodes/WebDocumentLineNode.h"

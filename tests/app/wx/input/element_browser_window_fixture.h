@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/wx/ElementBrowser.h"
+#include "app/panes/wx/ElementBrowser.h"
 #include "document/Diagram.h"
 #include "document/UndoManager.h"
 #include "document/WebDocument.h"

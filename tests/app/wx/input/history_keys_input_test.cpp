@@ -29,11 +29,11 @@
 #include <string>
 #include <vector>
 
-#include "app/PropertyGridModel.h"
-#include "app/wx/DocGraphExplorer.h"
-#include "app/wx/ElementBrowser.h"
+#include "app/panes/PropertyGridModel.h"
+#include "app/panes/wx/DocGraphExplorer.h"
+#include "app/panes/wx/ElementBrowser.h"
+#include "app/panes/wx/PropertyWindow.h"
 #include "app/wx/MainView.h"
-#include "app/wx/PropertyWindow.h"
 #include "core/kelWxString.h"
 #include "document/Diagram.h"
 #include "document/UndoManager.h"

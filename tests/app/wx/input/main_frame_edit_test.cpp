@@ -16,10 +16,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/panes/wx/DocGraphExplorer.h"
+#include "app/panes/wx/PropertyWindow.h"
 #include "app/paste/ClipboardTransfer.h"
-#include "app/wx/DocGraphExplorer.h"
 #include "app/wx/MainView.h"
-#include "app/wx/PropertyWindow.h"
 #include "document/Diagram.h"
 #include "document/UndoManager.h"
 #include "document/WebDocument.h"
@@ -33,9 +33,9 @@
 #include "render/WebImage.h"
 #include "tests/app/wx/main_frame_fixture.h"
 #include "tests/support/ClipboardServer.h"
+#include "tests/support/DocumentFiles.h"
 #include "tests/support/HostileClipboardOwner.h"
 #include "tests/support/ShownProgressDialog.h"
-#include "tests/support/DocumentFiles.h"
 #include "tests/support/WindowDriving.h"
 
 namespace {

@@ -16,9 +16,9 @@
 #include <map>
 #include <string>
 
-#include "app/wx/DocGraphExplorer.h"
+#include "app/panes/wx/DocGraphExplorer.h"
+#include "app/panes/wx/PropertyWindow.h"
 #include "app/wx/MainView.h"
-#include "app/wx/PropertyWindow.h"
 #include "core/kelWxString.h"
 #include "dialogs/ColorPickerButton.h"
 #include "dialogs/NonFocusingScrollbar.h"
@@ -26,10 +26,10 @@
 #include "document/ElementTypeId.h"
 #include "document/UndoScope.h"
 #include "document/WebDocument.h"
+#include "editor/CommandIds.h"
 #include "editor/wx/ToolSetPalette.h"
 #include "editor/wx/ToolSetPaletteManagerWindow.h"
 #include "editor/wx/WebDocumentEditor.h"
-#include "editor/CommandIds.h"
 #include "editor/wx/WebDocumentView.h"
 #include "nodes/WebDocumentShapeNode.h"
 #include "tests/app/wx/main_frame_fixture.h"

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "app/wx/DocGraphExplorer.h"
-#include "app/wx/ElementBrowser.h"
+#include "app/panes/wx/DocGraphExplorer.h"
+#include "app/panes/wx/ElementBrowser.h"
+#include "app/panes/wx/PropertyWindow.h"
 #include "app/wx/MainView.h"
-#include "app/wx/PropertyWindow.h"
 #include "dialogs/ColorButtonBase.h"
 #include "dialogs/FloatColorSelectionTransientWindow.h"
 #include "dialogs/FontIconComboBox.h"

@@ -9,7 +9,7 @@
 #include <initializer_list>
 
 #include "app/mainWindowSize.h"
-#include "app/wx/PropertyWindow.h"
+#include "app/panes/wx/PropertyWindow.h"
 #include "document/Diagram.h"
 #include "document/WebDocument.h"
 #include "nodes/WebDocumentLineNode.h"

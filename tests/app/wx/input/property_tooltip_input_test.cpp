@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/panes/wx/PropertyWindow.h"
 #include "app/wx/MainView.h"
-#include "app/wx/PropertyWindow.h"
 #include "document/Diagram.h"
 #include "document/WebDocument.h"
 #include "tests/app/wx/main_frame_fixture.h"

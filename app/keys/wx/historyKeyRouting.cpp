@@ -1,0 +1,308 @@
+#include "app/keys/wx/historyKeyRouting.h"
+
+#include <wx/aui/framemanager.h>
+// After the manager, which it needs declared first.
+#include <wx/aui/floatpane.h>
+#include <wx/accel.h>
+#include <wx/event.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "app/keys/historyKeys.h"
+#include "app/keys/shortcutLetters.h"
+#include "editor/CommandIds.h"
+#include "editor/wx/InDocumentTextEditorCtrl.h"
+
+// Last: X's names (None, Bool...) are macros.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+// A key press with the letter it stands for in a shortcut.
+struct SShortcutKey {
+    historyKeys::SKeyPress key;
+    // The key's own symbol is not Latin: its letter came from the layout, and
+    // the toolkit finds no menu shortcut for it.
+    bool letterFromLayout = false;
+};
+
+// The symbol without Shift that each group of the keyboard's layout puts on
+// an X key code, in group order; empty off X.
+std::vector<kel::u32> groupKeysymsOf(kel::u32 keycode)
+{
+    std::vector<kel::u32> symbols;
+    const wxDisplayInfo info = wxGetDisplayInfo();
+    if (info.type != wxDisplayX11 || !info.dpy || keycode > 255)
+        return symbols;
+    Display* display = static_cast<Display*>(info.dpy);
+    for (int group = 0; group < XkbNumKbdGroups; ++group) {
+        // No symbol past the key's last group.
+        const KeySym symbol = XkbKeycodeToKeysym(display, static_cast<KeyCode>(keycode), group, 0);
+        if (symbol == NoSymbol)
+            break;
+        symbols.push_back(static_cast<kel::u32>(symbol));
+    }
+    return symbols;
+}
+
+SShortcutKey shortcutKeyOf(const wxKeyEvent& event)
+{
+    SShortcutKey shortcut;
+    historyKeys::SKeyPress& key = shortcut.key;
+    key.keyCode = event.GetKeyCode();
+    const int modifiers = event.GetModifiers();
+    key.control = (modifiers & wxMOD_CONTROL) != 0;
+    key.shift = (modifiers & wxMOD_SHIFT) != 0;
+    key.alt = (modifiers & wxMOD_ALT) != 0;
+    key.meta = (modifiers & wxMOD_META) != 0;
+    // Only Ctrl makes a shortcut of a letter: without it the key types. On
+    // GTK the raw key code is the key's symbol and the raw flags its X key code.
+    const kel::u32 keysym = event.GetRawKeyCode();
+    if (!key.control || shortcutLetters::latinLetterOf(keysym) != 0)
+        return shortcut;
+    const kel::u32 keycode = event.GetRawKeyFlags();
+    if (const kel::s32 letter = shortcutLetters::shortcutLetterOf(keysym, keycode, groupKeysymsOf(keycode))) {
+        key.keyCode = letter;
+        shortcut.letterFromLayout = true;
+    }
+    return shortcut;
+}
+
+// The Edit menu's command, once the key's event is over.
+void runCommandAfter(wxWindow& frame, int id)
+{
+    frame.CallAfter([&frame, id] {
+        if (frame.IsBeingDeleted())
+            return;
+        wxCommandEvent command(wxEVT_MENU, id);
+        command.SetEventObject(&frame);
+        frame.GetEventHandler()->ProcessEvent(command);
+    });
+}
+
+// A field's own undo or redo, where it has one.
+void undoInField(wxWindow* focus, bool redo)
+{
+    auto* entry = dynamic_cast<wxTextEntry*>(focus);
+    if (!entry)
+        return;
+    if (redo ? entry->CanRedo() : entry->CanUndo())
+        redo ? entry->Redo() : entry->Undo();
+}
+
+// The shortcuts of menu's items and its submenus' items, in menu order.
+void collectShortcuts(wxMenu& menu, std::vector<historyKeys::SMenuShortcut>& shortcuts)
+{
+    for (wxMenuItem* item : menu.GetMenuItems()) {
+        if (wxMenu* sub = item->GetSubMenu()) {
+            collectShortcuts(*sub, shortcuts);
+            continue;
+        }
+        const std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+        if (!accel)
+            continue;
+        historyKeys::SMenuShortcut shortcut;
+        shortcut.command = item->GetId();
+        shortcut.key.keyCode = accel->GetKeyCode();
+        shortcut.key.control = (accel->GetFlags() & wxACCEL_CTRL) != 0;
+        shortcut.key.shift = (accel->GetFlags() & wxACCEL_SHIFT) != 0;
+        shortcut.key.alt = (accel->GetFlags() & wxACCEL_ALT) != 0;
+        shortcuts.push_back(shortcut);
+    }
+}
+
+// The menu bar's shortcuts, in menu order; none without a menu bar.
+std::vector<historyKeys::SMenuShortcut> menuShortcuts(wxWindow& frame)
+{
+    std::vector<historyKeys::SMenuShortcut> shortcuts;
+    auto* top = dynamic_cast<wxFrame*>(&frame);
+    if (wxMenuBar* bar = top ? top->GetMenuBar() : nullptr)
+        for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+            collectShortcuts(*bar->GetMenu(i), shortcuts);
+    return shortcuts;
+}
+
+// Runs the menu bar's item as its shortcut would in the main window; false
+// when the item is greyed or there is none.
+bool runMenuItem(wxWindow& frame, int command)
+{
+    auto* top = dynamic_cast<wxFrame*>(&frame);
+    wxMenuBar* bar = top ? top->GetMenuBar() : nullptr;
+    wxMenuItem* item = bar && command ? bar->FindItem(command) : nullptr;
+    if (!item)
+        return false;
+    // The menu is brought up to date only when it opens: a greyed item is
+    // known only after asking.
+    item->GetMenu()->UpdateUI();
+    if (!item->IsEnabled())
+        return false;
+    runCommandAfter(frame, command);
+    return true;
+}
+
+// Runs the menu bar's item whose shortcut key is, as the menu's own shortcut
+// would in the main window; false when no enabled item has it. The item's
+// label, and so its shortcut, is the one of the language the menus speak.
+bool runMenuShortcut(wxWindow& frame, const historyKeys::SKeyPress& key)
+{
+    return runMenuItem(frame, historyKeys::commandOfShortcut(key, menuShortcuts(frame)));
+}
+
+// The window the key was typed in: the main window, one of its panes
+// floating in a frame of its own, or another window it owns.
+historyKeys::KeyWindow keyWindowOf(const wxWindow& frame, wxWindow* origin)
+{
+    const wxWindow* top = origin ? wxGetTopLevelParent(origin) : nullptr;
+    if (!top || top == &frame)
+        return historyKeys::KeyWindow::MAIN_WINDOW;
+    if (dynamic_cast<const wxAuiFloatingFrame*>(top) && top->GetParent() == &frame)
+        return historyKeys::KeyWindow::FLOATING_PANE;
+    return historyKeys::KeyWindow::OTHER;
+}
+
+// A focused text field or combo box's text; the canvas's own text control
+// hands its keys to the canvas and is none.
+bool isTextField(const wxWindow* focus)
+{
+    return dynamic_cast<const wxTextEntry*>(focus) && !dynamic_cast<const InDocumentTextEditorCtrl*>(focus);
+}
+
+// A shortcut without Ctrl or Alt (Delete) belongs to the focused control
+// first, which may give the key a meaning of its own (a tree deletes its
+// row), and to the menu only when the control lets it go: in the main window
+// the toolkit asks the window's accelerators after the control. A floating
+// pane's frame gets those shortcuts as accelerators of its own, which run
+// their items on the main window. The toolkit asks a window's accelerators
+// before a native field sees the key, so a field is let have it here.
+void serveUnmodifiedShortcuts(wxWindow& frame, wxWindow& floating)
+{
+    if (floating.GetAcceleratorTable()->IsOk())
+        return;
+    std::vector<wxAcceleratorEntry> entries;
+    std::vector<int> commands;
+    for (const historyKeys::SMenuShortcut& shortcut : menuShortcuts(frame)) {
+        if (shortcut.key.control || shortcut.key.alt)
+            continue;
+        entries.emplace_back(shortcut.key.shift ? wxACCEL_SHIFT : wxACCEL_NORMAL, shortcut.key.keyCode,
+                             shortcut.command);
+        commands.push_back(shortcut.command);
+    }
+    if (entries.empty())
+        return;
+    floating.SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
+    floating.Bind(wxEVT_MENU, [&frame, commands](wxCommandEvent& event) {
+        const bool shortcut = std::find(commands.begin(), commands.end(), event.GetId()) != commands.end();
+        if (!shortcut) {
+            event.Skip();
+            return;
+        }
+        // A field keeps the key, as the toolkit's own field does in the main
+        // window, and a greyed item lets it go on: the event must then end
+        // here unhandled (a frame passes its commands on to its parent, the
+        // main window), so that the key goes on to the focused control.
+        if (isTextField(wxWindow::FindFocus()) || !runMenuItem(frame, event.GetId())) {
+            event.Skip();
+            event.StopPropagation();
+        }
+    });
+}
+
+void onCharHook(wxWindow& frame, wxKeyEvent& event)
+{
+    using historyKeys::KeyRoute;
+    wxWindow* focus = wxWindow::FindFocus();
+    const SShortcutKey shortcut = shortcutKeyOf(event);
+    auto* origin = dynamic_cast<wxWindow*>(event.GetEventObject());
+    historyKeys::SKeyPlace place;
+    place.window = keyWindowOf(frame, origin ? origin : focus);
+    place.inField = isTextField(focus);
+    place.typingInField = isTypingInField(focus);
+    place.letterFromLayout = shortcut.letterFromLayout;
+    if (place.window == historyKeys::KeyWindow::FLOATING_PANE)
+        serveUnmodifiedShortcuts(frame, *wxGetTopLevelParent(origin ? origin : focus));
+    switch (historyKeys::routeOf(shortcut.key, place)) {
+    case KeyRoute::PASS_ON:
+        event.Skip();
+        return;
+    case KeyRoute::MENU_SHORTCUT:
+        if (!runMenuShortcut(frame, shortcut.key))
+            event.Skip();
+        return;
+    case KeyRoute::DOCUMENT_UNDO:
+        runCommandAfter(frame, ID_EDIT_UNDO);
+        return;
+    case KeyRoute::DOCUMENT_REDO:
+        runCommandAfter(frame, ID_EDIT_REDO);
+        return;
+    case KeyRoute::FIELD_UNDO:
+        undoInField(focus, false);
+        return;
+    case KeyRoute::FIELD_REDO:
+        undoInField(focus, true);
+        return;
+    }
+}
+
+// A field without a modified flag of its own (a combo box, a spin control)
+// last changed while it had the keyboard, and the text it then showed. It
+// holds typed text while it shows that text still: a commit that writes
+// its value back ("15" typed into the zoom box reads "15%") ends it.
+struct STypedField {
+    wxWeakRef<wxWindow> window;
+    wxString text;
+};
+
+STypedField& typedField()
+{
+    static STypedField field;
+    return field;
+}
+
+void onTextChanged(wxCommandEvent& event)
+{
+    event.Skip();
+    auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+    auto* entry = dynamic_cast<wxTextEntry*>(window);
+    if (!entry || dynamic_cast<wxTextCtrl*>(window) || wxWindow::FindFocus() != window)
+        return;
+    typedField().window = window;
+    typedField().text = entry->GetValue();
+}
+
+} // namespace
+
+bool isTypingInField(const wxWindow* focus)
+{
+    if (!focus || dynamic_cast<const InDocumentTextEditorCtrl*>(focus))
+        return false;
+    // The grid knows whether its editor holds a typed value; its text
+    // control alone would not tell a value set by the grid from a typed one.
+    for (const wxWindow* window = focus; window; window = window->GetParent()) {
+        if (auto* grid = dynamic_cast<const wxPropertyGrid*>(window))
+            return grid->IsEditorsValueModified();
+        if (window->IsTopLevel())
+            break;
+    }
+    if (auto* text = dynamic_cast<const wxTextCtrl*>(focus))
+        return text->IsEditable() && text->IsModified();
+    auto* entry = dynamic_cast<const wxTextEntry*>(focus);
+    const STypedField& typed = typedField();
+    return entry && entry->IsEditable() && typed.window.get() == focus && entry->GetValue() == typed.text;
+}
+
+void routeHistoryKeys(wxWindow& frame)
+{
+    frame.Bind(wxEVT_CHAR_HOOK, [&frame](wxKeyEvent& event) { onCharHook(frame, event); });
+    // Every text change of the frame's fields comes up to it.
+    frame.Bind(wxEVT_TEXT, &onTextChanged);
+}

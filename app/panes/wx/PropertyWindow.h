@@ -1,0 +1,132 @@
+#pragma once
+// The property window: a property grid with one row per property of the
+// primary selected element, made by PropertyGridModel, which also writes
+// every edit back (one undo step, copied to the other selected nodes). After
+// an edit the window asks the main window to refresh every view, and that
+// refresh shows the rows again.
+//
+// Showing rows again rebuilds the grid only when they differ from those shown
+// in more than their values (another kind of element, another set of
+// attributes). Otherwise each row whose value differs takes the new value in
+// place: the grid keeps its scroll position, its selected row and its folded
+// categories, as when switching between pages or between nodes of one kind.
+// A value the user has typed but not yet entered is not overwritten that way:
+// the grid is then rebuilt.
+//
+// The grid must not be rebuilt while it reports its own change: the rebuild
+// would delete the property being edited. A rebuild asked for meanwhile
+// waits for a one-shot 10 ms timer.
+//
+// A cell whose text the column cuts shows it whole as a tooltip. The tip is
+// worked out afresh whenever the pointer moves, the rows are shown again or
+// a row is picked for editing: never a text an earlier row or an earlier
+// value left behind, and none over the value being edited. With the pointer
+// away from the grid there is no tip to work out.
+//
+// Colour rows open the colour popup beside the grid; every pick is written
+// at once (quick picks of one colour merge into one undo step) and redraws
+// only the pages; the grid is rebuilt when the popup closes.
+#include <vector>
+
+#include <wx/propgrid/manager.h>
+#include <wx/timer.h>
+
+#include "app/panes/PropertyGridModel.h"
+#include "dialogs/IColorTransientWindowChangeReceiver.h"
+
+class FloatColorSelectionTransientWindow;
+class wxPGProperty;
+class wxPropertyGridEvent;
+
+class PropertyWindow : public wxPropertyGridManager, public IColorTransientWindowChangeReceiver {
+public:
+    // The grid's window id.
+    static constexpr int kWindowId = 666;
+    // How long a deferred rebuild waits.
+    static constexpr int kRebuildDelayMs = 10;
+    // Room (DIP) beside the longest label for the indent under a category
+    // and the grid's gaps around the text.
+    static constexpr int kLabelColumnSpare = 14;
+    // The value column's width (DIP) the window starts with at least: a
+    // label wider than its room then starts cut (its tooltip shows it whole).
+    static constexpr int kValueColumnWidth = 80;
+    // Room (DIP) a cell keeps beside its text, and a row's indent per level.
+    static constexpr int kCellTextGap = 6;
+    static constexpr int kSubRowIndent = 10;
+
+    PropertyWindow(wxWindow* parent, const wxSize& size);
+    ~PropertyWindow() override;
+    PropertyWindow(const PropertyWindow&) = delete;
+    PropertyWindow& operator=(const PropertyWindow&) = delete;
+
+    // Shows the properties of the current selection again (after the
+    // timer while the grid's own change is handled).
+    void RefreshProperties();
+    // After an edit: the main window applies its outcome (every view
+    // refreshed), this grid keeping its scroll position.
+    void AfterChange(const SEditOutcome& outcome);
+
+    // The row of each attribute of the last rebuild, in attribute order;
+    // null where the attribute has no row. Category rows and the "Type" row
+    // are not in it.
+    const std::vector<wxPGProperty*>& GetPropertyList() const { return propertyList; }
+    // The row whose label is label, the "Type" row included; null when none.
+    wxPGProperty* FindRow(const wxString& label) const;
+    // The grid row of a model row (attribute index index); null for a kind
+    // without an editor and for the "Type" row.
+    static wxPGProperty* MakeProperty(const SPropertyRow& row, std::size_t index);
+    bool IsRebuildPending() const { return refreshTimer.IsRunning(); }
+    // Wide enough for the longest label of the language loaded; the window
+    // starts with it (as far as its width leaves the values room), and the
+    // user may drag it wider or narrower.
+    int GetLabelColumnWidth() const;
+    int GetRefreshCount() const { return refreshCount; }
+    // The tooltip of the grid's cell at point (grid client coordinates):
+    // its whole text when the column cuts it, empty otherwise.
+    wxString CellToolTipAt(const wxPoint& point) const;
+
+    // The colour popup of a colour row's "..." button, placed right of the
+    // grid and kept on its display. A click that dismissed the open popup
+    // a moment ago closes it instead of opening another.
+    void ShowColorPopup(wxPropertyGrid* grid, const wxColour& colour);
+    FloatColorSelectionTransientWindow* GetColorPopup() const { return colorPopup; }
+
+    // IColorTransientWindowChangeReceiver
+    void OnTransientColorChanged(const kel::video::SColorf& newColour,
+                                 const kel::video::SColorf& previousColour) override;
+    void OnTransientColorWindowClosed() override;
+
+private:
+    void OnPropertyChanged(wxPropertyGridEvent& event);
+    void OnRefreshTimer(wxTimerEvent& event);
+    // The grid's tooltip made right for where the pointer is now.
+    void UpdateToolTip();
+    void Rebuild(bool keepScrollPosition);
+    void BuildProperties(const std::vector<SPropertyRow>& rows);
+    // Rows laid out as those shown: each differing value set in place.
+    void UpdateValues(const std::vector<SPropertyRow>& rows);
+    // The value a grid row of the model row holds.
+    static wxVariant ValueOfRow(const SPropertyRow& row);
+    // Writes the row's new value back; empty when nothing was applied.
+    SEditOutcome ApplyRow(PropertyGridModel& model, int index, wxPGProperty* property);
+    int IndexOfProperty(const wxPGProperty* property) const;
+
+    // The layout of the rows of the last rebuild or update (their texts are
+    // dropped), the grid's "Type" row of the first of them.
+    std::vector<SPropertyRow> shownRows;
+    wxPGProperty* typeRow = nullptr;
+    std::vector<wxPGProperty*> propertyList;
+    std::vector<PropertyRowKind> rowKinds; // beside propertyList
+    bool keepView = false;
+    bool applying = false;
+    // A deferred rebuild asked for while keepView was set keeps the view too.
+    bool deferredKeepsView = false;
+    wxTimer refreshTimer;
+    FloatColorSelectionTransientWindow* colorPopup = nullptr;
+    int refreshCount = 0;
+    // Whether the pointer is over the grid, as its enter, motion and leave
+    // events tell.
+    bool pointerOverGrid = false;
+
+    wxDECLARE_EVENT_TABLE();
+};
