@@ -238,15 +238,27 @@ TEST_F(EndToEndTest, FailedAndCancelledExportsKeepTheOldFiles)
     EXPECT_FALSE(std::filesystem::exists(folders.document("missing")));
 }
 
-// Copy as Image says nothing; Print Preview with a remembered page setup opens the
-// preview frame at once, which the test finds and closes.
-TEST_F(EndToEndTest, CopyIsSilentAndPreviewOpensItsFrame)
+// Copy as Image puts the page on the display's clipboard, which no other test
+// may take meanwhile: its suite holds the clipboard lock.
+class EndToEndXClipboard : public EndToEndTest {};
+
+// Copy as Image says nothing.
+TEST_F(EndToEndXClipboard, CopyAsImageIsSilent)
 {
     frame->CreateNewDocument();
     Diagram* page = addDiagram();
     buildPage(page);
     frame->ExportImage(page, true);
     EXPECT_TRUE(prompt.asked().empty());
+}
+
+// Print Preview with a remembered page setup opens the preview frame at once,
+// which the test finds and closes.
+TEST_F(EndToEndTest, PreviewOpensItsFrame)
+{
+    frame->CreateNewDocument();
+    Diagram* page = addDiagram();
+    buildPage(page);
 
     prompt.answerPageSetup(true);
     frame->PrintPage(page, true);
