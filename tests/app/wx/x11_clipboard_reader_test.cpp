@@ -8,11 +8,11 @@
 // every request names the same property, so no atom is added per paste.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 #include "app/paste/PasteIntake.h"
 #include "app/paste/wx/X11ClipboardReader.h"
+#include "core/kelTimer.h"
 #include "tests/support/HostileClipboardOwner.h"
 #include "tests/support/ScriptedPrompt.h"
 
@@ -39,9 +39,11 @@ struct Case {
     bool abandoned;
 };
 
-long long millisecondsSince(std::chrono::steady_clock::time_point start)
+// On the clock the receive keeps its bounds by, in whole milliseconds: by a finer one, a
+// receive that ended at its bound may have taken up to a millisecond less.
+long long millisecondsSince(kel::u32 start)
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    return static_cast<long long>(kel::os::Timer::getRealTime() - start);
 }
 
 HostileClipboardOwner::Script script(Answer answer, std::string text, int interval = 0, std::size_t pieces = 1,
@@ -90,7 +92,7 @@ TEST(ReaderOfTheXClipboard, AHostileOwnerNeitherHoldsTheReceiveNorLeavesAnything
         HostileClipboardOwner owner(c.script);
         ASSERT_TRUE(owner.owns());
         PasteIntake intake(PasteIntake::Kind::UTF8_TEXT);
-        const auto start = std::chrono::steady_clock::now();
+        const kel::u32 start = kel::os::Timer::getRealTime();
         const Result result = X11ClipboardReader::read("UTF8_STRING", intake, *c.bounds);
         const long long took = millisecondsSince(start);
         EXPECT_EQ(result, c.result);
