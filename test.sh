@@ -5,7 +5,8 @@
 #   ./test.sh --fuzz SECS   clang + libFuzzer build in build-fuzz/, each fuzz target explores for SECS
 #                           seconds from a random seed (a finding goes into the corpus with its fix)
 #   ./test.sh --fuzz-check  the same build; each fuzz target runs its committed corpus and a fixed
-#                           set of variants of it: the same commit gives the same answer (CI runs this)
+#                           set of variants of it: the same commit gives the same answer; then the
+#                           leak check's cases (CTest leaks.*) under the virtual display (CI runs this)
 #   -j N, --jobs N          build and test with N jobs (default: SKEMIO_JOBS, else every core)
 # Each test stage's log is kept in <build folder>/test-logs/ (see the end of the run).
 set -euo pipefail
@@ -126,6 +127,14 @@ case "$mode" in
       count=$((count + 1))
     done
     echo "fuzz: $((count - failed)) passed, $failed failed; each target's log is build-fuzz/fuzz_<name>.log"
+    if [ "$mode" = fuzz-check ]; then
+      # The leak check's own cases (tests/checks/leak_probe.cpp): tests/lsan.supp still lets
+      # a leak of our code in a callback of the toolkit or cairo be reported, and hides
+      # the libraries' own.
+      echo "== leak check with tests/lsan.supp"
+      xvfb-run -a -s "-screen 0 1920x1080x24" \
+        ctest --test-dir build-fuzz -L '^leaks$' --output-on-failure --timeout 300 || status=1
+    fi
     exit $status ;;
 esac
 

@@ -19,6 +19,9 @@ packages=(
   # Small fonts for the scripts the text tests measure (Devanagari, CJK, emoji).
   fonts-lohit-deva fonts-wqy-microhei fonts-noto-color-emoji
   clang libclang-rt-14-dev
+  # The symbolizer clang's sanitizers name the frames of their reports with: the leak
+  # check's suppressions and its probe go by those names.
+  llvm
   # The export tests draw the PDF files they write with poppler's pdftoppm.
   poppler-utils
 )

@@ -26,6 +26,13 @@ endif()
 
 # A leak's heading, then the frames of the stack it was allocated from.
 set(leak_frames "(Direct|Indirect) leak of [^\n]*\n(    #[^\n]*\n)*")
+# Suppressions and the checks below go by function names, which the sanitizer takes from
+# a symbolizer of its own (clang's runtime runs llvm-symbolizer); without one every frame
+# is an address.
+if(all MATCHES "${leak_frames}" AND NOT all MATCHES "\n    #[0-9]+ 0x[0-9a-f]+ in ")
+  message(FATAL_ERROR "the leak report names no function (status ${status}): the sanitizer found no "
+                      "symbolizer (llvm-symbolizer on PATH for clang's):\n${all}")
+endif()
 if(MODE STREQUAL "clean")
   if(all MATCHES "${leak_frames}" OR NOT status EQUAL 0)
     message(FATAL_ERROR "a leak no suppression covers (status ${status}): a library's own cache needs "

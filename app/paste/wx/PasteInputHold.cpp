@@ -7,11 +7,18 @@
 // The toolkit's drawing library and widget set are reached through the
 // program's own symbols (the program links only the toolkit, which brings
 // them in); their event types are part of their stable interface.
-namespace {
-
+// The library's own types, only ever pointed to.
+namespace toolkitTypes {
 struct GdkEventOpaque;
 struct GdkDisplayOpaque;
 struct GtkWidgetOpaque;
+} // namespace toolkitTypes
+
+namespace {
+
+using toolkitTypes::GdkDisplayOpaque;
+using toolkitTypes::GdkEventOpaque;
+using toolkitTypes::GtkWidgetOpaque;
 
 using DisplayGetDefault = GdkDisplayOpaque* (*)();
 using DisplayGetEvent = GdkEventOpaque* (*)(GdkDisplayOpaque*);
@@ -102,10 +109,10 @@ bool isClipboard(int type)
 
 struct PasteInputHold::Held {
     struct Event {
-        GdkEventOpaque* event;
+        toolkitTypes::GdkEventOpaque* event;
         bool input;
     };
-    GdkDisplayOpaque* display = nullptr;
+    toolkitTypes::GdkDisplayOpaque* display = nullptr;
     // In the order they came.
     std::vector<Event> events;
 };

@@ -8,12 +8,12 @@
 // every request names the same property, so no atom is added per paste.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 #include "app/paste/PasteIntake.h"
 #include "app/paste/wx/X11ClipboardReader.h"
 #include "app/paste/wx/clipboardFetch.h"
+#include "core/kelTimer.h"
 #include "tests/support/HostileClipboardOwner.h"
 #include "tests/support/ScriptedPrompt.h"
 
@@ -54,12 +54,11 @@ struct Case {
     bool refusedUnread;
 };
 
-// The clocks of the test and of the receive read milliseconds apart.
-constexpr long long kClockSkew = 2;
-
-long long millisecondsSince(std::chrono::steady_clock::time_point start)
+// On the clock the receive keeps its bounds by, in whole milliseconds: by a finer one, a
+// receive that ended at its bound may have taken up to a millisecond less.
+long long millisecondsSince(kel::u32 start)
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    return static_cast<long long>(kel::os::Timer::getRealTime() - start);
 }
 
 HostileClipboardOwner::Script script(Answer answer, std::string text, int interval = 0, std::size_t pieces = 1,
@@ -118,11 +117,11 @@ TEST(ReaderOfTheXClipboard, AHostileOwnerNeitherHoldsTheReceiveNorLeavesAnything
         HostileClipboardOwner owner(c.script);
         ASSERT_TRUE(owner.owns());
         PasteIntake intake(PasteIntake::Kind::UTF8_TEXT);
-        const auto start = std::chrono::steady_clock::now();
+        const kel::u32 start = kel::os::Timer::getRealTime();
         const Result result = X11ClipboardReader::read("UTF8_STRING", intake, *c.bounds);
         const long long took = millisecondsSince(start);
         EXPECT_EQ(result, c.result);
-        EXPECT_GE(took + kClockSkew, c.took.atLeast);
+        EXPECT_GE(took, c.took.atLeast);
         EXPECT_LT(took, c.took.below);
         if (result == Result::READ || result == Result::STOPPED) {
             EXPECT_EQ(intake.text().state, c.state);
@@ -176,10 +175,10 @@ TEST(ReaderOfTheXClipboard, AWholePasteHasOneBoundWhateverFormsItTries)
         HostileClipboardOwner owner(script(Answer::WHOLE, "abcd"));
         ASSERT_TRUE(owner.owns());
         owner.hang();
-        const auto start = std::chrono::steady_clock::now();
+        const kel::u32 start = kel::os::Timer::getRealTime();
         const SReceivedPaste got = clipboardFetch::receive(true, nullptr, kShort);
         const long long took = millisecondsSince(start);
-        EXPECT_GE(took + kClockSkew, kAtTheShortBound.atLeast);
+        EXPECT_GE(took, kAtTheShortBound.atLeast);
         EXPECT_LT(took, kAtTheShortBound.below);
         EXPECT_EQ(got.kind, SReceivedPaste::Kind::TEXT);
         EXPECT_EQ(got.text.state, State::NOT_RECEIVED) << "the paste says so";
@@ -194,10 +193,10 @@ TEST(ReaderOfTheXClipboard, AWholePasteHasOneBoundWhateverFormsItTries)
         ASSERT_TRUE(owner.owns());
         // A bound per form would end 3 s + the bound after the start.
         const SPasteReceiveBounds bounds{4000, 600000, 50};
-        const auto start = std::chrono::steady_clock::now();
+        const kel::u32 start = kel::os::Timer::getRealTime();
         const SReceivedPaste got = clipboardFetch::receive(true, nullptr, bounds);
         const long long took = millisecondsSince(start);
-        EXPECT_GE(took + kClockSkew, static_cast<long long>(bounds.wholeMilliseconds));
+        EXPECT_GE(took, static_cast<long long>(bounds.wholeMilliseconds));
         EXPECT_LT(took, static_cast<long long>(s.refusedAfter + bounds.wholeMilliseconds) - 500);
         EXPECT_EQ(owner.requests().size(), 1u) << "Latin-1 was asked for after the refusal";
         EXPECT_EQ(got.kind, SReceivedPaste::Kind::TEXT);
