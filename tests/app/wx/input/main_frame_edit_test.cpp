@@ -732,10 +732,23 @@ TEST_F(MainFrameEditTest, APasteThatDoesNotArriveIsToldAbout)
 
 namespace {
 
-// The toolkit's progress (a real dialog), every message recorded instead of shown.
+// The toolkit's progress (a real dialog), every message recorded instead of
+// shown: the prompt in use from its construction until restore() (or its
+// end) gives the scripted one back.
 class ToolkitProgressPrompt : public IUserPrompt {
 public:
-    explicit ToolkitProgressPrompt(IUserPrompt& toolkit) : toolkit(toolkit) {}
+    ToolkitProgressPrompt() : scripted(setUserPrompt(nullptr)), toolkit(getUserPrompt()) { setUserPrompt(this); }
+    ~ToolkitProgressPrompt() override { restore(); }
+    ToolkitProgressPrompt(const ToolkitProgressPrompt&) = delete;
+    ToolkitProgressPrompt& operator=(const ToolkitProgressPrompt&) = delete;
+
+    void restore()
+    {
+        if (inUse)
+            setUserPrompt(scripted);
+        inUse = false;
+    }
+
     bool askOkCancel(const kel::core::stringw&, const kel::core::stringw&) override { return false; }
     SaveChangesAnswer askSaveDiscardCancel(const kel::core::stringw&, const kel::core::stringw&) override
     {
@@ -766,7 +779,9 @@ public:
     std::wstring saveAs;
 
 private:
+    IUserPrompt* scripted;
     IUserPrompt& toolkit;
+    bool inUse = true;
 };
 
 } // namespace
@@ -792,9 +807,7 @@ TEST_F(MainFrameEditTest, ATrickleShowsProgressAndEscapeStopsIt)
     ASSERT_TRUE(owner.owns());
     pump();
 
-    IUserPrompt* scripted = setUserPrompt(nullptr);
-    ToolkitProgressPrompt shown(getUserPrompt());
-    setUserPrompt(&shown);
+    ToolkitProgressPrompt shown;
     // Once the dialog shows, it gets the keyboard (as a window manager gives
     // a new dialog) and Escape is pressed; the bound only keeps a broken build
     // from hanging.
@@ -821,7 +834,7 @@ TEST_F(MainFrameEditTest, ATrickleShowsProgressAndEscapeStopsIt)
     const auto took =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     watch.Stop();
-    setUserPrompt(scripted);
+    shown.restore();
 
     EXPECT_TRUE(dialogShown) << "the progress showed";
     EXPECT_LT(took, 30000) << "Escape ended the receive";
@@ -876,9 +889,7 @@ TEST_F(MainFrameEditTest, AProgramThatHangsHoldingTheClipboardIsEndedByEscapeFro
     owner.hang();
     pump();
 
-    IUserPrompt* scripted = setUserPrompt(nullptr);
-    ToolkitProgressPrompt shown(getUserPrompt());
-    setUserPrompt(&shown);
+    ToolkitProgressPrompt shown;
     // Once the progress shows, the main window is made the active one, and
     // once it is, Escape is pressed there.
     enum class Step { WAITING, ACTIVATING, ESCAPED } step = Step::WAITING;
@@ -903,7 +914,7 @@ TEST_F(MainFrameEditTest, AProgramThatHangsHoldingTheClipboardIsEndedByEscapeFro
     const auto took =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     watch.Stop();
-    setUserPrompt(scripted);
+    shown.restore();
 
     EXPECT_TRUE(ended) << "the progress showed and Escape in the main window ended it";
     EXPECT_LT(took, 30000) << "not waited out";
@@ -946,10 +957,8 @@ TEST_F(MainFrameEditTest, KeysPressedAsAPasteBeginsActAfterItInOrder)
         ASSERT_TRUE(owner.owns());
         pump();
 
-        IUserPrompt* scripted = setUserPrompt(nullptr);
-        ToolkitProgressPrompt shown(getUserPrompt());
+        ToolkitProgressPrompt shown;
         shown.saveAs = widePath(path).c_str();
-        setUserPrompt(&shown);
         bool progressShowed = false;
         wxTimer watch;
         watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { progressShowed = progressShowed || progressdialog::shown(); });
@@ -963,7 +972,7 @@ TEST_F(MainFrameEditTest, KeysPressedAsAPasteBeginsActAfterItInOrder)
         const bool done = dialog_test::pumpUntil(
             [&] { return std::wstring(text->getText().c_str()) == L"HELLOabcxyz" && !frame->IsModified(); }, 60000);
         watch.Stop();
-        setUserPrompt(scripted);
+        shown.restore();
 
         EXPECT_TRUE(done);
         EXPECT_EQ(std::wstring(text->getText().c_str()), L"HELLOabcxyz");
