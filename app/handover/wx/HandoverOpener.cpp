@@ -36,14 +36,14 @@ void passStartupId(wxWindow* window, const std::string& startupId)
 
 HandoverOpener::HandoverOpener(IHandoverWindow& frame, std::unique_ptr<InstanceChannel> channel,
                                SeparateStart startSeparately)
-    : frame(&frame), startSeparately(std::move(startSeparately)), readWait(this)
+    : frame(&frame), window(&frame.GetHandoverWindow()), startSeparately(std::move(startSeparately)), readWait(this)
 {
     modalWatch.Register();
     receiver.reset(new HandoverReceiver(
         std::move(channel), [this](const std::string& startupId) { OnHandover(startupId); },
         [this] { return TakesDocuments(); }));
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OpenHandedOverDocuments(); });
-    frame.GetHandoverWindow().Bind(wxEVT_DESTROY, &HandoverOpener::OnFrameDestroyed, this);
+    window->Bind(wxEVT_DESTROY, &HandoverOpener::OnFrameDestroyed, this);
     // Whatever came while the close asked opens now; later starts are taken
     // again from here on.
     frame.SetCloseRefusedHandler([this] { CallAfter(&HandoverOpener::OpenHandedOverDocuments); });
@@ -52,7 +52,7 @@ HandoverOpener::HandoverOpener(IHandoverWindow& frame, std::unique_ptr<InstanceC
 HandoverOpener::~HandoverOpener()
 {
     if (frame) {
-        frame->GetHandoverWindow().Unbind(wxEVT_DESTROY, &HandoverOpener::OnFrameDestroyed, this);
+        window->Unbind(wxEVT_DESTROY, &HandoverOpener::OnFrameDestroyed, this);
         frame->SetCloseRefusedHandler(nullptr);
     }
     CloseChannel();
@@ -65,8 +65,9 @@ const HandoverQueue* HandoverOpener::Waiting() const
 
 void HandoverOpener::OnFrameDestroyed(wxWindowDestroyEvent& event)
 {
-    if (frame && event.GetEventObject() == &frame->GetHandoverWindow()) {
+    if (frame && event.GetEventObject() == window) {
         frame = nullptr;
+        window = nullptr;
         CloseChannel();
     }
     event.Skip();
@@ -92,7 +93,7 @@ void HandoverOpener::CloseChannel()
 
 bool HandoverOpener::TakesDocuments() const
 {
-    return frame && !frame->GetHandoverWindow().IsBeingDeleted() && !frame->IsClosing();
+    return frame && !window->IsBeingDeleted() && !frame->IsClosing();
 }
 
 bool HandoverOpener::WindowIsFree() const
@@ -147,11 +148,10 @@ void HandoverOpener::OpenHandedOverDocuments()
 
 void HandoverOpener::BringFrameToFront(const std::string& startupId)
 {
-    wxTopLevelWindow& window = frame->GetHandoverWindow();
-    if (window.IsIconized())
-        window.Iconize(false);
-    passStartupId(&window, startupId);
-    window.Raise();
+    if (window->IsIconized())
+        window->Iconize(false);
+    passStartupId(window, startupId);
+    window->Raise();
     // The question the window waits for stays in front of it (a window
     // manager keeps it there anyway; without one nothing else would).
     if (!modalWatch.open.empty())

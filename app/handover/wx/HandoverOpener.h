@@ -31,6 +31,7 @@ class HandoverReceiver;
 class IHandoverWindow;
 class InstanceChannel;
 class wxDialog;
+class wxTopLevelWindow;
 class wxWindowDestroyEvent;
 
 class HandoverOpener : public wxEvtHandler {
@@ -78,8 +79,10 @@ private:
     // Closes the channel; what waited runs as programs of their own.
     void CloseChannel();
 
-    // Null once the window went.
+    // Null once the window went. The window is kept apart: its destruction
+    // is told from the toolkit's part of it, after the rest is gone.
     IHandoverWindow* frame;
+    wxTopLevelWindow* window;
     SeparateStart startSeparately;
     std::unique_ptr<HandoverReceiver> receiver;
     // Calls again for requests that wait for a read to end.
