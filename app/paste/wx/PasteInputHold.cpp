@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <memory>
 #include <vector>
 
 // The toolkit's drawing library and widget set are reached through the
@@ -117,7 +118,7 @@ struct PasteInputHold::Held {
     std::vector<Event> events;
 };
 
-PasteInputHold::PasteInputHold() : held(new Held)
+PasteInputHold::PasteInputHold() : held(std::make_unique<Held>())
 {
     if (toolkit().complete())
         held->display = toolkit().displayGetDefault();
@@ -142,7 +143,6 @@ PasteInputHold::~PasteInputHold()
             t.eventFree(event);
         }
     }
-    delete held;
 }
 
 void PasteInputHold::collect()

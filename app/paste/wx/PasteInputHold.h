@@ -17,6 +17,8 @@
 // Lives for the whole paste, from the first request to the pasted result
 // (and its message, if any): the held input comes back when it goes. On a
 // display the toolkit does not drive through GDK it holds nothing.
+#include <memory>
+
 class PasteInputHold {
 public:
     PasteInputHold();
@@ -42,7 +44,7 @@ public:
 
 private:
     struct Held;
-    Held* held;
+    std::unique_ptr<Held> held;
     unsigned snooper = 0;
     bool escaped = false;
     bool shown = false;

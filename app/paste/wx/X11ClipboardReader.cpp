@@ -429,6 +429,22 @@ Connection* openConnection()
     return &c;
 }
 
+// One request's frame: the reader's connection, its error trap, a window of
+// its own and the owner watched; work runs the request in it.
+template <typename Work>
+Result inTransfer(PasteReceiveWatch& watch, PasteInputHold* hold, Work work)
+{
+    Connection* c = openConnection();
+    if (!c)
+        return Result::FAILED;
+    ErrorTrap trap(c->display);
+    Transfer t(*c);
+    if (!t.watchOwner(trap))
+        return Result::FAILED;
+    Pace pace{watch, hold};
+    return work(t, trap, pace);
+}
+
 } // namespace
 
 namespace X11ClipboardReader {
@@ -462,28 +478,16 @@ Receive::~Receive()
 Result Receive::offers(std::vector<std::string>& targets)
 {
     targets.clear();
-    Connection* c = openConnection();
-    if (!c)
-        return Result::FAILED;
-    ErrorTrap trap(c->display);
-    Transfer t(*c);
-    if (!t.watchOwner(trap))
-        return Result::FAILED;
-    Pace pace{watch, hold};
-    return listTargets(t, trap, pace, targets);
+    return inTransfer(watch, hold, [&targets](Transfer& t, ErrorTrap& trap, Pace& pace) {
+        return listTargets(t, trap, pace, targets);
+    });
 }
 
 Result Receive::read(const char* target, PasteIntake& intake)
 {
-    Connection* c = openConnection();
-    if (!c)
-        return Result::FAILED;
-    ErrorTrap trap(c->display);
-    Transfer t(*c);
-    if (!t.watchOwner(trap))
-        return Result::FAILED;
-    Pace pace{watch, hold};
-    return fetch(t, XInternAtom(c->display, target, False), intake, pace);
+    return inTransfer(watch, hold, [target, &intake](Transfer& t, ErrorTrap&, Pace& pace) {
+        return fetch(t, XInternAtom(t.c.display, target, False), intake, pace);
+    });
 }
 
 Result read(const char* target, PasteIntake& intake, const SPasteReceiveBounds& bounds)

@@ -110,6 +110,16 @@ protected:
         return text;
     }
 
+    // editedText with the caret after its last character, once the canvas has
+    // taken it in.
+    WebDocumentTextNode* editedTextCaretAtEnd(const wchar_t* content, WebDocumentEditor** canvas)
+    {
+        WebDocumentTextNode* text = editedText(content, canvas);
+        text->setCaretPosition(text->getTextLength());
+        pump();
+        return text;
+    }
+
     WebDocument* document = nullptr;
     Diagram* page = nullptr;
 };
@@ -416,9 +426,7 @@ TEST_F(MainFrameEditTest, TextBeingEditedOnTheCanvasTakesTheEditCommands)
 TEST_F(MainFrameEditTest, PastedTextTooLongOrUnreadableIsRefusedAndTheWindowAnswersAfterALongPaste)
 {
     WebDocumentEditor* canvas = nullptr;
-    WebDocumentTextNode* text = editedText(L"hello", &canvas);
-    text->setCaretPosition(5);
-    pump();
+    WebDocumentTextNode* text = editedTextCaretAtEnd(L"hello", &canvas);
     ASSERT_EQ(canvas->GetEditedTextNode(), text);
     const kel::u32 steps = undoSteps();
 
@@ -508,9 +516,7 @@ TEST_F(MainFrameEditTest, TextFromAnotherProgramPastesInTheOneFormItIsOfferedIn)
 TEST_F(MainFrameEditTest, HugeTextFromAnotherProgramIsRefusedWhileTheWindowAnswers)
 {
     WebDocumentEditor* canvas = nullptr;
-    WebDocumentTextNode* text = editedText(L"hello", &canvas);
-    text->setCaretPosition(5);
-    pump();
+    WebDocumentTextNode* text = editedTextCaretAtEnd(L"hello", &canvas);
     ASSERT_EQ(canvas->GetEditedTextNode(), text);
     const kel::u32 steps = undoSteps();
 
@@ -674,9 +680,7 @@ TEST_F(MainFrameEditTest, APasteThatDoesNotArriveIsToldAbout)
 {
     using Answer = HostileClipboardOwner::Answer;
     WebDocumentEditor* canvas = nullptr;
-    WebDocumentTextNode* text = editedText(L"hello", &canvas);
-    text->setCaretPosition(5);
-    pump();
+    WebDocumentTextNode* text = editedTextCaretAtEnd(L"hello", &canvas);
     ASSERT_EQ(canvas->GetEditedTextNode(), text);
     const kel::u32 steps = undoSteps();
     const struct {
@@ -793,9 +797,7 @@ private:
 TEST_F(MainFrameEditTest, ATrickleShowsProgressAndEscapeStopsIt)
 {
     WebDocumentEditor* canvas = nullptr;
-    WebDocumentTextNode* text = editedText(L"hello", &canvas);
-    text->setCaretPosition(5);
-    pump();
+    WebDocumentTextNode* text = editedTextCaretAtEnd(L"hello", &canvas);
     ASSERT_EQ(canvas->GetEditedTextNode(), text);
     const kel::u32 steps = undoSteps();
 
@@ -875,9 +877,7 @@ TEST_F(MainFrameEditTest, ATrickleShowsProgressAndEscapeStopsIt)
 TEST_F(MainFrameEditTest, AProgramThatHangsHoldingTheClipboardIsEndedByEscapeFromTheMainWindow)
 {
     WebDocumentEditor* canvas = nullptr;
-    WebDocumentTextNode* text = editedText(L"hello", &canvas);
-    text->setCaretPosition(5);
-    pump();
+    WebDocumentTextNode* text = editedTextCaretAtEnd(L"hello", &canvas);
     ASSERT_EQ(canvas->GetEditedTextNode(), text);
     const kel::u32 steps = undoSteps();
 
@@ -943,9 +943,7 @@ TEST_F(MainFrameEditTest, KeysPressedAsAPasteBeginsActAfterItInOrder)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WebDocumentEditor* canvas = nullptr;
-        WebDocumentTextNode* text = editedText(L"HELLO", &canvas);
-        text->setCaretPosition(5);
-        pump();
+        WebDocumentTextNode* text = editedTextCaretAtEnd(L"HELLO", &canvas);
         ASSERT_EQ(canvas->GetEditedTextNode(), text);
 
         HostileClipboardOwner::Script script;
