@@ -67,9 +67,10 @@ bool applies();
 // later request ends at once the same way.
 class Receive {
 public:
-    // hold, when given, keeps the user's input while the receive is quiet and
-    // ends the receive on Escape while the progress shows.
-    explicit Receive(const SPasteReceiveBounds& bounds = SPasteReceiveBounds(), PasteInputHold* hold = nullptr);
+    // hold, when given, is the hold of the user's input around the paste:
+    // its Escape ends the receive.
+    explicit Receive(const SPasteReceiveBounds& bounds = SPasteReceiveBounds(),
+                     const PasteInputHold* hold = nullptr);
     ~Receive();
     Receive(const Receive&) = delete;
     Receive& operator=(const Receive&) = delete;
@@ -86,7 +87,7 @@ private:
     std::unique_ptr<wxEventLoopBase> ownLoop;
     std::unique_ptr<wxEventLoopActivator> activeLoop;
     PasteReceiveWatch watch;
-    PasteInputHold* hold;
+    const PasteInputHold* hold;
 };
 
 // One request in a receive of its own.

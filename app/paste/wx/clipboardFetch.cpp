@@ -142,7 +142,8 @@ Result readText(X11ClipboardReader::Receive& receive, const std::vector<std::str
     return last;
 }
 
-SReceivedPaste receiveFromAnotherProgram(bool textWanted, PasteInputHold* hold, const SPasteReceiveBounds& bounds)
+SReceivedPaste receiveFromAnotherProgram(bool textWanted, const PasteInputHold* hold,
+                                         const SPasteReceiveBounds& bounds)
 {
     X11ClipboardReader::Receive receive(bounds, hold);
     std::vector<std::string> targets;
@@ -208,7 +209,7 @@ SReceivedPaste receiveFromToolkit(bool textWanted)
 
 } // namespace
 
-SReceivedPaste receive(bool textWanted, PasteInputHold* hold, const SPasteReceiveBounds& bounds)
+SReceivedPaste receive(bool textWanted, const PasteInputHold* hold, const SPasteReceiveBounds& bounds)
 {
     if (X11ClipboardReader::applies())
         return receiveFromAnotherProgram(textWanted, hold, bounds);
