@@ -397,7 +397,11 @@ Result listTargets(Transfer& t, ErrorTrap& trap, Pace& pace, std::vector<std::st
         return asked;
     if (shape.format != 32 || (shape.type != XA_ATOM && shape.type != c.targets))
         return Result::UNUSABLE;
-    const std::size_t count = std::min(shape.size / 4, X11ClipboardReader::kMaxTargets);
+    // A list longer than is read may name the forms a paste takes past its
+    // end: it tells nothing, and each form is asked for in turn.
+    const std::size_t count = shape.size / 4;
+    if (count > X11ClipboardReader::kMaxTargets)
+        return Result::NOT_OFFERED;
     PropertyValue value;
     if (!getProperty(t, static_cast<long>(count), value) || value.format != 32)
         return Result::FAILED;

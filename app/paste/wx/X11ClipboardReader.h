@@ -76,7 +76,8 @@ public:
     Receive& operator=(const Receive&) = delete;
 
     // The targets the owner names for the clipboard (its answer to TARGETS):
-    // READ with the names, NOT_OFFERED when it gives no list.
+    // READ with the names, NOT_OFFERED when it gives no list or one longer
+    // than kMaxTargets (which says nothing of the forms past its end).
     Result offers(std::vector<std::string>& targets);
     // Asks the owner for the clipboard in the target (an atom's name:
     // "UTF8_STRING", "STRING", a private format) and feeds the intake.
@@ -96,7 +97,7 @@ Result read(const char* target, PasteIntake& intake, const SPasteReceiveBounds& 
 // The name of the property the reader asks owners to write to.
 constexpr const char* kPropertyName = "SKEMIO_PASTE";
 
-// At most this many targets of an owner's list are read; the rest are ignored.
+// At most this many targets of an owner's list are read; a longer list counts as none.
 constexpr std::size_t kMaxTargets = 1024;
 
 } // namespace X11ClipboardReader

@@ -178,6 +178,9 @@ SReceivedPaste receiveFromAnotherProgram(bool textWanted, const PasteInputHold* 
     }
     if (list && listsPicture(targets))
         out.kind = SReceivedPaste::Kind::PICTURE;
+    // Without a list, every form a paste takes was asked for, and none came.
+    if (!list)
+        return notReceived(textWanted);
     return out;
 }
 
