@@ -1036,7 +1036,8 @@ bool pasteIsQuiet()
 // A click on a shape begun while another program's paste is quiet and ended
 // once its progress shows comes back whole after the paste: the shape is
 // selected, nothing is left mid-gesture, no grab of the pointer outlives the
-// paste, and a move with no button afterwards moves nothing.
+// paste, and a move with no button afterwards moves nothing. The progress's
+// Cancel takes the pointer meanwhile.
 TEST_F(MainFrameEditTest, AClickMadeWhileAPasteWaitsComesBackWithItsRelease)
 {
     WebDocumentShapeNode* box = canvastest::addBox(page, 100, 80);
@@ -1058,25 +1059,29 @@ TEST_F(MainFrameEditTest, AClickMadeWhileAPasteWaitsComesBackWithItsRelease)
     pump();
 
     ToolkitProgressPrompt shown;
-    enum class Step { WAITING, PRESSED, RELEASED, ESCAPED } step = Step::WAITING;
+    enum class Step { WAITING, PRESSED, RELEASED, CANCELLED } step = Step::WAITING;
     wxUIActionSimulator sim;
     wxTimer watch;
     watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxProgressDialog* progress = progressdialog::shown();
         if (step == Step::WAITING && pasteIsQuiet()) {
             sim.MouseDown();
             step = Step::PRESSED;
-        } else if (step == Step::PRESSED && progressdialog::shown()) {
+        } else if (step == Step::PRESSED && progress) {
             sim.MouseUp();
             step = Step::RELEASED;
-        } else if (step == Step::RELEASED) {
-            sim.Char(WXK_ESCAPE);
-            step = Step::ESCAPED;
+        } else if (step == Step::RELEASED && progress) {
+            wxWindow* cancel = progress->FindWindow(wxID_CANCEL);
+            sim.MouseMove(cancel->GetScreenRect().GetPosition() + cancel->GetSize() / 2);
+            sim.MouseClick();
+            step = Step::CANCELLED;
         }
     });
     watch.Start(20);
     sim.Char('V', wxMOD_CONTROL);
     const bool ended = dialog_test::pumpUntil(
-        [&] { return step == Step::ESCAPED && !progressdialog::shown() && !getHeldPrompts().waiting(); }, 120000);
+        [&] { return step == Step::CANCELLED && !progressdialog::shown() && !getHeldPrompts().waiting(); },
+        120000);
     watch.Stop();
     shown.restore();
     ASSERT_TRUE(ended);
