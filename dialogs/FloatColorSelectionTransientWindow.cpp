@@ -1,7 +1,7 @@
 #include "dialogs/FloatColorSelectionTransientWindow.h"
 #include <wx/sizer.h>
 #ifdef __WXGTK__
-#include <dlfcn.h>
+#include <gtk/gtk.h>
 #endif
 #include "core/kelTimer.h"
 #include "dialogs/IColorTransientWindowChangeReceiver.h"
@@ -48,26 +48,11 @@ void FloatColorSelectionTransientWindow::RetakePointerGrab()
 #ifdef __WXGTK__
     if (!IsShown() || dismissed)
         return;
-    // GTK's own grab calls, the ones the popup made when it was shown. They are
-    // looked up in the toolkit's libraries, which are loaded with wxGTK, so the
-    // build needs no GTK headers of its own.
-    using WidgetWindowFn = void* (*)(void*);
-    using WindowDisplayFn = void* (*)(void*);
-    using DisplaySeatFn = void* (*)(void*);
-    using SeatGrabFn = int (*)(void*, void*, int, int, void*, const void*, void*, void*);
-    static const auto widgetWindow = reinterpret_cast<WidgetWindowFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-    static const auto windowDisplay =
-        reinterpret_cast<WindowDisplayFn>(dlsym(RTLD_DEFAULT, "gdk_window_get_display"));
-    static const auto displaySeat =
-        reinterpret_cast<DisplaySeatFn>(dlsym(RTLD_DEFAULT, "gdk_display_get_default_seat"));
-    static const auto seatGrab = reinterpret_cast<SeatGrabFn>(dlsym(RTLD_DEFAULT, "gdk_seat_grab"));
-    if (!widgetWindow || !windowDisplay || !displaySeat || !seatGrab || !GetHandle())
-        return;
-    void* window = widgetWindow(GetHandle());
-    void* display = window ? windowDisplay(window) : nullptr;
-    void* seat = display ? displaySeat(display) : nullptr;
-    constexpr int kSeatCapabilityPointer = 1; // GDK_SEAT_CAPABILITY_POINTER
+    // GTK's own grab call, the one the popup made when it was shown.
+    GtkWidget* widget = GetHandle();
+    GdkWindow* window = widget ? gtk_widget_get_window(widget) : nullptr;
+    GdkSeat* seat = window ? gdk_display_get_default_seat(gdk_window_get_display(window)) : nullptr;
     if (seat)
-        seatGrab(seat, window, kSeatCapabilityPointer, 0, nullptr, nullptr, nullptr, nullptr);
+        gdk_seat_grab(seat, window, GDK_SEAT_CAPABILITY_POINTER, FALSE, nullptr, nullptr, nullptr, nullptr);
 #endif
 }

@@ -5,7 +5,7 @@
 #include <wx/toplevel.h>
 
 #ifdef __WXGTK__
-#include <dlfcn.h>
+#include <gtk/gtk.h>
 #endif
 
 namespace {
@@ -31,27 +31,9 @@ std::vector<SFrozen>::iterator findFrozen(const wxWindow* topLevel)
 }
 
 #ifdef __WXGTK__
-// The toolkit's calls, looked up in its libraries (loaded with wxGTK), so the
-// build needs no GTK headers of its own.
-void* nativeWindowOf(wxWindow* window)
+GdkWindow* nativeWindowOf(wxWindow* window)
 {
-    using WidgetWindowFn = void* (*)(void*);
-    static const auto widgetWindow = reinterpret_cast<WidgetWindowFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-    return widgetWindow && window->GetHandle() ? widgetWindow(window->GetHandle()) : nullptr;
-}
-
-using UpdatesFn = void (*)(void*);
-
-UpdatesFn freezeUpdates()
-{
-    static const auto fn = reinterpret_cast<UpdatesFn>(dlsym(RTLD_DEFAULT, "gdk_window_freeze_updates"));
-    return fn;
-}
-
-UpdatesFn thawUpdates()
-{
-    static const auto fn = reinterpret_cast<UpdatesFn>(dlsym(RTLD_DEFAULT, "gdk_window_thaw_updates"));
-    return fn;
+    return window->GetHandle() ? gtk_widget_get_window(window->GetHandle()) : nullptr;
 }
 #endif
 
@@ -60,14 +42,14 @@ UpdatesFn thawUpdates()
 bool ToplevelPaintFreeze::begin(wxWindow* topLevel)
 {
 #ifdef __WXGTK__
-    if (!topLevel || covers(topLevel) || !freezeUpdates() || !thawUpdates())
+    if (!topLevel || covers(topLevel))
         return false;
     // The freeze is counted on the native window, which every window inside
     // draws into: none of them paints until the thaw.
-    void* native = nativeWindowOf(topLevel);
+    GdkWindow* native = nativeWindowOf(topLevel);
     if (!native)
         return false;
-    freezeUpdates()(native);
+    gdk_window_freeze_updates(native);
     frozenToplevels().push_back(SFrozen{topLevel, native});
     return true;
 #else
@@ -84,7 +66,7 @@ void ToplevelPaintFreeze::end(wxWindow* topLevel)
     void* native = found->native;
     frozenToplevels().erase(found);
 #ifdef __WXGTK__
-    thawUpdates()(native);
+    gdk_window_thaw_updates(static_cast<GdkWindow*>(native));
 #else
     (void)native;
 #endif

@@ -7,6 +7,9 @@ packages=(
   libwxgtk3.2-dev libcurl4-openssl-dev librsvg2-dev librsvg2-bin libcairo2-dev libpango1.0-dev libwebp-dev libpng-dev libexpat1-dev
   # Pastes read other programs' clipboard offers over an X connection of their own.
   libx11-dev
+  # The few places that reach past the toolkit into GTK and GDK use their own headers,
+  # so the compiler checks every name and number they use.
+  libgtk-3-dev
   # The toolkit's own texts (print preview, standard dialogs) in the user's language.
   wx3.2-i18n
   libgtest-dev libgmock-dev libbenchmark-dev

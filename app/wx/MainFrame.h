@@ -41,6 +41,7 @@ class Diagram;
 class DocGraphExplorer;
 class ElementBrowser;
 class MainView;
+class PasteInputHold;
 class PropertyWindow;
 class ToolSetPaletteManagerWindow;
 class UndoManager;
@@ -226,6 +227,8 @@ public:
     // Paste's document half: the private format, else text into the text
     // being edited. True when something was pasted.
     bool PasteFromClipboard();
+    // What the paste received, pasted (or told about) at focus.
+    bool PasteReceived(const SEditFocus& focus, const PasteInputHold& hold);
 
     // Command handlers.
     void OnCut(wxCommandEvent& event);

@@ -11,7 +11,9 @@
 #include <wx/textentry.h>
 
 #include "app/DeleteAndSelectAll.h"
+#include "app/keys/wx/historyKeyRouting.h"
 #include "app/panes/wx/DocGraphExplorer.h"
+#include "app/paste/PasteDroppedInputNote.h"
 #include "app/paste/wx/PasteInputHold.h"
 #include "app/paste/wx/clipboardFetch.h"
 #include "app/wx/MainFrame.h"
@@ -19,6 +21,7 @@
 #include "core/kelWxString.h"
 #include "dialogs/HeldPrompts.h"
 #include "document/WebDocument.h"
+#include "editor/CommandIds.h"
 #include "editor/inputRefusals.h"
 #include "editor/wx/WebDocumentEditor.h"
 
@@ -103,7 +106,7 @@ namespace {
 // Another program's bytes arrive while the toolkit runs the window's timers
 // and finished processes: this is a wait (HeldPrompts), and nothing is told
 // before it ended. False when the clipboard could not be opened.
-bool receivePaste(const SEditFocus& focus, PasteInputHold& hold, SReceivedPaste& received)
+bool receivePaste(const SEditFocus& focus, const PasteInputHold& hold, SReceivedPaste& received)
 {
     const HeldPrompts::Wait receiving(getHeldPrompts());
     wxClipboardLocker locker;
@@ -121,9 +124,21 @@ bool receivePaste(const SEditFocus& focus, PasteInputHold& hold, SReceivedPaste&
 bool MainFrame::PasteFromClipboard()
 {
     const SEditFocus focus = GetEditFocus();
-    // What the user types while the paste waits acts after it, in order: the
-    // hold gives it back when the paste, its message included, is done.
-    PasteInputHold hold;
+    // What the user does while the paste waits acts after it, in order: the
+    // hold gives it back when the paste, its message included, is done. A
+    // second paste pressed meanwhile pastes again only if this one succeeded.
+    PasteInputHold hold([this](const SHeldKey& key) {
+        return menuCommandOfKey(*this, key.keysym, key.keycode, key.modifiers) == ID_EDIT_PASTE;
+    });
+    PasteDroppedInputNote note([&hold] { return hold.droppedInput(); });
+    const bool pasted = PasteReceived(focus, hold);
+    hold.pasteEnded(pasted);
+    note.finish();
+    return pasted;
+}
+
+bool MainFrame::PasteReceived(const SEditFocus& focus, const PasteInputHold& hold)
+{
     SReceivedPaste received;
     if (!receivePaste(focus, hold, received))
         return false;

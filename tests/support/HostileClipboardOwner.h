@@ -81,6 +81,8 @@ public:
         int refusedAfter = 0;
         // The refusal is an answer no paste reads (an atom) instead of none.
         bool refusalIsAnAtom = false;
+        // Atoms the display does not know, listed before its own target.
+        std::size_t unknownTargets = 0;
     };
 
     explicit HostileClipboardOwner(Script script)
@@ -306,6 +308,10 @@ private:
             const Atom to = request.property == None ? request.target : request.property;
             if (request.target == targets) {
                 std::vector<Atom> list{targets};
+                // Far past the atoms any display has made.
+                const Atom firstUnknown = 0x1000000;
+                for (std::size_t i = 0; i < script.unknownTargets; ++i)
+                    list.push_back(firstUnknown + i);
                 if (refused != None)
                     list.push_back(refused);
                 list.push_back(offered);

@@ -1,6 +1,6 @@
 #include "app/handover/wx/HandoverOpener.h"
 
-#include <dlfcn.h>
+#include <gtk/gtk.h>
 #include <wx/dialog.h>
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
@@ -20,16 +20,11 @@ namespace {
 
 // Hands the desktop's start-up id of a later start to the window, so that the
 // window may take the focus the desktop meant for that start and the desktop
-// ends that start's busy feedback. The toolkit has no call for it; the GTK
-// function is looked up in the library already loaded, which spares the
-// build GTK's own development files.
+// ends that start's busy feedback. The toolkit has no call for it.
 void passStartupId(wxWindow* window, const std::string& startupId)
 {
-    using SetStartupId = void (*)(void* gtkWindow, const char* startupId);
-    static const SetStartupId setStartupId =
-        reinterpret_cast<SetStartupId>(dlsym(RTLD_DEFAULT, "gtk_window_set_startup_id"));
-    if (setStartupId && window->GetHandle() && !startupId.empty())
-        setStartupId(window->GetHandle(), startupId.c_str());
+    if (window->GetHandle() && !startupId.empty())
+        gtk_window_set_startup_id(GTK_WINDOW(window->GetHandle()), startupId.c_str());
 }
 
 } // namespace

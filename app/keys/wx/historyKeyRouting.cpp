@@ -306,3 +306,15 @@ void routeHistoryKeys(wxWindow& frame)
     // Every text change of the frame's fields comes up to it.
     frame.Bind(wxEVT_TEXT, &onTextChanged);
 }
+
+int menuCommandOfKey(wxWindow& frame, kel::u32 keysym, kel::u32 keycode, int modifiers)
+{
+    historyKeys::SKeyPress key;
+    key.control = (modifiers & wxMOD_CONTROL) != 0;
+    key.shift = (modifiers & wxMOD_SHIFT) != 0;
+    key.alt = (modifiers & wxMOD_ALT) != 0;
+    key.keyCode = shortcutLetters::latinLetterOf(keysym);
+    if (key.keyCode == 0 && key.control)
+        key.keyCode = shortcutLetters::shortcutLetterOf(keysym, keycode, groupKeysymsOf(keycode));
+    return key.keyCode == 0 ? 0 : historyKeys::commandOfShortcut(key, menuShortcuts(frame));
+}

@@ -18,6 +18,8 @@
 // key undo under a Russian layout too, and the menu bar's other shortcuts
 // (Cut, Copy, Paste, Save...) run their item, greyed ones excepted, as the
 // toolkit runs them for a Latin key.
+#include "core/kelTypes.h"
+
 class wxWindow;
 
 // Catches the history keys, the menu bar's shortcuts typed in a floating pane
@@ -30,3 +32,11 @@ void routeHistoryKeys(wxWindow& frame);
 // field being edited (a text field or a combo box such as the tab's zoom
 // box). The canvas's own text control commits as it is typed.
 bool isTypingInField(const wxWindow* focus);
+
+// The command of frame's menu bar whose shortcut a key press is, read as the
+// routing reads it (a letter from a layout that is not Latin counts as the
+// Latin letter the key carries); 0 when it is no letter shortcut of the
+// menus. keysym and keycode: the key's symbol and hardware code (on GTK a key
+// event's raw key code and raw flags); modifiers: wxMOD_CONTROL, wxMOD_SHIFT,
+// wxMOD_ALT.
+int menuCommandOfKey(wxWindow& frame, kel::u32 keysym, kel::u32 keycode, int modifiers);

@@ -1,213 +1,522 @@
 #include "app/paste/wx/PasteInputHold.h"
 
-#include <dlfcn.h>
+#include <gtk/gtk.h>
+#include <wx/app.h>
+#include <wx/defs.h>
+#include <wx/evtloop.h>
+#include <wx/toplevel.h>
+#include <wx/window.h>
 
-#include <memory>
+#include <algorithm>
+#include <cstdint>
+#include <set>
+#include <tuple>
+#include <utility>
 #include <vector>
 
-// The toolkit's drawing library and widget set are reached through the
-// program's own symbols (the program links only the toolkit, which brings
-// them in); their event types are part of their stable interface.
-// The library's own types, only ever pointed to.
-namespace toolkitTypes {
-struct GdkEventOpaque;
-struct GdkDisplayOpaque;
-struct GtkWidgetOpaque;
-} // namespace toolkitTypes
+// The kinds the hold keeps its presses by, which it names in its own state.
+namespace heldInput {
+
+// A press and the release that ends it share a mark: the key's hardware code,
+// the button, or the touch's sequence.
+struct SPressMark {
+    enum class Of { NONE, KEY, BUTTON, PAD_BUTTON, TOUCH };
+    Of of = Of::NONE;
+    std::uintptr_t code = 0;
+
+    bool operator<(const SPressMark& other) const { return std::tie(of, code) < std::tie(other.of, other.code); }
+};
+
+// Where an event stands among presses and releases.
+struct SEdge {
+    enum class Is { OTHER, PRESS, RELEASE, MOVE };
+    Is is = Is::OTHER;
+    SPressMark mark;
+};
+
+} // namespace heldInput
 
 namespace {
 
-using toolkitTypes::GdkDisplayOpaque;
-using toolkitTypes::GdkEventOpaque;
-using toolkitTypes::GtkWidgetOpaque;
+using heldInput::SEdge;
+using heldInput::SPressMark;
 
-using DisplayGetDefault = GdkDisplayOpaque* (*)();
-using DisplayGetEvent = GdkEventOpaque* (*)(GdkDisplayOpaque*);
-using DisplayPutEvent = void (*)(GdkDisplayOpaque*, const GdkEventOpaque*);
-using EventFree = void (*)(GdkEventOpaque*);
-using EventGetType = int (*)(const GdkEventOpaque*);
-using EventGetKeyval = int (*)(const GdkEventOpaque*, unsigned*);
-using MainDoEvent = void (*)(GdkEventOpaque*);
-using KeySnooper = int (*)(GtkWidgetOpaque*, GdkEventOpaque*, void*);
-using SnooperInstall = unsigned (*)(KeySnooper, void*);
-using SnooperRemove = void (*)(unsigned);
-
-struct Toolkit {
-    DisplayGetDefault displayGetDefault = nullptr;
-    DisplayGetEvent displayGetEvent = nullptr;
-    DisplayPutEvent displayPutEvent = nullptr;
-    EventFree eventFree = nullptr;
-    EventGetType eventGetType = nullptr;
-    EventGetKeyval eventGetKeyval = nullptr;
-    MainDoEvent mainDoEvent = nullptr;
-    SnooperInstall snooperInstall = nullptr;
-    SnooperRemove snooperRemove = nullptr;
-
-    Toolkit()
-    {
-        find(displayGetDefault, "gdk_display_get_default");
-        find(displayGetEvent, "gdk_display_get_event");
-        find(displayPutEvent, "gdk_display_put_event");
-        find(eventFree, "gdk_event_free");
-        find(eventGetType, "gdk_event_get_event_type");
-        find(eventGetKeyval, "gdk_event_get_keyval");
-        find(mainDoEvent, "gtk_main_do_event");
-        find(snooperInstall, "gtk_key_snooper_install");
-        find(snooperRemove, "gtk_key_snooper_remove");
-    }
-    bool complete() const
-    {
-        return displayGetDefault && displayGetEvent && displayPutEvent && eventFree && eventGetType &&
-               eventGetKeyval && mainDoEvent;
-    }
-    bool snoops() const { return snooperInstall && snooperRemove; }
-
-private:
-    template <typename F>
-    static void find(F& f, const char* name)
-    {
-        f = reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-    }
+// What becomes of an event the toolkit reads while the hold lives.
+enum class Fate {
+    // Handled at once.
+    NOW,
+    // Back into the toolkit's queue once the yield is over, as the toolkit's
+    // own yield does with what it does not handle.
+    LATER,
+    // The user's: given back after the paste.
+    KEPT,
+    // The paste's own (Escape): gone.
+    USED,
 };
 
-const Toolkit& toolkit()
+// The toolkit's categories of an event (wxEventCategory), as its own yield
+// sorts them.
+long categoryOf(GdkEventType type)
 {
-    static const Toolkit found;
-    return found;
+    switch (type) {
+    case GDK_SELECTION_REQUEST:
+    case GDK_SELECTION_NOTIFY:
+    case GDK_SELECTION_CLEAR:
+    case GDK_OWNER_CHANGE:
+        return wxEVT_CATEGORY_CLIPBOARD;
+    // Property changes carry the clipboard's incremental transfers as well.
+    case GDK_PROPERTY_NOTIFY:
+        return wxEVT_CATEGORY_CLIPBOARD | wxEVT_CATEGORY_UI;
+    case GDK_KEY_PRESS:
+    case GDK_KEY_RELEASE:
+    case GDK_BUTTON_PRESS:
+    case GDK_2BUTTON_PRESS:
+    case GDK_3BUTTON_PRESS:
+    case GDK_BUTTON_RELEASE:
+    case GDK_SCROLL:
+    case GDK_CLIENT_EVENT:
+    case GDK_TOUCH_BEGIN:
+    case GDK_TOUCH_UPDATE:
+    case GDK_TOUCH_END:
+    case GDK_TOUCH_CANCEL:
+    case GDK_TOUCHPAD_SWIPE:
+    case GDK_TOUCHPAD_PINCH:
+    case GDK_PAD_BUTTON_PRESS:
+    case GDK_PAD_BUTTON_RELEASE:
+    case GDK_PAD_RING:
+    case GDK_PAD_STRIP:
+    case GDK_PAD_GROUP_MODE:
+        return wxEVT_CATEGORY_USER_INPUT;
+    case GDK_MOTION_NOTIFY:
+    case GDK_ENTER_NOTIFY:
+    case GDK_LEAVE_NOTIFY:
+    case GDK_PROXIMITY_IN:
+    case GDK_PROXIMITY_OUT:
+    case GDK_VISIBILITY_NOTIFY:
+    case GDK_FOCUS_CHANGE:
+    case GDK_CONFIGURE:
+    case GDK_WINDOW_STATE:
+    case GDK_SETTING:
+    case GDK_DELETE:
+    case GDK_DESTROY:
+    case GDK_EXPOSE:
+    case GDK_MAP:
+    case GDK_UNMAP:
+    case GDK_DRAG_ENTER:
+    case GDK_DRAG_LEAVE:
+    case GDK_DRAG_MOTION:
+    case GDK_DRAG_STATUS:
+    case GDK_DROP_START:
+    case GDK_DROP_FINISHED:
+    case GDK_GRAB_BROKEN:
+    case GDK_DAMAGE:
+        return wxEVT_CATEGORY_UI;
+    default:
+        return wxEVT_CATEGORY_UNKNOWN;
+    }
 }
 
-// The drawing library's event types (GdkEventType).
-enum : int {
-    kNothing = -1,
-    kMotion = 3,
-    kButtonPress = 4,
-    kButtonRelease = 7,
-    kKeyPress = 8,
-    kKeyRelease = 9,
-    kPropertyNotify = 16,
-    kSelectionClear = 17,
-    kSelectionNotify = 19,
-    kScroll = 31,
-    kOwnerChange = 34,
-    kTouchBegin = 37,
-    kPadGroupMode = 45,
-};
-constexpr unsigned kEscapeKeyval = 0xff1b;
-
-bool isInput(int type)
+// What the user does with the pointer, a touch screen, a touchpad or a
+// tablet's pad: the keys are sorted apart.
+bool isPointerInput(GdkEventType type)
 {
-    return (type >= kMotion && type <= kKeyRelease) || type == kScroll || (type >= kTouchBegin && type <= kPadGroupMode);
+    switch (type) {
+    case GDK_MOTION_NOTIFY:
+    case GDK_BUTTON_PRESS:
+    case GDK_2BUTTON_PRESS:
+    case GDK_3BUTTON_PRESS:
+    case GDK_BUTTON_RELEASE:
+    case GDK_SCROLL:
+    case GDK_ENTER_NOTIFY:
+    case GDK_LEAVE_NOTIFY:
+    case GDK_PROXIMITY_IN:
+    case GDK_PROXIMITY_OUT:
+    case GDK_TOUCH_BEGIN:
+    case GDK_TOUCH_UPDATE:
+    case GDK_TOUCH_END:
+    case GDK_TOUCH_CANCEL:
+    case GDK_TOUCHPAD_SWIPE:
+    case GDK_TOUCHPAD_PINCH:
+    case GDK_PAD_BUTTON_PRESS:
+    case GDK_PAD_BUTTON_RELEASE:
+    case GDK_PAD_RING:
+    case GDK_PAD_STRIP:
+    case GDK_PAD_GROUP_MODE:
+        return true;
+    default:
+        return false;
+    }
 }
 
-// What the receive's own wait handles: the clipboard's traffic. Property
-// changes carry its incremental transfers.
-bool isClipboard(int type)
+SEdge edgeOf(const GdkEvent* event)
 {
-    return (type >= kSelectionClear && type <= kSelectionNotify) || type == kOwnerChange || type == kPropertyNotify;
+    using Is = SEdge::Is;
+    using Of = SPressMark::Of;
+    switch (event->type) {
+    case GDK_KEY_PRESS:
+        return {Is::PRESS, {Of::KEY, event->key.hardware_keycode}};
+    case GDK_KEY_RELEASE:
+        return {Is::RELEASE, {Of::KEY, event->key.hardware_keycode}};
+    case GDK_BUTTON_PRESS:
+    case GDK_2BUTTON_PRESS:
+    case GDK_3BUTTON_PRESS:
+        return {Is::PRESS, {Of::BUTTON, event->button.button}};
+    case GDK_BUTTON_RELEASE:
+        return {Is::RELEASE, {Of::BUTTON, event->button.button}};
+    case GDK_PAD_BUTTON_PRESS:
+        return {Is::PRESS, {Of::PAD_BUTTON, event->pad_button.button}};
+    case GDK_PAD_BUTTON_RELEASE:
+        return {Is::RELEASE, {Of::PAD_BUTTON, event->pad_button.button}};
+    case GDK_TOUCH_BEGIN:
+        return {Is::PRESS, {Of::TOUCH, reinterpret_cast<std::uintptr_t>(event->touch.sequence)}};
+    case GDK_TOUCH_UPDATE:
+        return {Is::MOVE, {Of::TOUCH, reinterpret_cast<std::uintptr_t>(event->touch.sequence)}};
+    case GDK_TOUCH_END:
+    case GDK_TOUCH_CANCEL:
+        return {Is::RELEASE, {Of::TOUCH, reinterpret_cast<std::uintptr_t>(event->touch.sequence)}};
+    case GDK_MOTION_NOTIFY:
+        return {Is::MOVE, {}};
+    default:
+        return {};
+    }
+}
+
+// The state bit of a button held down, 0 for buttons the state does not tell.
+guint buttonMask(std::uintptr_t button)
+{
+    return button >= 1 && button <= 5 ? GDK_BUTTON1_MASK << (button - 1) : 0;
+}
+
+SHeldKey heldKeyOf(const GdkEventKey& key)
+{
+    SHeldKey held;
+    held.keysym = key.keyval;
+    held.keycode = key.hardware_keycode;
+    held.modifiers = ((key.state & GDK_CONTROL_MASK) ? wxMOD_CONTROL : 0) |
+                     ((key.state & GDK_SHIFT_MASK) ? wxMOD_SHIFT : 0) | ((key.state & GDK_MOD1_MASK) ? wxMOD_ALT : 0);
+    return held;
+}
+
+// The toolkit's own dispatch, which GTK installs as GDK's event handler at
+// start and the toolkit's yield puts back after it. GDK calls it with a data
+// pointer it ignores; the cast through a function without parameters says so.
+GdkEventFunc toolkitDispatch()
+{
+    return reinterpret_cast<GdkEventFunc>(reinterpret_cast<void (*)()>(&gtk_main_do_event));
 }
 
 } // namespace
 
 struct PasteInputHold::Held {
-    struct Event {
-        toolkitTypes::GdkEventOpaque* event;
-        bool input;
-    };
-    toolkitTypes::GdkDisplayOpaque* display = nullptr;
-    // In the order they came.
-    std::vector<Event> events;
+    Held(PasteKeyTest isPasteKey, std::size_t maxHeld) : isPasteKey(std::move(isPasteKey)), maxHeld(maxHeld) {}
+    ~Held();
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+
+    // Notes the windows there are and the one with the keyboard; false off GDK.
+    bool start();
+    Fate fateOf(const GdkEvent& event) const;
+    Fate fateOfKey(const GdkEventKey& key);
+    void keep(GdkEvent* copy);
+    void putBackLater();
+    // What was kept, made whole, in order: the rest is freed.
+    std::vector<GdkEvent*> whole();
+    void giveBack();
+
+    PasteKeyTest isPasteKey;
+    std::size_t maxHeld;
+    GdkDisplay* display = nullptr;
+    // The top-level windows there were when the hold began, referenced.
+    std::vector<GdkWindow*> before;
+    // The top-level window that had the keyboard then: keys typed into a
+    // window opened since are kept for it.
+    GdkWindow* keyWindow = nullptr;
+    std::vector<GdkEvent*> kept;
+    std::vector<GdkEvent*> later;
+    // Presses dropped past the bound, whose releases go with them.
+    std::set<heldInput::SPressMark> droppedPresses;
+    // Escape keys down, whose releases are the paste's too.
+    std::set<guint16> usedKeys;
+    // The categories the yield going on handles, and how many yields are
+    // going on inside each other.
+    long allowed = 0;
+    int depth = 0;
+    bool escaped = false;
+    bool dropped = false;
+    bool succeeded = false;
+
+private:
+    bool existedBefore(GdkWindow* window) const;
 };
 
-PasteInputHold::PasteInputHold() : held(std::make_unique<Held>())
+namespace {
+
+void sortEvent(GdkEvent* event, gpointer data)
 {
-    if (toolkit().complete())
-        held->display = toolkit().displayGetDefault();
+    auto& held = *static_cast<PasteInputHold::Held*>(data);
+    const Fate fate = event->type == GDK_KEY_PRESS || event->type == GDK_KEY_RELEASE ? held.fateOfKey(event->key)
+                                                                                    : held.fateOf(*event);
+    switch (fate) {
+    case Fate::NOW:
+        gtk_main_do_event(event);
+        return;
+    case Fate::LATER:
+        held.later.push_back(gdk_event_copy(event));
+        return;
+    case Fate::KEPT:
+        held.keep(gdk_event_copy(event));
+        return;
+    case Fate::USED:
+        return;
+    }
+}
+
+// The longest a yield goes on handling events that keep coming.
+constexpr gint64 kYieldMicroseconds = 100000;
+
+// The event loop that is active while the hold lives. It never runs: it is
+// what every yield of the toolkit goes through (the receive's wait, the
+// progress's updates), and it sorts what the yield reads.
+class HoldingLoop : public wxGUIEventLoop {
+public:
+    explicit HoldingLoop(PasteInputHold::Held& held) : held(held) {}
+
+protected:
+    void DoYieldFor(long eventsToProcess) override
+    {
+        const long outer = held.allowed;
+        held.allowed = eventsToProcess;
+        ++held.depth;
+        gdk_event_handler_set(&sortEvent, &held, nullptr);
+        // A yield handles what is pending, but not forever: a timer whose
+        // handler takes longer than its interval is always pending again,
+        // and the paste waiting in this yield must still see its bound and
+        // its Escape.
+        const gint64 until = g_get_monotonic_time() + kYieldMicroseconds;
+        while (Pending() && g_get_monotonic_time() < until)
+            gtk_main_iteration();
+        --held.depth;
+        held.allowed = outer;
+        // A yield inside another leaves the sorting on for the outer one.
+        if (held.depth == 0)
+            gdk_event_handler_set(toolkitDispatch(), nullptr, nullptr);
+        wxEventLoopBase::DoYieldFor(eventsToProcess);
+        if (held.depth == 0)
+            held.putBackLater();
+    }
+
+private:
+    PasteInputHold::Held& held;
+};
+
+} // namespace
+
+PasteInputHold::Held::~Held()
+{
+    for (GdkEvent* event : kept)
+        gdk_event_free(event);
+    for (GdkEvent* event : later)
+        gdk_event_free(event);
+    for (GdkWindow* window : before)
+        g_object_unref(window);
+    if (keyWindow)
+        g_object_unref(keyWindow);
+}
+
+bool PasteInputHold::Held::start()
+{
+    display = gdk_display_get_default();
+    if (!display)
+        return false;
+    GList* toplevels = gdk_screen_get_toplevel_windows(gdk_display_get_default_screen(display));
+    for (GList* item = toplevels; item; item = item->next)
+        before.push_back(static_cast<GdkWindow*>(g_object_ref(item->data)));
+    g_list_free(toplevels);
+    wxWindow* focus = wxWindow::FindFocus();
+    wxWindow* top = focus ? wxGetTopLevelParent(focus) : wxTheApp->GetTopWindow();
+    GtkWidget* widget = top ? top->GetHandle() : nullptr;
+    if (GdkWindow* window = widget ? gtk_widget_get_window(widget) : nullptr)
+        keyWindow = static_cast<GdkWindow*>(g_object_ref(window));
+    return true;
+}
+
+bool PasteInputHold::Held::existedBefore(GdkWindow* window) const
+{
+    return window && std::find(before.begin(), before.end(), gdk_window_get_toplevel(window)) != before.end();
+}
+
+Fate PasteInputHold::Held::fateOf(const GdkEvent& event) const
+{
+    if (event.type == GDK_NOTHING)
+        return Fate::USED;
+    // A window the paste opened (its progress) takes its pointer and its
+    // close now; the others' wait for the paste.
+    if ((isPointerInput(event.type) || event.type == GDK_DELETE) && existedBefore(event.any.window))
+        return Fate::KEPT;
+    return (categoryOf(event.type) & allowed) != 0 ? Fate::NOW : Fate::LATER;
+}
+
+Fate PasteInputHold::Held::fateOfKey(const GdkEventKey& key)
+{
+    if (key.type == GDK_KEY_PRESS && key.keyval == GDK_KEY_Escape) {
+        escaped = true;
+        usedKeys.insert(key.hardware_keycode);
+        return Fate::USED;
+    }
+    if (key.type == GDK_KEY_RELEASE && usedKeys.erase(key.hardware_keycode) > 0)
+        return Fate::USED;
+    return Fate::KEPT;
+}
+
+void PasteInputHold::Held::keep(GdkEvent* copy)
+{
+    const bool isKey = copy->type == GDK_KEY_PRESS || copy->type == GDK_KEY_RELEASE;
+    if (isKey && keyWindow && !existedBefore(copy->key.window)) {
+        g_object_unref(copy->key.window);
+        copy->key.window = static_cast<GdkWindow*>(g_object_ref(keyWindow));
+    }
+    // Moves in a row count as the last of them, as GDK itself compresses them.
+    GdkEvent* last = kept.empty() ? nullptr : kept.back();
+    if (copy->type == GDK_MOTION_NOTIFY && last && last->type == GDK_MOTION_NOTIFY &&
+        last->motion.window == copy->motion.window && last->motion.state == copy->motion.state &&
+        gdk_event_get_device(last) == gdk_event_get_device(copy)) {
+        gdk_event_free(last);
+        kept.back() = copy;
+        return;
+    }
+    const SEdge edge = edgeOf(copy);
+    if (edge.is == SEdge::Is::RELEASE && droppedPresses.erase(edge.mark) > 0) {
+        gdk_event_free(copy);
+        return;
+    }
+    if (edge.is == SEdge::Is::MOVE && droppedPresses.count(edge.mark) > 0) {
+        gdk_event_free(copy);
+        return;
+    }
+    // A release ends a press kept or made before the hold: it is kept past
+    // the bound, so that nothing kept comes back without it.
+    if (kept.size() >= maxHeld && edge.is != SEdge::Is::RELEASE) {
+        dropped = true;
+        if (edge.is == SEdge::Is::PRESS)
+            droppedPresses.insert(edge.mark);
+        gdk_event_free(copy);
+        return;
+    }
+    kept.push_back(copy);
+}
+
+void PasteInputHold::Held::putBackLater()
+{
+    for (GdkEvent* event : later) {
+        gdk_display_put_event(display, event);
+        gdk_event_free(event);
+    }
+    later.clear();
+}
+
+std::vector<GdkEvent*> PasteInputHold::Held::whole()
+{
+    std::vector<bool> keep(kept.size(), true);
+    // A paste key after a paste that did not succeed would ask the same
+    // program again: it goes, with its release.
+    if (!succeeded && isPasteKey) {
+        std::set<guint16> pasteKeys;
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            const GdkEvent* event = kept[i];
+            if (event->type == GDK_KEY_PRESS && isPasteKey(heldKeyOf(event->key))) {
+                pasteKeys.insert(event->key.hardware_keycode);
+                keep[i] = false;
+            } else if (event->type == GDK_KEY_RELEASE && pasteKeys.erase(event->key.hardware_keycode) > 0) {
+                keep[i] = false;
+            }
+        }
+    }
+    // A press comes back only with a release after it.
+    std::set<SPressMark> releasedLater;
+    for (std::size_t i = kept.size(); i-- > 0;) {
+        if (!keep[i])
+            continue;
+        const SEdge edge = edgeOf(kept[i]);
+        if (edge.is == SEdge::Is::RELEASE)
+            releasedLater.insert(edge.mark);
+        else if (edge.is == SEdge::Is::PRESS && releasedLater.count(edge.mark) == 0)
+            keep[i] = false;
+    }
+    // And so do the moves made with a press that went.
+    std::set<SPressMark> pressesGone;
+    guint buttonsGone = 0;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const GdkEvent* event = kept[i];
+        const SEdge edge = edgeOf(event);
+        if (edge.is == SEdge::Is::PRESS && !keep[i]) {
+            pressesGone.insert(edge.mark);
+            if (edge.mark.of == SPressMark::Of::BUTTON)
+                buttonsGone |= buttonMask(edge.mark.code);
+        } else if (edge.is == SEdge::Is::MOVE && keep[i]) {
+            const bool withGoneButton = event->type == GDK_MOTION_NOTIFY && (event->motion.state & buttonsGone) != 0;
+            keep[i] = !withGoneButton && pressesGone.count(edge.mark) == 0;
+        }
+    }
+    std::vector<GdkEvent*> out;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (keep[i])
+            out.push_back(kept[i]);
+        else
+            gdk_event_free(kept[i]);
+    }
+    kept.clear();
+    return out;
+}
+
+void PasteInputHold::Held::giveBack()
+{
+    if (!display)
+        return;
+    std::vector<GdkEvent*> events = whole();
+    if (events.empty())
+        return;
+    // Whatever came since (read from the display meanwhile, or put back by a
+    // wait) goes behind what was kept.
+    std::vector<GdkEvent*> newer;
+    while (GdkEvent* event = gdk_display_get_event(display))
+        newer.push_back(event);
+    for (GdkEvent* event : events) {
+        gdk_display_put_event(display, event);
+        gdk_event_free(event);
+    }
+    for (GdkEvent* event : newer) {
+        gdk_display_put_event(display, event);
+        gdk_event_free(event);
+    }
+}
+
+PasteInputHold::PasteInputHold(PasteKeyTest isPasteKey, std::size_t maxHeld)
+    : held(std::make_unique<Held>(std::move(isPasteKey), maxHeld))
+{
+    if (!wxTheApp || !held->start())
+        return;
+    loop = std::make_unique<HoldingLoop>(*held);
+    active = std::make_unique<wxEventLoopActivator>(loop.get());
 }
 
 PasteInputHold::~PasteInputHold()
 {
-    receiveEnded();
-    const Toolkit& t = toolkit();
-    if (held->display && !held->events.empty()) {
-        // Whatever came after the held input (read from the display meanwhile,
-        // or put back by a wait since) goes behind it.
-        std::vector<GdkEventOpaque*> newer;
-        while (GdkEventOpaque* event = t.displayGetEvent(held->display))
-            newer.push_back(event);
-        for (const Held::Event& e : held->events) {
-            t.displayPutEvent(held->display, e.event);
-            t.eventFree(e.event);
-        }
-        for (GdkEventOpaque* event : newer) {
-            t.displayPutEvent(held->display, event);
-            t.eventFree(event);
-        }
-    }
+    // The toolkit's own loop is the active one again before anything is given back.
+    active.reset();
+    held->giveBack();
 }
 
-void PasteInputHold::collect()
+void PasteInputHold::pasteEnded(bool succeeded)
 {
-    if (!held->display || shown)
-        return;
-    const Toolkit& t = toolkit();
-    while (GdkEventOpaque* event = t.displayGetEvent(held->display)) {
-        const int type = t.eventGetType(event);
-        if (type == kNothing) {
-            t.eventFree(event);
-        } else if (isClipboard(type)) {
-            t.mainDoEvent(event);
-            t.eventFree(event);
-        } else {
-            held->events.push_back({event, isInput(type)});
-        }
-    }
+    held->succeeded = succeeded;
 }
 
-namespace {
-
-int snoopEscape(GtkWidgetOpaque*, GdkEventOpaque* event, void* data)
+bool PasteInputHold::escapePressed() const
 {
-    unsigned keyval = 0;
-    if (toolkit().eventGetType(event) != kKeyPress || !toolkit().eventGetKeyval(event, &keyval) ||
-        keyval != kEscapeKeyval)
-        return 0;
-    *static_cast<bool*>(data) = true;
-    return 1;
+    return held->escaped;
 }
 
-} // namespace
-
-void PasteInputHold::progressShown()
+bool PasteInputHold::droppedInput() const
 {
-    if (shown)
-        return;
-    shown = true;
-    const Toolkit& t = toolkit();
-    if (held->display) {
-        std::vector<Held::Event> input;
-        for (const Held::Event& e : held->events) {
-            if (e.input) {
-                input.push_back(e);
-                continue;
-            }
-            t.displayPutEvent(held->display, e.event);
-            t.eventFree(e.event);
-        }
-        held->events = std::move(input);
-    }
-}
-
-void PasteInputHold::receiveStarted()
-{
-    const Toolkit& t = toolkit();
-    if (snooper == 0 && t.snoops() && t.complete())
-        snooper = t.snooperInstall(&snoopEscape, &escaped);
-}
-
-void PasteInputHold::receiveEnded()
-{
-    if (snooper == 0)
-        return;
-    toolkit().snooperRemove(snooper);
-    snooper = 0;
+    return held->dropped;
 }

@@ -1,51 +1,80 @@
 #pragma once
-// What the user types, clicks or presses while a paste waits for another
-// program, kept for after the paste. The paste's receive lets only the
-// clipboard's events through while it waits; the toolkit puts everything
-// else back into its queue, where the progress (a modal box once the paste
-// takes longer than a moment) would hand it to windows it has disabled, and
-// the keys would be gone. The hold takes that input out of the queue while
-// the receive is quiet and puts it back, in the order it came and ahead of
-// anything newer, once the paste is done: a Ctrl+S or the next letters act
-// after the pasted text, as when the paste is quick.
+// What the user does in the program's windows while a paste waits for another
+// program, kept for after the paste. The paste waits on the window's thread:
+// the toolkit meanwhile handles the clipboard's traffic and the timers, and
+// draws once the paste shows its progress, but whatever a window would do
+// with a key, a click, a move or a window manager's close could change what
+// the paste is for. So every such event is taken before any window sees it
+// and given back once the paste, its message included, is done: in the order
+// it came, ahead of anything newer. A Ctrl+S or the next letters act after the
+// pasted text, as after a quick paste, and a click on the canvas comes back
+// with its release, so no gesture is left half made.
 //
-// While the progress shows, what is pressed goes where the toolkit sends it
-// (the box, or nowhere for a disabled window), as with any modal box, with one
-// exception: Escape ends the paste wherever the focus is, even when a click
-// made the disabled main window the active one.
+// What is the paste's own is not kept:
+//  - Escape ends the paste whenever it is pressed while the hold lives, before
+//    the progress shows as after; the key is used up.
+//  - A window that opened after the hold began (the paste's progress) takes
+//    its pointer input at once, so its Cancel can be clicked; it takes no key
+//    (Return and the space bar do not press Cancel): keys typed there are kept
+//    for the window that had the keyboard.
 //
-// Lives for the whole paste, from the first request to the pasted result
-// (and its message, if any): the held input comes back when it goes. On a
-// display the toolkit does not drive through GDK it holds nothing.
+// What is given back is whole: a press (key, button or touch) comes back only
+// with its release. A press whose release was not kept (the button still down
+// as the paste ended) is dropped, with the moves made with that button down.
+// After a paste that failed or was cancelled, the presses of a paste key made
+// meanwhile are dropped, with their releases: they would ask the same program
+// again; after one that succeeded they paste again. At most maxHeld events are
+// kept (consecutive moves count as one); the input past that is dropped,
+// whole, and droppedInput() tells it.
+//
+// The hold works through the toolkit's own yields: while it lives, the active
+// event loop is one of its own, whose yield sorts each event as above. Any
+// wait inside the paste (the receive's, its progress's, a clipboard request of
+// the toolkit's) yields through it; a modal box the paste opens (its message)
+// runs a loop of its own, which takes the keys meant for the box. Made on a
+// display the toolkit does not drive through GDK, or without the toolkit, it
+// holds nothing.
+#include <cstddef>
+#include <functional>
 #include <memory>
+
+class wxEventLoopActivator;
+class wxEventLoopBase;
+
+// A kept key press, for deciding whether it asks for a paste.
+struct SHeldKey {
+    // The key's symbol and its hardware key code, as the toolkit's raw key
+    // code and raw flags give them.
+    unsigned keysym = 0;
+    unsigned keycode = 0;
+    // wxMOD_CONTROL, wxMOD_SHIFT and wxMOD_ALT.
+    int modifiers = 0;
+};
 
 class PasteInputHold {
 public:
-    PasteInputHold();
+    static constexpr std::size_t kMaxHeld = 10000;
+    using PasteKeyTest = std::function<bool(const SHeldKey&)>;
+
+    // isPasteKey tells a key press that asks for a paste (none when empty).
+    explicit PasteInputHold(PasteKeyTest isPasteKey = PasteKeyTest(), std::size_t maxHeld = kMaxHeld);
+    // Gives back what was kept, made whole as said above.
     ~PasteInputHold();
     PasteInputHold(const PasteInputHold&) = delete;
     PasteInputHold& operator=(const PasteInputHold&) = delete;
 
-    // A receive begins: from now on an Escape the toolkit hands out (which it
-    // does only once the progress shows, the receive holding input until
-    // then) ends it.
-    void receiveStarted();
-    // Takes what the toolkit left queued during the last wait: the clipboard's
-    // events are handled now, user input is kept until the end, and the rest
-    // is kept in order until the progress shows (or the end).
-    void collect();
-    // The progress box is up: what is held but input goes back to the toolkit
-    // (the box and the windows need it to draw and move).
-    void progressShown();
-    // The receive is over: Escape is the user's again.
-    void receiveEnded();
-    // Whether Escape was pressed while the progress showed.
-    bool escapePressed() const { return escaped; }
+    // How the paste ended: a paste key pressed meanwhile pastes again only
+    // after one that succeeded. Unsaid, the paste did not succeed.
+    void pasteEnded(bool succeeded);
+    // Whether Escape was pressed since the hold began.
+    bool escapePressed() const;
+    // Whether input was dropped because more came than the hold keeps.
+    bool droppedInput() const;
+
+    struct Held;
 
 private:
-    struct Held;
     std::unique_ptr<Held> held;
-    unsigned snooper = 0;
-    bool escaped = false;
-    bool shown = false;
+    std::unique_ptr<wxEventLoopBase> loop;
+    std::unique_ptr<wxEventLoopActivator> active;
 };

@@ -1,8 +1,10 @@
 #include "app/paste/wx/X11ClipboardReader.h"
 
+// Before Xlib, whose macros (None, Status) would rewrite GDK's declarations.
+#include <gdk/gdk.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <dlfcn.h>
 #include <poll.h>
 #include <wx/app.h>
 #include <wx/apptrait.h>
@@ -151,25 +153,14 @@ Display* toolkitDisplay()
 }
 
 // Whether a window of this process holds the clipboard: the drawing
-// library's own answer, found at run time (the program links only the
-// toolkit, which brings the library in). The library answers with its
-// wrapper of whatever window owns the clipboard when it has one, and it
-// keeps wrappers of other programs' windows it once met (the owner its own
-// paste asked): only a window of its own is this process's.
+// library's own answer. It answers with its wrapper of whatever window owns
+// the clipboard when it has one, and it keeps wrappers of other programs'
+// windows it once met (the owner its own paste asked): only a window of its
+// own is this process's.
 bool heldByThisProcess()
 {
-    using OwnerGet = void* (*)(void*);
-    using TypeGet = int (*)(void*);
-    static const OwnerGet ownerGet = reinterpret_cast<OwnerGet>(dlsym(RTLD_DEFAULT, "gdk_selection_owner_get"));
-    static const TypeGet typeGet = reinterpret_cast<TypeGet>(dlsym(RTLD_DEFAULT, "gdk_window_get_window_type"));
-    if (!ownerGet || !typeGet)
-        return true;
-    // The library's predefined atom for CLIPBOARD is the number 69, and its
-    // kind of window for another program's is the number 4.
-    constexpr int kForeignWindow = 4;
-    void* const clipboardAtom = reinterpret_cast<void*>(static_cast<std::uintptr_t>(69));
-    void* const owner = ownerGet(clipboardAtom);
-    return owner && typeGet(owner) != kForeignWindow;
+    GdkWindow* const owner = gdk_selection_owner_get(GDK_SELECTION_CLIPBOARD);
+    return owner && gdk_window_get_window_type(owner) != GDK_WINDOW_FOREIGN;
 }
 
 using X11ClipboardReader::Result;
@@ -181,27 +172,24 @@ Result resultOf(Wait wait)
     return wait == Wait::CANCELLED ? Result::CANCELLED : Result::FAILED;
 }
 
-// The receive's pace: its one watch, and the hold of the user's input.
+// The receive's pace: its one watch, and the hold of the user's input,
+// whose Escape ends the receive as Cancel does.
 struct Pace {
     PasteReceiveWatch& watch;
-    PasteInputHold* hold;
+    const PasteInputHold* hold;
 
     PasteReceiveWatch::Verdict step(std::size_t received, std::size_t announced)
     {
         if (hold && hold->escapePressed())
             watch.cancel();
-        const PasteReceiveWatch::Verdict verdict = watch.step(received, announced);
-        if (hold && watch.wasShown())
-            hold->progressShown();
-        return verdict;
+        return watch.step(received, announced);
     }
-    // The toolkit's clipboard events handled, everything else left for later.
+    // The toolkit's clipboard events handled, everything else left for later
+    // (the user's input kept by the hold).
     void yield()
     {
         if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
             loop->YieldFor(wxEVT_CATEGORY_CLIPBOARD);
-        if (hold)
-            hold->collect();
     }
 };
 
@@ -409,7 +397,11 @@ Result listTargets(Transfer& t, ErrorTrap& trap, Pace& pace, std::vector<std::st
         return asked;
     if (shape.format != 32 || (shape.type != XA_ATOM && shape.type != c.targets))
         return Result::UNUSABLE;
-    const std::size_t count = std::min(shape.size / 4, X11ClipboardReader::kMaxTargets);
+    // A list longer than is read may name the forms a paste takes past its
+    // end: it tells nothing, and each form is asked for in turn.
+    const std::size_t count = shape.size / 4;
+    if (count > X11ClipboardReader::kMaxTargets)
+        return Result::NOT_OFFERED;
     PropertyValue value;
     if (!getProperty(t, static_cast<long>(count), value) || value.format != 32)
         return Result::FAILED;
@@ -432,7 +424,7 @@ Connection* openConnection()
 // One request's frame: the reader's connection, its error trap, a window of
 // its own and the owner watched; work runs the request in it.
 template <typename Work>
-Result inTransfer(PasteReceiveWatch& watch, PasteInputHold* hold, Work work)
+Result inTransfer(PasteReceiveWatch& watch, const PasteInputHold* hold, Work work)
 {
     Connection* c = openConnection();
     if (!c)
@@ -456,24 +448,16 @@ bool applies()
            !heldByThisProcess();
 }
 
-Receive::Receive(const SPasteReceiveBounds& bounds, PasteInputHold* hold)
+Receive::Receive(const SPasteReceiveBounds& bounds, const PasteInputHold* hold)
     : watch(getUserPrompt(), bounds), hold(hold)
 {
     if (!wxEventLoopBase::GetActive() && wxTheApp) {
         ownLoop.reset(wxTheApp->GetTraits()->CreateEventLoop());
         activeLoop = std::make_unique<wxEventLoopActivator>(ownLoop.get());
     }
-    // Escape is watched before the progress can show: the box's first
-    // moments already hand out keys.
-    if (hold)
-        hold->receiveStarted();
 }
 
-Receive::~Receive()
-{
-    if (hold)
-        hold->receiveEnded();
-}
+Receive::~Receive() = default;
 
 Result Receive::offers(std::vector<std::string>& targets)
 {

@@ -67,15 +67,17 @@ bool applies();
 // later request ends at once the same way.
 class Receive {
 public:
-    // hold, when given, keeps the user's input while the receive is quiet and
-    // ends the receive on Escape while the progress shows.
-    explicit Receive(const SPasteReceiveBounds& bounds = SPasteReceiveBounds(), PasteInputHold* hold = nullptr);
+    // hold, when given, is the hold of the user's input around the paste:
+    // its Escape ends the receive.
+    explicit Receive(const SPasteReceiveBounds& bounds = SPasteReceiveBounds(),
+                     const PasteInputHold* hold = nullptr);
     ~Receive();
     Receive(const Receive&) = delete;
     Receive& operator=(const Receive&) = delete;
 
     // The targets the owner names for the clipboard (its answer to TARGETS):
-    // READ with the names, NOT_OFFERED when it gives no list.
+    // READ with the names, NOT_OFFERED when it gives no list or one longer
+    // than kMaxTargets (which says nothing of the forms past its end).
     Result offers(std::vector<std::string>& targets);
     // Asks the owner for the clipboard in the target (an atom's name:
     // "UTF8_STRING", "STRING", a private format) and feeds the intake.
@@ -86,7 +88,7 @@ private:
     std::unique_ptr<wxEventLoopBase> ownLoop;
     std::unique_ptr<wxEventLoopActivator> activeLoop;
     PasteReceiveWatch watch;
-    PasteInputHold* hold;
+    const PasteInputHold* hold;
 };
 
 // One request in a receive of its own.
@@ -95,7 +97,7 @@ Result read(const char* target, PasteIntake& intake, const SPasteReceiveBounds& 
 // The name of the property the reader asks owners to write to.
 constexpr const char* kPropertyName = "SKEMIO_PASTE";
 
-// At most this many targets of an owner's list are read; the rest are ignored.
+// At most this many targets of an owner's list are read; a longer list counts as none.
 constexpr std::size_t kMaxTargets = 1024;
 
 } // namespace X11ClipboardReader

@@ -142,7 +142,8 @@ Result readText(X11ClipboardReader::Receive& receive, const std::vector<std::str
     return last;
 }
 
-SReceivedPaste receiveFromAnotherProgram(bool textWanted, PasteInputHold* hold, const SPasteReceiveBounds& bounds)
+SReceivedPaste receiveFromAnotherProgram(bool textWanted, const PasteInputHold* hold,
+                                         const SPasteReceiveBounds& bounds)
 {
     X11ClipboardReader::Receive receive(bounds, hold);
     std::vector<std::string> targets;
@@ -177,6 +178,9 @@ SReceivedPaste receiveFromAnotherProgram(bool textWanted, PasteInputHold* hold, 
     }
     if (list && listsPicture(targets))
         out.kind = SReceivedPaste::Kind::PICTURE;
+    // Without a list, every form a paste takes was asked for, and none came.
+    if (!list)
+        return notReceived(textWanted);
     return out;
 }
 
@@ -208,7 +212,7 @@ SReceivedPaste receiveFromToolkit(bool textWanted)
 
 } // namespace
 
-SReceivedPaste receive(bool textWanted, PasteInputHold* hold, const SPasteReceiveBounds& bounds)
+SReceivedPaste receive(bool textWanted, const PasteInputHold* hold, const SPasteReceiveBounds& bounds)
 {
     if (X11ClipboardReader::applies())
         return receiveFromAnotherProgram(textWanted, hold, bounds);

@@ -34,10 +34,11 @@ namespace clipboardFetch {
 // STRING), the next form tried when one comes in a type or format no paste
 // reads; else a picture is noted. An owner that could not be asked, or did not
 // deliver what it offered, gives ELEMENTS without elements (TEXT not received
-// when text is wanted), which the paste tells about; a cancelled receive gives
-// NOTHING. hold (may be null) keeps the user's input during another program's
-// receive.
-SReceivedPaste receive(bool textWanted, PasteInputHold* hold,
+// when text is wanted), which the paste tells about; so does one that gave no
+// list of what it offers (or one too long to read) and then none of the forms
+// asked for. A cancelled receive gives NOTHING. hold (may be null) is the hold
+// of the user's input around the paste, whose Escape ends the receive.
+SReceivedPaste receive(bool textWanted, const PasteInputHold* hold,
                        const SPasteReceiveBounds& bounds = SPasteReceiveBounds());
 
 } // namespace clipboardFetch

@@ -203,6 +203,29 @@ TEST(ReaderOfTheXClipboard, AWholePasteHasOneBoundWhateverFormsItTries)
         EXPECT_EQ(got.text.state, State::NOT_RECEIVED);
     }
     {
+        // Longer than the reader reads: it tells nothing, and each form is asked for in turn.
+        SCOPED_TRACE("a list of 100,000 unknown forms, then UTF-8");
+        HostileClipboardOwner::Script s = script(Answer::WHOLE, "abcd");
+        s.unknownTargets = 100000;
+        HostileClipboardOwner owner(s);
+        ASSERT_TRUE(owner.owns());
+        const SReceivedPaste got = clipboardFetch::receive(true, nullptr, kLong);
+        EXPECT_EQ(got.kind, SReceivedPaste::Kind::TEXT);
+        EXPECT_EQ(got.text.state, State::TEXT);
+        EXPECT_TRUE(got.text.text == L"abcd");
+    }
+    {
+        SCOPED_TRACE("a list of 100,000 unknown forms, then none a paste takes");
+        HostileClipboardOwner::Script s = script(Answer::WHOLE, "abcd");
+        s.target = "application/x-no-paste-form";
+        s.unknownTargets = 100000;
+        HostileClipboardOwner owner(s);
+        ASSERT_TRUE(owner.owns());
+        const SReceivedPaste got = clipboardFetch::receive(true, nullptr, kLong);
+        EXPECT_EQ(got.kind, SReceivedPaste::Kind::TEXT);
+        EXPECT_EQ(got.text.state, State::NOT_RECEIVED) << "the paste says so";
+    }
+    {
         SCOPED_TRACE("UTF-8 as an atom, Latin-1 as text");
         HostileClipboardOwner::Script s = script(Answer::WHOLE, "caf\xe9");
         s.target = "STRING";

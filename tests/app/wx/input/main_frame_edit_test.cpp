@@ -20,6 +20,7 @@
 #include "app/panes/wx/PropertyWindow.h"
 #include "app/paste/ClipboardTransfer.h"
 #include "app/wx/MainView.h"
+#include "dialogs/HeldPrompts.h"
 #include "document/Diagram.h"
 #include "document/UndoManager.h"
 #include "document/WebDocument.h"
@@ -32,11 +33,16 @@
 #include "nodes/WebDocumentTextNode.h"
 #include "render/WebImage.h"
 #include "tests/app/wx/main_frame_fixture.h"
+#include "tests/support/CanvasPage.h"
 #include "tests/support/ClipboardServer.h"
 #include "tests/support/DocumentFiles.h"
 #include "tests/support/HostileClipboardOwner.h"
 #include "tests/support/ShownProgressDialog.h"
 #include "tests/support/WindowDriving.h"
+
+// Last: X's names (None, Status...) are macros.
+#include <gtk/gtk.h>
+#include <gdk/gdkx.h>
 
 namespace {
 
@@ -754,8 +760,9 @@ public:
     }
 
     bool askOkCancel(const kel::core::stringw&, const kel::core::stringw&) override { return false; }
-    SaveChangesAnswer askSaveDiscardCancel(const kel::core::stringw&, const kel::core::stringw&) override
+    SaveChangesAnswer askSaveDiscardCancel(const kel::core::stringw& message, const kel::core::stringw&) override
     {
+        saveQuestions.push_back(message.c_str());
         return SaveChangesAnswer::Cancel;
     }
     OverwriteAnswer askOverwriteOrSaveElsewhere(const kel::core::stringw&, const kel::core::stringw&) override
@@ -779,6 +786,8 @@ public:
     void endProgress() override { toolkit.endProgress(); }
 
     std::vector<std::wstring> told;
+    // The questions whether to save the changes first (all cancelled).
+    std::vector<std::wstring> saveQuestions;
     // The name Save As is given (none: it is cancelled).
     std::wstring saveAs;
 
@@ -893,10 +902,8 @@ TEST_F(MainFrameEditTest, AProgramThatHangsHoldingTheClipboardIsEndedByEscapeFro
     // Once the progress shows, the main window is made the active one, and
     // once it is, Escape is pressed there.
     enum class Step { WAITING, ACTIVATING, ESCAPED } step = Step::WAITING;
-    int ticks = 0;
     wxTimer watch;
     watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        ++ticks;
         if (step == Step::WAITING && progressdialog::shown()) {
             frame->Raise();
             step = Step::ACTIVATING;
@@ -918,7 +925,6 @@ TEST_F(MainFrameEditTest, AProgramThatHangsHoldingTheClipboardIsEndedByEscapeFro
 
     EXPECT_TRUE(ended) << "the progress showed and Escape in the main window ended it";
     EXPECT_LT(took, 30000) << "not waited out";
-    EXPECT_GT(ticks, 0) << "the window's timers ran while the paste waited";
     EXPECT_TRUE(shown.told.empty()) << "a cancelled paste says nothing";
     EXPECT_EQ(std::wstring(text->getText().c_str()), L"hello");
     EXPECT_EQ(undoSteps(), steps);
@@ -982,4 +988,324 @@ TEST_F(MainFrameEditTest, KeysPressedAsAPasteBeginsActAfterItInOrder)
         canvas->SetEditedTextNode(nullptr);
     }
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path(path)));
+}
+
+namespace {
+
+// Whether another program may grab the pointer now: not while a window of
+// this program holds it.
+bool anotherProgramCanGrabThePointer()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const int grabbed = XGrabPointer(display, DefaultRootWindow(display), False, ButtonPressMask, GrabModeAsync,
+                                     GrabModeAsync, None, None, CurrentTime);
+    if (grabbed == GrabSuccess)
+        XUngrabPointer(display, CurrentTime);
+    XCloseDisplay(display);
+    return grabbed == GrabSuccess;
+}
+
+// The window manager's close of a top-level window, as its close button sends it.
+void closeAsTheWindowManagerDoes(wxWindow& window)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return;
+    const Window target = GDK_WINDOW_XID(gtk_widget_get_window(window.GetHandle()));
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = target;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, target, False, NoEventMask, &close);
+    XCloseDisplay(display);
+}
+
+// A paste's receive is going on (it is a wait) and its progress is not up yet.
+bool pasteIsQuiet()
+{
+    return getHeldPrompts().waiting() && !progressdialog::shown();
+}
+
+} // namespace
+
+// A click on a shape begun while another program's paste is quiet and ended
+// once its progress shows comes back whole after the paste: the shape is
+// selected, nothing is left mid-gesture, no grab of the pointer outlives the
+// paste, and a move with no button afterwards moves nothing. The progress's
+// Cancel takes the pointer meanwhile.
+TEST_F(MainFrameEditTest, AClickMadeWhileAPasteWaitsComesBackWithItsRelease)
+{
+    WebDocumentShapeNode* box = canvastest::addBox(page, 100, 80);
+    frame->RefreshViews(RefreshFlags::Content);
+    pump();
+    WebDocumentEditor* canvas = frame->GetMainView()->GetCurrentPageView()->GetEditor();
+    canvas->SetFocus();
+    dialog_test::Input input;
+    input.moveTo(canvas, canvastest::pixelOf(*canvas, 160, 110));
+    const kel::core::position2d<kel::s32> placed = box->getPosition();
+    const kel::u32 steps = undoSteps();
+
+    HostileClipboardOwner::Script script;
+    script.answer = HostileClipboardOwner::Answer::WHOLE;
+    script.text = "abc";
+    HostileClipboardOwner owner(script);
+    ASSERT_TRUE(owner.owns());
+    owner.hang();
+    pump();
+
+    ToolkitProgressPrompt shown;
+    enum class Step { WAITING, PRESSED, RELEASED, CANCELLED } step = Step::WAITING;
+    wxUIActionSimulator sim;
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxProgressDialog* progress = progressdialog::shown();
+        if (step == Step::WAITING && pasteIsQuiet()) {
+            sim.MouseDown();
+            step = Step::PRESSED;
+        } else if (step == Step::PRESSED && progress) {
+            sim.MouseUp();
+            step = Step::RELEASED;
+        } else if (step == Step::RELEASED && progress) {
+            wxWindow* cancel = progress->FindWindow(wxID_CANCEL);
+            sim.MouseMove(cancel->GetScreenRect().GetPosition() + cancel->GetSize() / 2);
+            sim.MouseClick();
+            step = Step::CANCELLED;
+        }
+    });
+    watch.Start(20);
+    sim.Char('V', wxMOD_CONTROL);
+    const bool ended = dialog_test::pumpUntil(
+        [&] { return step == Step::CANCELLED && !progressdialog::shown() && !getHeldPrompts().waiting(); },
+        120000);
+    watch.Stop();
+    shown.restore();
+    ASSERT_TRUE(ended);
+
+    EXPECT_TRUE(dialog_test::pumpUntil([&] { return frame->GetSelection().GetSelectedElement() == box; }))
+        << "the click came back and selected the shape";
+    EXPECT_FALSE(canvas->HasCapture()) << "the release came back with the press";
+    EXPECT_TRUE(anotherProgramCanGrabThePointer());
+    input.moveTo(canvas, canvastest::pixelOf(*canvas, 300, 250));
+    input.clickAt(canvas, canvastest::pixelOf(*canvas, 320, 260));
+    EXPECT_EQ(box->getPosition(), placed) << "nothing was left to drag";
+    EXPECT_EQ(undoSteps(), steps);
+    EXPECT_TRUE(shown.told.empty()) << "a cancelled paste says nothing";
+}
+
+// Escape ends another program's paste whenever it is pressed, also before the
+// progress shows, and is the paste's: the text stays in editing.
+TEST_F(MainFrameEditTest, EscapeBeforeTheProgressShowsEndsThePaste)
+{
+    WebDocumentEditor* canvas = nullptr;
+    WebDocumentTextNode* text = editedTextCaretAtEnd(L"HELLO", &canvas);
+    ASSERT_EQ(canvas->GetEditedTextNode(), text);
+
+    HostileClipboardOwner::Script script;
+    script.answer = HostileClipboardOwner::Answer::WHOLE;
+    script.text = "abc";
+    HostileClipboardOwner owner(script);
+    ASSERT_TRUE(owner.owns());
+    owner.hang();
+    pump();
+
+    ToolkitProgressPrompt shown;
+    bool escaped = false;
+    wxUIActionSimulator sim;
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!escaped && pasteIsQuiet()) {
+            sim.Char(WXK_ESCAPE);
+            escaped = true;
+        }
+    });
+    watch.Start(20);
+    const auto start = std::chrono::steady_clock::now();
+    sim.Char('V', wxMOD_CONTROL);
+    const bool ended = dialog_test::pumpUntil([&] { return escaped && !getHeldPrompts().waiting(); }, 120000);
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    watch.Stop();
+    shown.restore();
+
+    EXPECT_TRUE(ended);
+    EXPECT_LT(took, 30000) << "Escape ended the paste, far before its bound";
+    EXPECT_TRUE(shown.told.empty()) << "a cancelled paste says nothing";
+    // A key typed after it shows that nothing held was given back in between.
+    dialog_test::Input().key('x');
+    EXPECT_TRUE(dialog_test::pumpUntil([&] { return text->getTextLength() == 6; }));
+    EXPECT_EQ(std::wstring(text->getText().c_str()), L"HELLOx");
+    EXPECT_EQ(canvas->GetEditedTextNode(), text) << "the Escape was the paste's, not the text's";
+}
+
+// A second Ctrl+V pressed while a paste waits is for the paste: after one that
+// was cancelled it is dropped (it would ask the same program again), after
+// one that succeeded it pastes again. What was typed after it comes back
+// either way.
+TEST_F(MainFrameEditTest, ASecondPasteKeyPastesAgainOnlyAfterAPasteThatSucceeded)
+{
+    struct Case {
+        const char* name;
+        bool hangs;
+        const wchar_t* after;
+    };
+    const Case cases[] = {
+        {"a paste cancelled", true, L"HELLOx"},
+        {"a paste that succeeds", false, L"HELLOabcabcx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WebDocumentEditor* canvas = nullptr;
+        WebDocumentTextNode* text = editedTextCaretAtEnd(L"HELLO", &canvas);
+        ASSERT_EQ(canvas->GetEditedTextNode(), text);
+
+        HostileClipboardOwner::Script script;
+        script.answer = c.hangs ? HostileClipboardOwner::Answer::WHOLE : HostileClipboardOwner::Answer::TRICKLE;
+        script.text = "abc";
+        script.pieceBytes = 3;
+        script.interval = 1500;
+        HostileClipboardOwner owner(script);
+        ASSERT_TRUE(owner.owns());
+        if (c.hangs)
+            owner.hang();
+        pump();
+
+        ToolkitProgressPrompt shown;
+        enum class Step { WAITING, AGAIN, ESCAPED } step = Step::WAITING;
+        wxUIActionSimulator sim;
+        wxTimer watch;
+        watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (step == Step::WAITING && pasteIsQuiet()) {
+                sim.Char('V', wxMOD_CONTROL);
+                sim.Char('x');
+                step = Step::AGAIN;
+            } else if (step == Step::AGAIN && c.hangs && progressdialog::shown()) {
+                sim.Char(WXK_ESCAPE);
+                step = Step::ESCAPED;
+            }
+        });
+        watch.Start(20);
+        sim.Char('V', wxMOD_CONTROL);
+        const bool done = dialog_test::pumpUntil(
+            [&] { return std::wstring(text->getText().c_str()) == c.after && !getHeldPrompts().waiting(); });
+        watch.Stop();
+        shown.restore();
+
+        EXPECT_TRUE(done);
+        EXPECT_EQ(std::wstring(text->getText().c_str()), c.after);
+        EXPECT_FALSE(getHeldPrompts().waiting()) << "no paste waits again";
+        EXPECT_TRUE(shown.told.empty());
+        canvas->SetEditedTextNode(nullptr);
+    }
+}
+
+// Every key typed while a paste waits acts after it, in order: before its
+// progress shows, as it appears and while it shows. A space typed into the
+// progress does not press its Cancel, and Ctrl+S saves the text with all of
+// them.
+TEST_F(MainFrameEditTest, KeysTypedWhileThePasteShowsItsProgressActAfterIt)
+{
+    WebDocumentEditor* canvas = nullptr;
+    WebDocumentTextNode* text = editedTextCaretAtEnd(L"HELLO", &canvas);
+    ASSERT_EQ(canvas->GetEditedTextNode(), text);
+    const std::string path = folders.document("typed.skmd");
+
+    HostileClipboardOwner::Script script;
+    script.answer = HostileClipboardOwner::Answer::TRICKLE;
+    script.text = "abc";
+    script.pieceBytes = 3;
+    script.interval = 1500;
+    HostileClipboardOwner owner(script);
+    ASSERT_TRUE(owner.owns());
+    pump();
+
+    ToolkitProgressPrompt shown;
+    shown.saveAs = widePath(path).c_str();
+    // A key a tick from the start of the wait until a few after the progress
+    // showed, a space first among those, then Ctrl+S. A tick leaves the
+    // program time to read the key it sent before the next.
+    const std::string letters = "qwertyuiopasdfghjklzxcvbnm0123456789";
+    std::wstring typed;
+    int afterShown = -1;
+    bool saved = false;
+    wxUIActionSimulator sim;
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (saved || !getHeldPrompts().waiting())
+            return;
+        if (afterShown < 0 && progressdialog::shown())
+            afterShown = 0;
+        if (afterShown >= 8) {
+            sim.Char('S', wxMOD_CONTROL);
+            saved = true;
+            return;
+        }
+        const char key = afterShown == 0 ? ' ' : letters[typed.size() % letters.size()];
+        sim.Char(key);
+        typed += static_cast<wchar_t>(key);
+        if (afterShown >= 0)
+            ++afterShown;
+    });
+    watch.Start(100);
+    sim.Char('V', wxMOD_CONTROL);
+    const std::wstring pasted = L"HELLOabc";
+    const bool done = dialog_test::pumpUntil(
+        [&] { return saved && std::wstring(text->getText().c_str()) == pasted + typed && !frame->IsModified(); },
+        60000);
+    watch.Stop();
+    shown.restore();
+
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(saved) << "the progress showed, and keys were typed into it";
+    EXPECT_EQ(std::wstring(text->getText().c_str()), pasted + typed);
+    EXPECT_FALSE(frame->IsModified()) << "Ctrl+S saved, after the keys before it";
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path(path)));
+    EXPECT_TRUE(shown.told.empty());
+}
+
+// The window manager's close pressed while a paste is quiet is kept like a
+// key: the paste goes on through its progress, and the close asks its
+// question after it.
+TEST_F(MainFrameEditTest, ACloseWhileAPasteWaitsAsksAfterThePaste)
+{
+    WebDocumentEditor* canvas = nullptr;
+    WebDocumentTextNode* text = editedTextCaretAtEnd(L"HELLO", &canvas);
+    ASSERT_EQ(canvas->GetEditedTextNode(), text);
+
+    HostileClipboardOwner::Script script;
+    script.answer = HostileClipboardOwner::Answer::TRICKLE;
+    script.text = "abc";
+    script.pieceBytes = 3;
+    script.interval = 1500;
+    HostileClipboardOwner owner(script);
+    ASSERT_TRUE(owner.owns());
+    pump();
+
+    ToolkitProgressPrompt shown;
+    bool closed = false;
+    bool progressShowed = false;
+    wxUIActionSimulator sim;
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        progressShowed = progressShowed || progressdialog::shown();
+        if (!closed && pasteIsQuiet()) {
+            closeAsTheWindowManagerDoes(*frame);
+            closed = true;
+        }
+    });
+    watch.Start(20);
+    sim.Char('V', wxMOD_CONTROL);
+    const bool asked = dialog_test::pumpUntil([&] { return !shown.saveQuestions.empty(); }, 60000);
+    watch.Stop();
+    shown.restore();
+
+    EXPECT_TRUE(asked) << "the close asked its question";
+    EXPECT_TRUE(progressShowed);
+    EXPECT_EQ(std::wstring(text->getText().c_str()), L"HELLOabc") << "after the paste";
+    EXPECT_EQ(shown.saveQuestions.size(), 1u);
+    EXPECT_EQ(getMainFrame(), frame) << "the question was cancelled";
 }
