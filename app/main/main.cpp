@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,15 +42,18 @@ std::string startupId()
 }
 
 // True when the session's running program took this start's request; else
-// this program runs, serving the channel when it got it.
+// this program runs, serving the channel when it got it. A start whose
+// documents cannot be handed over (a name that is not UTF-8) still serves
+// the session when it is the first.
 bool handedOver(int argc, char** argv, std::unique_ptr<InstanceChannel>& channel)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    handoverMessage::SHandover request;
-    std::string reason = "a document's name cannot be handed to a running program";
-    InstanceStart start = InstanceStart::ALONE;
-    if (handoverMessage::fromCommandLine(arguments, workingFolder(), startupId(), request))
-        start = InstanceChannel::claimOrHandOver(InstanceChannel::placeFromEnvironment(), request, channel, reason);
+    std::optional<handoverMessage::SHandover> request(handoverMessage::SHandover{});
+    if (!handoverMessage::fromCommandLine(arguments, workingFolder(), startupId(), *request))
+        request.reset();
+    std::string reason;
+    const InstanceStart start =
+        InstanceChannel::claimOrHandOver(InstanceChannel::placeFromEnvironment(), request, channel, reason);
     if (start == InstanceStart::ALONE)
         std::fprintf(stderr, "skemio: starting as a program of its own: %s\n", reason.c_str());
     else if (start == InstanceStart::HANDED_OVER)
