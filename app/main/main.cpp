@@ -1,7 +1,9 @@
 // The program's entry: the toolkit creates the application object and runs
-// it. The command line is kept first, as bytes: the toolkit decodes it by the
-// locale and drops what does not decode, while a document is opened by the
+// it. The command line is kept first, as bytes: a document is opened by the
 // bytes of its name, and a program started in this one's place takes its name.
+// The toolkit gets the program's name alone: it would decode the documents'
+// names by the locale, drop those that do not decode and warn on stderr that
+// they are ignored, while the program opens them.
 //
 // Before the toolkit starts, a start in a session whose program already runs
 // hands its documents to that program and ends: no window of its own flashes
@@ -70,5 +72,6 @@ int main(int argc, char** argv)
     if (argc >= 1 && handedOver(argc, argv, channel))
         return 0;
     KelEditApp::KeepInstanceChannel(std::move(channel));
-    return wxEntry(argc, argv);
+    int toolkitArgc = argc >= 1 ? 1 : 0;
+    return wxEntry(toolkitArgc, argv);
 }
