@@ -31,6 +31,19 @@ bool pathIs(const stringw& path, mode_t type)
            (status.st_mode & S_IFMT) == type;
 }
 
+// The absolute name, as bytes, of the file the link to an open descriptor
+// leads to (the same whichever folder it was opened from); name when the link
+// cannot be read.
+std::string absoluteNameOfLink(const std::string& link, const std::string& name)
+{
+    std::string target(4096, '\0');
+    const ssize_t length = ::readlink(link.c_str(), &target[0], target.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= target.size())
+        return name;
+    target.resize(static_cast<std::size_t>(length));
+    return target;
+}
+
 // What every replacement of the document brings up to date.
 constexpr RefreshFlags kReplaced = RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Content;
 
@@ -44,8 +57,6 @@ DocumentSession::~DocumentSession()
         recentFiles.save();
     if (document)
         document->drop();
-    if (heldDescriptor >= 0)
-        ::close(heldDescriptor);
 }
 
 bool DocumentSession::IsModified() const
@@ -103,10 +114,6 @@ void DocumentSession::Release(DocumentRelease release, ImageCache images)
     UndoManager::getInstance(true)->clear();
     savedStepSerial = 0;
     ownFile = kel::io::SFileIdentity();
-    if (heldDescriptor >= 0) {
-        ::close(heldDescriptor);
-        heldDescriptor = -1;
-    }
     unshownImagesTold = false;
     if (WebRenderer* current = images == ImageCache::Clear ? getCurrentRenderer() : nullptr)
         current->clearImageCache();
@@ -224,10 +231,9 @@ DocumentSession::LoadOutcome DocumentSession::LoadNamed(const std::string& name,
     if (ask && !ConfirmReplace())
         return LoadOutcome::Stopped;
     // Opened by its bytes, the file is read through the system's link to the
-    // descriptor, a path that is text. The link names the process: the
-    // pictures the document embeds are put out in a folder named after it,
-    // which another program reading through its own descriptor of the same
-    // number must not share.
+    // descriptor, a path that is text. That link names this process and a
+    // number, another at every run: the pictures the document embeds go to the
+    // folder of the file's own name, which the next open of it finds again.
     SSource source;
     source.shownPath = shownFileName(name);
     source.descriptor = kel::os::openRegularFile(name.c_str());
@@ -235,14 +241,11 @@ DocumentSession::LoadOutcome DocumentSession::LoadNamed(const std::string& name,
         failed.push_back(SLoadFailure{source.shownPath, DOCUMENT_LOAD_NO_FILE});
         return LoadOutcome::Failed;
     }
-    source.readPath = L"/proc/";
-    source.readPath += std::to_wstring(getpid()).c_str();
-    source.readPath += L"/fd/";
-    source.readPath += std::to_wstring(source.descriptor).c_str();
+    const std::string link = "/proc/self/fd/" + std::to_string(source.descriptor);
+    source.readPath = kel::core::UTF8ToWide(kel::core::string<char>(link.c_str()));
+    source.namedAs = distinctFileName(absoluteNameOfLink(link, name));
     const LoadOutcome outcome = Read(source, templateCheck, failed);
-    // Held by the session from now on when the document opened.
-    if (outcome != LoadOutcome::Opened)
-        ::close(source.descriptor);
+    ::close(source.descriptor);
     return outcome;
 }
 
@@ -292,7 +295,7 @@ kel::s32 DocumentSession::ReadDocumentFile(WebDocument& loaded, const SSource& s
     {
         // Gone before the document is put in place or a message comes.
         DocumentReadProgress progress(getUserPrompt(), source.shownPath);
-        result = loaded.loadFromFile(source.readPath, &progress);
+        result = loaded.loadFromFile(source.readPath, &progress, source.namedAs);
     }
     if (renderer)
         renderer->setBackgroundDecoding(false);
@@ -318,7 +321,6 @@ void DocumentSession::AdoptLoadedDocument(WebDocument* loaded, const SSource& so
     // than being closed and built again.
     Release(DocumentRelease::Replace, ImageCache::Keep);
     document = loaded;
-    heldDescriptor = source.descriptor;
     // A template, a document that could not be read whole, or one whose name
     // cannot be its path opens as an unsaved copy: the first Save asks for a
     // name and the file stays.

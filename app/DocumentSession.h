@@ -196,11 +196,14 @@ private:
     LoadOutcome LoadNamed(const std::string& name, bool templateCheck, bool ask, std::vector<SLoadFailure>& failed);
     // Where a document is read from: a file's own path, or, for a file opened by
     // the bytes of its name, the system's link to the descriptor it was opened
-    // with, while messages show the name as far as it can be shown.
+    // with, while messages show the name as far as it can be shown and its
+    // pictures' folder is named after the name whole (distinctFileName).
     struct SSource {
         stringw readPath;
         stringw shownPath;
-        // Held open while the document read through it is open, else -1.
+        // What the folder of its pictures is named after; empty: readPath.
+        stringw namedAs;
+        // Open while the file is read, else -1.
         int descriptor = -1;
     };
     // The read and adoption Load and LoadNamed share; the caller asked first.
@@ -234,11 +237,6 @@ private:
     bool unshownImagesTold = false;
     // A file is being read (the window answers meanwhile).
     bool reading = false;
-    // The descriptor a document opened by the bytes of its name was read
-    // through, held while that document is open: the pictures it embeds were
-    // put in a folder named after the descriptor's link, which no document
-    // read while this one is open may take. -1 for none.
-    int heldDescriptor = -1;
     RecentFilesList recentFiles;
     stringw templatesFolder;
 };

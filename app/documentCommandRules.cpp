@@ -117,21 +117,37 @@ stringw makeLoadFailuresMessage(const std::vector<SLoadFailure>& failed)
     return message;
 }
 
-stringw shownFileName(const std::string& bytes)
+namespace {
+
+// bytes read as UTF-8, each byte that is no part of a well-formed sequence
+// given to badByte.
+stringw decodedFileName(const std::string& bytes, wchar_t (*badByte)(kel::u8))
 {
-    stringw shown;
+    stringw decoded;
     const kel::u8* const text = reinterpret_cast<const kel::u8*>(bytes.data());
     for (std::size_t i = 0; i < bytes.size();) {
         const std::size_t length = kel::core::utf8TrailingBytes(text[i]) + 1;
         if (length <= bytes.size() - i && kel::core::isLegalUTF8(text + i, static_cast<kel::s32>(length))) {
-            shown += kel::core::UTF8ToWide(kel::core::string<char>(bytes.substr(i, length).c_str()));
+            decoded += kel::core::UTF8ToWide(kel::core::string<char>(bytes.substr(i, length).c_str()));
             i += length;
         } else {
-            shown.append(L'\uFFFD');
+            decoded.append(badByte(text[i]));
             ++i;
         }
     }
-    return shown;
+    return decoded;
+}
+
+} // namespace
+
+stringw shownFileName(const std::string& bytes)
+{
+    return decodedFileName(bytes, [](kel::u8) { return L'\uFFFD'; });
+}
+
+stringw distinctFileName(const std::string& bytes)
+{
+    return decodedFileName(bytes, [](kel::u8 byte) { return static_cast<wchar_t>(0xDC00 + byte); });
 }
 
 stringw makeNameNotKeptMessage(const stringw& shownPath)

@@ -36,6 +36,10 @@ kel::core::stringw makeLoadFailuresMessage(const std::vector<SLoadFailure>& fail
 // A file name as the system gives it (bytes), as far as it can be shown: each
 // byte that is no part of well-formed UTF-8 stands as U+FFFD.
 kel::core::stringw shownFileName(const std::string& bytes);
+// The same name as a text that keeps every name apart: each such byte b
+// stands as the unit 0xDC00 + b, which no character is. Not a path the
+// system takes; it names what is kept for the file (its pictures' folder).
+kel::core::stringw distinctFileName(const std::string& bytes);
 // The message for a document whose name is not UTF-8, opened by its bytes:
 // the name cannot be the document's, so it opens as an unsaved copy.
 kel::core::stringw makeNameNotKeptMessage(const kel::core::stringw& shownPath);

@@ -20,6 +20,19 @@ const wchar_t* const kExtractionRoot = L"templatedata";
 // Longest single name the file systems take, in bytes.
 constexpr u32 kMaxFileNameBytes = 255;
 
+// name with every unit that has no UTF-8 form (an escaped byte, a surrogate)
+// shown as U+FFFD: a folder's name is given to the system as UTF-8.
+stringw writableName(const stringw& name)
+{
+    stringw out;
+    for (u32 i = 0; i < name.size(); ++i) {
+        const u32 unit = static_cast<u32>(name[i]);
+        const bool writable = unit < 0xD800 || (unit > 0xDFFF && unit <= 0x10FFFF);
+        out.append(writable ? name[i] : L'\uFFFD');
+    }
+    return out;
+}
+
 } // namespace
 
 stringw hashText(const stringw& text, u32 digits)
@@ -71,7 +84,7 @@ bool makeExtractionFolderPath(const stringw& documentPath, stringw& out)
         return false;
     stringw folder = dataFolder;
     folder += kExtractionRoot;
-    stringw documentName = core::getFileNameOfPath(documentPath, false);
+    stringw documentName = writableName(core::getFileNameOfPath(documentPath, false));
     if (documentName.empty())
         documentName = L"document";
     folder += L"/";

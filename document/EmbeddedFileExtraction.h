@@ -4,8 +4,9 @@
 //   <data folder>templatedata/<document name>_<hash of the document's path>/
 //       <file name>_<hash of the stored name>.<extension>
 // The document's path in the folder name keeps two documents of the same
-// name apart; the stored name in the file name keeps two images of the same
-// file name in one document apart.
+// name apart, and gives the same document the same folder at every open; the
+// stored name in the file name keeps two images of the same file name in one
+// document apart.
 #include "core/kelString.h"
 #include "core/kelTypes.h"
 
@@ -33,6 +34,9 @@ bool makeExtractedFileName(const stringw& storedName, stringw& out);
 // The folder for the document at documentPath, with a trailing '/'; false when
 // the data folder is missing. Nothing below the data folder is made yet: a
 // folder appears only when a file goes into it (createExtractionFolder).
+// documentPath may hold units no file name can (a name that is not UTF-8,
+// its bytes kept apart as escapes): they show as U+FFFD in the folder's name,
+// while its hash is of documentPath whole.
 bool makeExtractionFolderPath(const stringw& documentPath, stringw& out);
 // Creates the folder makeExtractionFolderPath named, and its parent.
 bool createExtractionFolder(const stringw& folder);

@@ -142,6 +142,11 @@ public:
         return loadFromFile(path.c_str(), progress);
     }
     kel::s32 loadFromFile(const kel::core::string<char>& pathUtf8) { return loadFromFile(pathUtf8.c_str()); }
+    // A file read through another path than its name (a name that is not
+    // UTF-8, read through the link to its descriptor): the folder its pictures
+    // are put out into is named after namedAs instead of the path read, so
+    // every open of that file finds the pictures of the last one.
+    kel::s32 loadFromFile(const stringw& path, IReadProgress* progress, const stringw& namedAs);
     kel::s32 load(kel::io::IReadFile* file);
     // Pasted bytes: the element tree only, with the results of load and
     // isDamaged() set the same way. Embedded-file chunks are passed over:
@@ -182,6 +187,9 @@ private:
     kel::s32 read(kel::io::IReadFile* file, bool replacesOpenDocument, IReadProgress* progress = nullptr);
     void readEmbeddedFileRecord(WebDeserializer* deserializer);
     void noteUnshownImage(const stringw& storedName);
+    // What the folder of the pictures being read is named after: the path read
+    // when empty.
+    stringw extractionName(kel::io::IReadFile* file) const;
 
     stringw uploadAddress;
     stringw uploadUserName;
@@ -195,4 +203,6 @@ private:
     bool htmlEncodeUnicode = true;
     bool damaged = false;
     std::vector<stringw> unshownImages;
+    // loadFromFile's namedAs while it reads.
+    stringw readNamedAs;
 };

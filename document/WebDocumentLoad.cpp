@@ -23,6 +23,14 @@ s32 WebDocument::loadFromFile(const wchar_t* path, IReadProgress* progress)
     return read(file.get(), true, progress);
 }
 
+s32 WebDocument::loadFromFile(const stringw& path, IReadProgress* progress, const stringw& namedAs)
+{
+    readNamedAs = namedAs;
+    const s32 result = loadFromFile(path.c_str(), progress);
+    readNamedAs = stringw();
+    return result;
+}
+
 s32 WebDocument::loadFromFile(const char* pathUtf8)
 {
     if (!pathUtf8)
@@ -200,8 +208,8 @@ void WebDocument::readEmbeddedFileRecord(WebDeserializer* reader)
     io::IReadFile* file = reader->getFile();
     stringw folder;
     stringw path;
-    if (!embedded_files::makeExtractionFolderPath(stringw(file->getFileNameW() ? file->getFileNameW() : L""), folder)
-        || !embedded_files::makeExtractionPath(folder, storedName, path)) {
+    if (!embedded_files::makeExtractionFolderPath(extractionName(file), folder) ||
+        !embedded_files::makeExtractionPath(folder, storedName, path)) {
         noteUnshownImage(storedName);
         return;
     }
@@ -224,6 +232,13 @@ void WebDocument::readEmbeddedFileRecord(WebDeserializer* reader)
     // and goes into every save under the stored name.
     renderer->addUndecodedImageFile(storedName, path);
     noteUnshownImage(storedName);
+}
+
+WebDocument::stringw WebDocument::extractionName(io::IReadFile* file) const
+{
+    if (!readNamedAs.empty())
+        return readNamedAs;
+    return stringw(file->getFileNameW() ? file->getFileNameW() : L"");
 }
 
 void WebDocument::noteUnshownImage(const stringw& storedName)

@@ -232,7 +232,8 @@ SInstancePlace InstanceChannel::placeFromEnvironment()
     return fillAddress(place.socketPath, address) ? place : SInstancePlace();
 }
 
-InstanceStart InstanceChannel::claimOrHandOver(const SInstancePlace& place, const handoverMessage::SHandover& request,
+InstanceStart InstanceChannel::claimOrHandOver(const SInstancePlace& place,
+                                               const std::optional<handoverMessage::SHandover>& request,
                                                std::unique_ptr<InstanceChannel>& channel, std::string& reason,
                                                const SInstanceTimes& times)
 {
@@ -243,10 +244,7 @@ InstanceStart InstanceChannel::claimOrHandOver(const SInstancePlace& place, cons
         return InstanceStart::ALONE;
     }
     std::string message;
-    if (!handoverMessage::encode(request, message)) {
-        reason = "the documents cannot be handed to the running program";
-        return InstanceStart::ALONE;
-    }
+    const bool sendable = request && handoverMessage::encode(*request, message);
     const Clock::time_point end = Clock::now() + std::chrono::milliseconds(times.claimMs);
     for (;;) {
         bool busy = false;
@@ -263,6 +261,10 @@ InstanceStart InstanceChannel::claimOrHandOver(const SInstancePlace& place, cons
         }
         if (!busy) {
             reason = std::string("cannot lock ") + place.lockPath + ": " + std::strerror(errno);
+            return InstanceStart::ALONE;
+        }
+        if (!sendable) {
+            reason = "the documents cannot be handed to the running program";
             return InstanceStart::ALONE;
         }
         switch (deliver(place.socketPath, message, times)) {

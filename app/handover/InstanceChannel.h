@@ -18,6 +18,7 @@
 // without this channel.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/handover/handoverMessage.h"
@@ -64,8 +65,12 @@ public:
 
     // Becomes the session's program (SERVING, channel set) or hands request
     // to it (HANDED_OVER). ALONE says why in reason: no place, no answer in
-    // time, a refusal or a failure of the system.
-    static InstanceStart claimOrHandOver(const SInstancePlace& place, const handoverMessage::SHandover& request,
+    // time, a refusal or a failure of the system. A start with no request
+    // (or one that cannot be sent) has nothing a running program could take:
+    // it still becomes the session's program when none runs, and runs alone
+    // when one does, which it does not ask.
+    static InstanceStart claimOrHandOver(const SInstancePlace& place,
+                                         const std::optional<handoverMessage::SHandover>& request,
                                          std::unique_ptr<InstanceChannel>& channel, std::string& reason,
                                          const SInstanceTimes& times = SInstanceTimes());
 

@@ -1,7 +1,9 @@
 // The program's entry: the toolkit creates the application object and runs
-// it. The command line is kept first, as bytes: the toolkit decodes it by the
-// locale and drops what does not decode, while a document is opened by the
+// it. The command line is kept first, as bytes: a document is opened by the
 // bytes of its name, and a program started in this one's place takes its name.
+// The toolkit gets the program's name alone: it would decode the documents'
+// names by the locale, drop those that do not decode and warn on stderr that
+// they are ignored, while the program opens them.
 //
 // Before the toolkit starts, a start in a session whose program already runs
 // hands its documents to that program and ends: no window of its own flashes
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,15 +44,18 @@ std::string startupId()
 }
 
 // True when the session's running program took this start's request; else
-// this program runs, serving the channel when it got it.
+// this program runs, serving the channel when it got it. A start whose
+// documents cannot be handed over (a name that is not UTF-8) still serves
+// the session when it is the first.
 bool handedOver(int argc, char** argv, std::unique_ptr<InstanceChannel>& channel)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    handoverMessage::SHandover request;
-    std::string reason = "a document's name cannot be handed to a running program";
-    InstanceStart start = InstanceStart::ALONE;
-    if (handoverMessage::fromCommandLine(arguments, workingFolder(), startupId(), request))
-        start = InstanceChannel::claimOrHandOver(InstanceChannel::placeFromEnvironment(), request, channel, reason);
+    std::optional<handoverMessage::SHandover> request(handoverMessage::SHandover{});
+    if (!handoverMessage::fromCommandLine(arguments, workingFolder(), startupId(), *request))
+        request.reset();
+    std::string reason;
+    const InstanceStart start =
+        InstanceChannel::claimOrHandOver(InstanceChannel::placeFromEnvironment(), request, channel, reason);
     if (start == InstanceStart::ALONE)
         std::fprintf(stderr, "skemio: starting as a program of its own: %s\n", reason.c_str());
     else if (start == InstanceStart::HANDED_OVER)
@@ -66,5 +72,6 @@ int main(int argc, char** argv)
     if (argc >= 1 && handedOver(argc, argv, channel))
         return 0;
     KelEditApp::KeepInstanceChannel(std::move(channel));
-    return wxEntry(argc, argv);
+    int toolkitArgc = argc >= 1 ? 1 : 0;
+    return wxEntry(toolkitArgc, argv);
 }

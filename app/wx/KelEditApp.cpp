@@ -75,8 +75,9 @@ bool KelEditApp::OnInit()
     // waiting for the answer while the message is up.
     ServeInstanceChannel();
 
-    // The documents' names as the system gave them: the toolkit's own reading
-    // of the command line decodes by the locale and drops what it cannot.
+    // The documents' names as the system gave them: the toolkit is handed the
+    // program's name alone (main), as it would decode them by the locale and
+    // drop what it cannot.
     const std::vector<std::string>& kept = keptCommandLine();
     mainFrame->GetDocumentSession().OpenFromCommandLine(
         kept.empty() ? kept : std::vector<std::string>(kept.begin() + 1, kept.end()));

@@ -138,6 +138,28 @@ TEST(DocumentRules, ANameIsShownAsFarAsItIsText)
         EXPECT_EQ(wide(shownFileName(c.bytes)), c.shown) << c.bytes;
 }
 
+// The text that stands for a name's bytes where they must be told apart: the
+// same as shown for a name that is UTF-8, and for two names that show alike,
+// two texts.
+TEST(DocumentRules, NamesThatShowAlikeStayApartInTheirDistinctText)
+{
+    for (const char* text : {"", "/d/plan.skmd", "/d/Sm\xC3\xB6ke \xE2\x9C\x93", "/d/\xEF\xBF\xBD.skmd"})
+        EXPECT_EQ(wide(distinctFileName(text)), wide(shownFileName(text))) << text;
+    const struct {
+        const char* a;
+        const char* b;
+    } alike[] = {
+        {"/d/caf\xE9.skmd", "/d/caf\xE8.skmd"},
+        {"/d/caf\xE9.skmd", "/d/caf\xEF\xBF\xBD.skmd"}, // a byte, and a real U+FFFD
+        {"\xC0\xAF", "\xC0\xAE"},
+        {"a\xE2\x9C", "a\xE2\x9D"},
+    };
+    for (const auto& c : alike) {
+        ASSERT_EQ(wide(shownFileName(c.a)), wide(shownFileName(c.b))) << c.a;
+        EXPECT_NE(wide(distinctFileName(c.a)), wide(distinctFileName(c.b))) << c.a << " and " << c.b;
+    }
+}
+
 // Save As refuses a file named by nothing but its extension; a name in
 // front of it, however short or dotted, is a name.
 TEST(DocumentRules, ANameThatIsOnlyTheExtensionIsNoName)

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -173,6 +174,40 @@ TEST_F(InstanceChannelTest, ASecondStartHandsItsRequestToTheFirstAndEnds)
     EXPECT_NE(stat(place.socketPath.c_str(), &info), 0);
     std::unique_ptr<InstanceChannel> third;
     EXPECT_EQ(InstanceChannel::claimOrHandOver(place, request, third, reason), InstanceStart::SERVING) << reason;
+}
+
+// A start with nothing a running program could take (a name that is not
+// UTF-8 makes no request, or one that cannot be sent) is still the session's
+// program when it is the first; when one runs, it runs alone without asking
+// it, and says why.
+TEST_F(InstanceChannelTest, AStartWithNothingToHandOverServesWhenFirstAndAsksNoRunningProgram)
+{
+    const SInstancePlace place = InstanceChannel::placeFromEnvironment();
+    const struct {
+        const char* what;
+        std::optional<SHandover> request;
+    } starts[] = {
+        {"no request", std::nullopt},
+        {"a request that cannot be sent", SHandover{"", {"/docs/caf\xE9.skmd"}}},
+    };
+    for (const auto& start : starts) {
+        std::unique_ptr<InstanceChannel> first;
+        std::string reason;
+        ASSERT_EQ(InstanceChannel::claimOrHandOver(place, start.request, first, reason, kPatientTimes),
+                  InstanceStart::SERVING)
+            << start.what << ": " << reason;
+        ASSERT_TRUE(first);
+
+        std::unique_ptr<InstanceChannel> second;
+        EXPECT_EQ(InstanceChannel::claimOrHandOver(place, start.request, second, reason, kPatientTimes),
+                  InstanceStart::ALONE)
+            << start.what;
+        EXPECT_FALSE(second);
+        EXPECT_NE(reason.find("cannot be handed to the running program"), std::string::npos)
+            << start.what << ": " << reason;
+        // The start is over: a call it made would wait at the socket now.
+        EXPECT_FALSE(readable(first->listeningDescriptor(), 0)) << start.what << ": the running program was called";
+    }
 }
 
 TEST_F(InstanceChannelTest, TheChannelOfACrashedProgramDoesNotBlockTheNextStart)

@@ -73,6 +73,44 @@ protected:
             names.push_back(path.substr(path.rfind(L'/') + 1));
         return names;
     }
+
+    // A document named name (bytes, UTF-8 or not) in the Documents folder,
+    // whose page shows one width x height picture, stored under the same name
+    // in every such document (its file is gone after the save), and
+    // folderCount folders after it.
+    void writePictureDocument(const std::string& name, int width, int height, kel::u32 folderCount)
+    {
+        PrivateUserFolders::makeFolder(folders.document("pictures"));
+        const std::string picture = folders.document("pictures/pic.png");
+        wxImage image(width, height);
+        image.SetRGB(wxRect(0, 0, width, height), 200, 30, 40);
+        ASSERT_TRUE(image.SaveFile(picture, wxBITMAP_TYPE_PNG));
+        WebDocument* document = documentfiles::newDocumentShowing(picture);
+        for (kel::u32 i = 0; i < folderCount; ++i)
+            (new WebFolder(document, nullptr))->drop();
+        ASSERT_TRUE(document->saveToFile(widePath(folders.document("written.skmd")), DOCUMENT_WRITE_EMBEDDED_FILES));
+        document->drop();
+        std::filesystem::remove_all(folders.document("pictures"));
+        ASSERT_EQ(std::rename(folders.document("written.skmd").c_str(), folders.document(name).c_str()), 0);
+    }
+    // The size of the picture the open document's first picture node shows.
+    wxSize shownPictureSize() const
+    {
+        WebDocument* document = frame->GetDocument();
+        WebHierarchicalElement* node = document ? document->findFirstOfType(ETI_IMAGE, false) : nullptr;
+        WebImage* image = node ? static_cast<WebDocumentImageNode*>(node)->getImage() : nullptr;
+        return image ? wxSize(image->getWidth(), image->getHeight()) : wxSize();
+    }
+    // The folders the data folder holds for the pictures of opened documents.
+    std::vector<std::string> pictureFolders() const
+    {
+        std::vector<std::string> names;
+        const std::filesystem::path root = folders.dataFolder() + "/templatedata";
+        if (std::filesystem::is_directory(root))
+            for (const auto& entry : std::filesystem::directory_iterator(root))
+                names.push_back(entry.path().filename().string());
+        return names;
+    }
 };
 
 } // namespace
@@ -400,29 +438,12 @@ TEST_F(DocumentCommandsTest, AFailedLoadKeepsTheOpenDocumentWithItsImages)
 }
 
 // A document opened by the bytes of a name that is not UTF-8 is read through
-// the link to its descriptor, and its pictures are put out under that link's
-// name. They stay its own: a read of another such document, cancelled while it
-// is open, must not put its pictures in their place, and saved under a new
-// name the document keeps them.
+// the link to its descriptor, and its pictures are put out under its name.
+// They stay its own: a read of another such document, cancelled while it is
+// open, must not put its pictures in their place, and saved under a new name
+// the document keeps them.
 TEST_F(DocumentCommandsTest, PicturesOfADocumentOpenedByTheBytesOfItsNameStayItsOwn)
 {
-    // A document whose page shows one picture, stored under the same name in
-    // both (its file is gone after the save), and folders after it; its name
-    // is the Latin-1 one given.
-    const auto write = [&](const std::string& name, int width, int height, kel::u32 folderCount) {
-        PrivateUserFolders::makeFolder(folders.document("pictures"));
-        const std::string picture = folders.document("pictures/pic.png");
-        wxImage image(width, height);
-        image.SetRGB(wxRect(0, 0, width, height), 200, 30, 40);
-        ASSERT_TRUE(image.SaveFile(picture, wxBITMAP_TYPE_PNG));
-        WebDocument* document = documentfiles::newDocumentShowing(picture);
-        for (kel::u32 i = 0; i < folderCount; ++i)
-            (new WebFolder(document, nullptr))->drop();
-        ASSERT_TRUE(document->saveToFile(widePath(folders.document("written.skmd")), DOCUMENT_WRITE_EMBEDDED_FILES));
-        document->drop();
-        std::filesystem::remove_all(folders.document("pictures"));
-        ASSERT_EQ(std::rename(folders.document("written.skmd").c_str(), folders.document(name).c_str()), 0);
-    };
     const auto pictureSize = [](WebDocument* document) {
         WebHierarchicalElement* node = document ? document->findFirstOfType(ETI_IMAGE, false) : nullptr;
         WebImage* image = node ? static_cast<WebDocumentImageNode*>(node)->getImage() : nullptr;
@@ -430,8 +451,8 @@ TEST_F(DocumentCommandsTest, PicturesOfADocumentOpenedByTheBytesOfItsNameStayIts
     };
     const std::string first = "first\xE9.skmd";
     const std::string second = "second\xE9.skmd";
-    write(first, 7, 5, 0);
-    write(second, 3, 9, 3000);
+    writePictureDocument(first, 7, 5, 0);
+    writePictureDocument(second, 3, 9, 3000);
 
     auto* renderer = dynamic_cast<WebRendererWxWidgets*>(getCurrentRenderer());
     ASSERT_NE(renderer, nullptr);
@@ -462,6 +483,49 @@ TEST_F(DocumentCommandsTest, PicturesOfADocumentOpenedByTheBytesOfItsNameStayIts
     ASSERT_EQ(reread->loadFromFile(widePath(folders.document("kept.skmd"))), DOCUMENT_LOAD_OK);
     EXPECT_EQ(pictureSize(reread), wxSize(7, 5)) << "the picture of the other document was saved";
     reread->drop();
+}
+
+// The link a document opened by the bytes of its name is read through names
+// this process and a descriptor, another at every run; its pictures' folder is
+// named after the file's own name instead, so every open of that file, from
+// whatever folder, finds the folder of the last one and no open leaves one more.
+// Another name, though it shows alike, has its own.
+TEST_F(DocumentCommandsTest, ADocumentOpenedByTheBytesOfItsNameKeepsOneFolderOfPictures)
+{
+    const std::string latin1 = "plan\xE9.skmd";
+    const std::string other = "plan\xE8.skmd";
+    writePictureDocument(latin1, 7, 5, 0);
+    writePictureDocument(other, 3, 9, 0);
+    auto* renderer = dynamic_cast<WebRendererWxWidgets*>(getCurrentRenderer());
+    ASSERT_NE(renderer, nullptr);
+    const auto open = [&](const std::string& name) {
+        prompt.forget();
+        prompt.acknowledgeMessage();
+        frame->GetDocumentSession().OpenFromCommandLine({name});
+        EXPECT_EQ(prompt.asked().size(), 1u) << "not opened as an unsaved copy";
+        EXPECT_TRUE(dialog_test::pumpUntil([&] { return renderer->getPendingDecodeCount() == 0; }));
+    };
+
+    struct KeptWorkingFolder {
+        const std::filesystem::path folder = std::filesystem::current_path();
+        ~KeptWorkingFolder() { std::filesystem::current_path(folder); }
+    };
+    for (int run = 0; run < 3; ++run) {
+        KeptWorkingFolder kept;
+        // The last time by a relative name, as a shell in the Documents folder gives it.
+        if (run == 2)
+            std::filesystem::current_path(folders.documentsFolder());
+        open(run == 2 ? latin1 : folders.document(latin1));
+        EXPECT_EQ(shownPictureSize(), wxSize(7, 5)) << "open " << run;
+        const std::vector<std::string> pictures = pictureFolders();
+        ASSERT_EQ(pictures.size(), 1u) << "open " << run;
+        // Its name shows as far as it is text.
+        EXPECT_EQ(pictures[0].rfind("plan\xEF\xBF\xBD_", 0), 0u) << pictures[0];
+    }
+
+    open(folders.document(other));
+    EXPECT_EQ(shownPictureSize(), wxSize(3, 9));
+    EXPECT_EQ(pictureFolders().size(), 2u);
 }
 
 TEST_F(DocumentCommandsTest, DesktopOpenRequestsBeforeTheWindowExistAreIgnored)

@@ -2,6 +2,7 @@
 // shows its main window titled after the document and keeps running; a later
 // start in the same session hands its documents to it and ends.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,14 +10,18 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "document/WebDocument.h"
+#include "render/WebRendererWxWidgetsGraphicsContext.h"
 #include "tests/app/wx/main_frame_fixture.h"
+#include "tests/support/DocumentFiles.h"
 
 // Last: the X11 headers define macros (None, Always ...) that clash with other names.
 #include <X11/Xlib.h>
@@ -128,13 +133,20 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs)
     return true;
 }
 
-// Starts the program in folder with the arguments; its process id.
-pid_t startProgram(const std::string& folder, const std::vector<std::string>& arguments)
+// Starts the program in folder with the arguments, its standard error into
+// the file errorsTo when one is named; its process id.
+pid_t startProgram(const std::string& folder, const std::vector<std::string>& arguments,
+                   const std::string& errorsTo = std::string())
 {
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(folder.c_str()) != 0)
             _exit(126);
+        if (!errorsTo.empty()) {
+            const int errors = open(errorsTo.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (errors < 0 || dup2(errors, STDERR_FILENO) < 0)
+                _exit(126);
+        }
         std::vector<char*> argv{const_cast<char*>(SKEMIO_PROGRAM)};
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
@@ -232,6 +244,80 @@ TEST(ProgramSmoke, ADocumentWhoseNameIsNotUtf8OpensByItsBytes)
     EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended, status " << status;
     kill(pid, SIGTERM);
     waitpid(pid, &status, 0);
+}
+
+// Started again and again with a document whose name is not UTF-8 and which
+// holds a picture, the program puts the picture in the same one folder every
+// time, and says nothing on stderr that is not so: the toolkit does not
+// ignore the name, which the program opens, and with no other program
+// running there was none to hand it to.
+TEST(ProgramSmoke, ANameThatIsNotUtf8WithAPictureStartedTwiceKeepsOneFolderAndSaysNothingUntrue)
+{
+    PrivateUserFolders folders;
+    ScopedEnv noSplash("SKEMIO_NO_SPLASH", "1");
+    // The picture is gone once the document is written: it opens from the document.
+    const std::string picture = folders.document("pic.png");
+    wxImage image(6, 4);
+    image.SetRGB(wxRect(0, 0, 6, 4), 200, 30, 40);
+    ASSERT_TRUE(image.SaveFile(picture, wxBITMAP_TYPE_PNG));
+    {
+        // The node finds its picture, which the document then embeds, through the renderer.
+        WebRendererWxWidgetsGraphicsContext renderer;
+        WebRenderer* const previous = getCurrentRenderer();
+        setCurrentRenderer(&renderer);
+        WebDocument* document = documentfiles::newDocumentShowing(picture);
+        const bool saved =
+            document->saveToFile(folders.document("written.skmd").c_str(), DOCUMENT_WRITE_EMBEDDED_FILES);
+        document->drop();
+        renderer.clearImageCache();
+        setCurrentRenderer(previous);
+        ASSERT_TRUE(saved);
+    }
+    ASSERT_EQ(std::remove(picture.c_str()), 0);
+    const std::string name = "plan\xFF.skmd";
+    ASSERT_EQ(std::rename(folders.document("written.skmd").c_str(), folders.document(name).c_str()), 0);
+
+    const std::string pictureFolders = folders.dataFolder() + "/templatedata";
+    auto namesIn = [](const std::string& folder) {
+        std::vector<std::string> found;
+        if (std::filesystem::is_directory(folder))
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                found.push_back(entry.path().filename().string());
+        return found;
+    };
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Window root = DefaultRootWindow(display);
+    std::vector<std::string> firstFolders;
+    for (int run = 1; run <= 2; ++run) {
+        const std::string errors = folders.document("stderr" + std::to_string(run) + ".txt");
+        const pid_t pid = startProgram(folders.documentsFolder(), {name}, errors);
+        ASSERT_GE(pid, 0);
+        // The message that the document opened as an unsaved copy comes once it is read.
+        Window frame = 0;
+        ASSERT_TRUE(waitFor(
+            [&] { return (frame = windowNamedOf(display, root, "Skemio - Unsaved Document", pid)) != 0; }, kEventMs));
+        EXPECT_TRUE(waitFor([&] { return findDialogOf(display, root, frame, "Skemio"); }, kEventMs))
+            << "run " << run << ": the document did not open";
+        // Ended as abruptly as by a crash: nothing done at a close keeps the folders few.
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+
+        const std::vector<std::string> now = namesIn(pictureFolders);
+        ASSERT_EQ(now.size(), 1u) << "run " << run;
+        const std::vector<std::string> pictures = namesIn(pictureFolders + "/" + now[0]);
+        ASSERT_EQ(pictures.size(), 1u) << "run " << run;
+        EXPECT_EQ(std::filesystem::path(pictures[0]).extension(), ".png");
+        if (run == 1)
+            firstFolders = now;
+        EXPECT_EQ(now, firstFolders) << "run " << run;
+        std::ifstream stream(errors);
+        const std::string said((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(said.find("couldn't be converted"), std::string::npos) << "run " << run << ": " << said;
+        EXPECT_EQ(said.find("starting as a program of its own"), std::string::npos) << "run " << run << ": " << said;
+    }
+    XCloseDisplay(display);
 }
 
 TEST(ProgramSmoke, ALaterStartHandsItsDocumentsToTheRunningProgramAndEnds)
