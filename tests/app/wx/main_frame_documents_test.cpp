@@ -45,6 +45,9 @@ using documentfiles::writeDocument;
 
 class DocumentCommandsTest : public MainFrameFixture {
 protected:
+    // A test that stood the clock still gives the real one back, for the tests after it.
+    ~DocumentCommandsTest() override { FakeClock::uninstall(); }
+
     // One recorded change, as a command makes it.
     void edit(const wchar_t* name = L"Edited")
     {
