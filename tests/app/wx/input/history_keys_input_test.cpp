@@ -18,6 +18,7 @@
 #include <wx/combobox.h>
 #include <wx/dataobj.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/toplevel.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -288,13 +289,20 @@ protected:
 
     // A click at point in window, and the keyboard in pane afterwards: with
     // a window manager the click activates a floating frame; the bare test
-    // display needs telling.
+    // display needs telling. The toolkit's focus alone is not enough there:
+    // the display sends the keys to the window it made active, which a raise
+    // makes the pane's frame.
     void clickInto(wxWindow* window, const wxPoint& point, wxWindow* pane)
     {
         input.clickAt(window, point);
-        if (!isInside(wxWindow::FindFocus(), pane))
+        auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window));
+        ASSERT_NE(top, nullptr);
+        auto hasKeyboard = [pane, top] { return isInside(wxWindow::FindFocus(), pane) && top->IsActive(); };
+        if (!hasKeyboard()) {
+            top->Raise();
             window->SetFocus();
-        ASSERT_TRUE(dialog_test::pumpUntil([pane] { return isInside(wxWindow::FindFocus(), pane); }));
+        }
+        ASSERT_TRUE(dialog_test::pumpUntil(hasKeyboard)) << "the pane did not get the keyboard";
     }
 
     // The document saved to a file of its own, which Save then writes unasked.
@@ -308,14 +316,19 @@ protected:
         return path;
     }
 
+    // The middle of page's item in the Diagrams pane.
+    wxPoint itemInDiagrams(Diagram* of)
+    {
+        wxRect rect;
+        EXPECT_TRUE(diagrams()->GetBoundingRect(diagrams()->GetItemOfElement(of), rect, true));
+        return rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2);
+    }
+
     // The second page deleted through the Diagrams pane's context menu,
     // opened by a right click on its item.
     void deletePageInDiagrams()
     {
-        wxRect rect;
-        ASSERT_TRUE(diagrams()->GetBoundingRect(diagrams()->GetItemOfElement(second), rect, true));
-        const wxPoint at = rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2);
-        input.clickAt(diagrams(), at);
+        input.clickAt(diagrams(), itemInDiagrams(second));
         menusShown = 0;
         wxUIActionSimulator sim;
         sim.MouseClick(wxMOUSE_BTN_RIGHT);
@@ -652,9 +665,7 @@ TEST_F(HistoryKeysInputTest, TheMenusShortcutsRunFromEveryFloatingPane)
         {"Diagrams after a click on a page", [this] { return static_cast<wxWindow*>(diagrams()); },
          [this, &change] {
              change();
-             wxRect rect;
-             ASSERT_TRUE(diagrams()->GetBoundingRect(diagrams()->GetItemOfElement(page), rect, true));
-             clickInto(diagrams(), rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2), diagrams());
+             clickInto(diagrams(), itemInDiagrams(page), diagrams());
          }},
         {"the Element Browser after a click on a row", [this] { return static_cast<wxWindow*>(browser()); },
          [this, &change] {
