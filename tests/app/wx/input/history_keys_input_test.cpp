@@ -50,6 +50,7 @@
 #include "tests/app/wx/main_frame_fixture.h"
 #include "tests/support/DocumentFiles.h"
 #include "tests/support/FreshProcess.h"
+#include "tests/support/PopupMenuKeys.h"
 #include "texts/languageLoader.h"
 #include "texts/uiTexts.h"
 
@@ -643,7 +644,9 @@ TEST_F(HistoryKeysInputTest, CtrlZUndoesByTheKeyOfZUnderARussianLayout)
 // The File menu's shortcuts typed in each pane floating in a window of its
 // own, with the focus where the user's click left it: New, Open and Quit ask
 // about the unsaved change as from the main window (each once: the answer
-// Cancel keeps everything), and Save writes the file unasked.
+// Cancel keeps everything), and Save writes the file unasked. The focused
+// control sees each key first: the Element Browser's tree, as GTK's trees
+// do, takes Ctrl+N as its own key for the next row, docked or floating.
 TEST_F(HistoryKeysInputTest, TheMenusShortcutsRunFromEveryFloatingPane)
 {
     const std::string path = saveToFile();
@@ -655,29 +658,36 @@ TEST_F(HistoryKeysInputTest, TheMenusShortcutsRunFromEveryFloatingPane)
         frame->RefreshViews(RefreshFlags::Content);
         settle();
     };
+    const std::vector<int> file = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_QUIT};
     const struct {
         const char* pane;
         std::function<wxWindow*()> window;
         std::function<void()> changeAndClick;
+        std::vector<int> asking; // the commands whose keys are typed, each asking the save question
     } cases[] = {
         {"Properties after a value committed with Return", [this] { return static_cast<wxWindow*>(properties()); },
-         [this] { commitBorderWidth(); }},
+         [this] { commitBorderWidth(); }, file},
         {"Diagrams after a click on a page", [this] { return static_cast<wxWindow*>(diagrams()); },
          [this, &change] {
              change();
              clickInto(diagrams(), itemInDiagrams(page), diagrams());
-         }},
-        {"the Element Browser after a click on a row", [this] { return static_cast<wxWindow*>(browser()); },
+         },
+         file},
+        {"the Element Browser after a click on a row",
+         [this] { return static_cast<wxWindow*>(browser()); },
          [this, &change] {
              change();
              clickShapeInElementBrowser();
-         }},
+         },
+         {ID_FILE_OPEN, ID_FILE_QUIT}},
         {"the Toolset after a click on a tool", [this] { return static_cast<wxWindow*>(frame->GetToolsetHost()); },
          [this, &change] {
              change();
              clickInto(frame->GetToolSetPalette(), wxPoint(30, 30), frame->GetToolsetHost());
-         }},
+         },
+         file},
     };
+    const std::map<int, int> keyOf = {{ID_FILE_NEW, 'N'}, {ID_FILE_OPEN, 'O'}, {ID_FILE_QUIT, 'Q'}};
     // What reaches the main window of each command: once per key, never twice.
     ReceivedCommands received(frame, {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_QUIT, ID_FILE_SAVE});
     for (const auto& c : cases) {
@@ -688,14 +698,18 @@ TEST_F(HistoryKeysInputTest, TheMenusShortcutsRunFromEveryFloatingPane)
         ASSERT_TRUE(frame->GetDocumentSession().IsModified()) << "nothing changed";
         ASSERT_TRUE(isInside(wxWindow::FindFocus(), c.window())) << "the click left the focus elsewhere";
         received.counts.clear();
-        for (int key : {'N', 'O', 'Q'}) {
+        std::map<int, int> expected = {{ID_FILE_SAVE, 1}};
+        for (int command : c.asking) {
+            const int key = keyOf.at(command);
             prompt.answerSaveQuestion(SaveChangesAnswer::Cancel);
             input.key(key, wxMOD_CONTROL);
             ASSERT_TRUE(dialog_test::pumpUntil([this] { return prompt.pending() == 0; }))
                 << "Ctrl+" << char(key) << " asked nothing";
             settle();
+            expected[command] = 1;
         }
-        EXPECT_EQ(prompt.askedKinds(), std::vector<ScriptedPrompt::Kind>(3, ScriptedPrompt::Kind::SaveQuestion));
+        EXPECT_EQ(prompt.askedKinds(),
+                  std::vector<ScriptedPrompt::Kind>(c.asking.size(), ScriptedPrompt::Kind::SaveQuestion));
         prompt.forget();
         ASSERT_EQ(getMainFrame(), frame) << "Quit answered Cancel closed the window";
         EXPECT_TRUE(isInside(wxWindow::FindFocus(), c.window())) << "a question took the focus away";
@@ -709,8 +723,7 @@ TEST_F(HistoryKeysInputTest, TheMenusShortcutsRunFromEveryFloatingPane)
         EXPECT_TRUE(isInside(wxWindow::FindFocus(), c.window())) << "Save took the focus away";
         EXPECT_EQ(title(), L"Skemio - plan.skmd");
         EXPECT_TRUE(prompt.asked().empty()) << "Save asked for a document with its file";
-        EXPECT_EQ(received.counts,
-                  (std::map<int, int>{{ID_FILE_NEW, 1}, {ID_FILE_OPEN, 1}, {ID_FILE_QUIT, 1}, {ID_FILE_SAVE, 1}}));
+        EXPECT_EQ(received.counts, expected);
     }
 }
 
@@ -757,6 +770,95 @@ TEST_F(HistoryKeysInputTest, DeleteInPropertiesDeletesTheSelectionDockedAndFloat
         ASSERT_EQ(page->getChildren().size(), 1u) << "undo gave the shape back";
         shape = static_cast<WebDocumentShapeNode*>(*page->getChildren().begin());
     }
+}
+
+// Delete is the focused control's first and the Edit menu's only where the
+// control lets it go, in a floating pane as in the main window: the Element
+// Browser deletes its row itself, and the Diagrams tree, which has no Delete
+// of its own, leaves the key to the menu, whose Delete removes the page.
+TEST_F(HistoryKeysInputTest, DeleteInAPaneIsItsControlsFirstFloatingAsDocked)
+{
+    const struct {
+        const char* where;
+        std::function<void()> clickInPane;
+        std::function<bool()> deleted;
+        int menuDeletes;
+    } cases[] = {
+        {"the floating Element Browser, which deletes its row itself", [this] { clickShapeInElementBrowser(); },
+         [this] { return shape->getParent() == nullptr; }, 0},
+        {"the docked Diagrams tree, which leaves Delete to the menu",
+         [this] { clickInto(diagrams(), itemInDiagrams(second), diagrams()); },
+         [this] { return second->getParent() == nullptr; }, 1},
+        {"the floating Diagrams tree, which leaves Delete to the menu",
+         [this] {
+             floatPane(diagrams());
+             clickInto(diagrams(), itemInDiagrams(second), diagrams());
+         },
+         [this] { return second->getParent() == nullptr; }, 1},
+    };
+    ReceivedCommands received(frame, {ID_EDIT_DELETE});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        c.clickInPane();
+        ASSERT_FALSE(c.deleted());
+        received.counts.clear();
+        const kel::u32 steps = UndoManager::getInstance(true)->getUndoStepCount();
+        input.key(WXK_DELETE);
+        EXPECT_TRUE(dialog_test::pumpUntil(c.deleted)) << "Delete deleted nothing";
+        settle();
+        EXPECT_EQ(received.counts[ID_EDIT_DELETE], c.menuDeletes) << "the Edit menu's Delete ran so often";
+        EXPECT_EQ(UndoManager::getInstance(true)->getUndoStepCount(), steps + 1);
+        // The next case starts from the document as it was.
+        UndoManager::getInstance(true)->undo();
+        frame->RefreshViews(RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Content);
+        settle();
+        ASSERT_FALSE(c.deleted());
+    }
+}
+
+// A key typed in the floating Diagrams pane leaves its context menu as it is
+// docked: Delete chosen there (from the real menu, with its keys) deletes the
+// page the menu was opened on, once, in one step that undo gives back.
+TEST_F(HistoryKeysInputTest, ADiagramsContextMenuDeleteDeletesItsPageAfterAKeyTypedFloating)
+{
+    DocGraphExplorer::SetMenuPresenterForTesting(nullptr);
+    floatPane(diagrams());
+    clickInto(diagrams(), itemInDiagrams(page), diagrams());
+    // The tree's own key: the next page is highlighted.
+    input.key(WXK_DOWN);
+    settle();
+    ASSERT_TRUE(isInside(wxWindow::FindFocus(), diagrams()));
+    ReceivedCommands received(frame, {ID_EDIT_DELETE});
+    const kel::u32 steps = UndoManager::getInstance(true)->getUndoStepCount();
+    wxUIActionSimulator sim;
+    const bool opened = menukeys::chooseFromPopup(
+        diagrams(), [](wxMenu*) { return true; },
+        [&] {
+            sim.MouseMove(diagrams()->ClientToScreen(itemInDiagrams(second)));
+            pump(30);
+            sim.MouseClick(wxMOUSE_BTN_RIGHT);
+        },
+        [](wxMenu& menu, wxUIActionSimulator& keys) {
+            // Down to Delete, the separators passed over.
+            for (wxMenuItem* item : menu.GetMenuItems()) {
+                if (item->IsSeparator())
+                    continue;
+                keys.Char(WXK_DOWN);
+                if (item->GetId() == ID_EDIT_DELETE)
+                    break;
+            }
+            keys.Char(WXK_RETURN);
+        });
+    ASSERT_TRUE(opened) << "no context menu came up";
+    EXPECT_TRUE(dialog_test::pumpUntil([this] { return second->getParent() == nullptr; })) << "the page is still there";
+    settle();
+    EXPECT_EQ(received.counts, (std::map<int, int>{{ID_EDIT_DELETE, 1}}));
+    EXPECT_EQ(UndoManager::getInstance(true)->getUndoStepCount(), steps + 1);
+    EXPECT_EQ(page->getParent(), frame->GetDocument()) << "another page went with it";
+    UndoManager::getInstance(true)->undo();
+    frame->RefreshViews(RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Content);
+    settle();
+    EXPECT_EQ(second->getParent(), frame->GetDocument()) << "undo gave the page back";
 }
 
 // A text field of floating Properties being typed into keeps Ctrl+A, Ctrl+C,
