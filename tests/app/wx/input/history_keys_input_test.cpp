@@ -256,6 +256,12 @@ protected:
         const wxPoint cell = grid()->CalcScrolledPosition(
             wxPoint(grid()->GetSplitterPosition() + 12, row->GetY() + grid()->GetRowHeight() / 2));
         input.clickAt(grid(), cell);
+        // The bare test display makes a floating frame active only when told.
+        auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(grid()));
+        ASSERT_NE(top, nullptr);
+        if (!top->IsActive())
+            top->Raise();
+        ASSERT_TRUE(dialog_test::pumpUntil([top] { return top->IsActive(); })) << "Properties did not get the keyboard";
     }
 
     // A value typed into the shape's BorderWidth row and committed with Enter.
@@ -316,6 +322,35 @@ protected:
         prompt.forget();
         return path;
     }
+
+    // width typed into the BorderWidth row of the selected shape, not
+    // entered: the row's field holds it.
+    void typeWithoutEnter(const char* width)
+    {
+        clickValueOf("BorderWidth");
+        input.selectAll();
+        input.type(width);
+        ASSERT_TRUE(grid()->IsEditorsValueModified()) << "nothing typed";
+        auto* field = dynamic_cast<wxTextCtrl*>(grid()->GetEditorControl());
+        ASSERT_NE(field, nullptr);
+        ASSERT_EQ(field->GetValue(), width);
+    }
+
+    // The border width of the shape a document file holds on its first page.
+    static int savedBorderWidth(const std::string& path)
+    {
+        WebDocument* saved = new WebDocument();
+        int width = -1;
+        if (saved->loadFromFile(path.c_str()) == DOCUMENT_LOAD_OK) {
+            auto* first = *saved->getChildren().begin();
+            if (!first->getChildren().empty())
+                width = static_cast<WebDocumentNode*>(*first->getChildren().begin())->getBorderWidth();
+        }
+        saved->drop();
+        return width;
+    }
+
+    kel::u32 undoSteps() const { return UndoManager::getInstance(true)->getUndoStepCount(); }
 
     // The middle of page's item in the Diagrams pane.
     wxPoint itemInDiagrams(Diagram* of)
@@ -859,6 +894,121 @@ TEST_F(HistoryKeysInputTest, ADiagramsContextMenuDeleteDeletesItsPageAfterAKeyTy
     frame->RefreshViews(RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Content);
     settle();
     EXPECT_EQ(second->getParent(), frame->GetDocument()) << "undo gave the page back";
+}
+
+// A value typed into Properties and not entered is entered by Ctrl+S before
+// Save writes, docked and floating: one undo step, as Return gives, and the
+// saved file holds it. A value the row refuses is told; the field keeps it
+// for correcting and nothing is written.
+TEST_F(HistoryKeysInputTest, ATypedPropertiesValueIsSavedByCtrlSDockedAndFloating)
+{
+    const std::string path = saveToFile();
+    frame->OpenPage(page, true);
+    frame->SetSelectedElement(shape, true, true);
+    settle();
+    for (const bool floating : {false, true}) {
+        SCOPED_TRACE(floating ? "floating" : "docked");
+        if (floating)
+            floatPane(properties());
+        const std::string width = floating ? "9" : "8";
+        typeWithoutEnter(width.c_str());
+        const kel::u32 steps = undoSteps();
+        input.key('S', wxMOD_CONTROL);
+        EXPECT_TRUE(dialog_test::pumpUntil([&] { return savedBorderWidth(path) == std::stoi(width); }))
+            << "the saved file holds the width " << savedBorderWidth(path);
+        settle();
+        EXPECT_EQ(shape->getBorderWidth(), std::stoi(width));
+        EXPECT_EQ(undoSteps(), steps + 1);
+        EXPECT_EQ(title(), L"Skemio - plan.skmd") << "saved with the value";
+        EXPECT_TRUE(prompt.asked().empty());
+    }
+
+    // Refused: not a number.
+    const int width = shape->getBorderWidth();
+    typeWithoutEnter("4-4");
+    const std::string before = documentfiles::bytesOf(path);
+    const kel::u32 steps = undoSteps();
+    prompt.acknowledgeMessage();
+    input.key('S', wxMOD_CONTROL);
+    ASSERT_TRUE(dialog_test::pumpUntil([this] { return prompt.pending() == 0; })) << "nothing was told";
+    settle();
+    ASSERT_EQ(prompt.asked().size(), 1u);
+    const std::wstring told = prompt.asked()[0].message;
+    EXPECT_NE(told.find(L"4-4"), std::wstring::npos) << told;
+    EXPECT_NE(told.find(toWxString(PropertyGridModel::propertyLabel("BorderWidth")).ToStdWstring()), std::wstring::npos)
+        << told;
+    EXPECT_EQ(documentfiles::bytesOf(path), before) << "the file was written";
+    EXPECT_EQ(shape->getBorderWidth(), width);
+    EXPECT_EQ(undoSteps(), steps);
+    auto* field = dynamic_cast<wxTextCtrl*>(grid()->GetEditorControl());
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->GetValue(), "4-4") << "the typed value is kept for correcting";
+    input.key(WXK_ESCAPE);
+    settle();
+}
+
+// Every command that saves, exports, prints, closes or replaces the document
+// enters the typed value first, as its one undo step, before it asks or
+// writes anything: what each first question sees is the entered value.
+// Closing asks to save a change that exists only once the value is entered.
+TEST_F(HistoryKeysInputTest, EveryCommandThatWritesOrClosesEntersTheTypedValueFirst)
+{
+    saveToFile();
+    // The recent file the menu's first entry opens.
+    const std::string other = folders.document("other.skmd");
+    documentfiles::writeDocument(other);
+    frame->AddRecentFile(widePath(other));
+    frame->OpenPage(page, true);
+    int seen = -1;
+    auto look = [this, &seen] { seen = shape->getBorderWidth(); };
+    const struct {
+        const char* command;
+        std::function<void()> script;
+        std::function<void()> run;
+    } cases[] = {
+        {"Save As", [&] { prompt.chooseFileToSave(L"").whileAsked(look); }, [this] { sendCommand(ID_FILE_SAVE_AS); }},
+        {"Export as Image", [&] { prompt.chooseFileToSave(L"").whileAsked(look); },
+         [this] { sendCommand(ID_FILE_EXPORT_IMAGE); }},
+        {"Export as PDF", [&] { prompt.chooseFileToSave(L"").whileAsked(look); },
+         [this] { sendCommand(ID_FILE_EXPORT_PDF); }},
+        {"Print", [&] { prompt.answerPageSetup(false).whileAsked(look); }, [this] { sendCommand(ID_FILE_PRINT); }},
+        {"New", [&] { prompt.answerSaveQuestion(SaveChangesAnswer::Cancel).whileAsked(look); },
+         [this] { sendCommand(ID_FILE_NEW); }},
+        {"Open", [&] { prompt.answerSaveQuestion(SaveChangesAnswer::Cancel).whileAsked(look); },
+         [this] { sendCommand(ID_FILE_OPEN); }},
+        {"a recent file", [&] { prompt.answerSaveQuestion(SaveChangesAnswer::Cancel).whileAsked(look); },
+         [this] { sendCommand(ID_FILE_RECENT_FIRST); }},
+        {"Quit", [&] { prompt.answerSaveQuestion(SaveChangesAnswer::Cancel).whileAsked(look); },
+         [this] { sendCommand(ID_FILE_QUIT); }},
+        {"the window manager's close", [&] { prompt.answerSaveQuestion(SaveChangesAnswer::Cancel).whileAsked(look); },
+         [this] {
+             frame->Close();
+             pump();
+         }},
+    };
+    int width = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        ASSERT_FALSE(frame->GetDocumentSession().IsModified());
+        // An export selects the page it exports.
+        frame->SetSelectedElement(shape, true, true);
+        settle();
+        const std::string typed = std::to_string(++width);
+        typeWithoutEnter(typed.c_str());
+        const kel::u32 steps = undoSteps();
+        seen = -1;
+        c.script();
+        c.run();
+        ASSERT_TRUE(dialog_test::pumpUntil([this] { return prompt.pending() == 0; })) << "nothing was asked";
+        settle();
+        EXPECT_EQ(seen, width) << "the command asked before the value was entered";
+        EXPECT_EQ(undoSteps(), steps + 1);
+        ASSERT_EQ(getMainFrame(), frame) << "the answer Cancel closed the window";
+        prompt.forget();
+        // The next case starts from a saved document.
+        ASSERT_TRUE(frame->SaveDocument());
+        settle();
+    }
 }
 
 // A text field of floating Properties being typed into keeps Ctrl+A, Ctrl+C,
