@@ -943,6 +943,17 @@ TEST_F(HistoryKeysInputTest, ATypedPropertiesValueIsSavedByCtrlSDockedAndFloatin
     auto* field = dynamic_cast<wxTextCtrl*>(grid()->GetEditorControl());
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->GetValue(), "4-4") << "the typed value is kept for correcting";
+
+    // A close is told the same and keeps the window, asking nothing more.
+    prompt.forget();
+    prompt.acknowledgeMessage();
+    frame->Close();
+    ASSERT_TRUE(dialog_test::pumpUntil([this] { return prompt.pending() == 0; })) << "nothing was told";
+    settle();
+    EXPECT_EQ(prompt.askedKinds(), std::vector<ScriptedPrompt::Kind>{ScriptedPrompt::Kind::Message});
+    ASSERT_EQ(getMainFrame(), frame) << "the window closed";
+    EXPECT_FALSE(frame->IsClosing());
+    EXPECT_EQ(field->GetValue(), "4-4");
     input.key(WXK_ESCAPE);
     settle();
 }
