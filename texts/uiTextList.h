@@ -346,6 +346,5 @@ SKEMIO_TEXT(sDocumentNameNotKeptPart2,
 // between the first two parts, the row's label between the last two.
 SKEMIO_TEXT(sPropertyValueRefusedPart1, L"The value '")
 SKEMIO_TEXT(sPropertyValueRefusedPart2, L"' is not one that ")
-SKEMIO_TEXT(sPropertyValueRefusedPart3, L" can take, so nothing was saved, exported, printed or closed. Correct the "
-                                        L"value in Properties, or press Escape there to keep the one it had, and "
-                                        L"try again.")
+SKEMIO_TEXT(sPropertyValueRefusedPart3, L" can take, so nothing was saved, exported, printed or closed. Type a "
+                                        L"value it can take in Properties and try again.")

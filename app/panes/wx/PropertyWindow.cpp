@@ -382,6 +382,10 @@ bool PropertyWindow::EnterTypedValue()
     if (!row->StringToValue(value, typed, wxPG_EDITABLE_VALUE) || value.IsNull()) {
         getUserPrompt().tell(PropertyGridModel::refusedValueMessage(toKelString(row->GetLabel()), toKelString(typed)),
                              sAppTitleShort, PromptMessageKind::Error);
+        // The box gave the keyboard to the main window: it goes back to the
+        // window of the field, where the value is to be typed again.
+        if (wxWindow* editor = grid->GetEditorControl())
+            wxGetTopLevelParent(editor)->Raise();
         return false;
     }
     grid->CommitChangesFromEditor();

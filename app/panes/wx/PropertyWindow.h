@@ -68,8 +68,10 @@ public:
     void AfterChange(const SEditOutcome& outcome);
     // What is typed into the selected row and not yet entered is entered, as
     // Return enters it: one undo step. A text the row cannot take (not a
-    // number in a number's row) is told through the prompt and stays in the
-    // field to be corrected: false then, true otherwise (nothing typed too).
+    // number in a number's row) is told through the prompt, and the field's
+    // window gets the keyboard back: false then, true otherwise (nothing
+    // typed too). The grid itself drops such a text once its field loses
+    // the keyboard, as to the prompt's box.
     bool EnterTypedValue();
 
     // The row of each attribute of the last rebuild, in attribute order;
