@@ -130,6 +130,14 @@ constexpr SCommandRow commandRange(int first, int last)
             nullptr, nullptr};
 }
 
+// A command of the main window's that saves, exports, prints, closes or
+// replaces the document: a typed value is entered first.
+constexpr SCommandRow documentCommand(SCommandRow row)
+{
+    row.entersTypedValuesFirst = true;
+    return row;
+}
+
 // A command of the current tab's canvas, under the menu bar's id and the canvas's own.
 constexpr SCommandRow canvasCommand(int id, int canvasId, Label label, const char* icon, UpdateUiRule rule,
                                     CanvasAction action)
@@ -151,23 +159,24 @@ SEditOutcome tableEdit(EditorCommands& commands, int id)
 
 const SCommandRow kCommands[] = {
     // ---- File
-    command(ID_FILE_NEW, &sMenuFileNew, "file_new", "png_file_new"),
-    command(ID_FILE_OPEN, &sMenuFileOpen, "png_file_open", "png_file_open"),
+    documentCommand(command(ID_FILE_NEW, &sMenuFileNew, "file_new", "png_file_new")),
+    documentCommand(command(ID_FILE_OPEN, &sMenuFileOpen, "png_file_open", "png_file_open")),
     command(ID_FILE_OPEN_RECENT, &sMenuFileOpenRecent),
-    command(ID_FILE_SAVE, &sMenuFileSave, "file_save", "png_file_save"),
-    command(ID_FILE_SAVE_AS, &sMenuFileSaveAs, "file_save"),
-    command(ID_FILE_EXPORT_IMAGE, &sMenuFileSaveAsImage, "png_file_image_save", "png_file_image_save"),
-    command(ID_EDIT_COPY_AS_IMAGE, &sMenuFileCopyAsImage, "png_file_image_copy", "png_file_image_copy"),
-    command(ID_FILE_EXPORT_PDF, &sMenuFileSaveAsPDF, "png_file_pdf_save", "png_file_pdf_save"),
-    command(ID_FILE_PRINT, &sMenuFilePrint, "png_file_print", "png_file_print"),
-    command(ID_FILE_PRINT_PREVIEW, &sMenuFilePrintPreview),
+    documentCommand(command(ID_FILE_SAVE, &sMenuFileSave, "file_save", "png_file_save")),
+    documentCommand(command(ID_FILE_SAVE_AS, &sMenuFileSaveAs, "file_save")),
+    documentCommand(command(ID_FILE_EXPORT_IMAGE, &sMenuFileSaveAsImage, "png_file_image_save", "png_file_image_save")),
+    documentCommand(
+        command(ID_EDIT_COPY_AS_IMAGE, &sMenuFileCopyAsImage, "png_file_image_copy", "png_file_image_copy")),
+    documentCommand(command(ID_FILE_EXPORT_PDF, &sMenuFileSaveAsPDF, "png_file_pdf_save", "png_file_pdf_save")),
+    documentCommand(command(ID_FILE_PRINT, &sMenuFilePrint, "png_file_print", "png_file_print")),
+    documentCommand(command(ID_FILE_PRINT_PREVIEW, &sMenuFilePrintPreview)),
     command(ID_FILE_PRINT_SETUP, &sMenuFilePrintSetup),
-    command(ID_FILE_QUIT, &sMenuFileQuit),
+    documentCommand(command(ID_FILE_QUIT, &sMenuFileQuit)),
     checkCommand(ID_EXPORT_RESOLUTION_NORMAL, &sMenuExportQualityNormal, exportResolution),
     checkCommand(ID_EXPORT_RESOLUTION_IMPROVED, &sMenuExportQualityHigh, exportResolution),
     checkCommand(ID_EXPORT_RESOLUTION_HIGH, &sMenuExportQualityVeryHigh, exportResolution),
     checkCommand(ID_EXPORT_RESOLUTION_VERY_HIGH, &sMenuExportQualityExtreme, exportResolution),
-    commandRange(ID_FILE_RECENT_FIRST, ID_FILE_RECENT_LAST),
+    documentCommand(commandRange(ID_FILE_RECENT_FIRST, ID_FILE_RECENT_LAST)),
     // ---- Edit
     command(ID_EDIT_UNDO, &sMenuEditUndo, "png_undo", "png_undo", undo),
     command(ID_EDIT_REDO, &sMenuEditRedo, "png_redo", "png_redo", redo),
@@ -301,6 +310,12 @@ const SCommandRow* findCommand(int id)
         if (holds(row, id))
             return &row;
     return nullptr;
+}
+
+bool commandEntersTypedValuesFirst(int id)
+{
+    const SCommandRow* row = findCommand(id);
+    return row && row->entersTypedValuesFirst;
 }
 
 const SCommandRow* findCanvasCommand(int id)

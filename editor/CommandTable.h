@@ -95,6 +95,10 @@ struct SCommandRow {
     UpdateUiRule rule;
     // The command itself, for CurrentCanvas rows.
     CanvasAction canvasAction;
+    // It saves, exports, prints, closes or replaces the document: a value
+    // typed into a pane and not yet entered is entered first, so that the
+    // command acts on what the user sees.
+    bool entersTypedValuesFirst = false;
 };
 
 // The rows, in id order.
@@ -106,6 +110,9 @@ const SCommandRow* findCommand(int id);
 // The row a canvas id (its context menu's, or the menu bar's) runs, or null.
 // Only CurrentCanvas rows are found.
 const SCommandRow* findCanvasCommand(int id);
+// Whether the command of a menu bar or toolbar id enters a typed value first
+// (its row's entersTypedValuesFirst); false for an id without a row.
+bool commandEntersTypedValuesFirst(int id);
 // The row's label without its shortcut; empty for a row without a label.
 kel::core::stringw commandLabelWithoutShortcut(const SCommandRow& row);
 

@@ -345,3 +345,10 @@ SKEMIO_TEXT(sDocumentNameNotKeptPart1, L"The name of the document '")
 SKEMIO_TEXT(sDocumentNameNotKeptPart2,
             L"' holds characters that cannot be read as text (shown as \uFFFD), so the document cannot be saved under "
             L"that name. It opens as an unsaved copy: Save asks for a new name, and the file stays as it was.")
+// A value typed into Properties that its row cannot take, found as a command
+// that saves, exports, prints or closes was to act: the typed text stands
+// between the first two parts, the row's label between the last two.
+SKEMIO_TEXT(sPropertyValueRefusedPart1, L"The value '")
+SKEMIO_TEXT(sPropertyValueRefusedPart2, L"' is not one that ")
+SKEMIO_TEXT(sPropertyValueRefusedPart3, L" can take, so nothing was saved, exported, printed or closed. Type a "
+                                        L"value it can take in Properties and try again.")

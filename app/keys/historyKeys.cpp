@@ -34,35 +34,10 @@ bool controlAlone(const SKeyPress& key)
     return key.control && !key.shift && !key.alt && !key.meta;
 }
 
-// The keys a text field uses itself, as GTK's fields take them: its
-// clipboard and Select All.
-bool fieldKeeps(const SKeyPress& key)
-{
-    if (!controlAlone(key))
-        return false;
-    const kel::s32 letter = letterOf(key.keyCode);
-    return letter == 'C' || letter == 'V' || letter == 'X' || letter == 'A';
-}
-
 // Only Ctrl or Alt make a key a shortcut the menus may have; Super never.
 bool mayBeShortcut(const SKeyPress& key)
 {
     return (key.control || key.alt) && !key.meta;
-}
-
-// Whether the menu bar's shortcuts are matched here rather than by the
-// toolkit's menu bar.
-bool menusMatchedHere(const SKeyPlace& place)
-{
-    switch (place.window) {
-    case KeyWindow::FLOATING_PANE:
-        return true;
-    case KeyWindow::MAIN_WINDOW:
-        return place.letterFromLayout;
-    case KeyWindow::OTHER:
-        return false;
-    }
-    return false;
 }
 
 } // namespace
@@ -79,11 +54,11 @@ KeyRoute routeOf(const SKeyPress& key, const SKeyPlace& place)
             break;
         }
     }
-    // A letter a layout gave may be one the field does not know; the Edit
+    // The toolkit matches every other shortcut after the focused control. A
+    // letter a layout gave may be one a field does not know either: the Edit
     // menu's Cut, Copy, Paste and Select All then serve the field themselves.
-    if (place.inField && !place.letterFromLayout && fieldKeeps(key))
-        return KeyRoute::PASS_ON;
-    return mayBeShortcut(key) && menusMatchedHere(place) ? KeyRoute::MENU_SHORTCUT : KeyRoute::PASS_ON;
+    const bool menus = place.window == KeyWindow::MAIN_WINDOW && place.letterFromLayout;
+    return menus && mayBeShortcut(key) ? KeyRoute::MENU_SHORTCUT : KeyRoute::PASS_ON;
 }
 
 int commandOfShortcut(const SKeyPress& key, const std::vector<SMenuShortcut>& shortcuts)

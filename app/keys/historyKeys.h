@@ -6,32 +6,28 @@
 // Ctrl+Z undoes and Ctrl+Y redoes the document's steps wherever the keyboard
 // focus is in the main window or in a window it owns, docked or floating:
 // the panes' own controls (the property grid, the trees) would otherwise
-// take the key for themselves, and a floating pane has no menu whose
-// shortcut could catch it.
+// take the key for themselves before the menu bar's shortcut sees it.
 //
 // A text field the user is typing into keeps both keys while its value is
 // not committed yet: they are the field's own then, and never reach the
 // document's history, whose newest step the typed value is not. Once the
 // value is committed it is a step like any other, and Ctrl+Z undoes it. A
 // text field (or a combo box's text) keeps its clipboard and select-all keys
-// (Ctrl+C, Ctrl+V, Ctrl+X, Ctrl+A) whenever it has the focus, as it does in
-// the main window, where it sees them before the menu bar. A letter that
+// (Ctrl+C, Ctrl+V, Ctrl+X, Ctrl+A) whenever it has the focus, docked or
+// floating, as it sees them before the menu bar. A letter that
 // came from a keyboard layout which is not Latin may be one the field does
 // not know: the Edit menu's Cut, Copy, Paste and Select All take it, and
 // serve the focused field themselves.
 //
-// The menu bar's shortcuts serve every window of the program: the main
-// window's menu bar matches them there itself, but a floating pane is a
-// window of its own, which the menu bar's shortcuts do not reach, so a key
-// with Ctrl or Alt pressed there runs the menu item that has it as its
-// shortcut. A key without Ctrl or Alt (Delete, the arrows, a character)
-// goes on to the focused control, which may give it a meaning of its own (a
-// tree deletes its row with Delete); a menu shortcut among them (Delete) runs
-// its item only when the control lets it go, there as in the main window
-// (the toolkit side asks for it after the control). A key whose letter came from a keyboard layout that is not
-// Latin (shortcutLetters) is matched to the menus here in the main window
-// too, as its menu bar does not know it. A popup's keys are never the
-// menus'.
+// The menu bar's shortcuts serve the main window and its floating panes
+// alike, and in one order: the focused control sees a key first, and the
+// menu bar's item whose shortcut it is runs only when the control left the
+// key unhandled (a tree deletes its row with Delete; where it has no Delete
+// of its own, Edit > Delete runs). The toolkit matches them itself (the
+// routing lends a floating pane's frame the menu bar's shortcuts), so they
+// pass on from here. A key whose letter came from a keyboard layout that is
+// not Latin (shortcutLetters) is matched to the menus here, as the menu bar
+// does not know it. A popup's keys are never the menus'.
 #include <vector>
 
 #include "core/kelTypes.h"
@@ -53,10 +49,9 @@ struct SKeyPress {
 
 // The window a key press was typed in, as the route depends on it.
 enum class KeyWindow {
-    // The main window, whose menu bar catches its shortcuts itself.
+    // The main window or one of its panes floating in a frame of its own:
+    // the menu bar's shortcuts serve both.
     MAIN_WINDOW,
-    // A pane floating in a window of its own, with no menu bar.
-    FLOATING_PANE,
     // Another window the main window owns (a popup): the menus are not its.
     OTHER,
 };
@@ -64,10 +59,8 @@ enum class KeyWindow {
 // Where the key was pressed.
 struct SKeyPlace {
     KeyWindow window = KeyWindow::MAIN_WINDOW;
-    // The focus is a text field or a combo box's text (not the canvas's own
-    // text control, which hands its keys to the canvas).
-    bool inField = false;
-    // That field holds typed text it has not committed yet.
+    // The focus is a text field (or a combo box's text) holding typed text
+    // it has not committed yet.
     bool typingInField = false;
     // The key's own symbol is not Latin: its letter came from the keyboard
     // layout, and the toolkit matches no menu shortcut to it.
@@ -84,8 +77,8 @@ enum class KeyRoute {
     // undo, if it has one, and nothing of the document's.
     FIELD_UNDO,
     FIELD_REDO,
-    // The menu bar's item whose shortcut the key is, unless it is greyed;
-    // without such an item the key goes on to the focused window.
+    // The menu bar's item whose shortcut the key's letter is, unless it is
+    // greyed; without such an item the key goes on to the focused window.
     MENU_SHORTCUT,
 };
 

@@ -436,3 +436,16 @@ bool PropertyGridModel::isFileAttribute(const char* name)
     return std::strcmp(name, "Image") == 0 || std::strcmp(name, "ImageName") == 0 ||
            std::strcmp(name, "BackgroundImage") == 0;
 }
+
+stringw PropertyGridModel::refusedValueMessage(const stringw& label, const stringw& typed)
+{
+    // A pasted text may be long: its beginning tells which it was.
+    constexpr kel::u32 kShownCharacters = 40;
+    stringw shown = typed.size() > kShownCharacters ? typed.subString(0, kShownCharacters) + L"..." : typed;
+    stringw message = sPropertyValueRefusedPart1;
+    message += shown;
+    message += sPropertyValueRefusedPart2;
+    message += label;
+    message += sPropertyValueRefusedPart3;
+    return message;
+}

@@ -130,6 +130,9 @@ public:
     static std::string attributeNameOfLabel(const kel::core::stringw& label);
     // "Image", "ImageName" and "BackgroundImage" hold image file names.
     static bool isFileAttribute(const char* name);
+    // What the user is told of text typed into the row labelled label that
+    // the row cannot take; a long text is shown by its beginning.
+    static kel::core::stringw refusedValueMessage(const kel::core::stringw& label, const kel::core::stringw& typed);
 
     // How long two colour picks may lie apart and still undo as one step.
     static constexpr kel::s32 kMergeMilliseconds = 1000;

@@ -271,10 +271,20 @@ public:
     void OnAlignCommand(wxCommandEvent& event);
     void OnTableEditCommand(wxCommandEvent& event);
     void OnExportResolution(wxCommandEvent& event);
+    // Every command of the menus and the toolbars passes here before its
+    // handler: one that saves, exports, prints, closes or replaces the
+    // document (commandEntersTypedValuesFirst) has what is typed into
+    // Properties entered first, and stops when the value is refused.
+    void OnCommandFirst(wxCommandEvent& event);
+    // What is typed into Properties and not yet entered is entered, one undo
+    // step; false when Properties refused it and told the user.
+    bool EnterTypedValues();
     void OnQuit(wxCommandEvent& event);
-    // With a modified document: Save, Discard or Cancel; with history only:
-    // the close question; else the window goes at once. One close at a time:
-    // another that comes while the first asks is refused.
+    // A value typed into Properties is entered first (a refused one keeps
+    // the window open). With a modified document: Save, Discard or Cancel;
+    // with history only: the close question; else the window goes at once.
+    // One close at a time: another that comes while the first asks is
+    // refused.
     void OnClose(wxCloseEvent& event);
     // A close is under way: from its start, before its questions, until the
     // user refuses it; for good once it went through. Nothing may open into

@@ -1,7 +1,8 @@
 // The main window's other commands: Help, Options, the pane and view
 // toggles of the View menu, Add Diagram and Add Folder, the tool commands,
 // the text symbols, the arrangement, alignment and table commands it runs on
-// the current tab's canvas, the export resolution and closing.
+// the current tab's canvas, the export resolution, and closing with what is
+// typed into Properties entered first, as every document command has it.
 #include "app/wx/MainFrame.h"
 
 #include <wx/textctrl.h>
@@ -22,6 +23,7 @@
 #include "document/UndoScope.h"
 #include "document/WebDocument.h"
 #include "editor/CommandIds.h"
+#include "editor/CommandTable.h"
 #include "editor/wx/ToolSetPaletteManagerWindow.h"
 #include "editor/wx/WebDocumentEditor.h"
 #include "nodes/NativeTextInput.h"
@@ -265,6 +267,18 @@ void MainFrame::OnExportResolution(wxCommandEvent& event)
     }
 }
 
+void MainFrame::OnCommandFirst(wxCommandEvent& event)
+{
+    // The command's handler comes next unless a refused value stops it.
+    if (!commandEntersTypedValuesFirst(event.GetId()) || EnterTypedValues())
+        event.Skip();
+}
+
+bool MainFrame::EnterTypedValues()
+{
+    return !propertyWindow || propertyWindow->EnterTypedValue();
+}
+
 void MainFrame::OnQuit(wxCommandEvent&)
 {
     Close(false);
@@ -279,8 +293,9 @@ void MainFrame::OnClose(wxCloseEvent& event)
         return;
     }
     closing = true;
-    // A close that cannot be refused (the session ends) asks nothing.
-    if (event.CanVeto() && !session.ConfirmClose()) {
+    // A close that cannot be refused (the session ends) asks nothing. One
+    // that can asks about the document with what is typed into it.
+    if (event.CanVeto() && (!EnterTypedValues() || !session.ConfirmClose())) {
         closing = false;
         event.Veto();
         if (closeRefused)

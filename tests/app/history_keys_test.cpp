@@ -1,8 +1,8 @@
 // Where a key press goes: Ctrl+Z and Ctrl+Y are the document's Undo and Redo,
 // however GTK spells the letter, unless a text field holds typed text it has
-// not committed; a text field keeps its clipboard keys; the menu bar's
-// shortcuts are matched here in a floating pane and for a letter a layout
-// gave, and left to the toolkit's menu bar in the main window.
+// not committed; the menu bar's shortcuts are matched here only for a letter
+// a layout gave, and left to the toolkit's menu bar, after the focused
+// control, in the main window and its floating panes alike.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -34,11 +34,10 @@ SKeyPress plain(kel::s32 keyCode)
     return key;
 }
 
-SKeyPlace place(KeyWindow window, bool inField = false, bool typing = false, bool letterFromLayout = false)
+SKeyPlace place(KeyWindow window, bool typing = false, bool letterFromLayout = false)
 {
     SKeyPlace at;
     at.window = window;
-    at.inField = inField;
     at.typingInField = typing;
     at.letterFromLayout = letterFromLayout;
     return at;
@@ -46,7 +45,7 @@ SKeyPlace place(KeyWindow window, bool inField = false, bool typing = false, boo
 
 SKeyPlace mainWindow(bool typing)
 {
-    return place(KeyWindow::MAIN_WINDOW, typing, typing);
+    return place(KeyWindow::MAIN_WINDOW, typing);
 }
 
 constexpr kel::s32 kDelete = 127;
@@ -84,11 +83,12 @@ TEST(HistoryKeysTest, CtrlZAndCtrlYAreTheDocumentsUnlessAFieldIsBeingTyped)
     }
 }
 
-// The main window's menu bar matches a Latin shortcut itself; a floating pane
-// has none, so its keys with Ctrl or Alt are the menus' here, but those a
-// text field uses itself and those without Ctrl or Alt. A letter a layout
-// gave is matched here in the main window too; a popup's keys never.
-TEST(HistoryKeysTest, AFloatingPaneTakesTheMenusShortcutsButWhatAFieldKeeps)
+// The toolkit's menu bar matches a Latin shortcut itself, after the focused
+// control, in the main window and in its floating panes (which are lent its
+// shortcuts): none is matched here, so a control keeps what it uses. A
+// letter a layout gave is one the menu bar does not know: it is matched
+// here, also in a field, whose Edit commands serve it. A popup's keys never.
+TEST(HistoryKeysTest, OnlyALetterALayoutGaveIsMatchedToTheMenusHere)
 {
     SKeyPress ctrlShiftS = ctrl('S');
     ctrlShiftS.shift = true;
@@ -96,37 +96,30 @@ TEST(HistoryKeysTest, AFloatingPaneTakesTheMenusShortcutsButWhatAFieldKeeps)
     altF.alt = true;
     SKeyPress superS = ctrl('S');
     superS.meta = true;
-    const SKeyPlace floating = place(KeyWindow::FLOATING_PANE);
-    const SKeyPlace floatingField = place(KeyWindow::FLOATING_PANE, true);
-    const SKeyPlace floatingTyping = place(KeyWindow::FLOATING_PANE, true, true);
-    const SKeyPlace mainLayout = place(KeyWindow::MAIN_WINDOW, false, false, true);
-    const SKeyPlace mainFieldLayout = place(KeyWindow::MAIN_WINDOW, true, false, true);
-    const SKeyPlace popupLayout = place(KeyWindow::OTHER, false, false, true);
+    const SKeyPlace window = place(KeyWindow::MAIN_WINDOW);
+    const SKeyPlace typing = place(KeyWindow::MAIN_WINDOW, true);
+    const SKeyPlace layout = place(KeyWindow::MAIN_WINDOW, false, true);
+    const SKeyPlace typingLayout = place(KeyWindow::MAIN_WINDOW, true, true);
+    const SKeyPlace popupLayout = place(KeyWindow::OTHER, false, true);
     const struct {
         const char* what;
         SKeyPress key;
         SKeyPlace at;
         KeyRoute route;
     } cases[] = {
-        {"Ctrl+S in a floating pane", ctrl('S'), floating, KeyRoute::MENU_SHORTCUT},
-        {"Ctrl+Q (control code) in a floating pane", ctrl(17), floating, KeyRoute::MENU_SHORTCUT},
-        {"Ctrl+S in a floating pane's field being typed", ctrl('S'), floatingTyping, KeyRoute::MENU_SHORTCUT},
-        {"Ctrl+Shift+S in a floating pane", ctrlShiftS, floating, KeyRoute::MENU_SHORTCUT},
-        {"Alt+F in a floating pane", altF, floating, KeyRoute::MENU_SHORTCUT},
-        {"Ctrl+C in a floating pane's tree", ctrl('C'), floating, KeyRoute::MENU_SHORTCUT},
-        {"Ctrl+A in a floating pane's tree", ctrl('A'), floating, KeyRoute::MENU_SHORTCUT},
-        {"Ctrl+Z in a floating pane", ctrl('Z'), floating, KeyRoute::DOCUMENT_UNDO},
-        {"Ctrl+Z in a floating pane's field being typed", ctrl('Z'), floatingTyping, KeyRoute::FIELD_UNDO},
-        {"Ctrl+C in a floating pane's field", ctrl('C'), floatingField, KeyRoute::PASS_ON},
-        {"Ctrl+V in a floating pane's field being typed", ctrl('V'), floatingTyping, KeyRoute::PASS_ON},
-        {"Ctrl+x in a floating pane's field", ctrl('x'), floatingField, KeyRoute::PASS_ON},
-        {"Ctrl+A (control code) in a floating pane's field", ctrl(1), floatingField, KeyRoute::PASS_ON},
-        {"Delete in a floating pane", plain(kDelete), floating, KeyRoute::PASS_ON},
-        {"S in a floating pane", plain('S'), floating, KeyRoute::PASS_ON},
-        {"Super+Ctrl+S in a floating pane", superS, floating, KeyRoute::PASS_ON},
-        {"Ctrl+S in the main window", ctrl('S'), place(KeyWindow::MAIN_WINDOW), KeyRoute::PASS_ON},
-        {"Ctrl with a layout's S in the main window", ctrl('S'), mainLayout, KeyRoute::MENU_SHORTCUT},
-        {"Ctrl with a layout's C in the main window's field", ctrl('C'), mainFieldLayout, KeyRoute::MENU_SHORTCUT},
+        {"Ctrl+S", ctrl('S'), window, KeyRoute::PASS_ON},
+        {"Ctrl+Q (control code)", ctrl(17), window, KeyRoute::PASS_ON},
+        {"Ctrl+S in a field being typed", ctrl('S'), typing, KeyRoute::PASS_ON},
+        {"Ctrl+Shift+S", ctrlShiftS, window, KeyRoute::PASS_ON},
+        {"Alt+F", altF, window, KeyRoute::PASS_ON},
+        {"Ctrl+C", ctrl('C'), window, KeyRoute::PASS_ON},
+        {"Delete", plain(kDelete), window, KeyRoute::PASS_ON},
+        {"Ctrl with a layout's S", ctrl('S'), layout, KeyRoute::MENU_SHORTCUT},
+        {"Ctrl+Shift with a layout's S", ctrlShiftS, layout, KeyRoute::MENU_SHORTCUT},
+        {"Ctrl with a layout's C in a field being typed", ctrl('C'), typingLayout, KeyRoute::MENU_SHORTCUT},
+        {"Super+Ctrl with a layout's S", superS, layout, KeyRoute::PASS_ON},
+        {"a layout's S without Ctrl", plain('S'), layout, KeyRoute::PASS_ON},
+        {"Ctrl with a layout's Z in a field being typed", ctrl('Z'), typingLayout, KeyRoute::FIELD_UNDO},
         {"Ctrl with a layout's S in a popup", ctrl('S'), popupLayout, KeyRoute::PASS_ON},
         {"Ctrl with a layout's Z in a popup", ctrl('Z'), popupLayout, KeyRoute::DOCUMENT_UNDO},
     };

@@ -13,7 +13,8 @@
 #include <wx/weakref.h>
 #include <wx/window.h>
 
-#include <algorithm>
+#include <dlfcn.h>
+
 #include <memory>
 #include <vector>
 
@@ -158,63 +159,65 @@ bool runMenuShortcut(wxWindow& frame, const historyKeys::SKeyPress& key)
     return runMenuItem(frame, historyKeys::commandOfShortcut(key, menuShortcuts(frame)));
 }
 
-// The window the key was typed in: the main window, one of its panes
-// floating in a frame of its own, or another window it owns.
-historyKeys::KeyWindow keyWindowOf(const wxWindow& frame, wxWindow* origin)
+// Whether a key typed in window was typed in one of the main window's
+// panes floating in a frame of its own.
+bool isFloatingPane(const wxWindow& frame, wxWindow* window)
 {
-    const wxWindow* top = origin ? wxGetTopLevelParent(origin) : nullptr;
-    if (!top || top == &frame)
+    const wxWindow* top = window ? wxGetTopLevelParent(window) : nullptr;
+    return dynamic_cast<const wxAuiFloatingFrame*>(top) && top->GetParent() == &frame;
+}
+
+// The window the key was typed in: the main window or one of its floating
+// panes, or another window it owns.
+historyKeys::KeyWindow keyWindowOf(const wxWindow& frame, wxWindow* window)
+{
+    const wxWindow* top = window ? wxGetTopLevelParent(window) : nullptr;
+    if (!top || top == &frame || isFloatingPane(frame, window))
         return historyKeys::KeyWindow::MAIN_WINDOW;
-    if (dynamic_cast<const wxAuiFloatingFrame*>(top) && top->GetParent() == &frame)
-        return historyKeys::KeyWindow::FLOATING_PANE;
     return historyKeys::KeyWindow::OTHER;
 }
 
-// A focused text field or combo box's text; the canvas's own text control
-// hands its keys to the canvas and is none.
-bool isTextField(const wxWindow* focus)
+// The accelerator groups of menu and its submenus: GTK keeps a menu's
+// shortcuts in a group of its own, which it asks for the windows the group
+// is attached to.
+void collectAccelGroups(wxMenu& menu, std::vector<GtkAccelGroup*>& groups)
 {
-    return dynamic_cast<const wxTextEntry*>(focus) && !dynamic_cast<const InDocumentTextEditorCtrl*>(focus);
+    if (menu.m_accel)
+        groups.push_back(menu.m_accel);
+    for (wxMenuItem* item : menu.GetMenuItems()) {
+        if (wxMenu* sub = item->GetSubMenu())
+            collectAccelGroups(*sub, groups);
+    }
 }
 
-// A shortcut without Ctrl or Alt (Delete) belongs to the focused control
-// first, which may give the key a meaning of its own (a tree deletes its
-// row), and to the menu only when the control lets it go: in the main window
-// the toolkit asks the window's accelerators after the control. A floating
-// pane's frame gets those shortcuts as accelerators of its own, which run
-// their items on the main window. The toolkit asks a window's accelerators
-// before a native field sees the key, so a field is let have it here.
-void serveUnmodifiedShortcuts(wxWindow& frame, wxWindow& floating)
+// The menu bar's shortcuts lent to a floating pane's frame, so that they run
+// there as in the main window and in the same order. GTK asks the focused
+// control first, then the accelerator groups attached to the control's own
+// top-level window, whose menu bar's groups the toolkit attaches to the main
+// window alone. The toolkit's accelerator table of a window would not do: it
+// is asked before the focused control sees the key. Each group is attached
+// once; a frame takes new ones when the menus are rebuilt, and lets all of
+// them go when it is destroyed.
+void serveMenuShortcuts(wxWindow& frame, wxWindow& floating)
 {
-    if (floating.GetAcceleratorTable()->IsOk())
+    using AddGroup = void (*)(void* window, GtkAccelGroup* group);
+    using GroupsOf = void* (*)(void* object);
+    using ListFind = void* (*)(void* list, const void* data);
+    static const auto addGroup = reinterpret_cast<AddGroup>(dlsym(RTLD_DEFAULT, "gtk_window_add_accel_group"));
+    static const auto groupsOf = reinterpret_cast<GroupsOf>(dlsym(RTLD_DEFAULT, "gtk_accel_groups_from_object"));
+    static const auto listFind = reinterpret_cast<ListFind>(dlsym(RTLD_DEFAULT, "g_slist_find"));
+    auto* top = dynamic_cast<wxFrame*>(&frame);
+    wxMenuBar* bar = top ? top->GetMenuBar() : nullptr;
+    void* window = floating.GetHandle();
+    if (!addGroup || !groupsOf || !listFind || !bar || !window)
         return;
-    std::vector<wxAcceleratorEntry> entries;
-    std::vector<int> commands;
-    for (const historyKeys::SMenuShortcut& shortcut : menuShortcuts(frame)) {
-        if (shortcut.key.control || shortcut.key.alt)
-            continue;
-        entries.emplace_back(shortcut.key.shift ? wxACCEL_SHIFT : wxACCEL_NORMAL, shortcut.key.keyCode,
-                             shortcut.command);
-        commands.push_back(shortcut.command);
+    std::vector<GtkAccelGroup*> groups;
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+        collectAccelGroups(*bar->GetMenu(i), groups);
+    for (GtkAccelGroup* group : groups) {
+        if (!listFind(groupsOf(window), group))
+            addGroup(window, group);
     }
-    if (entries.empty())
-        return;
-    floating.SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
-    floating.Bind(wxEVT_MENU, [&frame, commands](wxCommandEvent& event) {
-        const bool shortcut = std::find(commands.begin(), commands.end(), event.GetId()) != commands.end();
-        if (!shortcut) {
-            event.Skip();
-            return;
-        }
-        // A field keeps the key, as the toolkit's own field does in the main
-        // window, and a greyed item lets it go on: the event must then end
-        // here unhandled (a frame passes its commands on to its parent, the
-        // main window), so that the key goes on to the focused control.
-        if (isTextField(wxWindow::FindFocus()) || !runMenuItem(frame, event.GetId())) {
-            event.Skip();
-            event.StopPropagation();
-        }
-    });
 }
 
 void onCharHook(wxWindow& frame, wxKeyEvent& event)
@@ -224,12 +227,13 @@ void onCharHook(wxWindow& frame, wxKeyEvent& event)
     const SShortcutKey shortcut = shortcutKeyOf(event);
     auto* origin = dynamic_cast<wxWindow*>(event.GetEventObject());
     historyKeys::SKeyPlace place;
-    place.window = keyWindowOf(frame, origin ? origin : focus);
-    place.inField = isTextField(focus);
+    wxWindow* typedIn = origin ? origin : focus;
+    place.window = keyWindowOf(frame, typedIn);
     place.typingInField = isTypingInField(focus);
     place.letterFromLayout = shortcut.letterFromLayout;
-    if (place.window == historyKeys::KeyWindow::FLOATING_PANE)
-        serveUnmodifiedShortcuts(frame, *wxGetTopLevelParent(origin ? origin : focus));
+    // Before the toolkit looks for the key's shortcut, after the control.
+    if (isFloatingPane(frame, typedIn))
+        serveMenuShortcuts(frame, *wxGetTopLevelParent(typedIn));
     switch (historyKeys::routeOf(shortcut.key, place)) {
     case KeyRoute::PASS_ON:
         event.Skip();

@@ -1,17 +1,22 @@
 #pragma once
 // The keys with Ctrl wherever the keyboard focus is in the main window or in
 // a window it owns, docked or floating (historyKeys says where each goes).
-// The keys are caught as the toolkit's char hook, which every key press of
-// those windows reaches before the focused control handles it: the property
-// grid and the trees would take Ctrl+Z and Ctrl+Y for themselves, and a
-// floating pane's own frame has no menu bar whose shortcuts could catch the
-// others. Undo, Redo and the menu items then run as the menus' commands, on
-// the main window, after the key's own event is over (they rebuild the
-// panes, whose control may be the one the key came from). A greyed item does
-// nothing, and its key goes on to the focused window. A field keeps its own
-// keys; every other key goes on to the focused window untouched. A menu
-// shortcut without Ctrl or Alt (Delete) typed in a floating pane runs its
-// item once the focused control has let the key go, as in the main window.
+//
+// The toolkit hands a key pressed in one of the program's windows, in this
+// order, to: the char hook of the window's frame, and then of the main
+// window when that frame is a floating pane's; the accelerator table of the
+// frame; the focused control's key down and char; and, only when the control
+// left the key, the menu bar's shortcuts, which GTK keeps for the window that
+// holds the menu bar. Undo and Redo are caught as the char hook, ahead of the
+// property grid and the trees, which would take Ctrl+Z and Ctrl+Y for
+// themselves; they run as the menu's commands, on the main window, after the
+// key's own event is over (they rebuild the panes, whose control may be the
+// one the key came from). A field being typed into keeps both.
+//
+// A floating pane's frame is lent the menu bar's shortcuts as GTK keeps them,
+// so that they come after its focused control as in the main window: a
+// tree's own Delete first, Edit > Delete where the control lets the key go, a
+// field's own clipboard keys, and nothing for a greyed item.
 //
 // Under a keyboard layout whose letters are not Latin, a key with Ctrl counts
 // as the Latin letter it carries (shortcutLetters says which): Ctrl and the Z
@@ -22,9 +27,9 @@
 
 class wxWindow;
 
-// Catches the history keys, the menu bar's shortcuts typed in a floating pane
-// and those typed under a layout that is not Latin, for frame and the windows
-// it owns.
+// Catches the history keys and the menu bar's shortcuts typed under a layout
+// that is not Latin, for frame and the windows it owns, and lends frame's
+// menu bar's shortcuts to its floating panes.
 void routeHistoryKeys(wxWindow& frame);
 
 // True while focus is a text field holding typed text it has not committed:

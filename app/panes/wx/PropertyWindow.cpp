@@ -5,6 +5,7 @@
 #include <wx/display.h>
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/textctrl.h>
 
 #include "app/colorDialogPlacement.h"
 #include "app/panes/wx/HTMLColorProperty.h"
@@ -15,10 +16,12 @@
 #include "core/kelWxString.h"
 #include "dialogs/FloatColorSelectionPane.h"
 #include "dialogs/FloatColorSelectionTransientWindow.h"
+#include "dialogs/UserPrompt.h"
 #include "editor/CommandIds.h"
 #include "editor/ComponentCatalogue.h"
 #include "editor/EditorHost.h"
 #include "editor/menuLabels.h"
+#include "texts/uiTexts.h"
 
 namespace {
 
@@ -363,6 +366,30 @@ void PropertyWindow::AfterChange(const SEditOutcome& outcome)
     keepView = true;
     frame->ApplyOutcome(outcome);
     keepView = false;
+}
+
+bool PropertyWindow::EnterTypedValue()
+{
+    wxPropertyGrid* grid = GetGrid();
+    wxPGProperty* row = grid->GetSelection();
+    auto* field = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl());
+    if (!row || !field || !grid->IsEditorsValueModified())
+        return true;
+    // The grid would drop a text its row cannot read without a word, and
+    // leave it shown as if it had been entered.
+    const wxString typed = field->GetValue();
+    wxVariant value;
+    if (!row->StringToValue(value, typed, wxPG_EDITABLE_VALUE) || value.IsNull()) {
+        getUserPrompt().tell(PropertyGridModel::refusedValueMessage(toKelString(row->GetLabel()), toKelString(typed)),
+                             sAppTitleShort, PromptMessageKind::Error);
+        // The box gave the keyboard to the main window: it goes back to the
+        // window of the field, where the value is to be typed again.
+        if (wxWindow* editor = grid->GetEditorControl())
+            wxGetTopLevelParent(editor)->Raise();
+        return false;
+    }
+    grid->CommitChangesFromEditor();
+    return !grid->IsEditorsValueModified();
 }
 
 void PropertyWindow::ShowColorPopup(wxPropertyGrid* grid, const wxColour& colour)

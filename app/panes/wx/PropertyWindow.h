@@ -11,7 +11,8 @@
 // place: the grid keeps its scroll position, its selected row and its folded
 // categories, as when switching between pages or between nodes of one kind.
 // A value the user has typed but not yet entered is not overwritten that way:
-// the grid is then rebuilt.
+// the grid is then rebuilt. The main window has it entered before a command
+// that saves, exports, prints or closes acts.
 //
 // The grid must not be rebuilt while it reports its own change: the rebuild
 // would delete the property being edited. A rebuild asked for meanwhile
@@ -65,6 +66,13 @@ public:
     // After an edit: the main window applies its outcome (every view
     // refreshed), this grid keeping its scroll position.
     void AfterChange(const SEditOutcome& outcome);
+    // What is typed into the selected row and not yet entered is entered, as
+    // Return enters it: one undo step. A text the row cannot take (not a
+    // number in a number's row) is told through the prompt, and the field's
+    // window gets the keyboard back: false then, true otherwise (nothing
+    // typed too). The grid itself drops such a text once its field loses
+    // the keyboard, as to the prompt's box.
+    bool EnterTypedValue();
 
     // The row of each attribute of the last rebuild, in attribute order;
     // null where the attribute has no row. Category rows and the "Type" row

@@ -18,6 +18,7 @@
 #include <wx/combobox.h>
 #include <wx/dataobj.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/toplevel.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -49,6 +50,7 @@
 #include "tests/app/wx/main_frame_fixture.h"
 #include "tests/support/DocumentFiles.h"
 #include "tests/support/FreshProcess.h"
+#include "tests/support/PopupMenuKeys.h"
 #include "texts/languageLoader.h"
 #include "texts/uiTexts.h"
 
@@ -254,6 +256,12 @@ protected:
         const wxPoint cell = grid()->CalcScrolledPosition(
             wxPoint(grid()->GetSplitterPosition() + 12, row->GetY() + grid()->GetRowHeight() / 2));
         input.clickAt(grid(), cell);
+        // The bare test display makes a floating frame active only when told.
+        auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(grid()));
+        ASSERT_NE(top, nullptr);
+        if (!top->IsActive())
+            top->Raise();
+        ASSERT_TRUE(dialog_test::pumpUntil([top] { return top->IsActive(); })) << "Properties did not get the keyboard";
     }
 
     // A value typed into the shape's BorderWidth row and committed with Enter.
@@ -288,13 +296,20 @@ protected:
 
     // A click at point in window, and the keyboard in pane afterwards: with
     // a window manager the click activates a floating frame; the bare test
-    // display needs telling.
+    // display needs telling. The toolkit's focus alone is not enough there:
+    // the display sends the keys to the window it made active, which a raise
+    // makes the pane's frame.
     void clickInto(wxWindow* window, const wxPoint& point, wxWindow* pane)
     {
         input.clickAt(window, point);
-        if (!isInside(wxWindow::FindFocus(), pane))
+        auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window));
+        ASSERT_NE(top, nullptr);
+        auto hasKeyboard = [pane, top] { return isInside(wxWindow::FindFocus(), pane) && top->IsActive(); };
+        if (!hasKeyboard()) {
+            top->Raise();
             window->SetFocus();
-        ASSERT_TRUE(dialog_test::pumpUntil([pane] { return isInside(wxWindow::FindFocus(), pane); }));
+        }
+        ASSERT_TRUE(dialog_test::pumpUntil(hasKeyboard)) << "the pane did not get the keyboard";
     }
 
     // The document saved to a file of its own, which Save then writes unasked.
@@ -308,14 +323,48 @@ protected:
         return path;
     }
 
+    // width typed into the BorderWidth row of the selected shape, not
+    // entered: the row's field holds it.
+    void typeWithoutEnter(const char* width)
+    {
+        clickValueOf("BorderWidth");
+        input.selectAll();
+        input.type(width);
+        ASSERT_TRUE(grid()->IsEditorsValueModified()) << "nothing typed";
+        auto* field = dynamic_cast<wxTextCtrl*>(grid()->GetEditorControl());
+        ASSERT_NE(field, nullptr);
+        ASSERT_EQ(field->GetValue(), width);
+    }
+
+    // The border width of the shape a document file holds on its first page.
+    static int savedBorderWidth(const std::string& path)
+    {
+        WebDocument* saved = new WebDocument();
+        int width = -1;
+        if (saved->loadFromFile(path.c_str()) == DOCUMENT_LOAD_OK) {
+            auto* first = *saved->getChildren().begin();
+            if (!first->getChildren().empty())
+                width = static_cast<WebDocumentNode*>(*first->getChildren().begin())->getBorderWidth();
+        }
+        saved->drop();
+        return width;
+    }
+
+    kel::u32 undoSteps() const { return UndoManager::getInstance(true)->getUndoStepCount(); }
+
+    // The middle of page's item in the Diagrams pane.
+    wxPoint itemInDiagrams(Diagram* of)
+    {
+        wxRect rect;
+        EXPECT_TRUE(diagrams()->GetBoundingRect(diagrams()->GetItemOfElement(of), rect, true));
+        return rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2);
+    }
+
     // The second page deleted through the Diagrams pane's context menu,
     // opened by a right click on its item.
     void deletePageInDiagrams()
     {
-        wxRect rect;
-        ASSERT_TRUE(diagrams()->GetBoundingRect(diagrams()->GetItemOfElement(second), rect, true));
-        const wxPoint at = rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2);
-        input.clickAt(diagrams(), at);
+        input.clickAt(diagrams(), itemInDiagrams(second));
         menusShown = 0;
         wxUIActionSimulator sim;
         sim.MouseClick(wxMOUSE_BTN_RIGHT);
@@ -630,7 +679,9 @@ TEST_F(HistoryKeysInputTest, CtrlZUndoesByTheKeyOfZUnderARussianLayout)
 // The File menu's shortcuts typed in each pane floating in a window of its
 // own, with the focus where the user's click left it: New, Open and Quit ask
 // about the unsaved change as from the main window (each once: the answer
-// Cancel keeps everything), and Save writes the file unasked.
+// Cancel keeps everything), and Save writes the file unasked. The focused
+// control sees each key first: the Element Browser's tree, as GTK's trees
+// do, takes Ctrl+N as its own key for the next row, docked or floating.
 TEST_F(HistoryKeysInputTest, TheMenusShortcutsRunFromEveryFloatingPane)
 {
     const std::string path = saveToFile();
@@ -642,31 +693,36 @@ TEST_F(HistoryKeysInputTest, TheMenusShortcutsRunFromEveryFloatingPane)
         frame->RefreshViews(RefreshFlags::Content);
         settle();
     };
+    const std::vector<int> file = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_QUIT};
     const struct {
         const char* pane;
         std::function<wxWindow*()> window;
         std::function<void()> changeAndClick;
+        std::vector<int> asking; // the commands whose keys are typed, each asking the save question
     } cases[] = {
         {"Properties after a value committed with Return", [this] { return static_cast<wxWindow*>(properties()); },
-         [this] { commitBorderWidth(); }},
+         [this] { commitBorderWidth(); }, file},
         {"Diagrams after a click on a page", [this] { return static_cast<wxWindow*>(diagrams()); },
          [this, &change] {
              change();
-             wxRect rect;
-             ASSERT_TRUE(diagrams()->GetBoundingRect(diagrams()->GetItemOfElement(page), rect, true));
-             clickInto(diagrams(), rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2), diagrams());
-         }},
-        {"the Element Browser after a click on a row", [this] { return static_cast<wxWindow*>(browser()); },
+             clickInto(diagrams(), itemInDiagrams(page), diagrams());
+         },
+         file},
+        {"the Element Browser after a click on a row",
+         [this] { return static_cast<wxWindow*>(browser()); },
          [this, &change] {
              change();
              clickShapeInElementBrowser();
-         }},
+         },
+         {ID_FILE_OPEN, ID_FILE_QUIT}},
         {"the Toolset after a click on a tool", [this] { return static_cast<wxWindow*>(frame->GetToolsetHost()); },
          [this, &change] {
              change();
              clickInto(frame->GetToolSetPalette(), wxPoint(30, 30), frame->GetToolsetHost());
-         }},
+         },
+         file},
     };
+    const std::map<int, int> keyOf = {{ID_FILE_NEW, 'N'}, {ID_FILE_OPEN, 'O'}, {ID_FILE_QUIT, 'Q'}};
     // What reaches the main window of each command: once per key, never twice.
     ReceivedCommands received(frame, {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_QUIT, ID_FILE_SAVE});
     for (const auto& c : cases) {
@@ -677,14 +733,18 @@ TEST_F(HistoryKeysInputTest, TheMenusShortcutsRunFromEveryFloatingPane)
         ASSERT_TRUE(frame->GetDocumentSession().IsModified()) << "nothing changed";
         ASSERT_TRUE(isInside(wxWindow::FindFocus(), c.window())) << "the click left the focus elsewhere";
         received.counts.clear();
-        for (int key : {'N', 'O', 'Q'}) {
+        std::map<int, int> expected = {{ID_FILE_SAVE, 1}};
+        for (int command : c.asking) {
+            const int key = keyOf.at(command);
             prompt.answerSaveQuestion(SaveChangesAnswer::Cancel);
             input.key(key, wxMOD_CONTROL);
             ASSERT_TRUE(dialog_test::pumpUntil([this] { return prompt.pending() == 0; }))
                 << "Ctrl+" << char(key) << " asked nothing";
             settle();
+            expected[command] = 1;
         }
-        EXPECT_EQ(prompt.askedKinds(), std::vector<ScriptedPrompt::Kind>(3, ScriptedPrompt::Kind::SaveQuestion));
+        EXPECT_EQ(prompt.askedKinds(),
+                  std::vector<ScriptedPrompt::Kind>(c.asking.size(), ScriptedPrompt::Kind::SaveQuestion));
         prompt.forget();
         ASSERT_EQ(getMainFrame(), frame) << "Quit answered Cancel closed the window";
         EXPECT_TRUE(isInside(wxWindow::FindFocus(), c.window())) << "a question took the focus away";
@@ -698,8 +758,7 @@ TEST_F(HistoryKeysInputTest, TheMenusShortcutsRunFromEveryFloatingPane)
         EXPECT_TRUE(isInside(wxWindow::FindFocus(), c.window())) << "Save took the focus away";
         EXPECT_EQ(title(), L"Skemio - plan.skmd");
         EXPECT_TRUE(prompt.asked().empty()) << "Save asked for a document with its file";
-        EXPECT_EQ(received.counts,
-                  (std::map<int, int>{{ID_FILE_NEW, 1}, {ID_FILE_OPEN, 1}, {ID_FILE_QUIT, 1}, {ID_FILE_SAVE, 1}}));
+        EXPECT_EQ(received.counts, expected);
     }
 }
 
@@ -745,6 +804,218 @@ TEST_F(HistoryKeysInputTest, DeleteInPropertiesDeletesTheSelectionDockedAndFloat
         settle();
         ASSERT_EQ(page->getChildren().size(), 1u) << "undo gave the shape back";
         shape = static_cast<WebDocumentShapeNode*>(*page->getChildren().begin());
+    }
+}
+
+// Delete is the focused control's first and the Edit menu's only where the
+// control lets it go, in a floating pane as in the main window: the Element
+// Browser deletes its row itself, and the Diagrams tree, which has no Delete
+// of its own, leaves the key to the menu, whose Delete removes the page.
+TEST_F(HistoryKeysInputTest, DeleteInAPaneIsItsControlsFirstFloatingAsDocked)
+{
+    const struct {
+        const char* where;
+        std::function<void()> clickInPane;
+        std::function<bool()> deleted;
+        int menuDeletes;
+    } cases[] = {
+        {"the floating Element Browser, which deletes its row itself", [this] { clickShapeInElementBrowser(); },
+         [this] { return shape->getParent() == nullptr; }, 0},
+        {"the docked Diagrams tree, which leaves Delete to the menu",
+         [this] { clickInto(diagrams(), itemInDiagrams(second), diagrams()); },
+         [this] { return second->getParent() == nullptr; }, 1},
+        {"the floating Diagrams tree, which leaves Delete to the menu",
+         [this] {
+             floatPane(diagrams());
+             clickInto(diagrams(), itemInDiagrams(second), diagrams());
+         },
+         [this] { return second->getParent() == nullptr; }, 1},
+    };
+    ReceivedCommands received(frame, {ID_EDIT_DELETE});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        c.clickInPane();
+        ASSERT_FALSE(c.deleted());
+        received.counts.clear();
+        const kel::u32 steps = UndoManager::getInstance(true)->getUndoStepCount();
+        input.key(WXK_DELETE);
+        EXPECT_TRUE(dialog_test::pumpUntil(c.deleted)) << "Delete deleted nothing";
+        settle();
+        EXPECT_EQ(received.counts[ID_EDIT_DELETE], c.menuDeletes) << "the Edit menu's Delete ran so often";
+        EXPECT_EQ(UndoManager::getInstance(true)->getUndoStepCount(), steps + 1);
+        // The next case starts from the document as it was.
+        UndoManager::getInstance(true)->undo();
+        frame->RefreshViews(RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Content);
+        settle();
+        ASSERT_FALSE(c.deleted());
+    }
+}
+
+// A key typed in the floating Diagrams pane leaves its context menu as it is
+// docked: Delete chosen there (from the real menu, with its keys) deletes the
+// page the menu was opened on, once, in one step that undo gives back.
+TEST_F(HistoryKeysInputTest, ADiagramsContextMenuDeleteDeletesItsPageAfterAKeyTypedFloating)
+{
+    DocGraphExplorer::SetMenuPresenterForTesting(nullptr);
+    floatPane(diagrams());
+    clickInto(diagrams(), itemInDiagrams(page), diagrams());
+    // The tree's own key: the next page is highlighted.
+    input.key(WXK_DOWN);
+    settle();
+    ASSERT_TRUE(isInside(wxWindow::FindFocus(), diagrams()));
+    ReceivedCommands received(frame, {ID_EDIT_DELETE});
+    const kel::u32 steps = UndoManager::getInstance(true)->getUndoStepCount();
+    wxUIActionSimulator sim;
+    const bool opened = menukeys::chooseFromPopup(
+        diagrams(), [](wxMenu*) { return true; },
+        [&] {
+            sim.MouseMove(diagrams()->ClientToScreen(itemInDiagrams(second)));
+            pump(30);
+            sim.MouseClick(wxMOUSE_BTN_RIGHT);
+        },
+        [](wxMenu& menu, wxUIActionSimulator& keys) {
+            // Down to Delete, the separators passed over.
+            for (wxMenuItem* item : menu.GetMenuItems()) {
+                if (item->IsSeparator())
+                    continue;
+                keys.Char(WXK_DOWN);
+                if (item->GetId() == ID_EDIT_DELETE)
+                    break;
+            }
+            keys.Char(WXK_RETURN);
+        });
+    ASSERT_TRUE(opened) << "no context menu came up";
+    EXPECT_TRUE(dialog_test::pumpUntil([this] { return second->getParent() == nullptr; })) << "the page is still there";
+    settle();
+    EXPECT_EQ(received.counts, (std::map<int, int>{{ID_EDIT_DELETE, 1}}));
+    EXPECT_EQ(UndoManager::getInstance(true)->getUndoStepCount(), steps + 1);
+    EXPECT_EQ(page->getParent(), frame->GetDocument()) << "another page went with it";
+    UndoManager::getInstance(true)->undo();
+    frame->RefreshViews(RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Content);
+    settle();
+    EXPECT_EQ(second->getParent(), frame->GetDocument()) << "undo gave the page back";
+}
+
+// A value typed into Properties and not entered is entered by Ctrl+S before
+// Save writes, docked and floating: one undo step, as Return gives, and the
+// saved file holds it. A value the row refuses is told and nothing is
+// written.
+TEST_F(HistoryKeysInputTest, ATypedPropertiesValueIsSavedByCtrlSDockedAndFloating)
+{
+    const std::string path = saveToFile();
+    frame->OpenPage(page, true);
+    frame->SetSelectedElement(shape, true, true);
+    settle();
+    for (const bool floating : {false, true}) {
+        SCOPED_TRACE(floating ? "floating" : "docked");
+        if (floating)
+            floatPane(properties());
+        const std::string width = floating ? "9" : "8";
+        typeWithoutEnter(width.c_str());
+        const kel::u32 steps = undoSteps();
+        input.key('S', wxMOD_CONTROL);
+        EXPECT_TRUE(dialog_test::pumpUntil([&] { return savedBorderWidth(path) == std::stoi(width); }))
+            << "the saved file holds the width " << savedBorderWidth(path);
+        settle();
+        EXPECT_EQ(shape->getBorderWidth(), std::stoi(width));
+        EXPECT_EQ(undoSteps(), steps + 1);
+        EXPECT_EQ(title(), L"Skemio - plan.skmd") << "saved with the value";
+        EXPECT_TRUE(prompt.asked().empty());
+    }
+
+    // Refused: not a number.
+    const int width = shape->getBorderWidth();
+    typeWithoutEnter("4-4");
+    const std::string before = documentfiles::bytesOf(path);
+    const kel::u32 steps = undoSteps();
+    prompt.acknowledgeMessage();
+    input.key('S', wxMOD_CONTROL);
+    ASSERT_TRUE(dialog_test::pumpUntil([this] { return prompt.pending() == 0; })) << "nothing was told";
+    settle();
+    ASSERT_EQ(prompt.asked().size(), 1u);
+    const std::wstring told = prompt.asked()[0].message;
+    EXPECT_NE(told.find(L"4-4"), std::wstring::npos) << told;
+    EXPECT_NE(told.find(toWxString(PropertyGridModel::propertyLabel("BorderWidth")).ToStdWstring()), std::wstring::npos)
+        << told;
+    EXPECT_EQ(documentfiles::bytesOf(path), before) << "the file was written";
+    EXPECT_EQ(shape->getBorderWidth(), width);
+    EXPECT_EQ(undoSteps(), steps);
+
+    // A close is told the same and keeps the window, asking nothing more.
+    prompt.forget();
+    prompt.acknowledgeMessage();
+    frame->Close();
+    ASSERT_TRUE(dialog_test::pumpUntil([this] { return prompt.pending() == 0; })) << "nothing was told";
+    settle();
+    EXPECT_EQ(prompt.askedKinds(), std::vector<ScriptedPrompt::Kind>{ScriptedPrompt::Kind::Message});
+    ASSERT_EQ(getMainFrame(), frame) << "the window closed";
+    EXPECT_FALSE(frame->IsClosing());
+    EXPECT_EQ(shape->getBorderWidth(), width);
+    input.key(WXK_ESCAPE);
+    settle();
+}
+
+// Every command that saves, exports, prints, closes or replaces the document
+// enters the typed value first, as its one undo step, before it asks or
+// writes anything: what each first question sees is the entered value.
+// Closing asks to save a change that exists only once the value is entered.
+TEST_F(HistoryKeysInputTest, EveryCommandThatWritesOrClosesEntersTheTypedValueFirst)
+{
+    saveToFile();
+    // The recent file the menu's first entry opens.
+    const std::string other = folders.document("other.skmd");
+    documentfiles::writeDocument(other);
+    frame->AddRecentFile(widePath(other));
+    frame->OpenPage(page, true);
+    int seen = -1;
+    auto look = [this, &seen] { seen = shape->getBorderWidth(); };
+    const struct {
+        const char* command;
+        std::function<void()> script;
+        std::function<void()> run;
+    } cases[] = {
+        {"Save As", [&] { prompt.chooseFileToSave(L"").whileAsked(look); }, [this] { sendCommand(ID_FILE_SAVE_AS); }},
+        {"Export as Image", [&] { prompt.chooseFileToSave(L"").whileAsked(look); },
+         [this] { sendCommand(ID_FILE_EXPORT_IMAGE); }},
+        {"Export as PDF", [&] { prompt.chooseFileToSave(L"").whileAsked(look); },
+         [this] { sendCommand(ID_FILE_EXPORT_PDF); }},
+        {"Print", [&] { prompt.answerPageSetup(false).whileAsked(look); }, [this] { sendCommand(ID_FILE_PRINT); }},
+        {"New", [&] { prompt.answerSaveQuestion(SaveChangesAnswer::Cancel).whileAsked(look); },
+         [this] { sendCommand(ID_FILE_NEW); }},
+        {"Open", [&] { prompt.answerSaveQuestion(SaveChangesAnswer::Cancel).whileAsked(look); },
+         [this] { sendCommand(ID_FILE_OPEN); }},
+        {"a recent file", [&] { prompt.answerSaveQuestion(SaveChangesAnswer::Cancel).whileAsked(look); },
+         [this] { sendCommand(ID_FILE_RECENT_FIRST); }},
+        {"Quit", [&] { prompt.answerSaveQuestion(SaveChangesAnswer::Cancel).whileAsked(look); },
+         [this] { sendCommand(ID_FILE_QUIT); }},
+        {"the window manager's close", [&] { prompt.answerSaveQuestion(SaveChangesAnswer::Cancel).whileAsked(look); },
+         [this] {
+             frame->Close();
+             pump();
+         }},
+    };
+    int width = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        ASSERT_FALSE(frame->GetDocumentSession().IsModified());
+        // An export selects the page it exports.
+        frame->SetSelectedElement(shape, true, true);
+        settle();
+        const std::string typed = std::to_string(++width);
+        typeWithoutEnter(typed.c_str());
+        const kel::u32 steps = undoSteps();
+        seen = -1;
+        c.script();
+        c.run();
+        ASSERT_TRUE(dialog_test::pumpUntil([this] { return prompt.pending() == 0; })) << "nothing was asked";
+        settle();
+        EXPECT_EQ(seen, width) << "the command asked before the value was entered";
+        EXPECT_EQ(undoSteps(), steps + 1);
+        ASSERT_EQ(getMainFrame(), frame) << "the answer Cancel closed the window";
+        prompt.forget();
+        // The next case starts from a saved document.
+        ASSERT_TRUE(frame->SaveDocument());
+        settle();
     }
 }
 
