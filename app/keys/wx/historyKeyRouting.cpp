@@ -13,10 +13,11 @@
 #include <wx/weakref.h>
 #include <wx/window.h>
 
-#include <dlfcn.h>
-
 #include <memory>
 #include <vector>
+
+// GTK before Xlib, whose macros (None, Status) would rewrite its declarations.
+#include <gtk/gtk.h>
 
 #include "app/keys/historyKeys.h"
 #include "app/keys/shortcutLetters.h"
@@ -200,23 +201,17 @@ void collectAccelGroups(wxMenu& menu, std::vector<GtkAccelGroup*>& groups)
 // them go when it is destroyed.
 void serveMenuShortcuts(wxWindow& frame, wxWindow& floating)
 {
-    using AddGroup = void (*)(void* window, GtkAccelGroup* group);
-    using GroupsOf = void* (*)(void* object);
-    using ListFind = void* (*)(void* list, const void* data);
-    static const auto addGroup = reinterpret_cast<AddGroup>(dlsym(RTLD_DEFAULT, "gtk_window_add_accel_group"));
-    static const auto groupsOf = reinterpret_cast<GroupsOf>(dlsym(RTLD_DEFAULT, "gtk_accel_groups_from_object"));
-    static const auto listFind = reinterpret_cast<ListFind>(dlsym(RTLD_DEFAULT, "g_slist_find"));
     auto* top = dynamic_cast<wxFrame*>(&frame);
     wxMenuBar* bar = top ? top->GetMenuBar() : nullptr;
-    void* window = floating.GetHandle();
-    if (!addGroup || !groupsOf || !listFind || !bar || !window)
+    GtkWidget* window = floating.GetHandle();
+    if (!bar || !window || !GTK_IS_WINDOW(window))
         return;
     std::vector<GtkAccelGroup*> groups;
     for (size_t i = 0; i < bar->GetMenuCount(); ++i)
         collectAccelGroups(*bar->GetMenu(i), groups);
     for (GtkAccelGroup* group : groups) {
-        if (!listFind(groupsOf(window), group))
-            addGroup(window, group);
+        if (!g_slist_find(gtk_accel_groups_from_object(G_OBJECT(window)), group))
+            gtk_window_add_accel_group(GTK_WINDOW(window), group);
     }
 }
 
