@@ -212,6 +212,15 @@ WebDocumentView* MainFrame::OpenPage(WebHierarchicalElement* element, bool activ
     return view;
 }
 
+bool MainFrame::BringPageTabToFront(WebHierarchicalElement* page)
+{
+    if (!notebook)
+        return false;
+    WebDocumentView* before = notebook->GetCurrentPageView();
+    notebook->FindOrOpenPage(page, true, true);
+    return notebook->GetCurrentPageView() == before;
+}
+
 WebDocumentView* MainFrame::ShowPageTab(WebHierarchicalElement* element, bool activate, bool* selected)
 {
     *selected = false;

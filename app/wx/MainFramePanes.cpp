@@ -172,12 +172,12 @@ MainView* createPageNotebook(MainFrame* frame)
 
 DocGraphExplorer* createDocumentExplorer(MainFrame* frame)
 {
-    return new DocGraphExplorer(frame, false, false, true);
+    return new DocGraphExplorer(frame, *frame, false, false, true);
 }
 
 PropertyWindow* createPropertyWindow(MainFrame* frame)
 {
-    return new PropertyWindow(frame, frame->FromDIP(wxSize(220, 100)));
+    return new PropertyWindow(frame, *frame, frame->FromDIP(wxSize(220, 100)));
 }
 
 ToolSetPaletteManagerWindow* createToolsetHost(MainFrame* frame)
