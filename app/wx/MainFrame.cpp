@@ -5,7 +5,7 @@
 #include <wx/settings.h>
 
 #include "app/colorDialogPlacement.h"
-#include "app/keys/wx/historyKeyRouting.h"
+#include "app/keys/wx/keyRouting.h"
 #include "app/panes/wx/DocGraphExplorer.h"
 #include "app/panes/wx/ElementBrowser.h"
 #include "app/panes/wx/PropertyWindow.h"

@@ -1,4 +1,4 @@
-#include "app/keys/historyKeys.h"
+#include "app/keys/keyRoutes.h"
 
 namespace historyKeys {
 

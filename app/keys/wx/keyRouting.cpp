@@ -1,4 +1,4 @@
-#include "app/keys/wx/historyKeyRouting.h"
+#include "app/keys/wx/keyRouting.h"
 
 #include <wx/aui/framemanager.h>
 // After the manager, which it needs declared first.
@@ -19,7 +19,7 @@
 // GTK before Xlib, whose macros (None, Status) would rewrite its declarations.
 #include <gtk/gtk.h>
 
-#include "app/keys/historyKeys.h"
+#include "app/keys/keyRoutes.h"
 #include "app/keys/shortcutLetters.h"
 #include "editor/CommandIds.h"
 #include "editor/wx/InDocumentTextEditorCtrl.h"

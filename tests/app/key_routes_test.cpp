@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "app/keys/historyKeys.h"
+#include "app/keys/keyRoutes.h"
 
 namespace {
 
