@@ -124,7 +124,7 @@ MainFrame::MainFrame(wxWindow* parent, const wxSize& size)
     CreatePanes();
     CreateMenuBar();
     // Ctrl+Z and Ctrl+Y wherever the focus is, panes and floating panes included.
-    routeHistoryKeys(*this);
+    routeKeys(*this);
     // Bound rather than in the event table: the toolkit asks bound handlers
     // first, so this one sees every command before the command's handler.
     Bind(wxEVT_MENU, &MainFrame::OnCommandFirst, this);
