@@ -21,6 +21,7 @@
 #include "nodes/WebDocumentTextNode.h"
 #include "tests/editor/editor_test_support.h"
 #include "tests/support/BenchToolkit.h"
+#include "tests/support/RecordingPaneHost.h"
 
 namespace {
 
@@ -204,7 +205,8 @@ void BM_PropertyWindowRebuild(benchmark::State& state)
     host.document = document;
     host.selection.SetSelectedElement(shape, true);
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(300, 600));
-    PropertyWindow* window = new PropertyWindow(frame, wxSize(220, 500));
+    RecordingPaneHost paneHost;
+    PropertyWindow* window = new PropertyWindow(frame, paneHost, wxSize(220, 500));
     frame->Show();
     wxTheApp->ProcessIdle();
     for (auto _ : state)

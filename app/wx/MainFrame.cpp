@@ -5,7 +5,7 @@
 #include <wx/settings.h>
 
 #include "app/colorDialogPlacement.h"
-#include "app/keys/wx/historyKeyRouting.h"
+#include "app/keys/wx/keyRouting.h"
 #include "app/panes/wx/DocGraphExplorer.h"
 #include "app/panes/wx/ElementBrowser.h"
 #include "app/panes/wx/PropertyWindow.h"
@@ -124,7 +124,7 @@ MainFrame::MainFrame(wxWindow* parent, const wxSize& size)
     CreatePanes();
     CreateMenuBar();
     // Ctrl+Z and Ctrl+Y wherever the focus is, panes and floating panes included.
-    routeHistoryKeys(*this);
+    routeKeys(*this);
     // Bound rather than in the event table: the toolkit asks bound handlers
     // first, so this one sees every command before the command's handler.
     Bind(wxEVT_MENU, &MainFrame::OnCommandFirst, this);
@@ -210,6 +210,15 @@ WebDocumentView* MainFrame::OpenPage(WebHierarchicalElement* element, bool activ
     if (selected)
         RefreshViews(RefreshFlags::Selection);
     return view;
+}
+
+bool MainFrame::BringPageTabToFront(WebHierarchicalElement* page)
+{
+    if (!notebook)
+        return false;
+    WebDocumentView* before = notebook->GetCurrentPageView();
+    notebook->FindOrOpenPage(page, true, true);
+    return notebook->GetCurrentPageView() == before;
 }
 
 WebDocumentView* MainFrame::ShowPageTab(WebHierarchicalElement* element, bool activate, bool* selected)

@@ -4,7 +4,7 @@
 // the selection, the current tool, the view flags, the title with its
 // modified mark, and RefreshViews, the one refresh entry point after any
 // change. It is the editor's host and the undo manager's host while it
-// lives.
+// lives, and the host of the panes it makes (IPaneHost).
 //
 // It owns the open document (its one long-lived reference), the renderer
 // (the current renderer while the window lives) and the undo manager; its
@@ -28,6 +28,7 @@
 #include "app/DocumentSession.h"
 #include "app/documentCommandRules.h"
 #include "app/handover/wx/IHandoverWindow.h"
+#include "app/panes/wx/IPaneHost.h"
 #include "app/paste/ClipboardTransfer.h"
 #include "core/kelString.h"
 #include "dialogs/RememberedLook.h"
@@ -58,7 +59,8 @@ class MainFrame : public wxFrame,
                   public IUndoHost,
                   public IEditorHost,
                   public IDocumentSessionHost,
-                  public IHandoverWindow {
+                  public IHandoverWindow,
+                  public IPaneHost {
 public:
     using stringw = kel::core::stringw;
 
@@ -86,6 +88,7 @@ public:
     // main window finds the canvas its commands act on.
     WebDocumentEditor* GetCurrentCanvas() const;
     WebDocumentView* OpenPage(WebHierarchicalElement* element, bool activate) override;
+    bool BringPageTabToFront(WebHierarchicalElement* page) override;
     // After the page in front changed without a refresh (a tab clicked or
     // closed): the selection and the "Diagrams" pane follow it.
     void FollowPageInFront();
@@ -105,7 +108,7 @@ public:
     // asks, then RefreshViews brings every other view up to date. The document
     // session's changes arrive here too.
     void ApplyOutcome(const SEditOutcome& outcome) override;
-    void RefreshAllEditors();
+    void RefreshAllEditors() override;
 
     // ---- Selection (SelectionModel does the work; these refresh)
     SelectionModel& GetSelection() override { return selection; }

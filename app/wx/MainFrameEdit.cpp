@@ -11,7 +11,7 @@
 #include <wx/textentry.h>
 
 #include "app/DeleteAndSelectAll.h"
-#include "app/keys/wx/historyKeyRouting.h"
+#include "app/keys/wx/keyRouting.h"
 #include "app/panes/wx/DocGraphExplorer.h"
 #include "app/paste/PasteDroppedInputNote.h"
 #include "app/paste/wx/PasteInputHold.h"

@@ -14,6 +14,7 @@
 #include "app/panes/wx/paneWindows.h"
 #include "app/update/wx/UpdateCheckWindow.h"
 #include "app/wx/MainView.h"
+#include "app/wx/mainFrameWindows.h"
 #include "app/wx/urlOpening.h"
 #include "core/kelWxString.h"
 #include "editor/CommandIds.h"
@@ -170,28 +171,6 @@ MainView* createPageNotebook(MainFrame* frame)
     return new MainView(frame, ID_PAGE_NOTEBOOK);
 }
 
-DocGraphExplorer* createDocumentExplorer(MainFrame* frame)
-{
-    return new DocGraphExplorer(frame, false, false, true);
-}
-
-PropertyWindow* createPropertyWindow(MainFrame* frame)
-{
-    return new PropertyWindow(frame, frame->FromDIP(wxSize(220, 100)));
-}
-
-ToolSetPaletteManagerWindow* createToolsetHost(MainFrame* frame)
-{
-    return new ToolSetPaletteManagerWindow(frame);
-}
-
-ElementBrowser* createElementBrowser(MainFrame* frame)
-{
-    ElementBrowser* browser = new ElementBrowser(frame);
-    browser->SetSize(frame->FromDIP(wxSize(300, 400)));
-    return browser;
-}
-
 bool MainFrame::Show(bool show)
 {
     // The toolkit would hold the first show back until the window manager
@@ -208,8 +187,8 @@ void MainFrame::CreatePanes()
     mainToolbar = createMainToolbar(this);
     updatePanel = createUpdatePanel(this);
     notebook = createPageNotebook(this);
-    explorer = createDocumentExplorer(this);
-    propertyWindow = createPropertyWindow(this);
+    explorer = createDocumentExplorer(this, *this);
+    propertyWindow = createPropertyWindow(this, *this);
     toolsetHost = createToolsetHost(this);
     toolPalette = toolsetHost->GetPalette();
     elementBrowser = createElementBrowser(this);

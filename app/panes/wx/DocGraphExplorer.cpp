@@ -6,9 +6,8 @@
 #include <wx/menu.h>
 
 #include "app/panes/topRowScroll.h"
+#include "app/panes/wx/IPaneHost.h"
 #include "app/panes/wx/explorerIcons.h"
-#include "app/wx/MainFrame.h"
-#include "app/wx/MainView.h"
 #include "core/kelWxString.h"
 #include "document/UndoScope.h"
 #include "document/WebDocument.h"
@@ -48,10 +47,14 @@ wxBEGIN_EVENT_TABLE(DocGraphExplorer, wxTreeCtrl)
     EVT_SIZE(DocGraphExplorer::OnSize)
 wxEND_EVENT_TABLE()
 
-DocGraphExplorer::DocGraphExplorer(wxWindow* parent, bool browserOnly, bool deleteKey, bool editable)
+DocGraphExplorer::DocGraphExplorer(wxWindow* parent, IPaneHost& paneHost, bool browserOnly, bool deleteKey,
+                                   bool editable)
     : wxTreeCtrl(parent, wxID_ANY, wxDefaultPosition, parent ? parent->FromDIP(wxSize(150, 100)) : wxSize(150, 100),
                  wxTR_HAS_BUTTONS | (editable ? wxTR_EDIT_LABELS : 0), wxDefaultValidator, "DocGraphExplorer"),
-      browserOnly(browserOnly), deleteKey(deleteKey), editable(editable)
+      paneHost(paneHost),
+      browserOnly(browserOnly),
+      deleteKey(deleteKey),
+      editable(editable)
 {
     CreateImageList();
     RefreshTree();
@@ -346,13 +349,7 @@ void DocGraphExplorer::OnSelectionChanged(wxTreeEvent&)
 
 bool DocGraphExplorer::OpenPageTab(WebHierarchicalElement* page)
 {
-    MainFrame* frame = getMainFrame();
-    MainView* notebook = frame ? frame->GetMainView() : nullptr;
-    if (!notebook)
-        return false;
-    WebDocumentView* before = notebook->GetCurrentPageView();
-    notebook->FindOrOpenPage(page, true, true);
-    return notebook->GetCurrentPageView() == before;
+    return paneHost.BringPageTabToFront(page);
 }
 
 void DocGraphExplorer::OnItemActivated(wxTreeEvent& event)

@@ -5,6 +5,9 @@
 // and the element browser (the current page's nodes; select, and Delete
 // removes the selected element).
 //
+// It reaches the main window through the editor's host (the document, the
+// selection, RefreshViews) and the pane host it is given (a page's tab).
+//
 // It owns no model data: ExplorerTreeModel says what to show, and every
 // change of the document reaches the tree as a rebuild asked for by the main
 // window's RefreshViews (the items stay when the elements listed and their
@@ -25,17 +28,19 @@
 #include "app/panes/ExplorerTreeModel.h"
 #include "app/panes/PaneRebuildSchedule.h"
 
+class IPaneHost;
 class WebDocument;
 class WebHierarchicalElement;
 class wxMenu;
 
 class DocGraphExplorer : public wxTreeCtrl {
 public:
+    // paneHost: the main window, which shows the pages opened here.
     // browserOnly: the element browser (no opening, dragging or context
     // menu; the selection stays here unless synced); deleteKey: Delete
     // removes the selected element; editable: labels of pages and folders
     // can be edited in place.
-    DocGraphExplorer(wxWindow* parent, bool browserOnly, bool deleteKey, bool editable);
+    DocGraphExplorer(wxWindow* parent, IPaneHost& paneHost, bool browserOnly, bool deleteKey, bool editable);
     ~DocGraphExplorer() override;
     DocGraphExplorer(const DocGraphExplorer&) = delete;
     DocGraphExplorer& operator=(const DocGraphExplorer&) = delete;
@@ -143,13 +148,14 @@ private:
     bool IsInOpenBranch(const wxTreeItemId& item) const;
     // The model item of a tree item, or -1.
     int FindItemIndex(const wxTreeItemId& item) const;
-    // The page under the tab notebook opened or activated; true when its
-    // tab already was the current one.
+    // The page's tab brought to the front; true when its tab already was
+    // the current one.
     bool OpenPageTab(WebHierarchicalElement* page);
     // The Delete key of the element browser; false when it was not ours.
     bool DeleteSelectedElement();
     void ShowContextMenu(WebHierarchicalElement* element);
 
+    IPaneHost& paneHost;
     ExplorerTreeModel model;
     std::vector<wxTreeItemId> items; // the tree item of each model item
     wxTreeItemId dragItem;

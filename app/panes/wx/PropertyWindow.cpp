@@ -9,9 +9,9 @@
 
 #include "app/colorDialogPlacement.h"
 #include "app/panes/wx/HTMLColorProperty.h"
+#include "app/panes/wx/IPaneHost.h"
 #include "app/panes/wx/ImageFileProperty.h"
 #include "app/panes/wx/LongTextProperty.h"
-#include "app/wx/MainFrame.h"
 #include "core/kelTimer.h"
 #include "core/kelWxString.h"
 #include "dialogs/FloatColorSelectionPane.h"
@@ -89,12 +89,13 @@ wxBEGIN_EVENT_TABLE(PropertyWindow, wxPropertyGridManager)
     EVT_TIMER(ID_PROPERTY_REBUILD_TIMER, PropertyWindow::OnRefreshTimer)
 wxEND_EVENT_TABLE()
 
-PropertyWindow::PropertyWindow(wxWindow* parent, const wxSize& size)
+PropertyWindow::PropertyWindow(wxWindow* parent, IPaneHost& paneHost, const wxSize& size)
     // No centred splitter: the label column keeps the width set here, or the
     // one the user drags it to, whatever the pane's width.
     // The grid's own tooltips are off: it leaves the tip of an earlier cut
     // cell in place over any cell that fits, the one being edited included.
     : wxPropertyGridManager(parent, kWindowId, wxDefaultPosition, size, wxPG_HIDE_MARGIN, "wxPropertyGridManager"),
+      paneHost(paneHost),
       refreshTimer(this, ID_PROPERTY_REBUILD_TIMER)
 {
     AddPage(wxString());
@@ -360,11 +361,10 @@ void PropertyWindow::OnPropertyChanged(wxPropertyGridEvent& event)
 
 void PropertyWindow::AfterChange(const SEditOutcome& outcome)
 {
-    MainFrame* frame = getMainFrame();
-    if (!outcome || !frame)
+    if (!outcome)
         return;
     keepView = true;
-    frame->ApplyOutcome(outcome);
+    paneHost.ApplyOutcome(outcome);
     keepView = false;
 }
 
@@ -430,8 +430,7 @@ void PropertyWindow::OnTransientColorChanged(const kel::video::SColorf& newColou
     PropertyGridModel model(editorHost().GetSelection());
     if (model.pickColour(IndexOfProperty(property), name.c_str(), picked)) {
         // Only the pages are redrawn; the grid keeps its rows while the popup is open.
-        if (MainFrame* frame = getMainFrame())
-            frame->RefreshAllEditors();
+        paneHost.RefreshAllEditors();
     }
 }
 

@@ -2,8 +2,8 @@
 // The property window: a property grid with one row per property of the
 // primary selected element, made by PropertyGridModel, which also writes
 // every edit back (one undo step, copied to the other selected nodes). After
-// an edit the window asks the main window to refresh every view, and that
-// refresh shows the rows again.
+// an edit the window hands its outcome to its pane host, the main window,
+// whose refresh of every view shows the rows again.
 //
 // Showing rows again rebuilds the grid only when they differ from those shown
 // in more than their values (another kind of element, another set of
@@ -36,6 +36,7 @@
 #include "dialogs/IColorTransientWindowChangeReceiver.h"
 
 class FloatColorSelectionTransientWindow;
+class IPaneHost;
 class wxPGProperty;
 class wxPropertyGridEvent;
 
@@ -55,7 +56,8 @@ public:
     static constexpr int kCellTextGap = 6;
     static constexpr int kSubRowIndent = 10;
 
-    PropertyWindow(wxWindow* parent, const wxSize& size);
+    // paneHost: the main window, which applies the edits made here.
+    PropertyWindow(wxWindow* parent, IPaneHost& paneHost, const wxSize& size);
     ~PropertyWindow() override;
     PropertyWindow(const PropertyWindow&) = delete;
     PropertyWindow& operator=(const PropertyWindow&) = delete;
@@ -63,7 +65,7 @@ public:
     // Shows the properties of the current selection again (after the
     // timer while the grid's own change is handled).
     void RefreshProperties();
-    // After an edit: the main window applies its outcome (every view
+    // After an edit: the pane host applies its outcome (every view
     // refreshed), this grid keeping its scroll position.
     void AfterChange(const SEditOutcome& outcome);
     // What is typed into the selected row and not yet entered is entered, as
@@ -119,6 +121,7 @@ private:
     SEditOutcome ApplyRow(PropertyGridModel& model, int index, wxPGProperty* property);
     int IndexOfProperty(const wxPGProperty* property) const;
 
+    IPaneHost& paneHost;
     // The layout of the rows of the last rebuild or update (their texts are
     // dropped), the grid's "Type" row of the first of them.
     std::vector<SPropertyRow> shownRows;

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/panes/wx/paneWindows.h"
 #include "app/update/wx/UpdateCheckWindow.h"
+#include "app/wx/mainFrameWindows.h"
 #include "app/wx/urlOpening.h"
 #include "tests/app/wx/main_frame_fixture.h"
 #include "tests/support/ScriptedHttpServer.h"

@@ -32,7 +32,7 @@
 
 #include "core/kelTypes.h"
 
-namespace historyKeys {
+namespace keyRoutes {
 
 // A key press as the toolkit reports it before any window handles it.
 struct SKeyPress {
@@ -95,4 +95,4 @@ struct SMenuShortcut {
 // a letter; 0 when it is none of them.
 int commandOfShortcut(const SKeyPress& key, const std::vector<SMenuShortcut>& shortcuts);
 
-} // namespace historyKeys
+} // namespace keyRoutes

@@ -1,4 +1,4 @@
-#include "app/keys/wx/historyKeyRouting.h"
+#include "app/keys/wx/keyRouting.h"
 
 #include <wx/aui/framemanager.h>
 // After the manager, which it needs declared first.
@@ -19,7 +19,7 @@
 // GTK before Xlib, whose macros (None, Status) would rewrite its declarations.
 #include <gtk/gtk.h>
 
-#include "app/keys/historyKeys.h"
+#include "app/keys/keyRoutes.h"
 #include "app/keys/shortcutLetters.h"
 #include "editor/CommandIds.h"
 #include "editor/wx/InDocumentTextEditorCtrl.h"
@@ -32,7 +32,7 @@ namespace {
 
 // A key press with the letter it stands for in a shortcut.
 struct SShortcutKey {
-    historyKeys::SKeyPress key;
+    keyRoutes::SKeyPress key;
     // The key's own symbol is not Latin: its letter came from the layout, and
     // the toolkit finds no menu shortcut for it.
     bool letterFromLayout = false;
@@ -60,7 +60,7 @@ std::vector<kel::u32> groupKeysymsOf(kel::u32 keycode)
 SShortcutKey shortcutKeyOf(const wxKeyEvent& event)
 {
     SShortcutKey shortcut;
-    historyKeys::SKeyPress& key = shortcut.key;
+    keyRoutes::SKeyPress& key = shortcut.key;
     key.keyCode = event.GetKeyCode();
     const int modifiers = event.GetModifiers();
     key.control = (modifiers & wxMOD_CONTROL) != 0;
@@ -103,7 +103,7 @@ void undoInField(wxWindow* focus, bool redo)
 }
 
 // The shortcuts of menu's items and its submenus' items, in menu order.
-void collectShortcuts(wxMenu& menu, std::vector<historyKeys::SMenuShortcut>& shortcuts)
+void collectShortcuts(wxMenu& menu, std::vector<keyRoutes::SMenuShortcut>& shortcuts)
 {
     for (wxMenuItem* item : menu.GetMenuItems()) {
         if (wxMenu* sub = item->GetSubMenu()) {
@@ -113,7 +113,7 @@ void collectShortcuts(wxMenu& menu, std::vector<historyKeys::SMenuShortcut>& sho
         const std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
         if (!accel)
             continue;
-        historyKeys::SMenuShortcut shortcut;
+        keyRoutes::SMenuShortcut shortcut;
         shortcut.command = item->GetId();
         shortcut.key.keyCode = accel->GetKeyCode();
         shortcut.key.control = (accel->GetFlags() & wxACCEL_CTRL) != 0;
@@ -124,9 +124,9 @@ void collectShortcuts(wxMenu& menu, std::vector<historyKeys::SMenuShortcut>& sho
 }
 
 // The menu bar's shortcuts, in menu order; none without a menu bar.
-std::vector<historyKeys::SMenuShortcut> menuShortcuts(wxWindow& frame)
+std::vector<keyRoutes::SMenuShortcut> menuShortcuts(wxWindow& frame)
 {
-    std::vector<historyKeys::SMenuShortcut> shortcuts;
+    std::vector<keyRoutes::SMenuShortcut> shortcuts;
     auto* top = dynamic_cast<wxFrame*>(&frame);
     if (wxMenuBar* bar = top ? top->GetMenuBar() : nullptr)
         for (size_t i = 0; i < bar->GetMenuCount(); ++i)
@@ -155,9 +155,9 @@ bool runMenuItem(wxWindow& frame, int command)
 // Runs the menu bar's item whose shortcut key is, as the menu's own shortcut
 // would in the main window; false when no enabled item has it. The item's
 // label, and so its shortcut, is the one of the language the menus speak.
-bool runMenuShortcut(wxWindow& frame, const historyKeys::SKeyPress& key)
+bool runMenuShortcut(wxWindow& frame, const keyRoutes::SKeyPress& key)
 {
-    return runMenuItem(frame, historyKeys::commandOfShortcut(key, menuShortcuts(frame)));
+    return runMenuItem(frame, keyRoutes::commandOfShortcut(key, menuShortcuts(frame)));
 }
 
 // Whether a key typed in window was typed in one of the main window's
@@ -170,12 +170,12 @@ bool isFloatingPane(const wxWindow& frame, wxWindow* window)
 
 // The window the key was typed in: the main window or one of its floating
 // panes, or another window it owns.
-historyKeys::KeyWindow keyWindowOf(const wxWindow& frame, wxWindow* window)
+keyRoutes::KeyWindow keyWindowOf(const wxWindow& frame, wxWindow* window)
 {
     const wxWindow* top = window ? wxGetTopLevelParent(window) : nullptr;
     if (!top || top == &frame || isFloatingPane(frame, window))
-        return historyKeys::KeyWindow::MAIN_WINDOW;
-    return historyKeys::KeyWindow::OTHER;
+        return keyRoutes::KeyWindow::MAIN_WINDOW;
+    return keyRoutes::KeyWindow::OTHER;
 }
 
 // The accelerator groups of menu and its submenus: GTK keeps a menu's
@@ -217,11 +217,11 @@ void serveMenuShortcuts(wxWindow& frame, wxWindow& floating)
 
 void onCharHook(wxWindow& frame, wxKeyEvent& event)
 {
-    using historyKeys::KeyRoute;
+    using keyRoutes::KeyRoute;
     wxWindow* focus = wxWindow::FindFocus();
     const SShortcutKey shortcut = shortcutKeyOf(event);
     auto* origin = dynamic_cast<wxWindow*>(event.GetEventObject());
-    historyKeys::SKeyPlace place;
+    keyRoutes::SKeyPlace place;
     wxWindow* typedIn = origin ? origin : focus;
     place.window = keyWindowOf(frame, typedIn);
     place.typingInField = isTypingInField(focus);
@@ -229,7 +229,7 @@ void onCharHook(wxWindow& frame, wxKeyEvent& event)
     // Before the toolkit looks for the key's shortcut, after the control.
     if (isFloatingPane(frame, typedIn))
         serveMenuShortcuts(frame, *wxGetTopLevelParent(typedIn));
-    switch (historyKeys::routeOf(shortcut.key, place)) {
+    switch (keyRoutes::routeOf(shortcut.key, place)) {
     case KeyRoute::PASS_ON:
         event.Skip();
         return;
@@ -299,7 +299,7 @@ bool isTypingInField(const wxWindow* focus)
     return entry && entry->IsEditable() && typed.window.get() == focus && entry->GetValue() == typed.text;
 }
 
-void routeHistoryKeys(wxWindow& frame)
+void routeKeys(wxWindow& frame)
 {
     frame.Bind(wxEVT_CHAR_HOOK, [&frame](wxKeyEvent& event) { onCharHook(frame, event); });
     // Every text change of the frame's fields comes up to it.
@@ -308,12 +308,12 @@ void routeHistoryKeys(wxWindow& frame)
 
 int menuCommandOfKey(wxWindow& frame, kel::u32 keysym, kel::u32 keycode, int modifiers)
 {
-    historyKeys::SKeyPress key;
+    keyRoutes::SKeyPress key;
     key.control = (modifiers & wxMOD_CONTROL) != 0;
     key.shift = (modifiers & wxMOD_SHIFT) != 0;
     key.alt = (modifiers & wxMOD_ALT) != 0;
     key.keyCode = shortcutLetters::latinLetterOf(keysym);
     if (key.keyCode == 0 && key.control)
         key.keyCode = shortcutLetters::shortcutLetterOf(keysym, keycode, groupKeysymsOf(keycode));
-    return key.keyCode == 0 ? 0 : historyKeys::commandOfShortcut(key, menuShortcuts(frame));
+    return key.keyCode == 0 ? 0 : keyRoutes::commandOfShortcut(key, menuShortcuts(frame));
 }

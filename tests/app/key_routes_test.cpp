@@ -7,17 +7,17 @@
 
 #include <vector>
 
-#include "app/keys/historyKeys.h"
+#include "app/keys/keyRoutes.h"
 
 namespace {
 
-using historyKeys::commandOfShortcut;
-using historyKeys::KeyRoute;
-using historyKeys::KeyWindow;
-using historyKeys::routeOf;
-using historyKeys::SKeyPlace;
-using historyKeys::SKeyPress;
-using historyKeys::SMenuShortcut;
+using keyRoutes::commandOfShortcut;
+using keyRoutes::KeyRoute;
+using keyRoutes::KeyWindow;
+using keyRoutes::routeOf;
+using keyRoutes::SKeyPlace;
+using keyRoutes::SKeyPress;
+using keyRoutes::SMenuShortcut;
 
 SKeyPress ctrl(kel::s32 keyCode)
 {
@@ -50,7 +50,7 @@ SKeyPlace mainWindow(bool typing)
 
 constexpr kel::s32 kDelete = 127;
 
-TEST(HistoryKeysTest, CtrlZAndCtrlYAreTheDocumentsUnlessAFieldIsBeingTyped)
+TEST(KeyRoutesTest, CtrlZAndCtrlYAreTheDocumentsUnlessAFieldIsBeingTyped)
 {
     SKeyPress ctrlShiftZ = ctrl('Z');
     ctrlShiftZ.shift = true;
@@ -88,7 +88,7 @@ TEST(HistoryKeysTest, CtrlZAndCtrlYAreTheDocumentsUnlessAFieldIsBeingTyped)
 // shortcuts): none is matched here, so a control keeps what it uses. A
 // letter a layout gave is one the menu bar does not know: it is matched
 // here, also in a field, whose Edit commands serve it. A popup's keys never.
-TEST(HistoryKeysTest, OnlyALetterALayoutGaveIsMatchedToTheMenusHere)
+TEST(KeyRoutesTest, OnlyALetterALayoutGaveIsMatchedToTheMenusHere)
 {
     SKeyPress ctrlShiftS = ctrl('S');
     ctrlShiftS.shift = true;
@@ -127,7 +127,7 @@ TEST(HistoryKeysTest, OnlyALetterALayoutGaveIsMatchedToTheMenusHere)
         EXPECT_EQ(routeOf(c.key, c.at), c.route) << c.what;
 }
 
-TEST(HistoryKeysTest, AKeyRunsTheFirstMenuCommandWhoseShortcutItIs)
+TEST(KeyRoutesTest, AKeyRunsTheFirstMenuCommandWhoseShortcutItIs)
 {
     SKeyPress ctrlShiftS = ctrl('S');
     ctrlShiftS.shift = true;

@@ -1,6 +1,6 @@
 #pragma once
 // The keys with Ctrl wherever the keyboard focus is in the main window or in
-// a window it owns, docked or floating (historyKeys says where each goes).
+// a window it owns, docked or floating (keyRoutes says where each goes).
 //
 // The toolkit hands a key pressed in one of the program's windows, in this
 // order, to: the char hook of the window's frame, and then of the main
@@ -27,10 +27,10 @@
 
 class wxWindow;
 
-// Catches the history keys and the menu bar's shortcuts typed under a layout
+// Catches Undo and Redo and the menu bar's shortcuts typed under a layout
 // that is not Latin, for frame and the windows it owns, and lends frame's
 // menu bar's shortcuts to its floating panes.
-void routeHistoryKeys(wxWindow& frame);
+void routeKeys(wxWindow& frame);
 
 // True while focus is a text field holding typed text it has not committed:
 // a property grid's editor with a typed value, a tree label or a toolbar

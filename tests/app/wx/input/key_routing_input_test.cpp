@@ -197,15 +197,15 @@ private:
     std::vector<int> ids;
 };
 
-class HistoryKeysInputTest : public MainFrameFixture {
+class KeyRoutingInputTest : public MainFrameFixture {
 protected:
-    HistoryKeysInputTest()
+    KeyRoutingInputTest()
     {
         DocGraphExplorer::SetMenuPresenterForTesting(&chooseDelete);
         menusShown = 0;
         populate();
     }
-    ~HistoryKeysInputTest() override { DocGraphExplorer::SetMenuPresenterForTesting(nullptr); }
+    ~KeyRoutingInputTest() override { DocGraphExplorer::SetMenuPresenterForTesting(nullptr); }
 
     // The window's document: a shape on its first page, and a second page.
     void populate()
@@ -426,7 +426,7 @@ protected:
 
 } // namespace
 
-TEST_F(HistoryKeysInputTest, CtrlZAndCtrlYWorkWhereTheStepLeftTheFocus)
+TEST_F(KeyRoutingInputTest, CtrlZAndCtrlYWorkWhereTheStepLeftTheFocus)
 {
     const struct {
         const char* where;
@@ -475,7 +475,7 @@ TEST_F(HistoryKeysInputTest, CtrlZAndCtrlYWorkWhereTheStepLeftTheFocus)
     }
 }
 
-TEST_F(HistoryKeysInputTest, AFieldBeingTypedIntoKeepsItsKeys)
+TEST_F(KeyRoutingInputTest, AFieldBeingTypedIntoKeepsItsKeys)
 {
     commitBorderWidth();
     ASSERT_EQ(shape->getBorderWidth(), 4);
@@ -508,7 +508,7 @@ TEST_F(HistoryKeysInputTest, AFieldBeingTypedIntoKeepsItsKeys)
 
 // Every kind of field keeps Ctrl+Z and Ctrl+Y while it holds typed text: the
 // document keeps both its steps, and the field what was typed.
-TEST_F(HistoryKeysInputTest, CtrlZAndCtrlYInAFieldBeingTypedLeaveTheDocumentAndTheText)
+TEST_F(KeyRoutingInputTest, CtrlZAndCtrlYInAFieldBeingTypedLeaveTheDocumentAndTheText)
 {
     frame->OpenPage(page, true);
     auto* line = new WebDocumentLineNode(page, nullptr, ETI_LINE);
@@ -575,7 +575,7 @@ TEST_F(HistoryKeysInputTest, CtrlZAndCtrlYInAFieldBeingTypedLeaveTheDocumentAndT
 // menu shortcut names. The key counts as the Latin letter it carries in the
 // layout's Latin group (the US layout's on the test display): Undo, Redo, Cut,
 // Copy and Paste run on the canvas.
-TEST_F(HistoryKeysInputTest, TheEditKeysWorkByTheirLatinLetterWhenGtkGivesACyrillicOne)
+TEST_F(KeyRoutingInputTest, TheEditKeysWorkByTheirLatinLetterWhenGtkGivesACyrillicOne)
 {
     frame->OpenPage(page, true);
     const int original = shape->getBorderWidth();
@@ -639,7 +639,7 @@ TEST_F(HistoryKeysInputTest, TheEditKeysWorkByTheirLatinLetterWhenGtkGivesACyril
 // with the key of Z undoes on the canvas and in Properties, with US and
 // Russian groups in either order, with German and Russian ones (whose Z key
 // is the US layout's Y key), and with Russian alone.
-TEST_F(HistoryKeysInputTest, CtrlZUndoesByTheKeyOfZUnderARussianLayout)
+TEST_F(KeyRoutingInputTest, CtrlZUndoesByTheKeyOfZUnderARussianLayout)
 {
     const struct {
         const char* layout;
@@ -682,7 +682,7 @@ TEST_F(HistoryKeysInputTest, CtrlZUndoesByTheKeyOfZUnderARussianLayout)
 // Cancel keeps everything), and Save writes the file unasked. The focused
 // control sees each key first: the Element Browser's tree, as GTK's trees
 // do, takes Ctrl+N as its own key for the next row, docked or floating.
-TEST_F(HistoryKeysInputTest, TheMenusShortcutsRunFromEveryFloatingPane)
+TEST_F(KeyRoutingInputTest, TheMenusShortcutsRunFromEveryFloatingPane)
 {
     const std::string path = saveToFile();
     int width = 10;
@@ -767,7 +767,7 @@ TEST_F(HistoryKeysInputTest, TheMenusShortcutsRunFromEveryFloatingPane)
 // in Properties after a committed value it deletes the selected shape, in
 // one step that undo gives back; in a field being typed into it deletes a
 // character and nothing of the document.
-TEST_F(HistoryKeysInputTest, DeleteInPropertiesDeletesTheSelectionDockedAndFloating)
+TEST_F(KeyRoutingInputTest, DeleteInPropertiesDeletesTheSelectionDockedAndFloating)
 {
     ReceivedCommands received(frame, {ID_EDIT_DELETE});
     for (const bool floating : {false, true}) {
@@ -811,7 +811,7 @@ TEST_F(HistoryKeysInputTest, DeleteInPropertiesDeletesTheSelectionDockedAndFloat
 // control lets it go, in a floating pane as in the main window: the Element
 // Browser deletes its row itself, and the Diagrams tree, which has no Delete
 // of its own, leaves the key to the menu, whose Delete removes the page.
-TEST_F(HistoryKeysInputTest, DeleteInAPaneIsItsControlsFirstFloatingAsDocked)
+TEST_F(KeyRoutingInputTest, DeleteInAPaneIsItsControlsFirstFloatingAsDocked)
 {
     const struct {
         const char* where;
@@ -854,7 +854,7 @@ TEST_F(HistoryKeysInputTest, DeleteInAPaneIsItsControlsFirstFloatingAsDocked)
 // A key typed in the floating Diagrams pane leaves its context menu as it is
 // docked: Delete chosen there (from the real menu, with its keys) deletes the
 // page the menu was opened on, once, in one step that undo gives back.
-TEST_F(HistoryKeysInputTest, ADiagramsContextMenuDeleteDeletesItsPageAfterAKeyTypedFloating)
+TEST_F(KeyRoutingInputTest, ADiagramsContextMenuDeleteDeletesItsPageAfterAKeyTypedFloating)
 {
     DocGraphExplorer::SetMenuPresenterForTesting(nullptr);
     floatPane(diagrams());
@@ -900,7 +900,7 @@ TEST_F(HistoryKeysInputTest, ADiagramsContextMenuDeleteDeletesItsPageAfterAKeyTy
 // Save writes, docked and floating: one undo step, as Return gives, and the
 // saved file holds it. A value the row refuses is told and nothing is
 // written.
-TEST_F(HistoryKeysInputTest, ATypedPropertiesValueIsSavedByCtrlSDockedAndFloating)
+TEST_F(KeyRoutingInputTest, ATypedPropertiesValueIsSavedByCtrlSDockedAndFloating)
 {
     const std::string path = saveToFile();
     frame->OpenPage(page, true);
@@ -959,7 +959,7 @@ TEST_F(HistoryKeysInputTest, ATypedPropertiesValueIsSavedByCtrlSDockedAndFloatin
 // enters the typed value first, as its one undo step, before it asks or
 // writes anything: what each first question sees is the entered value.
 // Closing asks to save a change that exists only once the value is entered.
-TEST_F(HistoryKeysInputTest, EveryCommandThatWritesOrClosesEntersTheTypedValueFirst)
+TEST_F(KeyRoutingInputTest, EveryCommandThatWritesOrClosesEntersTheTypedValueFirst)
 {
     saveToFile();
     // The recent file the menu's first entry opens.
@@ -1022,7 +1022,7 @@ TEST_F(HistoryKeysInputTest, EveryCommandThatWritesOrClosesEntersTheTypedValueFi
 // A text field of floating Properties being typed into keeps Ctrl+A, Ctrl+C,
 // Ctrl+V and Ctrl+X: they act on its text, the Edit menu's commands never
 // run, and the document keeps its nodes.
-TEST_F(HistoryKeysInputTest, AFieldInAFloatingPaneKeepsItsClipboardKeys)
+TEST_F(KeyRoutingInputTest, AFieldInAFloatingPaneKeepsItsClipboardKeys)
 {
     floatPane(properties());
     frame->OpenPage(page, true);
@@ -1079,7 +1079,7 @@ TEST_F(HistoryKeysInputTest, AFieldInAFloatingPaneKeepsItsClipboardKeys)
 // key that carries its letter runs it under a layout that is not Latin: in
 // German, Ctrl+S from floating Properties saves, with the Latin keyboard and
 // with Russian alone.
-TEST_F(HistoryKeysInputTest, GermanFloatingPropertiesSaveByCtrlSUnderEveryLayout)
+TEST_F(KeyRoutingInputTest, GermanFloatingPropertiesSaveByCtrlSUnderEveryLayout)
 {
     if (ranInFreshProcess())
         return;

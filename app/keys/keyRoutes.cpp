@@ -1,6 +1,6 @@
-#include "app/keys/historyKeys.h"
+#include "app/keys/keyRoutes.h"
 
-namespace historyKeys {
+namespace keyRoutes {
 
 namespace {
 
@@ -72,4 +72,4 @@ int commandOfShortcut(const SKeyPress& key, const std::vector<SMenuShortcut>& sh
     return 0;
 }
 
-} // namespace historyKeys
+} // namespace keyRoutes
