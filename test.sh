@@ -4,9 +4,10 @@
 #   ./test.sh --sanitize    AddressSanitizer + UBSan build in build-asan/, all tests
 #   ./test.sh --fuzz SECS   clang + libFuzzer build in build-fuzz/, each fuzz target explores for SECS
 #                           seconds from a random seed (a finding goes into the corpus with its fix)
-#   ./test.sh --fuzz-check  the same build; each fuzz target runs its committed corpus and a fixed
-#                           set of variants of it: the same commit gives the same answer; then the
-#                           leak check's cases (CTest leaks.*) under the virtual display (CI runs this)
+#   ./test.sh --fuzz-check  the same build; every source and header compiled on its own for its
+#                           syntax (target alone); each fuzz target runs its committed corpus and a
+#                           fixed set of variants of it: the same commit gives the same answer; then
+#                           the leak check's cases (CTest leaks.*) under the virtual display (CI runs this)
 #   -j N, --jobs N          build and test with N jobs (default: SKEMIO_JOBS, else every core)
 # Each test stage's log is kept in <build folder>/test-logs/ (see the end of the run).
 set -euo pipefail
@@ -87,6 +88,15 @@ case "$mode" in
     trap 'exit 130' INT
     trap 'exit 143' TERM
     status=0
+    if [ "$mode" = fuzz-check ]; then
+      # The unity batches let a file that misses an include compile while a neighbour in its
+      # batch has it (tests/checks/compile_alone.cmake). Every failure is shown, not the first.
+      echo "== every source and header compiled alone"
+      if ! cmake --build build-fuzz -j "$jobs" --target alone -- -k 0; then
+        echo "FAILED: a source or header above does not compile on its own: include what it uses"
+        status=1
+      fi
+    fi
     count=0
     failed=0
     for target in build-fuzz/tests/fuzz/fuzz_*; do
