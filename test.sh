@@ -4,9 +4,10 @@
 #   ./test.sh --sanitize    AddressSanitizer + UBSan build in build-asan/, all tests
 #   ./test.sh --fuzz SECS   clang + libFuzzer build in build-fuzz/, each fuzz target explores for SECS
 #                           seconds from a random seed (a finding goes into the corpus with its fix)
-#   ./test.sh --fuzz-check  the same build; each fuzz target runs its committed corpus and a fixed
-#                           set of variants of it: the same commit gives the same answer; then the
-#                           leak check's cases (CTest leaks.*) under the virtual display (CI runs this)
+#   ./test.sh --fuzz-check  the same build; every source and header compiled on its own for its
+#                           syntax (target alone); each fuzz target runs its committed corpus and a
+#                           fixed set of variants of it: the same commit gives the same answer; then
+#                           the leak check's cases (CTest leaks.*) under the virtual display (CI runs this)
 #   -j N, --jobs N          build and test with N jobs (default: SKEMIO_JOBS, else every core)
 # Each test stage's log is kept in <build folder>/test-logs/ (see the end of the run).
 set -euo pipefail
@@ -83,10 +84,21 @@ case "$mode" in
     # runs), so the corpus in the source tree stays as committed; the folder goes however
     # the run ends.
     work=""
-    trap '[ -z "$work" ] || rm -rf "$work"' EXIT
+    alone=""
+    trap '[ -z "$work" ] || rm -rf "$work"; [ -z "$alone" ] || kill "$alone" 2>/dev/null || true' EXIT
     trap 'exit 130' INT
     trap 'exit 143' TERM
     status=0
+    if [ "$mode" = fuzz-check ]; then
+      # The unity batches let a file that misses an include compile while a neighbour in its
+      # batch has it, so every source and header is compiled on its own as well
+      # (tests/checks/compile_alone.cmake). The fuzz targets below run one at a time: this
+      # runs beside them, on the cores they leave idle, and its output waits in a log until
+      # they are done. It is ninja itself, which takes its compiles with it when stopped.
+      echo "== every source and header compiled alone, beside the fuzz targets (build-fuzz/alone.log)"
+      ninja -C build-fuzz -j "$jobs" -k 0 alone > build-fuzz/alone.log 2>&1 &
+      alone=$!
+    fi
     count=0
     failed=0
     for target in build-fuzz/tests/fuzz/fuzz_*; do
@@ -134,6 +146,16 @@ case "$mode" in
       echo "== leak check with tests/lsan.supp"
       xvfb-run -a -s "-screen 0 1920x1080x24" \
         ctest --test-dir build-fuzz -L '^leaks$' --output-on-failure --timeout 300 || status=1
+      echo "== every source and header compiled alone"
+      if wait "$alone"; then
+        echo "each compiles on its own"
+      else
+        # Every failure with the compiler's messages, not the first alone; no progress lines.
+        grep -v '^\[[0-9]*/[0-9]*\] ' build-fuzz/alone.log || true
+        echo "FAILED: a source or header above does not compile on its own: include what it uses"
+        status=1
+      fi
+      alone=""
     fi
     exit $status ;;
 esac

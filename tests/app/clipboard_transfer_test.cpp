@@ -657,8 +657,11 @@ TEST_F(ClipboardTest, ElementsTooDeepForTheTargetAreLeftOut)
 // A stream of one shape with the parts the malformed cases change.
 class ClipboardBadStreams : public ClipboardTest {
 protected:
+    // A stream shorter than the case takes it to be fails the case here, before a write
+    // past its end.
     static void putS32(std::vector<char>& b, size_t at, kel::s32 v)
     {
+        ASSERT_LE(at + 4, b.size()) << "no four bytes at " << at;
         for (int i = 0; i < 4; ++i)
             b[at + i] = static_cast<char>((static_cast<kel::u32>(v) >> (8 * i)) & 0xFF);
     }

@@ -12,7 +12,6 @@
 //       [&](wxMenu& menu, wxUIActionSimulator& keys) { keys.Char(WXK_DOWN); keys.Char(WXK_RETURN); });
 //
 // A program that uses it links the X11 client library.
-#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
@@ -22,6 +21,9 @@
 #include <functional>
 
 #include "tests/support/WindowDriving.h"
+
+// Last: Xlib's macros (None, Status, Bool) would rewrite the headers after it.
+#include <X11/Xlib.h>
 
 namespace menukeys {
 
