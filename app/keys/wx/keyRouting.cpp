@@ -192,11 +192,12 @@ void collectAccelGroups(wxMenu& menu, std::vector<GtkAccelGroup*>& groups)
 }
 
 // The menu bar's shortcuts lent to a floating pane's frame, so that they run
-// there as in the main window and in the same order. GTK asks the focused
-// control first, then the accelerator groups attached to the control's own
-// top-level window, whose menu bar's groups the toolkit attaches to the main
-// window alone. The toolkit's accelerator table of a window would not do: it
-// is asked before the focused control sees the key. Each group is attached
+// there as in the main window and in the same order. The toolkit's top-level
+// window gives a key to the focused control first and only then asks the GTK
+// accelerator groups attached to it (plain GTK would ask the groups first);
+// the menu bar's groups are attached to the main window alone. The toolkit's
+// accelerator table of a window would not do: it is asked before the focused
+// control sees the key. Each group is attached
 // once; a frame takes new ones when the menus are rebuilt, and lets all of
 // them go when it is destroyed.
 void serveMenuShortcuts(wxWindow& frame, wxWindow& floating)
