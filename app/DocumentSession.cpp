@@ -500,6 +500,10 @@ void DocumentSession::MarkSaved()
 {
     UndoManager* undo = UndoManager::getInstance(false);
     savedStepSerial = undo ? undo->getLastClosedStepSerial() : 0;
+    // Typing on after the save is a change of its own, which undo takes
+    // back to what was written.
+    if (undo)
+        undo->sealLastClosedStep();
     // The file just written is the one the next Save may write over unasked.
     ownFile = document && !document->getFilePath().empty() ? kel::io::readFileIdentity(document->getFilePath().c_str())
                                                            : kel::io::SFileIdentity();

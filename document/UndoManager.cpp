@@ -195,6 +195,12 @@ kel::u64 UndoManager::getLastClosedStepSerial()
     return step ? step->serial : 0;
 }
 
+void UndoManager::sealLastClosedStep()
+{
+    if (SUndoStep* step = getLastClosedStep())
+        step->sealed = true;
+}
+
 // ---- steps ----------------------------------------------------------------
 
 void UndoManager::beginStep()
@@ -204,6 +210,8 @@ void UndoManager::beginStep()
     ++nesting;
     if (nesting > 1)
         return;
+    // The step about to open is not in the list yet: the newest one is closed.
+    closedSerialAtBegin = undoSteps.empty() ? 0 : undoSteps.back()->serial;
     std::unique_ptr<SUndoStep> step(new SUndoStep);
     step->setCreationTime(now());
     undoSteps.push_back(std::move(step));
@@ -233,6 +241,10 @@ void UndoManager::endStep()
         return;
     if (undoSteps.back()->parts.empty()) {
         undoSteps.pop_back();
+        // Nothing new to undo, but a change folded into the step before is
+        // a change all the same: the saved state is left.
+        if (host && getLastClosedStepSerial() != closedSerialAtBegin)
+            host->UpdateTitleOnly();
         return;
     }
     if (redoSteps.empty() && undoSteps.size() > static_cast<std::size_t>(MAX_STEPS)) {
@@ -393,7 +405,7 @@ bool UndoManager::getMergePair(kel::s32 maxMs, SUndoStep*& previous, SUndoStep*&
         return false;
     newest = undoSteps.back().get();
     previous = undoSteps[undoSteps.size() - 2].get();
-    if (newest->parts.size() != previous->parts.size())
+    if (previous->sealed || newest->parts.size() != previous->parts.size())
         return false;
     const kel::s32 apart = static_cast<kel::s32>(newest->creationTime - previous->creationTime);
     return apart <= maxMs;

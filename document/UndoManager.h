@@ -131,6 +131,9 @@ public:
         void setCreationTime(kel::u32 time);
         // Never repeats within a run, unlike the step's address.
         kel::u64 getSerial() const { return serial; }
+        // A sealed step takes no later change into itself: what was saved
+        // stays one step of its own, which undo comes back to.
+        bool isSealed() const { return sealed; }
 
         WebHierarchicalElement* getPageBefore() const { return pageBefore; }
         WebHierarchicalElement* getSelectedBefore() const { return selectedBefore; }
@@ -146,6 +149,7 @@ public:
         WebHierarchicalElement* selectedAfter = nullptr;
         kel::u32 creationTime = 0;
         kel::u64 serial = 0;
+        bool sealed = false;
     };
 
     // The instance, created on first use when create is true.
@@ -182,6 +186,9 @@ public:
     // Serial of that step, 0 when there is none. The modified mark compares
     // this with the serial remembered at the last save.
     kel::u64 getLastClosedStepSerial();
+    // Seals that step (a save): the next keystroke or property drag starts a
+    // step of its own instead of merging into it.
+    void sealLastClosedStep();
 
     // Called by UndoScope. An outermost begin opens a step and frees the redo
     // list; the matching end closes it (or discards it when empty).
@@ -249,6 +256,10 @@ private:
     bool getMergePair(kel::s32 maxMs, SUndoStep*& previous, SUndoStep*& newest);
 
     kel::s32 nesting = 0;
+    // The newest closed step's serial as the outermost scope began. A scope
+    // whose own step stays empty may still have folded its change into that
+    // step (typing, a property dragged): the title must hear of it then too.
+    kel::u64 closedSerialAtBegin = 0;
     // Oldest first; while a scope is open the last one is the open step.
     std::vector<std::unique_ptr<SUndoStep>> undoSteps;
     // The last one is what redo applies next.

@@ -25,7 +25,7 @@ constexpr u32 kTypingMergeMilliseconds = 1000;
 UndoManager::SUndoPartData* mergeableTyping(UndoManager* undo, WebTextSpan* span, u32 now)
 {
     UndoManager::SUndoStep* last = undo->getLastClosedStep();
-    if (!last || last->getPartCount() != 1)
+    if (!last || last->isSealed() || last->getPartCount() != 1)
         return nullptr;
     UndoManager::SUndoPartData& part = last->getPart(0);
     if (part.getKind() != UndoManager::PART_STRING || part.getElement() != span)

@@ -313,12 +313,15 @@ TEST_F(UndoTest, TypingMergeRenewsTheSerial)
         kel::core::stringw text;
     };
     auto* span = new Span(page);
+    FakeHost host;
+    UndoManager::setHost(&host);
     {
         UndoScope scope;
         undo->recordStringChange(span, span->text, kel::core::stringw(L"a"), &span->text);
         span->text = L"a";
     }
     const kel::u64 saved = undo->getLastClosedStepSerial();
+    host.calls.clear();
     {
         UndoScope scope;
         UndoManager::SUndoStep* last = undo->getLastClosedStep();
@@ -335,11 +338,42 @@ TEST_F(UndoTest, TypingMergeRenewsTheSerial)
     }
     EXPECT_EQ(undo->getUndoStepCount(), 1u);
     EXPECT_NE(undo->getLastClosedStepSerial(), saved);
+    // The scope's own step stayed empty, but the title must show the change.
+    EXPECT_EQ(host.log(), "page selected title title ");
+    UndoManager::setHost(nullptr);
     undo->undo();
     EXPECT_TRUE(span->text == L"");
     undo->redo();
     EXPECT_TRUE(span->text == L"ab");
     span->drop();
+}
+
+// A save seals the step it saved: a property change or a keystroke coming
+// within the merge time starts a step of its own, so undo comes back to the
+// saved state, while unsealed steps still merge.
+TEST_F(UndoTest, ASealedStepTakesNoMerge)
+{
+    auto* node = new TestElement(ETI_TEXT, page);
+    const auto changeAndMerge = [&](kel::s32 to) {
+        UndoScope scope;
+        undo->recordIntChange(node, node->value, to, &node->value);
+        node->value = to;
+        return undo->mergeLastIntSteps(1000);
+    };
+    setValue(node, 1);
+    EXPECT_TRUE(changeAndMerge(2));
+    EXPECT_EQ(undo->getUndoStepCount(), 1u);
+
+    undo->sealLastClosedStep();
+    EXPECT_TRUE(undo->getLastClosedStep()->isSealed());
+    const kel::u64 saved = undo->getLastClosedStepSerial();
+    EXPECT_FALSE(changeAndMerge(3));
+    EXPECT_TRUE(changeAndMerge(4)) << "the step after the sealed one merges as before";
+    EXPECT_EQ(undo->getUndoStepCount(), 2u);
+    undo->undo();
+    EXPECT_EQ(node->value, 2);
+    EXPECT_EQ(undo->getLastClosedStepSerial(), saved);
+    node->drop();
 }
 
 } // namespace

@@ -31,11 +31,13 @@
 #include "nodes/WebDocumentLineNode.h"
 #include "nodes/WebDocumentShapeNode.h"
 #include "nodes/WebDocumentTextNode.h"
+#include "nodes/WebTextSpan.h"
 #include "render/WebImage.h"
 #include "tests/app/wx/main_frame_fixture.h"
 #include "tests/support/CanvasPage.h"
 #include "tests/support/ClipboardServer.h"
 #include "tests/support/DocumentFiles.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/HostileClipboardOwner.h"
 #include "tests/support/ShownProgressDialog.h"
 #include "tests/support/WindowDriving.h"
@@ -67,6 +69,26 @@ void putOnClipboard(wxDataObject* data)
     ASSERT_TRUE(!!locker);
     wxTheClipboard->Clear();
     ASSERT_TRUE(wxTheClipboard->SetData(data));
+}
+
+// The text of the first text node on the first page of the document file at
+// path; "<none>" when there is none.
+std::wstring savedTextOfTheFirstText(const std::string& path)
+{
+    WebDocument* saved = new WebDocument();
+    std::wstring text = L"<none>";
+    if (saved->loadFromFile(path.c_str()) == DOCUMENT_LOAD_OK && !saved->getChildren().empty())
+        for (WebHierarchicalElement* child : (*saved->getChildren().begin())->getChildren())
+            if (child->isType(ETI_TEXT)) {
+                // Its runs as stored: a text read from a file counts its length at layout.
+                text.clear();
+                for (WebHierarchicalElement* run : child->getChildren())
+                    if (run->isType(ETI_TEXT_SPAN))
+                        text += static_cast<WebTextSpan*>(run)->getText().c_str();
+                break;
+            }
+    saved->drop();
+    return text;
 }
 
 std::wstring nameOf(const WebHierarchicalElement* e)
@@ -427,6 +449,38 @@ TEST_F(MainFrameEditTest, TextBeingEditedOnTheCanvasTakesTheEditCommands)
     EXPECT_EQ(std::wstring(text->getText().c_str()), L"hello hello");
     EXPECT_EQ(page->getChildren().size(), nodes);
     EXPECT_EQ(canvas->GetEditedTextNode(), text);
+}
+
+// "x", Ctrl+S and "w" typed in a row: the "w" comes within the time in which
+// typing joins the last step, but the save sealed that step, so the title
+// shows the change at once, the file holds what was saved, and undo comes
+// back to it. The clock stands still, so the keys always come "at once".
+TEST_F(MainFrameEditTest, KeysTypedRightAfterASaveMarkTheTitleAndUndoComesBackToTheSave)
+{
+    const std::string path = folders.document("typed.skmd");
+    prompt.chooseFileToSave(widePath(path).c_str());
+    ASSERT_TRUE(frame->SaveDocumentAs());
+    FakeClock::install(100000);
+    WebDocumentEditor* canvas = nullptr;
+    WebDocumentTextNode* text = editedTextCaretAtEnd(L"HELLO", &canvas);
+    ASSERT_EQ(canvas->GetEditedTextNode(), text);
+
+    wxUIActionSimulator sim;
+    sim.Char('x');
+    sim.Char('S', wxMOD_CONTROL);
+    sim.Char('w');
+    const bool typed = dialog_test::pumpUntil([&] { return std::wstring(text->getText().c_str()) == L"HELLOxw"; });
+    FakeClock::uninstall();
+    ASSERT_TRUE(typed) << std::wstring(text->getText().c_str()).size();
+
+    EXPECT_TRUE(frame->IsModified());
+    EXPECT_NE(title().find(L"*"), std::wstring::npos) << "the title agrees with Quit's question";
+    EXPECT_EQ(savedTextOfTheFirstText(path), L"HELLOx");
+
+    sendCommand(ID_EDIT_UNDO);
+    EXPECT_EQ(std::wstring(text->getText().c_str()), L"HELLOx");
+    EXPECT_FALSE(frame->IsModified());
+    EXPECT_EQ(title().find(L"*"), std::wstring::npos);
 }
 
 TEST_F(MainFrameEditTest, PastedTextTooLongOrUnreadableIsRefusedAndTheWindowAnswersAfterALongPaste)
