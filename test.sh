@@ -8,6 +8,7 @@
 #                           syntax (target alone); each fuzz target runs its committed corpus and a
 #                           fixed set of variants of it: the same commit gives the same answer; then
 #                           the leak check's cases (CTest leaks.*) under the virtual display (CI runs this)
+#   --build-only            with any of the above: install, configure and build, then stop
 #   -j N, --jobs N          build and test with N jobs (default: SKEMIO_JOBS, else every core)
 # Each test stage's log is kept in <build folder>/test-logs/ (see the end of the run).
 set -euo pipefail
@@ -22,6 +23,7 @@ positive() { [[ "$1" =~ ^0*[1-9][0-9]{0,8}$ ]]; }
 
 mode=plain
 fuzz_seconds=0
+build_only=0
 # Variants per target in --fuzz-check, and the seed that makes them: a few minutes in all
 # on two cores.
 check_variants=5000
@@ -41,6 +43,7 @@ while [ $# -gt 0 ]; do
     --fuzz-check)
       [ "$mode" = plain ] || fail "--sanitize, --fuzz and --fuzz-check are separate runs (fuzzing is sanitized anyway): choose one"
       mode=fuzz-check ;;
+    --build-only) build_only=1 ;;
     -j|--jobs)
       [ $# -ge 2 ] || fail "$1 needs a number of jobs"
       jobs="$2"; jobs_from="$1"; shift ;;
@@ -61,6 +64,38 @@ fi
 ./scripts/install-deps.sh
 export LC_ALL=C.UTF-8
 
+# Runs a command on a virtual display of its own, which goes when the command ends. The
+# display takes no TCP connections and only the clients that hold its cookie, and has no
+# GLX: nothing here draws with OpenGL, and the toolkit's probe of it would cost every test
+# program's start about as much as the rest of its start-up.
+on_display() {
+  local dir auth pipe cookie server display result=0
+  dir=$(mktemp -d -t skemio-display.XXXXXX)
+  auth="$dir/auth"
+  pipe="$dir/number"
+  mkfifo "$pipe"
+  # The server takes every cookie of its file whatever display the entry names; the
+  # clients look for their display's own, which is added once the number is known.
+  cookie=$(mcookie)
+  xauth -q -f "$auth" add :0 . "$cookie"
+  Xvfb -displayfd 3 -auth "$auth" -nolisten tcp -extension GLX -screen 0 1920x1080x24 \
+    3>"$pipe" >"$dir/server.log" 2>&1 &
+  server=$!
+  if ! read -r display < "$pipe" || [ -z "$display" ]; then
+    echo "test.sh: the virtual display did not start:" >&2
+    cat "$dir/server.log" >&2
+    kill "$server" 2>/dev/null || true
+    rm -rf "$dir"
+    return 1
+  fi
+  xauth -q -f "$auth" add ":$display" . "$cookie"
+  DISPLAY=":$display" XAUTHORITY="$auth" "$@" || result=$?
+  kill "$server" 2>/dev/null || true
+  wait "$server" 2>/dev/null || true
+  rm -rf "$dir"
+  return $result
+}
+
 case "$mode" in
   plain)
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -78,6 +113,7 @@ case "$mode" in
   fuzz|fuzz-check)
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKEMIO_FUZZ=ON >/dev/null
     cmake --build build-fuzz -j "$jobs"
+    [ "$build_only" -eq 0 ] || exit 0
     export ASAN_OPTIONS="detect_leaks=1"
     export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
     # Each target works in a temporary folder (a copy of its corpus, or the variants it
@@ -144,8 +180,7 @@ case "$mode" in
       # a leak of our code in a callback of the toolkit or cairo be reported, and hides
       # the libraries' own.
       echo "== leak check with tests/lsan.supp"
-      xvfb-run -a -s "-screen 0 1920x1080x24" \
-        ctest --test-dir build-fuzz -L '^leaks$' --output-on-failure --timeout 300 || status=1
+      on_display ctest --test-dir build-fuzz -L '^leaks$' --output-on-failure --timeout 300 || status=1
       echo "== every source and header compiled alone"
       if wait "$alone"; then
         echo "each compiles on its own"
@@ -159,34 +194,45 @@ case "$mode" in
     fi
     exit $status ;;
 esac
+[ "$build_only" -eq 0 ] || exit 0
 
 cd "$dir"
-# ctest keeps only its last run's log and list of failures; the two stages below keep
-# theirs in test-logs/: <stage>.log as printed, <stage>-full.log with every test's
-# whole output. The failures of both stages are what ctest --rerun-failed runs next.
-logs=test-logs
+# The two stages run side by side, each on a display of its own and from a folder of its own
+# (test-stages/<stage>/, whose CTestTestfile.cmake names the build folder), so that each
+# ctest keeps its own run log and list of failures. They keep theirs in test-logs/:
+# <stage>.log as printed, <stage>-full.log with every test's whole output. The failures of
+# both stages are what ctest --rerun-failed runs next, from the build folder.
+logs=$PWD/test-logs
 temporary=Testing/Temporary
 mkdir -p "$logs" "$temporary"
-rm -f "$temporary/LastTestsFailed.log" "$logs"/*.log
-failures=()
+rm -f "$temporary/LastTestsFailed.log" "$logs"/*.log "$logs"/*.failed
 stage() {
   local name=$1; shift
-  local result=0
-  xvfb-run -a -s "-screen 0 1920x1080x24" \
-    ctest --output-on-failure --timeout 300 --output-log "$logs/$name.log" "$@" || result=1
-  [ ! -f "$temporary/LastTest.log" ] || mv "$temporary/LastTest.log" "$logs/$name-full.log"
-  if [ -f "$temporary/LastTestsFailed.log" ]; then
-    mapfile -t -O "${#failures[@]}" failures < "$temporary/LastTestsFailed.log"
-    rm -f "$temporary/LastTestsFailed.log"
-  fi
+  local folder=test-stages/$name result=0
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  printf 'subdirs("%s")\n' "$PWD" > "$folder/CTestTestfile.cmake"
+  (cd "$folder" && on_display ctest --output-on-failure --timeout 300 --output-log "$logs/$name.log" "$@") || result=1
+  [ ! -f "$folder/$temporary/LastTest.log" ] || mv "$folder/$temporary/LastTest.log" "$logs/$name-full.log"
+  [ ! -f "$folder/$temporary/LastTestsFailed.log" ] || mv "$folder/$temporary/LastTestsFailed.log" "$logs/$name.failed"
   return $result
 }
 
+# The tests are listed once before the stages start: a program's list is made when ctest
+# first reads it, which two stages must not do at once.
+on_display ctest -N > /dev/null
 status=0
+# Tests that move the pointer and type run one at a time, on their display alone: another
+# test program's window appearing there would take their input. They wait on the display
+# server more than on the processor, so the others run meanwhile.
+stage display-input -j 1 -L display_input > "$logs/display-input.out" 2>&1 &
+input=$!
 stage shared-display -j "$jobs" -LE display_input || status=1
-# Tests that move the pointer and type run on a display of their own, one at a time:
-# another test program's window appearing on the shared display would take their input.
-stage display-input -j 1 -L display_input || status=1
-[ ${#failures[@]} -eq 0 ] || printf '%s\n' "${failures[@]}" > "$temporary/LastTestsFailed.log"
-echo "Test logs: $dir/$logs/ (shared-display and display-input; *-full.log hold every test's output)"
+wait "$input" || status=1
+cat "$logs/display-input.out"
+rm -f "$logs/display-input.out"
+cat "$logs"/*.failed > "$temporary/LastTestsFailed.log" 2>/dev/null || true
+[ -s "$temporary/LastTestsFailed.log" ] || rm -f "$temporary/LastTestsFailed.log"
+rm -f "$logs"/*.failed
+echo "Test logs: $dir/test-logs/ (shared-display and display-input; *-full.log hold every test's output)"
 exit $status
