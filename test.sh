@@ -77,6 +77,7 @@ on_display() {
   # The server takes every cookie of its file whatever display the entry names; the
   # clients look for their display's own, which is added once the number is known.
   cookie=$(mcookie)
+  : > "$auth"
   xauth -q -f "$auth" add :0 . "$cookie"
   Xvfb -displayfd 3 -auth "$auth" -nolisten tcp -extension GLX -screen 0 1920x1080x24 \
     3>"$pipe" >"$dir/server.log" 2>&1 &
