@@ -44,12 +44,26 @@ kel::s32 clampToS32(wxLongLong_t value)
     return static_cast<kel::s32>(value);
 }
 
-// The grid's text editor, except that a field getting the keyboard back
-// keeps its text: the grid's own puts the row's value back in, which would
-// drop a refused text the moment the box that told it closes.
+// The grid's text editor, except that a typed text stays until it is entered
+// or Escape drops it: the grid's own puts the row's value back in as its
+// field gets the keyboard back, and forgets a text its row cannot read at
+// all once the field loses the keyboard (to the box that tells it, say).
 class PropertyFieldEditor : public wxPGTextCtrlEditor {
 public:
     wxString GetName() const override { return "SkemioPropertyField"; }
+    bool GetValueFromControl(wxVariant& variant, wxPGProperty* property, wxWindow* window) const override
+    {
+        if (wxPGTextCtrlEditor::GetValueFromControl(variant, property, window))
+            return true;
+        // Unreadable: offered as the row's value, which the window's check
+        // of the text refuses (OnPropertyChanging).
+        auto* field = wxDynamicCast(window, wxTextCtrl);
+        wxVariant probe;
+        if (!field || property->StringToValue(probe, field->GetValue(), wxPG_EDITABLE_VALUE))
+            return false;
+        variant = property->GetValue();
+        return true;
+    }
     void OnFocus(wxPGProperty*, wxWindow* window) const override
     {
         if (auto* field = wxDynamicCast(window, wxTextCtrl))
@@ -454,9 +468,13 @@ void PropertyWindow::OnPropertyChanging(wxPropertyGridEvent& event)
         return;
     event.Veto();
     event.SetValidationFailureBehavior(wxPG_VFB_STAY_IN_PROPERTY);
-    // Return, or a click that took the keyboard from the field: told once
-    // the grid is done, unless a command is telling it now or it is told
-    // already.
+    TellRefusalLater();
+}
+
+void PropertyWindow::TellRefusalLater()
+{
+    // Told once the grid is done, unless a command is telling it now or it
+    // is to be told already.
     if (tellingRefusal || refusalToTell)
         return;
     refusalToTell = true;

@@ -17,7 +17,8 @@
 // A typed text the row cannot take (not a number in a number's row, not its
 // numbers in a row of several) is never written. The grid says nothing of it
 // itself: this window tells it, one message naming the row and the text,
-// whether Return, a click elsewhere or a command found it. The field keeps
+// when a command (EnterTypedValue) or the grid's own try (a click elsewhere,
+// Return in a text row) meets it. The field keeps
 // the text and gets the keyboard back, so every later try is told again;
 // Escape in the field drops the text.
 //
@@ -120,6 +121,9 @@ private:
     bool Refuses(wxPGProperty* row, const wxString& typed) const;
     // The refusal told through the prompt; the field then has the keyboard.
     void TellRefused(wxPGProperty* row, const wxString& typed);
+    // Return or a click elsewhere met a typed text the row refuses: once
+    // the grid is done with it, a text still typed and refused is told.
+    void TellRefusalLater();
     // The text of the selected row's field while it differs from the row's
     // value; empty when nothing is typed.
     wxString TypedText() const;

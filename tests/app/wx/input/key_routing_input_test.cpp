@@ -1003,13 +1003,13 @@ TEST_F(KeyRoutingInputTest, ATypedPropertiesValueIsSavedByCtrlSDockedAndFloating
     settle();
 }
 
-// A text a row cannot take (BorderWidth emptied; letters in Size, whose
-// attribute itself would read them as 0, 0), met by Ctrl+S twice and by
+// A text a row cannot take (BorderWidth emptied or "4-4"; letters in Size,
+// whose attribute itself would read them as 0, 0), met by Ctrl+S twice and by
 // Ctrl+Q, docked and floating: each time one message, the program's, naming
 // the row and the text, while its box has the keyboard; the toolkit shows no
 // box of its own. The field keeps the text and gets the keyboard back,
-// nothing is written and no step made, the window stays. Escape drops the
-// text, and Ctrl+S then saves.
+// nothing is written and no step made, the window stays. Return in Size is
+// told the same. Escape drops the text, and Ctrl+S then saves.
 TEST_F(KeyRoutingInputTest, ARefusedValueIsToldByEveryCommandThatMeetsIt)
 {
     const std::string path = saveToFile();
@@ -1021,9 +1021,11 @@ TEST_F(KeyRoutingInputTest, ARefusedValueIsToldByEveryCommandThatMeetsIt)
         const char* row;
         const char* typed;
         bool floating;
+        bool severalNumbers;
     } cases[] = {
-        {"BorderWidth emptied, docked", "BorderWidth", "", false},
-        {"letters in Size, floating", "Size", "abc", true},
+        {"BorderWidth emptied, docked", "BorderWidth", "", false, false},
+        {"letters in Size, floating", "Size", "abc", true, true},
+        {"not a number in BorderWidth, floating", "BorderWidth", "4-4", true, false},
     };
     int width = 2;
     for (const auto& c : cases) {
@@ -1067,6 +1069,21 @@ TEST_F(KeyRoutingInputTest, ARefusedValueIsToldByEveryCommandThatMeetsIt)
             EXPECT_FALSE(frame->IsClosing());
             EXPECT_TRUE(frame->GetDocumentSession().IsModified());
         }
+        // Return in a row of several numbers is told the same. (In a number
+        // row the grid finds no value in such a text and tries nothing.)
+        if (c.severalNumbers) {
+            prompt.forget();
+            prompt.acknowledgeMessage().whileAsked([this] { takeTheKeyboardAsABoxDoes(); });
+            input.key(WXK_RETURN);
+            ASSERT_TRUE(dialog_test::pumpUntil([this] { return prompt.pending() == 0; })) << "Return said nothing";
+            settle();
+            EXPECT_EQ(prompt.askedKinds(), std::vector<ScriptedPrompt::Kind>{ScriptedPrompt::Kind::Message});
+            EXPECT_EQ(field->GetValue(), c.typed);
+            EXPECT_EQ(undoSteps(), steps);
+            EXPECT_TRUE(dialog_test::pumpUntil([field] { return wxWindow::FindFocus() == field; }))
+                << "the field did not get the keyboard back";
+        }
+
         prompt.forget();
         input.key(WXK_ESCAPE);
         settle();
