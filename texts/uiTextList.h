@@ -352,3 +352,8 @@ SKEMIO_TEXT(sPropertyValueRefusedPart1, L"The value '")
 SKEMIO_TEXT(sPropertyValueRefusedPart2, L"' is not one that ")
 SKEMIO_TEXT(sPropertyValueRefusedPart3, L" can take, so nothing was saved, exported, printed or closed. Type a "
                                         L"value it can take in Properties and try again.")
+// A name typed for a page or folder in the Diagrams tree that one beside it
+// already has, found as a command was to act: the name stands between the parts.
+SKEMIO_TEXT(sExplorerNameTakenPart1, L"The name '")
+SKEMIO_TEXT(sExplorerNameTakenPart2, L"' is taken by a page or folder beside it, so nothing was saved, exported, "
+                                     L"printed or closed. Type another name in Diagrams and try again.")

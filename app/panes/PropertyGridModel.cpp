@@ -74,6 +74,60 @@ bool switchesToUserColours(WebHierarchicalElement* element, bool colourTyped)
            !static_cast<WebDocumentMultiPolyNode*>(element)->getUseUserColors();
 }
 
+// How many numbers the text form of an attribute type of several holds.
+kel::u32 numbersOfType(kel::s32 type)
+{
+    switch (type) {
+    case kel::io::EAT_POSITION2D:
+        return 2;
+    case kel::io::EAT_VECTOR3D:
+        return 3;
+    case kel::io::EAT_RECT:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+bool isDigit(wchar_t c)
+{
+    return c >= L'0' && c <= L'9';
+}
+
+// Reads one number at text[at]: an optional sign, digits, and unless whole a
+// fraction and an exponent. False when there is none.
+bool readNumber(const stringw& text, kel::u32& at, bool whole)
+{
+    const kel::u32 size = text.size();
+    if (at < size && (text[at] == L'-' || text[at] == L'+'))
+        ++at;
+    kel::u32 digits = 0;
+    for (; at < size && isDigit(text[at]); ++at)
+        ++digits;
+    if (!whole && at < size && text[at] == L'.') {
+        for (++at; at < size && isDigit(text[at]); ++at)
+            ++digits;
+    }
+    if (digits == 0)
+        return false;
+    if (!whole && at < size && (text[at] == L'e' || text[at] == L'E')) {
+        ++at;
+        if (at < size && (text[at] == L'-' || text[at] == L'+'))
+            ++at;
+        if (at >= size || !isDigit(text[at]))
+            return false;
+        while (at < size && isDigit(text[at]))
+            ++at;
+    }
+    return true;
+}
+
+void skipSpaces(const stringw& text, kel::u32& at)
+{
+    while (at < text.size() && (text[at] == L' ' || text[at] == L'\t'))
+        ++at;
+}
+
 SPropertyRow makeAttributeRow(IAttributes* attributes, kel::s32 index)
 {
     using namespace kel::io;
@@ -125,6 +179,11 @@ SPropertyRow makeAttributeRow(IAttributes* attributes, kel::s32 index)
     case EAT_VECTOR3D:
     case EAT_POSITION2D:
     case EAT_RECT:
+        row.kind = PropertyRowKind::Text;
+        row.text = attributes->getStringWAt(index);
+        row.numbers = numbersOfType(attributes->getAttributeTypeAt(index));
+        row.wholeNumbers = attributes->getAttributeTypeAt(index) != EAT_VECTOR3D;
+        break;
     case EAT_BINARY:
         row.kind = PropertyRowKind::Text;
         row.text = attributes->getStringWAt(index);
@@ -220,7 +279,8 @@ bool PropertyGridModel::sameRowLayout(const std::vector<SPropertyRow>& a, const 
     for (std::size_t i = 0; i < a.size(); ++i) {
         const SPropertyRow& x = a[i];
         const SPropertyRow& y = b[i];
-        if (x.kind != y.kind || x.label != y.label || x.category != y.category || x.choices.size() != y.choices.size())
+        if (x.kind != y.kind || x.label != y.label || x.category != y.category || x.numbers != y.numbers ||
+            x.wholeNumbers != y.wholeNumbers || x.choices.size() != y.choices.size())
             return false;
         for (kel::u32 c = 0; c < x.choices.size(); ++c) {
             if (x.choices[c] != y.choices[c])
@@ -435,6 +495,28 @@ bool PropertyGridModel::isFileAttribute(const char* name)
         return false;
     return std::strcmp(name, "Image") == 0 || std::strcmp(name, "ImageName") == 0 ||
            std::strcmp(name, "BackgroundImage") == 0;
+}
+
+bool PropertyGridModel::takesTypedText(const SPropertyRow& row, const stringw& text)
+{
+    if (row.kind != PropertyRowKind::Text || row.numbers == 0)
+        return true;
+    kel::u32 at = 0;
+    for (kel::u32 n = 0; n < row.numbers; ++n) {
+        const kel::u32 end = at;
+        skipSpaces(text, at);
+        if (n > 0 && at < text.size() && text[at] == L',') {
+            ++at;
+            skipSpaces(text, at);
+        }
+        // Numbers stand apart: "1-2" is no pair.
+        if (n > 0 && at == end)
+            return false;
+        if (!readNumber(text, at, row.wholeNumbers))
+            return false;
+    }
+    skipSpaces(text, at);
+    return at == text.size();
 }
 
 stringw PropertyGridModel::refusedValueMessage(const stringw& label, const stringw& typed)

@@ -60,6 +60,10 @@ struct SPropertyRow {
     kel::f64 real = 0.0;   // Float
     bool flag = false;     // Bool
     kel::core::stringw text; // Text, LongText, FileName, Type
+    // A Text row of several numbers (a position, a size, a rectangle, a
+    // vector): how many, and whether they are whole. 0 for any other row.
+    kel::u32 numbers = 0;
+    bool wholeNumbers = false;
     kel::video::SColor colour{0xFF000000}; // Color
     kel::core::dynarray<kel::core::stringw> choices; // Enum
 };
@@ -130,6 +134,13 @@ public:
     static std::string attributeNameOfLabel(const kel::core::stringw& label);
     // "Image", "ImageName" and "BackgroundImage" hold image file names.
     static bool isFileAttribute(const char* name);
+    // Whether text typed into row is one the row takes as it stands: for a
+    // row of several numbers, exactly that many numbers (whole ones where
+    // they are whole), apart by commas or spaces. The attribute itself reads
+    // such a text leniently (skipping what is not a number, zero for what is
+    // missing), as files and the clipboard need; a typed text must say what
+    // it means. True for every other row.
+    static bool takesTypedText(const SPropertyRow& row, const kel::core::stringw& text);
     // What the user is told of text typed into the row labelled label that
     // the row cannot take; a long text is shown by its beginning.
     static kel::core::stringw refusedValueMessage(const kel::core::stringw& label, const kel::core::stringw& typed);

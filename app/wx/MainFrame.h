@@ -276,12 +276,13 @@ public:
     void OnExportResolution(wxCommandEvent& event);
     // Every command of the menus and the toolbars passes here before its
     // handler: one that saves, exports, prints, closes or replaces the
-    // document (commandEntersTypedValuesFirst) has what is typed into
-    // Properties entered first, and stops when the value is refused.
+    // document (commandEntersTypedValuesFirst) has what is typed into the
+    // panes entered first, and stops when a text is refused.
     void OnCommandFirst(wxCommandEvent& event);
-    // What is typed into Properties and not yet entered is entered, one undo
-    // step; false when Properties refused it and told the user.
-    bool EnterTypedValues();
+    // What is typed into a pane and not yet entered (a Properties value, a
+    // name being edited in the Diagrams tree) is entered, one undo step as
+    // Return gives; false when a pane refused it and told the user.
+    bool EnterTypedValues() override;
     void OnQuit(wxCommandEvent& event);
     // A value typed into Properties is entered first (a refused one keeps
     // the window open). With a modified document: Save, Discard or Cancel;

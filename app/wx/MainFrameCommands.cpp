@@ -276,7 +276,7 @@ void MainFrame::OnCommandFirst(wxCommandEvent& event)
 
 bool MainFrame::EnterTypedValues()
 {
-    return !propertyWindow || propertyWindow->EnterTypedValue();
+    return (!propertyWindow || propertyWindow->EnterTypedValue()) && (!explorer || explorer->EnterTypedName());
 }
 
 void MainFrame::OnQuit(wxCommandEvent&)

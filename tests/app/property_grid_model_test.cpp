@@ -433,6 +433,52 @@ TEST_F(PropertyGridModelTest, EveryRowLabelCoversTheRowsOfEveryKind)
     }
 }
 
+// A row of several numbers takes a typed text only when it is its numbers,
+// apart by commas or spaces, whole where the attribute's are; a plain text
+// row takes anything. The attribute itself still reads any text leniently.
+TEST_F(PropertyGridModelTest, ARowOfSeveralNumbersTakesOnlyItsNumbers)
+{
+    PropertyGridModel::AttributesRef set = PropertyGridModel::AttributesRef::adopt(kel::io::createAttributes());
+    set->addPosition("Size", kel::core::position2d<kel::s32>(120, 60));
+    set->addRect("Area", kel::core::rect<kel::s32>(1, 2, 3, 4));
+    set->addVector3d("Offset", kel::core::vector3d<kel::f32>(1.5f, 0.0f, -2.0f));
+    set->addStringW("Caption", L"c");
+    std::vector<SPropertyRow> rows;
+    PropertyGridModel::appendAttributeRows(set.get(), rows);
+    ASSERT_EQ(rows.size(), 4u);
+    const SPropertyRow& size = rows[0];
+    const SPropertyRow& area = rows[1];
+    const SPropertyRow& offset = rows[2];
+    const SPropertyRow& caption = rows[3];
+    EXPECT_EQ(size.numbers, 2u);
+    EXPECT_EQ(area.numbers, 4u);
+    EXPECT_EQ(offset.numbers, 3u);
+    EXPECT_EQ(caption.numbers, 0u);
+    // As each row shows its value, it takes it back.
+    for (const SPropertyRow& row : rows)
+        EXPECT_TRUE(PropertyGridModel::takesTypedText(row, row.text)) << wide(row.text);
+    const struct {
+        const SPropertyRow& row;
+        const wchar_t* typed;
+        bool taken;
+    } cases[] = {
+        {size, L"120, 60", true},     {size, L" 7 8 ", true},     {size, L"-3,+4", true},
+        {size, L"abc", false},        {size, L"", false},         {size, L"120", false},
+        {size, L"120, 60, 5", false}, {size, L"120x60", false},   {size, L"1-2", false},
+        {size, L"1.5, 2", false},     {size, L"12a, 60", false},  {size, L"120,, 60", false},
+        {area, L"1, 2, 3, 4", true},  {area, L"1, 2, 3", false},  {offset, L"1.5, 0, -2e1", true},
+        {offset, L".5, 1., 2", true}, {offset, L"1, 2, x", false}, {caption, L"abc", true},
+        {caption, L"", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PropertyGridModel::takesTypedText(c.row, c.typed), c.taken) << wide(c.row.label) << ": " << c.typed;
+    // The attribute's own reading, as files and the clipboard need it.
+    set->setStringWAt(0, L"abc");
+    EXPECT_EQ(set->getPositionAt(0), kel::core::position2d<kel::s32>(0, 0));
+    set->setStringWAt(0, L"w=5;h=6");
+    EXPECT_EQ(set->getPositionAt(0), kel::core::position2d<kel::s32>(5, 6));
+}
+
 TEST(PropertyGridNames, LabelsFileAttributesAndNamesBehindLabels)
 {
     EXPECT_EQ(std::wstring(PropertyGridModel::propertyLabel("BorderWidth").c_str()), L"BorderWidth");

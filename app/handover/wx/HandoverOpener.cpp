@@ -101,6 +101,7 @@ void HandoverOpener::OnHandover(const std::string& startupId)
     if (!TakesDocuments())
         return;
     BringFrameToFront(startupId);
+    heldByTypedText = false;
     OpenHandedOverDocuments();
 }
 
@@ -121,7 +122,19 @@ void HandoverOpener::OpenHandedOverDocuments()
         });
         return;
     }
+    // What the user is typing into a pane is entered before a document
+    // replaces the one it belongs to. A text refused (and told) holds the
+    // documents back until the next start hands over: the box that told it
+    // closing does not try again, which would tell it again at once.
+    if (heldByTypedText)
+        return;
     opening = true;
+    const HandoverQueue* queued = Waiting();
+    if (queued && !queued->empty() && WindowIsFree() && !frame->EnterTypedValues()) {
+        heldByTypedText = true;
+        opening = false;
+        return;
+    }
     // Each request opens the first of its documents that can be read, as a
     // start's command line does; whatever could not be opened in this round
     // is told in one message at its end.

@@ -5,7 +5,10 @@
 // command line's do (the first that can be read, with the template rule,
 // asking first only about unsaved changes), but never while a modal dialog is
 // open or a document is being read: they wait, in the receiver's bounded
-// queue, for it to end. What could not be opened is told in one message for
+// queue, for it to end. What the user is typing into a pane is entered
+// first, as before every command that replaces the document; a text refused
+// there (and told) keeps the documents waiting until the next start hands
+// over. What could not be opened is told in one message for
 // all the requests opened together.
 //
 // Once the window closes nothing opens into it: the close's questions may end
@@ -89,4 +92,7 @@ private:
     wxTimer readWait;
     ModalWatch modalWatch{*this};
     bool opening = false;
+    // A text typed into a pane was refused before the waiting documents
+    // could open: they wait for the next hand-over.
+    bool heldByTypedText = false;
 };

@@ -4,11 +4,13 @@
 
 #include <wx/imaglist.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 
 #include "app/panes/topRowScroll.h"
 #include "app/panes/wx/IPaneHost.h"
 #include "app/panes/wx/explorerIcons.h"
 #include "core/kelWxString.h"
+#include "dialogs/UserPrompt.h"
 #include "document/UndoScope.h"
 #include "document/WebDocument.h"
 #include "editor/CommandIds.h"
@@ -446,6 +448,24 @@ void DocGraphExplorer::OnEndLabelEdit(wxTreeEvent& event)
     // The label shown is always the model's name, after the rebuild.
     event.Veto();
     host().RefreshViews(RefreshFlags::PagesRemoved | RefreshFlags::Structure);
+}
+
+bool DocGraphExplorer::EnterTypedName()
+{
+    wxTextCtrl* field = editable ? GetEditControl() : nullptr;
+    if (!field)
+        return true;
+    const wxString typed = field->GetValue();
+    WebHierarchicalElement* element = GetSelectedElement();
+    // Ends the edit as Return does: the tree reports the name (OnEndLabelEdit).
+    EndEditLabel(GetSelection(), false);
+    if (!element || !IsElementInDocument(element) || typed == toWxString(element->getName()))
+        return true;
+    kel::core::stringw message = sExplorerNameTakenPart1;
+    message += toKelString(typed);
+    message += sExplorerNameTakenPart2;
+    getUserPrompt().tell(message, sAppTitleShort, PromptMessageKind::Error);
+    return false;
 }
 
 bool DocGraphExplorer::DeleteSelectedElement()

@@ -57,6 +57,11 @@ public:
     // front), and scrolls it into view. The items stay: the tree is rebuilt
     // only when it has no item of the element yet or owes a rebuild.
     void HighlightElement(WebHierarchicalElement* element);
+    // A name being edited in place and not yet entered is entered, as Return
+    // enters it: one undo step. A name a page or folder beside it already
+    // has is told through the prompt: false then, true otherwise (nothing
+    // being edited too).
+    bool EnterTypedName();
     // The tree's selection is passed on to the main window.
     void SetSyncSelection(bool sync) { syncSelection = sync; }
     bool GetSyncSelection() const { return syncSelection; }

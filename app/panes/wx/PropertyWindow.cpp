@@ -4,8 +4,10 @@
 
 #include <wx/display.h>
 #include <wx/propgrid/advprops.h>
+#include <wx/propgrid/editors.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 #include "app/colorDialogPlacement.h"
 #include "app/panes/wx/HTMLColorProperty.h"
@@ -16,6 +18,7 @@
 #include "core/kelWxString.h"
 #include "dialogs/FloatColorSelectionPane.h"
 #include "dialogs/FloatColorSelectionTransientWindow.h"
+#include "dialogs/HeldPrompts.h"
 #include "dialogs/UserPrompt.h"
 #include "editor/CommandIds.h"
 #include "editor/ComponentCatalogue.h"
@@ -41,10 +44,53 @@ kel::s32 clampToS32(wxLongLong_t value)
     return static_cast<kel::s32>(value);
 }
 
+// The grid's text editor, except that a typed text stays until it is entered
+// or Escape drops it: the grid's own puts the row's value back in as its
+// field gets the keyboard back, and forgets a text its row cannot read at
+// all once the field loses the keyboard (to the box that tells it, say).
+class PropertyFieldEditor : public wxPGTextCtrlEditor {
+public:
+    wxString GetName() const override { return "SkemioPropertyField"; }
+    bool GetValueFromControl(wxVariant& variant, wxPGProperty* property, wxWindow* window) const override
+    {
+        if (wxPGTextCtrlEditor::GetValueFromControl(variant, property, window))
+            return true;
+        // Unreadable: offered as the row's value, which the window's check
+        // of the text refuses (OnPropertyChanging).
+        auto* field = wxDynamicCast(window, wxTextCtrl);
+        wxVariant probe;
+        if (!field || property->StringToValue(probe, field->GetValue(), wxPG_EDITABLE_VALUE))
+            return false;
+        variant = property->GetValue();
+        return true;
+    }
+    void OnFocus(wxPGProperty*, wxWindow* window) const override
+    {
+        if (auto* field = wxDynamicCast(window, wxTextCtrl))
+            field->SetSelection(-1, -1);
+    }
+};
+
+wxPGEditor* propertyFieldEditor()
+{
+    static wxPGEditor* editor = wxPropertyGrid::RegisterEditorClass(new PropertyFieldEditor);
+    return editor;
+}
+
 // Property names play no part; they only have to be unique in the grid.
 wxString rowName(const char* prefix, std::size_t index)
 {
     return wxString::Format("%s%zu", prefix, index);
+}
+
+} // namespace
+
+namespace {
+
+wxPGProperty* withFieldEditor(wxPGProperty* property)
+{
+    property->SetEditor(propertyFieldEditor());
+    return property;
 }
 
 } // namespace
@@ -55,9 +101,9 @@ wxPGProperty* PropertyWindow::MakeProperty(const SPropertyRow& row, std::size_t 
     const wxString name = rowName("attribute", index);
     switch (row.kind) {
     case PropertyRowKind::Int:
-        return new wxIntProperty(label, name, row.number);
+        return withFieldEditor(new wxIntProperty(label, name, row.number));
     case PropertyRowKind::Float:
-        return new wxFloatProperty(label, name, row.real);
+        return withFieldEditor(new wxFloatProperty(label, name, row.real));
     case PropertyRowKind::Bool: {
         wxPGProperty* property = new wxBoolProperty(label, name, row.flag);
         property->SetAttribute(wxPG_BOOL_USE_CHECKBOX, true);
@@ -76,7 +122,7 @@ wxPGProperty* PropertyWindow::MakeProperty(const SPropertyRow& row, std::size_t 
     case PropertyRowKind::FileName:
         return new ImageFileProperty(label, name, toWxString(row.text));
     case PropertyRowKind::Text:
-        return new wxStringProperty(label, name, toWxString(row.text));
+        return withFieldEditor(new wxStringProperty(label, name, toWxString(row.text)));
     case PropertyRowKind::Type:
     case PropertyRowKind::None:
         break;
@@ -86,6 +132,7 @@ wxPGProperty* PropertyWindow::MakeProperty(const SPropertyRow& row, std::size_t 
 
 wxBEGIN_EVENT_TABLE(PropertyWindow, wxPropertyGridManager)
     EVT_PG_CHANGED(PropertyWindow::kWindowId, PropertyWindow::OnPropertyChanged)
+    EVT_PG_CHANGING(PropertyWindow::kWindowId, PropertyWindow::OnPropertyChanging)
     EVT_TIMER(ID_PROPERTY_REBUILD_TIMER, PropertyWindow::OnRefreshTimer)
 wxEND_EVENT_TABLE()
 
@@ -99,6 +146,9 @@ PropertyWindow::PropertyWindow(wxWindow* parent, IPaneHost& paneHost, const wxSi
       refreshTimer(this, ID_PROPERTY_REBUILD_TIMER)
 {
     AddPage(wxString());
+    // A refused value keeps its field and the keyboard, and the grid shows
+    // no box of its own: this window tells it (OnPropertyChanging).
+    GetGrid()->SetValidationFailureBehavior(wxPG_VFB_STAY_IN_PROPERTY);
     for (const wxEventTypeTag<wxMouseEvent>& type : {wxEVT_MOTION, wxEVT_ENTER_WINDOW, wxEVT_LEAVE_WINDOW}) {
         GetGrid()->Bind(type, [this](wxMouseEvent& event) {
             event.Skip();
@@ -368,28 +418,97 @@ void PropertyWindow::AfterChange(const SEditOutcome& outcome)
     keepView = false;
 }
 
+wxString PropertyWindow::TypedText() const
+{
+    const wxPropertyGrid* grid = GetGrid();
+    auto* field = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl());
+    if (!grid->GetSelection() || !field || !grid->IsEditorsValueModified())
+        return wxString();
+    return field->GetValue();
+}
+
+bool PropertyWindow::Refuses(wxPGProperty* row, const wxString& typed) const
+{
+    const int index = IndexOfProperty(row);
+    if (index < 0 || static_cast<std::size_t>(index) + 1 >= shownRows.size())
+        return false;
+    switch (rowKinds[static_cast<std::size_t>(index)]) {
+    case PropertyRowKind::Int:
+    case PropertyRowKind::Float: {
+        // The grid reads an empty text as no value, which no number row takes.
+        wxVariant value;
+        return !row->StringToValue(value, typed, wxPG_EDITABLE_VALUE) || value.IsNull();
+    }
+    case PropertyRowKind::Text:
+        return !PropertyGridModel::takesTypedText(shownRows[static_cast<std::size_t>(index) + 1], toKelString(typed));
+    default:
+        return false;
+    }
+}
+
+void PropertyWindow::TellRefused(wxPGProperty* row, const wxString& typed)
+{
+    tellingRefusal = true;
+    refusalToTell = false;
+    getUserPrompt().tell(PropertyGridModel::refusedValueMessage(toKelString(row->GetLabel()), toKelString(typed)),
+                         sAppTitleShort, PromptMessageKind::Error);
+    tellingRefusal = false;
+    // The box gave the keyboard to the main window: it goes back to the
+    // field, where the value is to be typed again.
+    if (wxWindow* editor = GetGrid()->GetEditorControl()) {
+        wxGetTopLevelParent(editor)->Raise();
+        editor->SetFocus();
+    }
+}
+
+void PropertyWindow::OnPropertyChanging(wxPropertyGridEvent& event)
+{
+    wxPGProperty* row = event.GetProperty();
+    if (!row || row != GetGrid()->GetSelection() || !Refuses(row, TypedText()))
+        return;
+    event.Veto();
+    event.SetValidationFailureBehavior(wxPG_VFB_STAY_IN_PROPERTY);
+    TellRefusalLater();
+}
+
+void PropertyWindow::TellRefusalLater()
+{
+    // Told once the grid is done, unless a command is telling it now or it
+    // is to be told already.
+    if (tellingRefusal || refusalToTell)
+        return;
+    refusalToTell = true;
+    wxWeakRef<PropertyWindow> self(this);
+    CallAfter([self] {
+        getHeldPrompts().whenFree([self] {
+            // A command may have told it meanwhile.
+            if (!self || !self->refusalToTell)
+                return;
+            wxPGProperty* selected = self->GetGrid()->GetSelection();
+            const wxString typed = self->TypedText();
+            if (selected && self->Refuses(selected, typed))
+                self->TellRefused(selected, typed);
+            else
+                self->refusalToTell = false;
+        });
+    });
+}
+
 bool PropertyWindow::EnterTypedValue()
 {
     wxPropertyGrid* grid = GetGrid();
     wxPGProperty* row = grid->GetSelection();
-    auto* field = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl());
-    if (!row || !field || !grid->IsEditorsValueModified())
+    if (!row || !dynamic_cast<wxTextCtrl*>(grid->GetEditorControl()) || !grid->IsEditorsValueModified())
         return true;
-    // The grid would drop a text its row cannot read without a word, and
-    // leave it shown as if it had been entered.
-    const wxString typed = field->GetValue();
-    wxVariant value;
-    if (!row->StringToValue(value, typed, wxPG_EDITABLE_VALUE) || value.IsNull()) {
-        getUserPrompt().tell(PropertyGridModel::refusedValueMessage(toKelString(row->GetLabel()), toKelString(typed)),
-                             sAppTitleShort, PromptMessageKind::Error);
-        // The box gave the keyboard to the main window: it goes back to the
-        // window of the field, where the value is to be typed again.
-        if (wxWindow* editor = grid->GetEditorControl())
-            wxGetTopLevelParent(editor)->Raise();
-        return false;
-    }
-    grid->CommitChangesFromEditor();
-    return !grid->IsEditorsValueModified();
+    const wxString typed = TypedText();
+    if (!Refuses(row, typed))
+        grid->CommitChangesFromEditor();
+    // Whatever kept the text from its row, the command does not go on in
+    // silence.
+    if (!grid->IsEditorsValueModified())
+        return true;
+    TellRefused(row, typed);
+    return false;
 }
 
 void PropertyWindow::ShowColorPopup(wxPropertyGrid* grid, const wxColour& colour)

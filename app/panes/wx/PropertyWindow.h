@@ -14,6 +14,14 @@
 // the grid is then rebuilt. The main window has it entered before a command
 // that saves, exports, prints or closes acts.
 //
+// A typed text the row cannot take (not a number in a number's row, not its
+// numbers in a row of several) is never written. The grid says nothing of it
+// itself: this window tells it, one message naming the row and the text,
+// when a command (EnterTypedValue) or the grid's own try (a click elsewhere,
+// Return in a text row) meets it. The field keeps
+// the text and gets the keyboard back, so every later try is told again;
+// Escape in the field drops the text.
+//
 // The grid must not be rebuilt while it reports its own change: the rebuild
 // would delete the property being edited. A rebuild asked for meanwhile
 // waits for a one-shot 10 ms timer.
@@ -69,11 +77,9 @@ public:
     // refreshed), this grid keeping its scroll position.
     void AfterChange(const SEditOutcome& outcome);
     // What is typed into the selected row and not yet entered is entered, as
-    // Return enters it: one undo step. A text the row cannot take (not a
-    // number in a number's row) is told through the prompt, and the field's
-    // window gets the keyboard back: false then, true otherwise (nothing
-    // typed too). The grid itself drops such a text once its field loses
-    // the keyboard, as to the prompt's box.
+    // Return enters it: one undo step. A text the row cannot take is told
+    // through the prompt and stays in its field, which gets the keyboard
+    // back: false then, true otherwise (nothing typed too).
     bool EnterTypedValue();
 
     // The row of each attribute of the last rebuild, in attribute order;
@@ -108,6 +114,19 @@ public:
 
 private:
     void OnPropertyChanged(wxPropertyGridEvent& event);
+    // Vetoes a typed text the row cannot take, and has it told once the
+    // grid is done with it.
+    void OnPropertyChanging(wxPropertyGridEvent& event);
+    // Whether the row refuses text typed into it.
+    bool Refuses(wxPGProperty* row, const wxString& typed) const;
+    // The refusal told through the prompt; the field then has the keyboard.
+    void TellRefused(wxPGProperty* row, const wxString& typed);
+    // Return or a click elsewhere met a typed text the row refuses: once
+    // the grid is done with it, a text still typed and refused is told.
+    void TellRefusalLater();
+    // The text of the selected row's field while it differs from the row's
+    // value; empty when nothing is typed.
+    wxString TypedText() const;
     void OnRefreshTimer(wxTimerEvent& event);
     // The grid's tooltip made right for where the pointer is now.
     void UpdateToolTip();
@@ -130,6 +149,11 @@ private:
     std::vector<PropertyRowKind> rowKinds; // beside propertyList
     bool keepView = false;
     bool applying = false;
+    // A refusal is being told: the grid's own tries meanwhile (its field
+    // lost the keyboard to the box) are refused without a word.
+    bool tellingRefusal = false;
+    // A refusal found by the grid waits to be told.
+    bool refusalToTell = false;
     // A deferred rebuild asked for while keepView was set keeps the view too.
     bool deferredKeepsView = false;
     wxTimer refreshTimer;

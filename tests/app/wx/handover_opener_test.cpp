@@ -5,6 +5,8 @@
 // when the quit is refused, else in a program of its own.
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/textctrl.h>
 
 #include <unistd.h>
 
@@ -16,10 +18,16 @@
 #include "app/handover/HandoverQueue.h"
 #include "app/handover/InstanceChannel.h"
 #include "app/handover/wx/HandoverOpener.h"
+#include "app/panes/PropertyGridModel.h"
+#include "app/panes/wx/PropertyWindow.h"
+#include "core/kelWxString.h"
 #include "document/Diagram.h"
+#include "document/ElementTypeId.h"
+#include "document/UndoManager.h"
 #include "document/UndoScope.h"
 #include "document/WebDocument.h"
 #include "editor/CommandIds.h"
+#include "nodes/WebDocumentShapeNode.h"
 #include "tests/app/wx/main_frame_fixture.h"
 #include "tests/support/DocumentFiles.h"
 
@@ -186,6 +194,48 @@ TEST_F(HandoverStartupIdTest, TheWindowTakesTheStartupIdOfAStartItServes)
     ASSERT_NE(display, nullptr);
     EXPECT_TRUE(carriesStartupId(display, DefaultRootWindow(display), request.startupId));
     XCloseDisplay(display);
+}
+
+// A value typed into Properties and not entered is entered before a handed-
+// over document replaces the open one, as before File > Open: the save
+// question sees it, one undo step, and the saved file holds it.
+using HandoverTypedValueTest = HandoverOpenerTest;
+TEST_F(HandoverTypedValueTest, AValueTypedIntoPropertiesIsEnteredBeforeAHandedOverDocumentOpens)
+{
+    Diagram* page = static_cast<Diagram*>(documentfiles::firstChild(frame->GetDocument()));
+    auto* shape = new WebDocumentShapeNode(page, nullptr, ETI_SHAPE);
+    shape->setSize(120, 60);
+    shape->drop();
+    frame->OpenPage(page, true);
+    frame->SetSelectedElement(shape, true, true);
+    pump(50);
+    PropertyWindow* properties = frame->GetPropertyWindow();
+    ASSERT_TRUE(dialog_test::pumpUntil([properties] { return !properties->IsRebuildPending(); }));
+    wxPropertyGrid* grid = properties->GetGrid();
+    wxPGProperty* row = properties->FindRow(toWxString(PropertyGridModel::propertyLabel("BorderWidth")));
+    ASSERT_NE(row, nullptr);
+    grid->SelectProperty(row, true);
+    auto* field = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl());
+    ASSERT_NE(field, nullptr);
+    field->SetValue("7"); // as typed: the grid takes the field's text event
+    ASSERT_TRUE(grid->IsEditorsValueModified());
+    const kel::u32 steps = UndoManager::getInstance(true)->getUndoStepCount();
+    int seen = -1;
+    kel::u32 stepsSeen = 0;
+    prompt.answerSaveQuestion(SaveChangesAnswer::Save).whileAsked([&] {
+        seen = shape->getBorderWidth();
+        stepsSeen = UndoManager::getInstance(true)->getUndoStepCount();
+    });
+    ASSERT_EQ(start(later), InstanceStart::HANDED_OVER);
+    ASSERT_TRUE(dialog_test::pumpUntil([&] { return openPath() == second; }, 30000));
+    EXPECT_EQ(seen, 7) << "the document was replaced before the value was entered";
+    EXPECT_EQ(stepsSeen, steps + 1);
+    WebDocument* reread = new WebDocument;
+    ASSERT_EQ(reread->loadFromFile(widePath(first)), DOCUMENT_LOAD_OK);
+    WebHierarchicalElement* savedPage = documentfiles::firstChild(reread);
+    ASSERT_FALSE(savedPage->getChildren().empty());
+    EXPECT_EQ(static_cast<WebDocumentNode*>(*savedPage->getChildren().begin())->getBorderWidth(), 7);
+    reread->drop();
 }
 
 // The user: the start comes while the quit asks. It is told no and

@@ -14,8 +14,11 @@
 // the display to itself.
 #include <gtest/gtest.h>
 #include <wx/aui/auibar.h>
+#include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/combobox.h>
+#include <wx/msgdlg.h>
+#include <wx/settings.h>
 #include <wx/dataobj.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/toplevel.h>
@@ -334,6 +337,51 @@ protected:
         auto* field = dynamic_cast<wxTextCtrl*>(grid()->GetEditorControl());
         ASSERT_NE(field, nullptr);
         ASSERT_EQ(field->GetValue(), width);
+    }
+
+    // text typed into the row of the attribute name of the selected shape
+    // (an empty text: the row's text deleted), not entered.
+    void typeInto(const char* name, const char* text)
+    {
+        clickValueOf(name);
+        input.selectAll();
+        if (*text)
+            input.type(text);
+        else
+            input.key(WXK_DELETE);
+        ASSERT_TRUE(grid()->IsEditorsValueModified()) << "nothing typed";
+        auto* field = dynamic_cast<wxTextCtrl*>(grid()->GetEditorControl());
+        ASSERT_NE(field, nullptr);
+        ASSERT_EQ(field->GetValue(), text);
+    }
+
+    // A box over the main window that takes the keyboard while the
+    // program's message is up, as the real one does: the grid sees its
+    // field lose the keyboard and has its own go at the text meanwhile.
+    void takeTheKeyboardAsABoxDoes()
+    {
+        wxDialog box(frame, wxID_ANY, "Message");
+        auto* ok = new wxButton(&box, wxID_OK, "OK");
+        dialog_test::showModalWith(box, [&box, ok] {
+            box.Raise();
+            ok->SetFocus();
+            EXPECT_TRUE(dialog_test::pumpUntil([ok] { return wxWindow::FindFocus() == ok; }))
+                << "the box did not get the keyboard";
+            wxTheApp->ProcessIdle();
+            dialog_test::pump(50);
+            box.EndModal(wxID_OK);
+        });
+    }
+
+    // The name of the first page a document file holds.
+    static std::wstring savedFirstPageName(const std::string& path)
+    {
+        WebDocument* saved = new WebDocument();
+        std::wstring name;
+        if (saved->loadFromFile(path.c_str()) == DOCUMENT_LOAD_OK)
+            name = (*saved->getChildren().begin())->getName();
+        saved->drop();
+        return name;
     }
 
     // The border width of the shape a document file holds on its first page.
@@ -955,6 +1003,131 @@ TEST_F(KeyRoutingInputTest, ATypedPropertiesValueIsSavedByCtrlSDockedAndFloating
     settle();
 }
 
+// A text a row cannot take (BorderWidth emptied or "4-4"; letters in Size,
+// whose attribute itself would read them as 0, 0), met by Ctrl+S twice and by
+// Ctrl+Q, docked and floating: each time one message, the program's, naming
+// the row and the text, while its box has the keyboard; the toolkit shows no
+// box of its own. The field keeps the text and gets the keyboard back,
+// nothing is written and no step made, the window stays. Return in Size is
+// told the same. Escape drops the text, and Ctrl+S then saves.
+TEST_F(KeyRoutingInputTest, ARefusedValueIsToldByEveryCommandThatMeetsIt)
+{
+    const std::string path = saveToFile();
+    frame->OpenPage(page, true);
+    frame->SetSelectedElement(shape, true, true);
+    settle();
+    const struct {
+        const char* where;
+        const char* row;
+        const char* typed;
+        bool floating;
+        bool severalNumbers;
+    } cases[] = {
+        {"BorderWidth emptied, docked", "BorderWidth", "", false, false},
+        {"letters in Size, floating", "Size", "abc", true, true},
+        {"not a number in BorderWidth, floating", "BorderWidth", "4-4", true, false},
+    };
+    int width = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        if (c.floating)
+            floatPane(properties());
+        // A change for the save to write: refusing the text must not lose it.
+        typeBorderWidth(std::to_string(++width).c_str());
+        ASSERT_TRUE(frame->GetDocumentSession().IsModified());
+        typeInto(c.row, c.typed);
+        auto* field = dynamic_cast<wxTextCtrl*>(grid()->GetEditorControl());
+        ASSERT_NE(field, nullptr);
+        const std::string before = documentfiles::bytesOf(path);
+        const kel::u32 steps = undoSteps();
+        const kel::core::dimension2d<kel::s32> size = shape->getSize();
+        const std::wstring label = toWxString(PropertyGridModel::propertyLabel(c.row)).ToStdWstring();
+        const std::wstring quoted = L"'" + wxString(c.typed).ToStdWstring() + L"'";
+        dialog_test::ScopedModalAnswer<wxMessageDialogBase> toolkitBoxes(wxID_OK);
+        for (const char* command : {"Ctrl+S", "Ctrl+S again", "Ctrl+Q"}) {
+            SCOPED_TRACE(command);
+            prompt.forget();
+            prompt.acknowledgeMessage().whileAsked([this] { takeTheKeyboardAsABoxDoes(); });
+            input.key(command[5] == 'Q' ? 'Q' : 'S', wxMOD_CONTROL);
+            ASSERT_TRUE(dialog_test::pumpUntil([this] { return prompt.pending() == 0; })) << "nothing was told";
+            settle();
+            ASSERT_EQ(prompt.askedKinds(), std::vector<ScriptedPrompt::Kind>{ScriptedPrompt::Kind::Message});
+            const std::wstring told = prompt.asked()[0].message;
+            EXPECT_NE(told.find(quoted), std::wstring::npos) << told;
+            EXPECT_NE(told.find(label), std::wstring::npos) << told;
+            EXPECT_EQ(toolkitBoxes.answered(), 0) << "the toolkit showed its own box too";
+            ASSERT_EQ(grid()->GetEditorControl(), field) << "the field went";
+            EXPECT_EQ(field->GetValue(), c.typed);
+            EXPECT_TRUE(grid()->IsEditorsValueModified()) << "the text was dropped";
+            EXPECT_TRUE(dialog_test::pumpUntil([field] { return wxWindow::FindFocus() == field; }))
+                << "the field did not get the keyboard back";
+            EXPECT_EQ(documentfiles::bytesOf(path), before) << "the file was written";
+            EXPECT_EQ(undoSteps(), steps);
+            EXPECT_EQ(shape->getBorderWidth(), width);
+            EXPECT_EQ(shape->getSize(), size);
+            ASSERT_EQ(getMainFrame(), frame) << "the window closed";
+            EXPECT_FALSE(frame->IsClosing());
+            EXPECT_TRUE(frame->GetDocumentSession().IsModified());
+        }
+        // Return in a row of several numbers is told the same. (In a number
+        // row the grid finds no value in such a text and tries nothing.)
+        if (c.severalNumbers) {
+            prompt.forget();
+            prompt.acknowledgeMessage().whileAsked([this] { takeTheKeyboardAsABoxDoes(); });
+            input.key(WXK_RETURN);
+            ASSERT_TRUE(dialog_test::pumpUntil([this] { return prompt.pending() == 0; })) << "Return said nothing";
+            settle();
+            EXPECT_EQ(prompt.askedKinds(), std::vector<ScriptedPrompt::Kind>{ScriptedPrompt::Kind::Message});
+            EXPECT_EQ(field->GetValue(), c.typed);
+            EXPECT_EQ(undoSteps(), steps);
+            EXPECT_TRUE(dialog_test::pumpUntil([field] { return wxWindow::FindFocus() == field; }))
+                << "the field did not get the keyboard back";
+        }
+
+        prompt.forget();
+        input.key(WXK_ESCAPE);
+        settle();
+        EXPECT_FALSE(grid()->IsEditorsValueModified()) << "Escape kept the text";
+        input.key('S', wxMOD_CONTROL);
+        EXPECT_TRUE(dialog_test::pumpUntil([&] { return savedBorderWidth(path) == width; }))
+            << "Ctrl+S after Escape saved " << savedBorderWidth(path);
+        settle();
+        EXPECT_FALSE(frame->GetDocumentSession().IsModified());
+        EXPECT_EQ(shape->getSize(), size);
+        EXPECT_TRUE(prompt.asked().empty());
+    }
+}
+
+// A page's name typed in the Diagrams tree and not entered with Return is
+// entered by Ctrl+S before Save writes: one undo step, as Return gives, the
+// file holds the name and the title shows the document saved.
+TEST_F(KeyRoutingInputTest, ANameTypedInTheDiagramsTreeIsSavedByCtrlS)
+{
+    const std::string path = saveToFile();
+    frame->OpenPage(page, true);
+    settle();
+    // A second, slow click on the highlighted name edits it.
+    clickInto(diagrams(), itemInDiagrams(page), diagrams());
+    const int doubleClickMs = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
+    pump((doubleClickMs > 0 ? doubleClickMs : 500) + 150);
+    input.clickAt(diagrams(), itemInDiagrams(page));
+    ASSERT_TRUE(dialog_test::pumpUntil([this] { return diagrams()->GetEditControl() != nullptr; }))
+        << "the name is not being edited";
+    input.selectAll();
+    input.type("Renamed");
+    const kel::u32 steps = undoSteps();
+    input.key('S', wxMOD_CONTROL);
+    EXPECT_TRUE(dialog_test::pumpUntil([&] { return savedFirstPageName(path) == L"Renamed"; }))
+        << "the file holds the name " << wxString(savedFirstPageName(path));
+    settle();
+    EXPECT_EQ(std::wstring(page->getName()), L"Renamed");
+    EXPECT_EQ(undoSteps(), steps + 1);
+    EXPECT_EQ(diagrams()->GetEditControl(), nullptr);
+    EXPECT_FALSE(frame->GetDocumentSession().IsModified());
+    EXPECT_EQ(title(), L"Skemio - plan.skmd");
+    EXPECT_TRUE(prompt.asked().empty());
+}
+
 // Every command that saves, exports, prints, closes or replaces the document
 // enters the typed value first, as its one undo step, before it asks or
 // writes anything: what each first question sees is the entered value.
@@ -980,6 +1153,13 @@ TEST_F(KeyRoutingInputTest, EveryCommandThatWritesOrClosesEntersTheTypedValueFir
         {"Export as PDF", [&] { prompt.chooseFileToSave(L"").whileAsked(look); },
          [this] { sendCommand(ID_FILE_EXPORT_PDF); }},
         {"Print", [&] { prompt.answerPageSetup(false).whileAsked(look); }, [this] { sendCommand(ID_FILE_PRINT); }},
+        {"Print Preview", [&] { prompt.answerPageSetup(false).whileAsked(look); },
+         [this] { sendCommand(ID_FILE_PRINT_PREVIEW); }},
+        // It asks nothing: the value is seen once the picture is copied.
+        {"Copy as Image", [] {}, [&] {
+             sendCommand(ID_EDIT_COPY_AS_IMAGE);
+             look();
+         }},
         {"New", [&] { prompt.answerSaveQuestion(SaveChangesAnswer::Cancel).whileAsked(look); },
          [this] { sendCommand(ID_FILE_NEW); }},
         {"Open", [&] { prompt.answerSaveQuestion(SaveChangesAnswer::Cancel).whileAsked(look); },
