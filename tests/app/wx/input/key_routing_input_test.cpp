@@ -1057,6 +1057,8 @@ TEST_F(KeyRoutingInputTest, EveryCommandThatWritesOrClosesEntersTheTypedValueFir
 // Ctrl+C, Ctrl+V and Ctrl+X, with the US layout and with us,ru switched to
 // Russian, whose keys the field knows by their US letters: they act on its
 // text, the Edit menu's commands never run, and the document keeps its nodes.
+// Under Russian alone the field knows no such keys and leaves them to the
+// Edit menu, whose commands act on the field's text the same.
 TEST_F(KeyRoutingInputTest, AFieldInAFloatingPaneKeepsItsClipboardKeys)
 {
     floatPane(properties());
@@ -1070,17 +1072,28 @@ TEST_F(KeyRoutingInputTest, AFieldInAFloatingPaneKeepsItsClipboardKeys)
         wxTextDataObject text;
         return !!locker && wxTheClipboard->GetData(text) ? text.GetText() : wxString("<none>");
     };
-    const ReceivedCommands edits(frame, {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_SELECT_ALL});
+    ReceivedCommands edits(frame, {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_SELECT_ALL});
+    const std::map<int, int> none;
+    const std::map<int, int> menus = {{ID_EDIT_SELECT_ALL, 2}, {ID_EDIT_COPY, 1}, {ID_EDIT_PASTE, 1}, {ID_EDIT_CUT, 1}};
     const struct {
         const char* layout;
         std::vector<SKeySymbols> keys; // none: the layout as it is
+        int group;
+        const std::map<int, int>& edits; // the Edit menu's commands that ran
     } cases[] = {
-        {"US", {}},
+        {"US", {}, 0, none},
         {"us,ru switched to Russian",
          {{kKeyA, {'a', 'A', kCyrillicEf, kCyrillicCapitalEf}},
           {kKeyC, {'c', 'C', kCyrillicEs, kCyrillicCapitalEs}},
           {kKeyV, {'v', 'V', kCyrillicEm, kCyrillicCapitalEm}},
-          {kKeyX, {'x', 'X', kCyrillicChe, kCyrillicCapitalChe}}}},
+          {kKeyX, {'x', 'X', kCyrillicChe, kCyrillicCapitalChe}}},
+         1, none},
+        {"Russian alone",
+         {{kKeyA, {kCyrillicEf, kCyrillicCapitalEf}},
+          {kKeyC, {kCyrillicEs, kCyrillicCapitalEs}},
+          {kKeyV, {kCyrillicEm, kCyrillicCapitalEm}},
+          {kKeyX, {kCyrillicChe, kCyrillicCapitalChe}}},
+         0, menus},
     };
     clickValueOf("BorderWidth");
     for (const auto& c : cases) {
@@ -1098,25 +1111,34 @@ TEST_F(KeyRoutingInputTest, AFieldInAFloatingPaneKeepsItsClipboardKeys)
         ASSERT_TRUE(grid()->IsEditorsValueModified());
         ASSERT_EQ(field->GetValue(), "93");
 
-        const ScopedKeyLayouts layout = switchLayout(c.keys, 1);
+        const ScopedKeyLayouts layout = switchLayout(c.keys, c.group);
         ASSERT_EQ(layout.size(), c.keys.size()) << "the display's keyboard cannot be read";
-        input.selectAll();
-        input.key('C', wxMOD_CONTROL);
+        // By the keys that carry the letters: under Russian alone no key
+        // gives a Latin letter the simulator could look for.
+        auto selectAll = [&] {
+            ASSERT_TRUE(pressWithControl(kKeyA));
+            EXPECT_TRUE(dialog_test::pumpUntil([field] {
+                return !field->IsEmpty() && field->GetStringSelection() == field->GetValue();
+            })) << "Ctrl+A selected " << field->GetStringSelection();
+        };
+        selectAll();
+        ASSERT_TRUE(pressWithControl(kKeyC));
         EXPECT_TRUE(dialog_test::pumpUntil([&] { return clipboardText() == "93"; }))
             << "Ctrl+C copied " << clipboardText();
         input.key(WXK_END);
-        input.key('V', wxMOD_CONTROL);
+        ASSERT_TRUE(pressWithControl(kKeyV));
         EXPECT_TRUE(dialog_test::pumpUntil([field] { return field->GetValue() == "9393"; }))
             << "Ctrl+V left " << field->GetValue();
-        input.selectAll();
-        input.key('X', wxMOD_CONTROL);
+        selectAll();
+        ASSERT_TRUE(pressWithControl(kKeyX));
         EXPECT_TRUE(dialog_test::pumpUntil([field] { return field->GetValue().empty(); }))
             << "Ctrl+X left " << field->GetValue();
         EXPECT_TRUE(dialog_test::pumpUntil([&] { return clipboardText() == "9393"; }))
             << "Ctrl+X cut " << clipboardText();
         settle();
 
-        EXPECT_TRUE(edits.counts.empty()) << "an Edit command ran in place of the field's own key";
+        EXPECT_EQ(edits.counts, c.edits) << "the Edit commands that ran in place of the field's own keys";
+        edits.counts.clear();
         EXPECT_EQ(shape->getBorderWidth(), width);
         EXPECT_EQ(page->getChildren().size(), nodes);
     }
