@@ -34,12 +34,6 @@ bool controlAlone(const SKeyPress& key)
     return key.control && !key.shift && !key.alt && !key.meta;
 }
 
-// Only Ctrl or Alt make a key a shortcut the menus may have; Super never.
-bool mayBeShortcut(const SKeyPress& key)
-{
-    return (key.control || key.alt) && !key.meta;
-}
-
 } // namespace
 
 KeyRoute routeOf(const SKeyPress& key, const SKeyPlace& place)
@@ -54,11 +48,8 @@ KeyRoute routeOf(const SKeyPress& key, const SKeyPlace& place)
             break;
         }
     }
-    // The toolkit matches every other shortcut after the focused control. A
-    // letter a layout gave may be one a field does not know either: the Edit
-    // menu's Cut, Copy, Paste and Select All then serve the field themselves.
-    const bool menus = place.window == KeyWindow::MAIN_WINDOW && place.letterFromLayout;
-    return menus && mayBeShortcut(key) ? KeyRoute::MENU_SHORTCUT : KeyRoute::PASS_ON;
+    // The toolkit matches every other shortcut after the focused control.
+    return KeyRoute::PASS_ON;
 }
 
 int commandOfShortcut(const SKeyPress& key, const std::vector<SMenuShortcut>& shortcuts)

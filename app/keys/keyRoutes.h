@@ -1,7 +1,6 @@
 #pragma once
-// Where a key press goes, decided without the toolkit: the
-// document's Undo and Redo, a text field's own key, or the menu bar's item
-// whose shortcut it is.
+// Where a key press goes, decided without the toolkit: the document's Undo
+// and Redo, a text field's own undo, or on to the focused window.
 //
 // Ctrl+Z undoes and Ctrl+Y redoes the document's steps wherever the keyboard
 // focus is in the main window or in a window it owns, docked or floating:
@@ -14,20 +13,17 @@
 // value is committed it is a step like any other, and Ctrl+Z undoes it. A
 // text field (or a combo box's text) keeps its clipboard and select-all keys
 // (Ctrl+C, Ctrl+V, Ctrl+X, Ctrl+A) whenever it has the focus, docked or
-// floating, as it sees them before the menu bar. A letter that
-// came from a keyboard layout which is not Latin may be one the field does
-// not know: the Edit menu's Cut, Copy, Paste and Select All take it, and
-// serve the focused field themselves.
+// floating, as it sees them before the menu bar.
 //
-// The menu bar's shortcuts serve the main window and its floating panes
-// alike, and in one order: the focused control sees a key first, and the
-// menu bar's item whose shortcut it is runs only when the control left the
-// key unhandled (a tree deletes its row with Delete; where it has no Delete
-// of its own, Edit > Delete runs). The toolkit matches them itself (the
-// routing lends a floating pane's frame the menu bar's shortcuts), so they
-// pass on from here. A key whose letter came from a keyboard layout that is
-// not Latin (shortcutLetters) is matched to the menus here, as the menu bar
-// does not know it. A popup's keys are never the menus'.
+// The menu bar's other shortcuts serve the main window and its floating panes
+// alike, and in one order whatever the keyboard layout: the focused control
+// sees a key first, and the menu bar's item whose shortcut it is runs only
+// when the control left the key unhandled (a tree deletes its row with
+// Delete; where it has no Delete of its own, Edit > Delete runs). The toolkit
+// matches them itself, after the control (the routing lends a floating
+// pane's frame the menu bar's shortcuts, and matches them also to the
+// symbols a layout that is not Latin puts on their letters' keys), so they
+// pass on from here.
 #include <vector>
 
 #include "core/kelTypes.h"
@@ -47,28 +43,16 @@ struct SKeyPress {
     bool meta = false;
 };
 
-// The window a key press was typed in, as the route depends on it.
-enum class KeyWindow {
-    // The main window or one of its panes floating in a frame of its own:
-    // the menu bar's shortcuts serve both.
-    MAIN_WINDOW,
-    // Another window the main window owns (a popup): the menus are not its.
-    OTHER,
-};
-
 // Where the key was pressed.
 struct SKeyPlace {
-    KeyWindow window = KeyWindow::MAIN_WINDOW;
     // The focus is a text field (or a combo box's text) holding typed text
     // it has not committed yet.
     bool typingInField = false;
-    // The key's own symbol is not Latin: its letter came from the keyboard
-    // layout, and the toolkit matches no menu shortcut to it.
-    bool letterFromLayout = false;
 };
 
 enum class KeyRoute {
-    // The key goes on to the focused window.
+    // The key goes on to the focused window, and to the menu bar's
+    // shortcuts where the window leaves it.
     PASS_ON,
     // One step of the document's history back, or forth again.
     DOCUMENT_UNDO,
@@ -77,9 +61,6 @@ enum class KeyRoute {
     // undo, if it has one, and nothing of the document's.
     FIELD_UNDO,
     FIELD_REDO,
-    // The menu bar's item whose shortcut the key's letter is, unless it is
-    // greyed; without such an item the key goes on to the focused window.
-    MENU_SHORTCUT,
 };
 
 // What key means where it was pressed.

@@ -1,5 +1,6 @@
 #include "app/keys/shortcutLetters.h"
 
+#include <algorithm>
 #include <string>
 
 namespace shortcutLetters {
@@ -65,6 +66,24 @@ kel::s32 shortcutLetterOf(kel::u32 keysym, kel::u32 keycode, const std::vector<k
         if (latin1Of(groupKeysym))
             return latinLetterOf(groupKeysym);
     return usLetterOf(keycode);
+}
+
+std::vector<kel::u32> layoutLettersOf(kel::s32 letter, const std::vector<SLayoutKey>& keys)
+{
+    std::vector<kel::u32> symbols;
+    if (letter < 'A' || letter > 'Z')
+        return symbols;
+    for (const SLayoutKey& key : keys) {
+        for (kel::u32 keysym : key.groupKeysyms) {
+            // A Latin symbol is matched by the toolkit itself; 0 is no symbol.
+            if (keysym == 0 || latin1Of(keysym))
+                continue;
+            const bool known = std::find(symbols.begin(), symbols.end(), keysym) != symbols.end();
+            if (!known && shortcutLetterOf(keysym, key.keycode, key.groupKeysyms) == letter)
+                symbols.push_back(keysym);
+        }
+    }
+    return symbols;
 }
 
 } // namespace shortcutLetters

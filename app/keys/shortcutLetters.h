@@ -14,6 +14,10 @@
 // letters (QWERTZ, AZERTY) has Ctrl+Z where its Z is, as everywhere else, and
 // its punctuation stands for no letter. Likewise the first group that gives
 // the key a Latin symbol decides, letter or not.
+//
+// The other way round, layoutLettersOf gives the symbols a layout puts where
+// a shortcut's letter is, so that the shortcut can be matched to them too:
+// the toolkit matches a shortcut to its letter's own symbol alone.
 #include <vector>
 
 #include "core/kelTypes.h"
@@ -31,5 +35,19 @@ kel::s32 usLetterOf(kel::u32 keycode);
 // each group of the keyboard's layout, in group order (empty when the layout
 // cannot be read).
 kel::s32 shortcutLetterOf(kel::u32 keysym, kel::u32 keycode, const std::vector<kel::u32>& groupKeysyms);
+
+// A key of the keyboard as its layout maps it.
+struct SLayoutKey {
+    kel::u32 keycode = 0;
+    // The key's symbol without Shift in each group, in group order.
+    std::vector<kel::u32> groupKeysyms;
+};
+
+// The symbols that are not Latin which keys give in any group of the layout
+// and that stand for letter (A to Z, upper case) in a shortcut, as
+// shortcutLetterOf reads them; each once, in the order of keys. Every group
+// counts, so the symbols stay right while the user switches groups (us,ru
+// switched to Russian gives "т" on the key of N). Empty for no letter.
+std::vector<kel::u32> layoutLettersOf(kel::s32 letter, const std::vector<SLayoutKey>& keys);
 
 } // namespace shortcutLetters

@@ -1,8 +1,7 @@
 // Where a key press goes: Ctrl+Z and Ctrl+Y are the document's Undo and Redo,
 // however GTK spells the letter, unless a text field holds typed text it has
-// not committed; the menu bar's shortcuts are matched here only for a letter
-// a layout gave, and left to the toolkit's menu bar, after the focused
-// control, in the main window and its floating panes alike.
+// not committed; the menu bar's shortcuts are left to the toolkit, which
+// matches them after the focused control, whatever layout gave the letter.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -13,7 +12,6 @@ namespace {
 
 using keyRoutes::commandOfShortcut;
 using keyRoutes::KeyRoute;
-using keyRoutes::KeyWindow;
 using keyRoutes::routeOf;
 using keyRoutes::SKeyPlace;
 using keyRoutes::SKeyPress;
@@ -34,18 +32,11 @@ SKeyPress plain(kel::s32 keyCode)
     return key;
 }
 
-SKeyPlace place(KeyWindow window, bool typing = false, bool letterFromLayout = false)
-{
-    SKeyPlace at;
-    at.window = window;
-    at.typingInField = typing;
-    at.letterFromLayout = letterFromLayout;
-    return at;
-}
-
 SKeyPlace mainWindow(bool typing)
 {
-    return place(KeyWindow::MAIN_WINDOW, typing);
+    SKeyPlace at;
+    at.typingInField = typing;
+    return at;
 }
 
 constexpr kel::s32 kDelete = 127;
@@ -83,48 +74,33 @@ TEST(KeyRoutesTest, CtrlZAndCtrlYAreTheDocumentsUnlessAFieldIsBeingTyped)
     }
 }
 
-// The toolkit's menu bar matches a Latin shortcut itself, after the focused
+// The toolkit matches the menu bar's shortcuts itself, after the focused
 // control, in the main window and in its floating panes (which are lent its
-// shortcuts): none is matched here, so a control keeps what it uses. A
-// letter a layout gave is one the menu bar does not know: it is matched
-// here, also in a field, whose Edit commands serve it. A popup's keys never.
-TEST(KeyRoutesTest, OnlyALetterALayoutGaveIsMatchedToTheMenusHere)
+// shortcuts), for a Latin letter and for one a layout gave alike: none is
+// matched here, so a control keeps what it uses.
+TEST(KeyRoutesTest, NoMenuShortcutIsMatchedAheadOfTheControl)
 {
     SKeyPress ctrlShiftS = ctrl('S');
     ctrlShiftS.shift = true;
     SKeyPress altF = plain('F');
     altF.alt = true;
-    SKeyPress superS = ctrl('S');
-    superS.meta = true;
-    const SKeyPlace window = place(KeyWindow::MAIN_WINDOW);
-    const SKeyPlace typing = place(KeyWindow::MAIN_WINDOW, true);
-    const SKeyPlace layout = place(KeyWindow::MAIN_WINDOW, false, true);
-    const SKeyPlace typingLayout = place(KeyWindow::MAIN_WINDOW, true, true);
-    const SKeyPlace popupLayout = place(KeyWindow::OTHER, false, true);
     const struct {
         const char* what;
         SKeyPress key;
-        SKeyPlace at;
-        KeyRoute route;
+        bool typing;
     } cases[] = {
-        {"Ctrl+S", ctrl('S'), window, KeyRoute::PASS_ON},
-        {"Ctrl+Q (control code)", ctrl(17), window, KeyRoute::PASS_ON},
-        {"Ctrl+S in a field being typed", ctrl('S'), typing, KeyRoute::PASS_ON},
-        {"Ctrl+Shift+S", ctrlShiftS, window, KeyRoute::PASS_ON},
-        {"Alt+F", altF, window, KeyRoute::PASS_ON},
-        {"Ctrl+C", ctrl('C'), window, KeyRoute::PASS_ON},
-        {"Delete", plain(kDelete), window, KeyRoute::PASS_ON},
-        {"Ctrl with a layout's S", ctrl('S'), layout, KeyRoute::MENU_SHORTCUT},
-        {"Ctrl+Shift with a layout's S", ctrlShiftS, layout, KeyRoute::MENU_SHORTCUT},
-        {"Ctrl with a layout's C in a field being typed", ctrl('C'), typingLayout, KeyRoute::MENU_SHORTCUT},
-        {"Super+Ctrl with a layout's S", superS, layout, KeyRoute::PASS_ON},
-        {"a layout's S without Ctrl", plain('S'), layout, KeyRoute::PASS_ON},
-        {"Ctrl with a layout's Z in a field being typed", ctrl('Z'), typingLayout, KeyRoute::FIELD_UNDO},
-        {"Ctrl with a layout's S in a popup", ctrl('S'), popupLayout, KeyRoute::PASS_ON},
-        {"Ctrl with a layout's Z in a popup", ctrl('Z'), popupLayout, KeyRoute::DOCUMENT_UNDO},
+        {"Ctrl+S", ctrl('S'), false},
+        {"Ctrl+N", ctrl('N'), false},
+        {"Ctrl+Q (control code)", ctrl(17), false},
+        {"Ctrl+S in a field being typed", ctrl('S'), true},
+        {"Ctrl+Shift+S", ctrlShiftS, false},
+        {"Alt+F", altF, false},
+        {"Ctrl+C", ctrl('C'), false},
+        {"Ctrl+C in a field being typed", ctrl('C'), true},
+        {"Delete", plain(kDelete), false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(routeOf(c.key, c.at), c.route) << c.what;
+        EXPECT_EQ(routeOf(c.key, mainWindow(c.typing)), KeyRoute::PASS_ON) << c.what;
 }
 
 TEST(KeyRoutesTest, AKeyRunsTheFirstMenuCommandWhoseShortcutItIs)

@@ -9,6 +9,7 @@
 #include <wx/menu.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
@@ -30,14 +31,6 @@
 
 namespace {
 
-// A key press with the letter it stands for in a shortcut.
-struct SShortcutKey {
-    keyRoutes::SKeyPress key;
-    // The key's own symbol is not Latin: its letter came from the layout, and
-    // the toolkit finds no menu shortcut for it.
-    bool letterFromLayout = false;
-};
-
 // The symbol without Shift that each group of the keyboard's layout puts on
 // an X key code, in group order; empty off X.
 std::vector<kel::u32> groupKeysymsOf(kel::u32 keycode)
@@ -57,10 +50,11 @@ std::vector<kel::u32> groupKeysymsOf(kel::u32 keycode)
     return symbols;
 }
 
-SShortcutKey shortcutKeyOf(const wxKeyEvent& event)
+// A key press with the Latin letter it stands for in a shortcut: under a
+// layout that is not Latin, the one of the key that carries it.
+keyRoutes::SKeyPress shortcutKeyOf(const wxKeyEvent& event)
 {
-    SShortcutKey shortcut;
-    keyRoutes::SKeyPress& key = shortcut.key;
+    keyRoutes::SKeyPress key;
     key.keyCode = event.GetKeyCode();
     const int modifiers = event.GetModifiers();
     key.control = (modifiers & wxMOD_CONTROL) != 0;
@@ -71,13 +65,11 @@ SShortcutKey shortcutKeyOf(const wxKeyEvent& event)
     // GTK the raw key code is the key's symbol and the raw flags its X key code.
     const kel::u32 keysym = event.GetRawKeyCode();
     if (!key.control || shortcutLetters::latinLetterOf(keysym) != 0)
-        return shortcut;
+        return key;
     const kel::u32 keycode = event.GetRawKeyFlags();
-    if (const kel::s32 letter = shortcutLetters::shortcutLetterOf(keysym, keycode, groupKeysymsOf(keycode))) {
+    if (const kel::s32 letter = shortcutLetters::shortcutLetterOf(keysym, keycode, groupKeysymsOf(keycode)))
         key.keyCode = letter;
-        shortcut.letterFromLayout = true;
-    }
-    return shortcut;
+    return key;
 }
 
 // The Edit menu's command, once the key's event is over.
@@ -134,8 +126,8 @@ std::vector<keyRoutes::SMenuShortcut> menuShortcuts(wxWindow& frame)
     return shortcuts;
 }
 
-// Runs the menu bar's item as its shortcut would in the main window; false
-// when the item is greyed or there is none.
+// Runs the menu bar's item as its shortcut would in the main window, once
+// the key's event is over; false when the item is greyed or there is none.
 bool runMenuItem(wxWindow& frame, int command)
 {
     auto* top = dynamic_cast<wxFrame*>(&frame);
@@ -152,30 +144,12 @@ bool runMenuItem(wxWindow& frame, int command)
     return true;
 }
 
-// Runs the menu bar's item whose shortcut key is, as the menu's own shortcut
-// would in the main window; false when no enabled item has it. The item's
-// label, and so its shortcut, is the one of the language the menus speak.
-bool runMenuShortcut(wxWindow& frame, const keyRoutes::SKeyPress& key)
-{
-    return runMenuItem(frame, keyRoutes::commandOfShortcut(key, menuShortcuts(frame)));
-}
-
 // Whether a key typed in window was typed in one of the main window's
 // panes floating in a frame of its own.
 bool isFloatingPane(const wxWindow& frame, wxWindow* window)
 {
     const wxWindow* top = window ? wxGetTopLevelParent(window) : nullptr;
     return dynamic_cast<const wxAuiFloatingFrame*>(top) && top->GetParent() == &frame;
-}
-
-// The window the key was typed in: the main window or one of its floating
-// panes, or another window it owns.
-keyRoutes::KeyWindow keyWindowOf(const wxWindow& frame, wxWindow* window)
-{
-    const wxWindow* top = window ? wxGetTopLevelParent(window) : nullptr;
-    if (!top || top == &frame || isFloatingPane(frame, window))
-        return keyRoutes::KeyWindow::MAIN_WINDOW;
-    return keyRoutes::KeyWindow::OTHER;
 }
 
 // The accelerator groups of menu and its submenus: GTK keeps a menu's
@@ -191,16 +165,163 @@ void collectAccelGroups(wxMenu& menu, std::vector<GtkAccelGroup*>& groups)
     }
 }
 
+// The menu bar's letter shortcuts matched also to the symbols that are not
+// Latin which the keyboard's layout puts on their letters' keys
+// (shortcutLetters::layoutLettersOf: "т" for Ctrl+N under us,ru or Russian
+// alone), as the toolkit matches a menu's shortcut only to its letter's own
+// symbol and to the keys that give it. They are GTK accelerators of a group
+// of their own, attached to the main window and lent with the menu bar's
+// groups to its floating panes: GTK asks them only after the focused control
+// has left the key (a tree's own Ctrl+N, a field's own Ctrl+C under us,ru
+// come first), as it asks the menu bar's. Rebuilt whenever the keyboard's
+// layout changes; the menu bar is made once with the window.
+class LayoutShortcuts {
+public:
+    explicit LayoutShortcuts(wxWindow& frame) : frame(frame), group(gtk_accel_group_new())
+    {
+        GtkWidget* window = frame.GetHandle();
+        if (window && GTK_IS_WINDOW(window))
+            gtk_window_add_accel_group(GTK_WINDOW(window), group);
+        keymap = gdk_keymap_get_for_display(window ? gtk_widget_get_display(window) : gdk_display_get_default());
+        if (keymap)
+            keysChanged = g_signal_connect(keymap, "keys-changed", G_CALLBACK(&LayoutShortcuts::onKeysChanged), this);
+        rebuild();
+    }
+    ~LayoutShortcuts()
+    {
+        release();
+        clear();
+        g_object_unref(group);
+    }
+    LayoutShortcuts(const LayoutShortcuts&) = delete;
+    LayoutShortcuts& operator=(const LayoutShortcuts&) = delete;
+
+    GtkAccelGroup* accelGroup() const { return group; }
+
+    // No more rebuilds: the window is going.
+    void release()
+    {
+        if (keymap && keysChanged)
+            g_signal_handler_disconnect(keymap, keysChanged);
+        keysChanged = 0;
+    }
+
+private:
+    struct SServed {
+        guint keyval;
+        GdkModifierType modifiers;
+        int command;
+    };
+
+    static void onKeysChanged(GdkKeymap*, gpointer self) { static_cast<LayoutShortcuts*>(self)->rebuild(); }
+
+    static gboolean onAccel(GtkAccelGroup*, GObject*, guint keyval, GdkModifierType modifiers, gpointer self)
+    {
+        auto* shortcuts = static_cast<LayoutShortcuts*>(self);
+        for (const SServed& served : shortcuts->served) {
+            if (served.keyval == keyval && served.modifiers == modifiers)
+                return runMenuItem(shortcuts->frame, served.command);
+        }
+        return FALSE;
+    }
+
+    // The keyboard's keys as the layout maps them now, every group.
+    std::vector<shortcutLetters::SLayoutKey> layoutKeys() const
+    {
+        std::vector<shortcutLetters::SLayoutKey> keys;
+        for (guint keycode = 8; keymap && keycode < 256; ++keycode) {
+            GdkKeymapKey* entries = nullptr;
+            guint* keyvals = nullptr;
+            gint count = 0;
+            if (!gdk_keymap_get_entries_for_keycode(keymap, keycode, &entries, &keyvals, &count))
+                continue;
+            shortcutLetters::SLayoutKey key;
+            key.keycode = keycode;
+            for (gint i = 0; i < count; ++i) {
+                if (entries[i].level != 0 || entries[i].group < 0)
+                    continue;
+                const size_t at = static_cast<size_t>(entries[i].group);
+                if (key.groupKeysyms.size() <= at)
+                    key.groupKeysyms.resize(at + 1, 0);
+                key.groupKeysyms[at] = keyvals[i];
+            }
+            g_free(entries);
+            g_free(keyvals);
+            keys.push_back(key);
+        }
+        return keys;
+    }
+
+    void clear()
+    {
+        for (GClosure* closure : closures)
+            gtk_accel_group_disconnect(group, closure);
+        closures.clear();
+        served.clear();
+    }
+
+    void rebuild()
+    {
+        if (frame.IsBeingDeleted())
+            return;
+        clear();
+        const std::vector<shortcutLetters::SLayoutKey> keys = layoutKeys();
+        for (const keyRoutes::SMenuShortcut& shortcut : menuShortcuts(frame)) {
+            const keyRoutes::SKeyPress& key = shortcut.key;
+            const kel::s32 letter = shortcutLetters::latinLetterOf(static_cast<kel::u32>(key.keyCode));
+            if (!letter || key.meta)
+                continue;
+            const auto modifiers = static_cast<GdkModifierType>((key.control ? GDK_CONTROL_MASK : 0) |
+                                                                (key.shift ? GDK_SHIFT_MASK : 0) |
+                                                                (key.alt ? GDK_MOD1_MASK : 0));
+            for (kel::u32 symbol : shortcutLetters::layoutLettersOf(letter, keys))
+                serve(symbol, modifiers, shortcut.command);
+        }
+        keysChangedFor();
+    }
+
+    void serve(guint keyval, GdkModifierType modifiers, int command)
+    {
+        for (const SServed& known : served) {
+            // The first item with the shortcut runs, as in the menus.
+            if (known.keyval == keyval && known.modifiers == modifiers)
+                return;
+        }
+        served.push_back({keyval, modifiers, command});
+        GClosure* closure = g_cclosure_new(G_CALLBACK(&LayoutShortcuts::onAccel), this, nullptr);
+        gtk_accel_group_connect(group, keyval, modifiers, GtkAccelFlags(0), closure);
+        closures.push_back(closure);
+    }
+
+    // A window rereads its accelerators only when idle; a key already on its
+    // way (typed right after the layout changed) must find the new ones.
+    void keysChangedFor()
+    {
+        for (wxWindow* top : wxTopLevelWindows) {
+            GtkWidget* window = top->GetHandle();
+            if (window && GTK_IS_WINDOW(window) && g_slist_find(gtk_accel_groups_from_object(G_OBJECT(window)), group))
+                g_signal_emit_by_name(window, "keys-changed");
+        }
+    }
+
+    wxWindow& frame;
+    GtkAccelGroup* group;
+    GdkKeymap* keymap = nullptr;
+    gulong keysChanged = 0;
+    std::vector<SServed> served;
+    std::vector<GClosure*> closures;
+};
+
 // The menu bar's shortcuts lent to a floating pane's frame, so that they run
-// there as in the main window and in the same order. The toolkit's top-level
-// window gives a key to the focused control first and only then asks the GTK
-// accelerator groups attached to it (plain GTK would ask the groups first);
-// the menu bar's groups are attached to the main window alone. The toolkit's
-// accelerator table of a window would not do: it is asked before the focused
-// control sees the key. Each group is attached
-// once; a frame takes new ones when the menus are rebuilt, and lets all of
-// them go when it is destroyed.
-void serveMenuShortcuts(wxWindow& frame, wxWindow& floating)
+// there as in the main window and in the same order, with the symbols a
+// layout that is not Latin puts on their letters' keys. The toolkit's
+// top-level window gives a key to the focused control first and only then
+// asks the GTK accelerator groups attached to it (plain GTK would ask the
+// groups first); the menu bar's groups are attached to the main window alone.
+// The toolkit's accelerator table of a window would not do: it is asked
+// before the focused control sees the key. Each group is attached once; the
+// frame lets all of them go when it is destroyed.
+void serveMenuShortcuts(wxWindow& frame, wxWindow& floating, GtkAccelGroup* layoutGroup)
 {
     auto* top = dynamic_cast<wxFrame*>(&frame);
     wxMenuBar* bar = top ? top->GetMenuBar() : nullptr;
@@ -210,33 +331,35 @@ void serveMenuShortcuts(wxWindow& frame, wxWindow& floating)
     std::vector<GtkAccelGroup*> groups;
     for (size_t i = 0; i < bar->GetMenuCount(); ++i)
         collectAccelGroups(*bar->GetMenu(i), groups);
+    groups.push_back(layoutGroup);
+    bool added = false;
     for (GtkAccelGroup* group : groups) {
-        if (!g_slist_find(gtk_accel_groups_from_object(G_OBJECT(window)), group))
+        if (!g_slist_find(gtk_accel_groups_from_object(G_OBJECT(window)), group)) {
             gtk_window_add_accel_group(GTK_WINDOW(window), group);
+            added = true;
+        }
     }
+    // The window rereads its accelerators before this key is matched.
+    if (added)
+        g_signal_emit_by_name(window, "keys-changed");
 }
 
-void onCharHook(wxWindow& frame, wxKeyEvent& event)
+// Before any control: the document's Undo and Redo, or a field's own. Every
+// other key goes on, to the focused control and then to the menus' shortcuts.
+void onCharHook(wxWindow& frame, const LayoutShortcuts& shortcuts, wxKeyEvent& event)
 {
     using keyRoutes::KeyRoute;
     wxWindow* focus = wxWindow::FindFocus();
-    const SShortcutKey shortcut = shortcutKeyOf(event);
     auto* origin = dynamic_cast<wxWindow*>(event.GetEventObject());
-    keyRoutes::SKeyPlace place;
     wxWindow* typedIn = origin ? origin : focus;
-    place.window = keyWindowOf(frame, typedIn);
+    keyRoutes::SKeyPlace place;
     place.typingInField = isTypingInField(focus);
-    place.letterFromLayout = shortcut.letterFromLayout;
     // Before the toolkit looks for the key's shortcut, after the control.
     if (isFloatingPane(frame, typedIn))
-        serveMenuShortcuts(frame, *wxGetTopLevelParent(typedIn));
-    switch (keyRoutes::routeOf(shortcut.key, place)) {
+        serveMenuShortcuts(frame, *wxGetTopLevelParent(typedIn), shortcuts.accelGroup());
+    switch (keyRoutes::routeOf(shortcutKeyOf(event), place)) {
     case KeyRoute::PASS_ON:
         event.Skip();
-        return;
-    case KeyRoute::MENU_SHORTCUT:
-        if (!runMenuShortcut(frame, shortcut.key))
-            event.Skip();
         return;
     case KeyRoute::DOCUMENT_UNDO:
         runCommandAfter(frame, ID_EDIT_UNDO);
@@ -302,7 +425,15 @@ bool isTypingInField(const wxWindow* focus)
 
 void routeKeys(wxWindow& frame)
 {
-    frame.Bind(wxEVT_CHAR_HOOK, [&frame](wxKeyEvent& event) { onCharHook(frame, event); });
+    // Lives as long as the frame's handlers, and rebuilds no more once the
+    // frame is being destroyed.
+    auto shortcuts = std::make_shared<LayoutShortcuts>(frame);
+    frame.Bind(wxEVT_CHAR_HOOK, [&frame, shortcuts](wxKeyEvent& event) { onCharHook(frame, *shortcuts, event); });
+    frame.Bind(wxEVT_DESTROY, [&frame, shortcuts](wxWindowDestroyEvent& event) {
+        event.Skip();
+        if (event.GetEventObject() == &frame)
+            shortcuts->release();
+    });
     // Every text change of the frame's fields comes up to it.
     frame.Bind(wxEVT_TEXT, &onTextChanged);
 }

@@ -7,8 +7,9 @@
 // deletes characters and never the node. Under a keyboard layout that is not
 // Latin the keys that carry Z, Y and the clipboard's letters do the same.
 // The menu bar's other shortcuts run their items from every floating pane as
-// from the main window, in German and under such a layout too, while a text
-// field there keeps its clipboard keys.
+// from the main window, in German and under such a layout too, always after
+// the focused control: a text field there keeps its clipboard keys and the
+// Element Browser's tree its Ctrl+N, whatever the layout.
 //
 // Real keys reach the window that has the keyboard focus, so this runs with
 // the display to itself.
@@ -26,6 +27,9 @@
 #include <wx/utils.h>
 
 #include <dlfcn.h>
+
+// GTK before Xlib, whose macros (None, Status) would rewrite its declarations.
+#include <gtk/gtk.h>
 
 #include <functional>
 #include <map>
@@ -91,7 +95,10 @@ constexpr KeySym kCyrillicChe = 0x6de;                            // ч on X
 constexpr KeySym kCyrillicEs = 0x6d3;                             // с on C
 constexpr KeySym kCyrillicEm = 0x6cd;                             // м on V
 constexpr KeySym kCyrillicYeru = 0x6d9, kCyrillicCapitalYeru = 0x6f9; // ы Ы on S
-constexpr unsigned kKeyZ = 52, kKeyY = 29, kKeyX = 53, kKeyC = 54, kKeyV = 55, kKeyS = 39;
+constexpr KeySym kCyrillicTe = 0x6d4, kCyrillicCapitalTe = 0x6f4;     // т Т on N
+constexpr KeySym kCyrillicEf = 0x6c6, kCyrillicCapitalEf = 0x6e6;     // ф Ф on A
+constexpr KeySym kCyrillicCapitalChe = 0x6fe, kCyrillicCapitalEs = 0x6f3, kCyrillicCapitalEm = 0x6ed;
+constexpr unsigned kKeyZ = 52, kKeyY = 29, kKeyX = 53, kKeyC = 54, kKeyV = 55, kKeyS = 39, kKeyN = 57, kKeyA = 38;
 
 Display* toolkitDisplay()
 {
@@ -138,6 +145,24 @@ private:
     std::vector<KeySym> original;
 };
 
+// The keys of a layout, each key's symbols as ScopedKeyLayout takes them, in
+// place with group locked; none: the layout as it is.
+struct SKeySymbols {
+    unsigned keycode;
+    std::vector<KeySym> symbols;
+};
+using ScopedKeyLayouts = std::vector<std::unique_ptr<ScopedKeyLayout>>;
+ScopedKeyLayouts switchLayout(const std::vector<SKeySymbols>& keys, int group)
+{
+    ScopedKeyLayouts layouts;
+    for (const SKeySymbols& key : keys) {
+        layouts.push_back(std::make_unique<ScopedKeyLayout>(key.keycode, key.symbols, group));
+        if (!layouts.back()->ready())
+            layouts.clear();
+    }
+    return layouts;
+}
+
 // Ctrl held with the key of keycode, through the display server: the key
 // gives what its layout maps it to, as a typed one does. The test
 // extension's client library comes with the toolkit's simulator.
@@ -157,19 +182,27 @@ bool pressWithControl(unsigned keycode)
     return true;
 }
 
-// Ctrl with a key whose symbol is not Latin, as wxGTK reports it to the char
-// hook: no key code, the character, the key's symbol as the raw key code and
-// its X key code as the raw flags.
-wxKeyEvent controlKeyAsGtkGivesIt(wxChar character, KeySym symbol, unsigned keycode)
-{
-    wxKeyEvent event(wxEVT_CHAR_HOOK);
-    event.m_keyCode = WXK_NONE;
-    event.m_uniChar = character;
-    event.m_rawCode = static_cast<wxUint32>(symbol);
-    event.m_rawFlags = keycode;
-    event.SetControlDown(true);
-    return event;
-}
+// The rows a GTK tree's own keys moved its cursor by (its "move-cursor"
+// signal, which its key bindings emit), while this lives.
+struct TreeCursorMoves {
+    explicit TreeCursorMoves(GtkWidget* tree) : tree(tree)
+    {
+        handler = g_signal_connect(tree, "move-cursor", G_CALLBACK(&TreeCursorMoves::onMove), this);
+    }
+    ~TreeCursorMoves() { g_signal_handler_disconnect(tree, handler); }
+    TreeCursorMoves(const TreeCursorMoves&) = delete;
+    TreeCursorMoves& operator=(const TreeCursorMoves&) = delete;
+
+    static gboolean onMove(GtkWidget*, GtkMovementStep, gint count, gpointer self)
+    {
+        static_cast<TreeCursorMoves*>(self)->rows += count;
+        return FALSE;
+    }
+
+    GtkWidget* tree;
+    gulong handler = 0;
+    int rows = 0;
+};
 
 // The menu commands of ids that reach window while it lives, by id.
 class ReceivedCommands {
@@ -619,11 +652,12 @@ TEST_F(KeyRoutingInputTest, CtrlZAndCtrlYInAFieldBeingTypedLeaveTheDocumentAndTh
     }
 }
 
-// Under a Russian layout GTK gives Ctrl with the key of Z as Ctrl+я, which no
-// menu shortcut names. The key counts as the Latin letter it carries in the
-// layout's Latin group (the US layout's on the test display): Undo, Redo, Cut,
-// Copy and Paste run on the canvas.
-TEST_F(KeyRoutingInputTest, TheEditKeysWorkByTheirLatinLetterWhenGtkGivesACyrillicOne)
+// Under Russian alone Ctrl with the key of Z gives Ctrl+я, which no menu
+// shortcut names. The key counts as the Latin letter it carries on the US
+// layout: Undo and Redo, caught ahead of every control, and Cut, Copy and
+// Paste, the menus' shortcuts under the layout's own symbols, run on the
+// canvas.
+TEST_F(KeyRoutingInputTest, TheEditKeysWorkByTheirLatinLetterUnderRussianAlone)
 {
     frame->OpenPage(page, true);
     const int original = shape->getBorderWidth();
@@ -636,24 +670,17 @@ TEST_F(KeyRoutingInputTest, TheEditKeysWorkByTheirLatinLetterWhenGtkGivesACyrill
             widths.push_back(static_cast<WebDocumentNode*>(child)->getBorderWidth());
         return widths;
     };
-    struct SKey {
-        wxChar character;
-        KeySym symbol;
-        unsigned keycode;
-    };
-    const SKey ya{L'я', kCyrillicYa, kKeyZ}, en{L'н', kCyrillicEn, kKeyY}, es{L'с', kCyrillicEs, kKeyC},
-        em{L'м', kCyrillicEm, kKeyV}, che{L'ч', kCyrillicChe, kKeyX};
     // Each case changes the page.
     const struct {
         const char* what;
-        std::vector<SKey> keys;
+        std::vector<unsigned> keys;
         std::vector<int> before;
         std::vector<int> after;
     } cases[] = {
-        {"Ctrl+я undoes", {ya}, {4}, {original}},
-        {"Ctrl+н redoes", {en}, {original}, {4}},
-        {"Ctrl+с copies the shape and Ctrl+м pastes it", {es, em}, {4}, {4, 4}},
-        {"Ctrl+ч cuts the pasted shape", {che}, {4, 4}, {4}},
+        {"Ctrl+я undoes", {kKeyZ}, {4}, {original}},
+        {"Ctrl+н redoes", {kKeyY}, {original}, {4}},
+        {"Ctrl+с copies the shape and Ctrl+м pastes it", {kKeyC, kKeyV}, {4}, {4, 4}},
+        {"Ctrl+ч cuts the pasted shape", {kKeyX}, {4, 4}, {4}},
     };
     {
         // What the copy replaces: pasted, text would make no shape.
@@ -670,11 +697,18 @@ TEST_F(KeyRoutingInputTest, TheEditKeysWorkByTheirLatinLetterWhenGtkGivesACyrill
             frame->SetSelectedElement(shape, true, true);
         canvas->SetFocus();
         ASSERT_TRUE(dialog_test::pumpUntil([canvas] { return wxWindow::FindFocus() == canvas; }));
-        for (const SKey& k : c.keys) {
-            wxKeyEvent key = controlKeyAsGtkGivesIt(k.character, k.symbol, k.keycode);
-            key.SetEventObject(canvas);
-            canvas->GetEventHandler()->ProcessEvent(key);
-            settle();
+        {
+            const ScopedKeyLayouts russian = switchLayout({{kKeyZ, {kCyrillicYa, kCyrillicCapitalYa}},
+                                                           {kKeyY, {kCyrillicEn, kCyrillicCapitalEn}},
+                                                           {kKeyC, {kCyrillicEs, kCyrillicCapitalEs}},
+                                                           {kKeyV, {kCyrillicEm, kCyrillicCapitalEm}},
+                                                           {kKeyX, {kCyrillicChe, kCyrillicCapitalChe}}},
+                                                          0);
+            ASSERT_EQ(russian.size(), 5u) << "the display's keyboard cannot be read";
+            for (unsigned keycode : c.keys) {
+                ASSERT_TRUE(pressWithControl(keycode));
+                settle();
+            }
         }
         EXPECT_TRUE(dialog_test::pumpUntil([&] { return pageState() == c.after; }));
         settle();
@@ -1199,9 +1233,12 @@ TEST_F(KeyRoutingInputTest, EveryCommandThatWritesOrClosesEntersTheTypedValueFir
     }
 }
 
-// A text field of floating Properties being typed into keeps Ctrl+A, Ctrl+C,
-// Ctrl+V and Ctrl+X: they act on its text, the Edit menu's commands never
-// run, and the document keeps its nodes.
+// A text field of floating Properties being typed into keeps Ctrl+A,
+// Ctrl+C, Ctrl+V and Ctrl+X, with the US layout and with us,ru switched to
+// Russian, whose keys the field knows by their US letters: they act on its
+// text, the Edit menu's commands never run, and the document keeps its nodes.
+// Under Russian alone the field knows no such keys and leaves them to the
+// Edit menu, whose commands act on the field's text the same.
 TEST_F(KeyRoutingInputTest, AFieldInAFloatingPaneKeepsItsClipboardKeys)
 {
     floatPane(properties());
@@ -1215,44 +1252,147 @@ TEST_F(KeyRoutingInputTest, AFieldInAFloatingPaneKeepsItsClipboardKeys)
         wxTextDataObject text;
         return !!locker && wxTheClipboard->GetData(text) ? text.GetText() : wxString("<none>");
     };
-    {
-        wxClipboardLocker locker;
-        ASSERT_TRUE(!!locker);
-        wxTheClipboard->SetData(new wxTextDataObject("before"));
-    }
-    const ReceivedCommands edits(frame, {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_SELECT_ALL});
-
+    ReceivedCommands edits(frame, {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_SELECT_ALL});
+    const std::map<int, int> none;
+    const std::map<int, int> menus = {{ID_EDIT_SELECT_ALL, 2}, {ID_EDIT_COPY, 1}, {ID_EDIT_PASTE, 1}, {ID_EDIT_CUT, 1}};
+    const struct {
+        const char* layout;
+        std::vector<SKeySymbols> keys; // none: the layout as it is
+        int group;
+        const std::map<int, int>& edits; // the Edit menu's commands that ran
+    } cases[] = {
+        {"US", {}, 0, none},
+        {"us,ru switched to Russian",
+         {{kKeyA, {'a', 'A', kCyrillicEf, kCyrillicCapitalEf}},
+          {kKeyC, {'c', 'C', kCyrillicEs, kCyrillicCapitalEs}},
+          {kKeyV, {'v', 'V', kCyrillicEm, kCyrillicCapitalEm}},
+          {kKeyX, {'x', 'X', kCyrillicChe, kCyrillicCapitalChe}}},
+         1, none},
+        {"Russian alone",
+         {{kKeyA, {kCyrillicEf, kCyrillicCapitalEf}},
+          {kKeyC, {kCyrillicEs, kCyrillicCapitalEs}},
+          {kKeyV, {kCyrillicEm, kCyrillicCapitalEm}},
+          {kKeyX, {kCyrillicChe, kCyrillicCapitalChe}}},
+         0, menus},
+    };
     clickValueOf("BorderWidth");
-    input.selectAll();
-    input.type("93");
-    auto* field = dynamic_cast<wxTextCtrl*>(grid()->GetEditorControl());
-    ASSERT_NE(field, nullptr);
-    ASSERT_EQ(wxWindow::FindFocus(), field);
-    ASSERT_TRUE(grid()->IsEditorsValueModified());
-    ASSERT_EQ(field->GetValue(), "93");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        {
+            wxClipboardLocker locker;
+            ASSERT_TRUE(!!locker);
+            wxTheClipboard->SetData(new wxTextDataObject("before"));
+        }
+        input.selectAll();
+        input.type("93");
+        auto* field = dynamic_cast<wxTextCtrl*>(grid()->GetEditorControl());
+        ASSERT_NE(field, nullptr);
+        ASSERT_EQ(wxWindow::FindFocus(), field);
+        ASSERT_TRUE(grid()->IsEditorsValueModified());
+        ASSERT_EQ(field->GetValue(), "93");
 
-    input.selectAll();
-    input.key('C', wxMOD_CONTROL);
-    EXPECT_TRUE(dialog_test::pumpUntil([&] { return clipboardText() == "93"; })) << "Ctrl+C copied " << clipboardText();
-    input.key(WXK_END);
-    input.key('V', wxMOD_CONTROL);
-    EXPECT_TRUE(dialog_test::pumpUntil([field] { return field->GetValue() == "9393"; }))
-        << "Ctrl+V left " << field->GetValue();
-    input.selectAll();
-    input.key('X', wxMOD_CONTROL);
-    EXPECT_TRUE(dialog_test::pumpUntil([field] { return field->GetValue().empty(); }))
-        << "Ctrl+X left " << field->GetValue();
-    EXPECT_TRUE(dialog_test::pumpUntil([&] { return clipboardText() == "9393"; })) << "Ctrl+X cut " << clipboardText();
-    settle();
+        const ScopedKeyLayouts layout = switchLayout(c.keys, c.group);
+        ASSERT_EQ(layout.size(), c.keys.size()) << "the display's keyboard cannot be read";
+        // By the keys that carry the letters: under Russian alone no key
+        // gives a Latin letter the simulator could look for.
+        auto selectAll = [&] {
+            ASSERT_TRUE(pressWithControl(kKeyA));
+            EXPECT_TRUE(dialog_test::pumpUntil([field] {
+                return !field->IsEmpty() && field->GetStringSelection() == field->GetValue();
+            })) << "Ctrl+A selected " << field->GetStringSelection();
+        };
+        selectAll();
+        ASSERT_TRUE(pressWithControl(kKeyC));
+        EXPECT_TRUE(dialog_test::pumpUntil([&] { return clipboardText() == "93"; }))
+            << "Ctrl+C copied " << clipboardText();
+        input.key(WXK_END);
+        ASSERT_TRUE(pressWithControl(kKeyV));
+        EXPECT_TRUE(dialog_test::pumpUntil([field] { return field->GetValue() == "9393"; }))
+            << "Ctrl+V left " << field->GetValue();
+        selectAll();
+        ASSERT_TRUE(pressWithControl(kKeyX));
+        EXPECT_TRUE(dialog_test::pumpUntil([field] { return field->GetValue().empty(); }))
+            << "Ctrl+X left " << field->GetValue();
+        EXPECT_TRUE(dialog_test::pumpUntil([&] { return clipboardText() == "9393"; }))
+            << "Ctrl+X cut " << clipboardText();
+        settle();
 
-    EXPECT_TRUE(edits.counts.empty()) << "an Edit command ran in place of the field's own key";
-    EXPECT_EQ(shape->getBorderWidth(), width);
-    EXPECT_EQ(page->getChildren().size(), nodes);
+        EXPECT_EQ(edits.counts, c.edits) << "the Edit commands that ran in place of the field's own keys";
+        edits.counts.clear();
+        EXPECT_EQ(shape->getBorderWidth(), width);
+        EXPECT_EQ(page->getChildren().size(), nodes);
+    }
     input.key(WXK_ESCAPE);
     view()->GetEditor()->SetFocus();
     settle();
     wxClipboardLocker locker;
     wxTheClipboard->Clear();
+}
+
+// The floating Element Browser's tree sees Ctrl+N before the menus under
+// every layout: with US and with us,ru switched to Russian its own key
+// binding takes the key to move its cursor to the next row, as GTK's trees
+// do, and File > New never runs. Under
+// Russian alone the tree knows no key for Ctrl+N and leaves it: File > New
+// runs by the key that carries N, and asks about the unsaved change.
+TEST_F(KeyRoutingInputTest, TheFloatingElementBrowserSeesCtrlNBeforeTheMenusUnderEveryLayout)
+{
+    showElementBrowser();
+    frame->OpenPage(page, true);
+    settle();
+    {
+        // A change of the document, not saved yet.
+        UndoScope scope;
+        shape->setBorderWidth(7, scope.getUndoManager());
+    }
+    frame->RefreshViews(RefreshFlags::Content);
+    settle();
+    const wxDataViewItem pageRow = browser()->GetItemOfElement(page);
+    ASSERT_TRUE(pageRow.IsOk());
+    const struct {
+        const char* layout;
+        std::vector<KeySym> symbols; // on the key of N; none: the layout as it is
+        int group;
+        bool treeTakesIt;
+    } cases[] = {
+        {"US", {}, 0, true},
+        {"us,ru switched to Russian", {'n', 'N', kCyrillicTe, kCyrillicCapitalTe}, 1, true},
+        {"Russian alone", {kCyrillicTe, kCyrillicCapitalTe}, 0, false},
+    };
+    ReceivedCommands received(frame, {ID_FILE_NEW});
+    const TreeCursorMoves moves(browser()->GtkGetTreeView());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        const wxRect rect = browser()->GetItemRect(pageRow);
+        ASSERT_FALSE(rect.IsEmpty());
+        clickInto(browser(), rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2), browser());
+        ASSERT_TRUE(dialog_test::pumpUntil([&] { return browser()->GetCurrentItem() == pageRow; }));
+        received.counts.clear();
+        const int movesBefore = moves.rows;
+        if (!c.treeTakesIt)
+            prompt.answerSaveQuestion(SaveChangesAnswer::Cancel);
+        {
+            const ScopedKeyLayouts layout = switchLayout(
+                c.symbols.empty() ? std::vector<SKeySymbols>{} : std::vector<SKeySymbols>{{kKeyN, c.symbols}}, c.group);
+            ASSERT_EQ(layout.size(), c.symbols.empty() ? 0u : 1u) << "the display's keyboard cannot be read";
+            ASSERT_TRUE(pressWithControl(kKeyN));
+            if (c.treeTakesIt) {
+                EXPECT_TRUE(dialog_test::pumpUntil([&] { return moves.rows == movesBefore + 1; }))
+                    << "the tree's own key did not move its cursor to the next row";
+            } else {
+                EXPECT_TRUE(dialog_test::pumpUntil([this] { return prompt.pending() == 0; }))
+                    << "File > New asked nothing";
+            }
+            settle();
+        }
+        EXPECT_EQ(moves.rows, movesBefore + (c.treeTakesIt ? 1 : 0)) << "the tree's cursor moved so often";
+        EXPECT_EQ(received.counts[ID_FILE_NEW], c.treeTakesIt ? 0 : 1) << "File > New ran so often";
+        EXPECT_EQ(prompt.askedKinds().size(), c.treeTakesIt ? 0u : 1u);
+        prompt.forget();
+        ASSERT_EQ(getMainFrame(), frame);
+        EXPECT_TRUE(frame->GetDocumentSession().IsModified()) << "the document was replaced";
+        EXPECT_EQ(shape->getBorderWidth(), 7);
+    }
 }
 
 // The shortcut is the menu item's, in the language the menus speak, and the
