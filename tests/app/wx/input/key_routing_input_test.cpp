@@ -22,7 +22,6 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
-#include <dlfcn.h>
 
 #include <functional>
 #include <map>
@@ -57,6 +56,8 @@
 // Last: X's names (None, Bool...) are macros.
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -80,14 +81,8 @@ bool isInside(const wxWindow* window, const wxWindow* pane)
     return false;
 }
 
-// X key symbols of the Russian layout and the keys (XKB key codes) that carry
-// them: the US layout's Z, Y, X, C and V keys.
-constexpr KeySym kCyrillicYa = 0x6d1, kCyrillicCapitalYa = 0x6f1; // я Я on Z
-constexpr KeySym kCyrillicEn = 0x6ce, kCyrillicCapitalEn = 0x6ee; // н Н on Y
-constexpr KeySym kCyrillicChe = 0x6de;                            // ч on X
-constexpr KeySym kCyrillicEs = 0x6d3;                             // с on C
-constexpr KeySym kCyrillicEm = 0x6cd;                             // м on V
-constexpr KeySym kCyrillicYeru = 0x6d9, kCyrillicCapitalYeru = 0x6f9; // ы Ы on S
+// The keys (XKB key codes) that carry the Russian layout's я, н, ч, с, м and
+// ы: the US layout's Z, Y, X, C, V and S keys.
 constexpr unsigned kKeyZ = 52, kKeyY = 29, kKeyX = 53, kKeyC = 54, kKeyV = 55, kKeyS = 39;
 
 Display* toolkitDisplay()
@@ -135,21 +130,18 @@ private:
     std::vector<KeySym> original;
 };
 
-// Ctrl held with the key of keycode, through the display server: the key
-// gives what its layout maps it to, as a typed one does. The test
-// extension's client library comes with the toolkit's simulator.
+// Ctrl held with the key of keycode, through the display server (its test
+// extension): the key gives what its layout maps it to, as a typed one does.
 bool pressWithControl(unsigned keycode)
 {
-    using FakeKey = int (*)(Display*, unsigned, int, unsigned long);
-    static const auto fakeKey = reinterpret_cast<FakeKey>(dlsym(RTLD_DEFAULT, "XTestFakeKeyEvent"));
     Display* display = toolkitDisplay();
-    const KeyCode control = display ? XKeysymToKeycode(display, 0xffe3 /* Control_L */) : 0;
-    if (!fakeKey || !control)
+    const KeyCode control = display ? XKeysymToKeycode(display, XK_Control_L) : 0;
+    if (!control)
         return false;
-    fakeKey(display, control, True, 0);
-    fakeKey(display, keycode, True, 0);
-    fakeKey(display, keycode, False, 0);
-    fakeKey(display, control, False, 0);
+    XTestFakeKeyEvent(display, control, True, 0);
+    XTestFakeKeyEvent(display, keycode, True, 0);
+    XTestFakeKeyEvent(display, keycode, False, 0);
+    XTestFakeKeyEvent(display, control, False, 0);
     XSync(display, False);
     return true;
 }
@@ -593,8 +585,8 @@ TEST_F(KeyRoutingInputTest, TheEditKeysWorkByTheirLatinLetterWhenGtkGivesACyrill
         KeySym symbol;
         unsigned keycode;
     };
-    const SKey ya{L'я', kCyrillicYa, kKeyZ}, en{L'н', kCyrillicEn, kKeyY}, es{L'с', kCyrillicEs, kKeyC},
-        em{L'м', kCyrillicEm, kKeyV}, che{L'ч', kCyrillicChe, kKeyX};
+    const SKey ya{L'я', XK_Cyrillic_ya, kKeyZ}, en{L'н', XK_Cyrillic_en, kKeyY}, es{L'с', XK_Cyrillic_es, kKeyC},
+        em{L'м', XK_Cyrillic_em, kKeyV}, che{L'ч', XK_Cyrillic_che, kKeyX};
     // Each case changes the page.
     const struct {
         const char* what;
@@ -648,11 +640,11 @@ TEST_F(KeyRoutingInputTest, CtrlZUndoesByTheKeyOfZUnderARussianLayout)
         int group;
         bool inProperties;
     } cases[] = {
-        {"us,ru switched to Russian, on the canvas", kKeyZ, {'z', 'Z', kCyrillicYa, kCyrillicCapitalYa}, 1, false},
-        {"us,ru switched to Russian, in Properties", kKeyZ, {'z', 'Z', kCyrillicYa, kCyrillicCapitalYa}, 1, true},
-        {"ru,us in Russian", kKeyZ, {kCyrillicYa, kCyrillicCapitalYa, 'z', 'Z'}, 0, false},
-        {"de,ru switched to Russian", kKeyY, {'z', 'Z', kCyrillicEn, kCyrillicCapitalEn}, 1, false},
-        {"Russian alone", kKeyZ, {kCyrillicYa, kCyrillicCapitalYa}, 0, true},
+        {"us,ru switched to Russian, on the canvas", kKeyZ, {'z', 'Z', XK_Cyrillic_ya, XK_Cyrillic_YA}, 1, false},
+        {"us,ru switched to Russian, in Properties", kKeyZ, {'z', 'Z', XK_Cyrillic_ya, XK_Cyrillic_YA}, 1, true},
+        {"ru,us in Russian", kKeyZ, {XK_Cyrillic_ya, XK_Cyrillic_YA, 'z', 'Z'}, 0, false},
+        {"de,ru switched to Russian", kKeyY, {'z', 'Z', XK_Cyrillic_en, XK_Cyrillic_EN}, 1, false},
+        {"Russian alone", kKeyZ, {XK_Cyrillic_ya, XK_Cyrillic_YA}, 0, true},
     };
     const int original = shape->getBorderWidth();
     for (const auto& c : cases) {
@@ -1099,7 +1091,7 @@ TEST_F(KeyRoutingInputTest, GermanFloatingPropertiesSaveByCtrlSUnderEveryLayout)
         std::vector<KeySym> symbols; // on the key of S; none: the layout as it is
     } cases[] = {
         {"Latin", "4", {}},
-        {"Russian alone", "5", {kCyrillicYeru, kCyrillicCapitalYeru}},
+        {"Russian alone", "5", {XK_Cyrillic_yeru, XK_Cyrillic_YERU}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.layout);
