@@ -51,9 +51,8 @@ std::string startupId()
 // True when the session's running program took this start's request; else
 // this program runs, serving the channel when it got it. A start whose
 // documents cannot be handed over (a name that is not UTF-8) still serves
-// the session when it is the first.
-// The program on the display the toolkit is told to use is the one to hand
-// over to.
+// the session when it is the first. The program on the display the toolkit
+// is told to use (--display) is the one to hand over to.
 bool handedOver(const commandLine::SCommandLine& line, std::unique_ptr<InstanceChannel>& channel)
 {
     std::optional<handoverMessage::SHandover> request(handoverMessage::SHandover{});
