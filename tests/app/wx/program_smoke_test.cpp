@@ -433,7 +433,8 @@ TEST(ProgramSmoke, TheCommandLineOpensItsDocumentsGivesTheToolkitItsOptionsAndAn
 {
     PrivateUserFolders folders;
     ScopedEnv noSplash("SKEMIO_NO_SPLASH", "1");
-    for (const char* name : {"a.skmd", "-x.skmd", "b.skmd", "written.skmd"})
+    // Names no other test's windows bear on the shared display.
+    for (const char* name : {"options.skmd", "-x.skmd", "handed.skmd", "written.skmd"})
         saveEmptyDocument(folders.document(name));
     const std::string latin1 = "caf\xE9.skmd";
     ASSERT_EQ(std::rename(folders.document("written.skmd").c_str(), folders.document(latin1).c_str()), 0);
@@ -444,8 +445,8 @@ TEST(ProgramSmoke, TheCommandLineOpensItsDocumentsGivesTheToolkitItsOptionsAndAn
         const char* message;   // the title of a message that comes then, nullptr for none
         const char* wmClass;   // what the window manager is told: "name.class"
     } running[] = {
-        {{"--class=Foo", "a.skmd"}, "Skemio - a.skmd", nullptr, "skemio.Foo"},
-        {{"--name", "Bar", "--class", "Foo", "a.skmd"}, "Skemio - a.skmd", nullptr, "Bar.Foo"},
+        {{"--class=Foo", "options.skmd"}, "Skemio - options.skmd", nullptr, "skemio.Foo"},
+        {{"--name", "Bar", "--class", "Foo", "options.skmd"}, "Skemio - options.skmd", nullptr, "Bar.Foo"},
         {{"--", "-x.skmd"}, "Skemio - -x.skmd", nullptr, nullptr},
         // Opened by its bytes as an unsaved copy, which a message explains.
         {{"--class=Foo", latin1}, "Skemio - Unsaved Document", "Skemio", "skemio.Foo"},
@@ -457,11 +458,11 @@ TEST(ProgramSmoke, TheCommandLineOpensItsDocumentsGivesTheToolkitItsOptionsAndAn
         const char* error;  // a part of its standard error; "" for none at all
     } ending[] = {
         {{"--help"}, 0, "Usage: skemio [OPTION]... [--] [DOCUMENT]...\n", ""},
-        {{"-h", "b.skmd"}, 0, "Usage: skemio ", ""},
+        {{"-h", "handed.skmd"}, 0, "Usage: skemio ", ""},
         {{"--version"}, 0, std::string("Skemio ") + getProgramVersion() + "\n", ""},
         {{"--bogus"}, 2, "", "skemio: unknown option '--bogus'\n"},
         {{"-x.skmd"}, 2, "", "skemio: unknown option '-x.skmd'\n"},
-        {{"b.skmd", "--class"}, 2, "", "skemio: option '--class' needs a value\n"},
+        {{"handed.skmd", "--class"}, 2, "", "skemio: option '--class' needs a value\n"},
     };
 
     Display* display = XOpenDisplay(nullptr);
@@ -500,9 +501,9 @@ TEST(ProgramSmoke, TheCommandLineOpensItsDocumentsGivesTheToolkitItsOptionsAndAn
                     EXPECT_NE(contentOf(told).find(start.error), std::string::npos) << asked << ": " << contentOf(told);
                 }
             }
-            // Handed over after them, b.skmd opens: no load error holds it.
-            EXPECT_EQ(exitStatusWithin(startProgram(folders.documentsFolder(), {"b.skmd"}), kEventMs), 0) << what;
-            EXPECT_TRUE(waitFor([&] { return windowNamedOf(display, root, "Skemio - b.skmd", pid) != 0; }, kEventMs))
+            // Handed over after them, handed.skmd opens: no load error holds it.
+            EXPECT_EQ(exitStatusWithin(startProgram(folders.documentsFolder(), {"handed.skmd"}), kEventMs), 0) << what;
+            EXPECT_TRUE(waitFor([&] { return windowNamedOf(display, root, "Skemio - handed.skmd", pid) != 0; }, kEventMs))
                 << what << (findDialogOf(display, root, frame, "Loading Failed") ? ": a load error is shown" : "");
         }
         kill(pid, SIGTERM);
