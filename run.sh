@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the editor.
-#   ./run.sh [document]     (SKEMIO_JOBS=N builds with N jobs instead of every core)
+#   ./run.sh [option]... [document]...   (see README "The command line"; SKEMIO_JOBS=N builds with N jobs instead of every core)
 set -euo pipefail
 # The documents' names are the user's, relative to where the script was started: the build
 # runs in the source folder, the editor where the user is.

@@ -28,7 +28,6 @@
 #include <string>
 #include <utility>
 
-#include <dlfcn.h>
 #include <filesystem>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
@@ -49,6 +48,9 @@
 #include "tests/support/BenchHome.h"
 #include "tests/support/BenchPage.h"
 #include "tests/support/BenchToolkit.h"
+
+// The toolkit's frame clock, which tells when a painted frame is shown.
+#include <gtk/gtk.h>
 
 namespace {
 
@@ -115,7 +117,7 @@ struct SFirstPaint {
     std::chrono::steady_clock::time_point shownAt;
 };
 
-void onFrameEnd(void*, void* data)
+void onFrameEnd(GdkFrameClock*, gpointer data)
 {
     SFirstPaint* wait = static_cast<SFirstPaint*>(data);
     if (wait->painted && !wait->shown) {
@@ -125,23 +127,15 @@ void onFrameEnd(void*, void* data)
 }
 
 // Calls onFrameEnd with wait at the end of each frame of the window's frame
-// clock, until the returned function is called. The toolkit's headers are
-// not installed, so its three functions are looked up in the running
-// program; nothing is connected when one is missing (the paint then ends
-// the wait).
+// clock, until the returned function is called. Nothing is connected while
+// the window has no clock (not yet realized): the paint then ends the wait.
 std::function<void()> watchFrameEnds(wxWindow* window, SFirstPaint* wait)
 {
-    using FrameClockFn = void* (*)(void*);
-    using ConnectFn = unsigned long (*)(void*, const char*, void (*)(void*, void*), void*, void*, int);
-    using DisconnectFn = void (*)(void*, unsigned long);
-    static const auto frameClock = reinterpret_cast<FrameClockFn>(dlsym(RTLD_DEFAULT, "gtk_widget_get_frame_clock"));
-    static const auto connect = reinterpret_cast<ConnectFn>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
-    static const auto disconnect = reinterpret_cast<DisconnectFn>(dlsym(RTLD_DEFAULT, "g_signal_handler_disconnect"));
-    void* clock = frameClock && connect && disconnect ? frameClock(window->GetHandle()) : nullptr;
+    GdkFrameClock* clock = gtk_widget_get_frame_clock(window->GetHandle());
     if (!clock)
         return nullptr;
-    const unsigned long handler = connect(clock, "after-paint", onFrameEnd, wait, nullptr, 0);
-    return [clock, handler] { disconnect(clock, handler); };
+    const gulong handler = g_signal_connect(clock, "after-paint", G_CALLBACK(onFrameEnd), wait);
+    return [clock, handler] { g_signal_handler_disconnect(clock, handler); };
 }
 
 // Runs the event loop until the current tab's canvas has painted once, as

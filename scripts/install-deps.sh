@@ -7,6 +7,8 @@ packages=(
   libwxgtk3.2-dev libcurl4-openssl-dev librsvg2-dev librsvg2-bin libcairo2-dev libpango1.0-dev libwebp-dev libpng-dev libexpat1-dev
   # Pastes read other programs' clipboard offers over an X connection of their own.
   libx11-dev
+  # The input tests read the pointer's shape (XFixes) and press keys through the server (XTest).
+  libxfixes-dev libxtst-dev
   # The few places that reach past the toolkit into GTK and GDK use their own headers,
   # so the compiler checks every name and number they use.
   libgtk-3-dev

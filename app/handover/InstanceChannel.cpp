@@ -207,7 +207,7 @@ std::string InstanceChannel::displayKey(const std::string& display)
     return key.empty() ? std::string("none") : key;
 }
 
-SInstancePlace InstanceChannel::placeFromEnvironment()
+SInstancePlace InstanceChannel::placeFromEnvironment(const std::string& displayGiven)
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (!runtime || runtime[0] != '/' || !isPrivateFolder(runtime))
@@ -221,7 +221,7 @@ SInstancePlace InstanceChannel::placeFromEnvironment()
     if (!isPrivateFolder(folder))
         return SInstancePlace();
 
-    const char* display = std::getenv("DISPLAY");
+    const char* display = displayGiven.empty() ? std::getenv("DISPLAY") : displayGiven.c_str();
     if (!display || !*display)
         display = std::getenv("WAYLAND_DISPLAY");
     const std::string stem = folder + "/instance-" + displayKey(display ? display : "");

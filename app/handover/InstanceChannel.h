@@ -55,9 +55,10 @@ public:
     InstanceChannel& operator=(const InstanceChannel&) = delete;
 
     // The place for the session the environment names (XDG_RUNTIME_DIR,
-    // DISPLAY or else WAYLAND_DISPLAY); creates the "skemio" folder when
+    // DISPLAY or else WAYLAND_DISPLAY; display, when given, in place of both:
+    // the one the toolkit is told to use); creates the "skemio" folder when
     // missing. Empty when there is no fit place.
-    static SInstancePlace placeFromEnvironment();
+    static SInstancePlace placeFromEnvironment(const std::string& display = std::string());
 
     // The display's part of the names: "[host]:number" without the screen,
     // reduced to letters, digits, '.', '_' and '-'.

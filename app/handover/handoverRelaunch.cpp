@@ -48,6 +48,15 @@ pid_t start(const std::string& program, const std::string& name, const handoverM
     // name it was started by, which the toolkit makes its window's class.
     const std::string& called = name.empty() ? program : name;
     std::vector<char*> arguments{const_cast<char*>(called.c_str())};
+    // The program takes an argument that begins with "-" for an option, and
+    // every one after "--" for a document.
+    static char documentsFollow[] = "--";
+    for (const std::string& path : request.paths) {
+        if (!path.empty() && path[0] == '-') {
+            arguments.push_back(documentsFollow);
+            break;
+        }
+    }
     for (const std::string& path : request.paths)
         arguments.push_back(const_cast<char*>(path.c_str()));
     arguments.push_back(nullptr);

@@ -7,7 +7,7 @@
 // paths, so the working folder does not matter; the desktop's start-up id
 // goes with them, so the new window may take the focus meant for that start.
 // Only this user's own program is ever started, with nothing but the
-// request's paths as arguments, under the name this program was started by
+// request's paths as documents, under the name this program was started by
 // (the desktop matches a window to its launcher and icon by that name),
 // with no descriptor of this program's but standard input, output and error,
 // and with no signal blocked or ignored because this program blocks or
@@ -27,7 +27,8 @@ namespace handoverRelaunch {
 std::string thisProgram();
 
 // Starts program, named name (its argv[0]; program when empty), with request's paths as its
-// arguments, in this program's environment with DESKTOP_STARTUP_ID set to the
+// arguments (after "--" when one of them begins with "-", which the program
+// would otherwise take for an option), in this program's environment with DESKTOP_STARTUP_ID set to the
 // request's start-up id (left out when it has none) and no activation token
 // of this program's own start. Every descriptor above 2 is closed in it,
 // whether or not it was marked close-on-exec; it starts with no signal

@@ -1,9 +1,12 @@
 // The program's entry: the toolkit creates the application object and runs
-// it. The command line is kept first, as bytes: a document is opened by the
-// bytes of its name, and a program started in this one's place takes its name.
-// The toolkit gets the program's name alone: it would decode the documents'
-// names by the locale, drop those that do not decode and warn on stderr that
-// they are ignored, while the program opens them.
+// it. The command line is read first (commandLine): --help and --version are
+// answered and an option the program does not take is refused before
+// anything starts. The documents are kept as bytes: a document is opened by
+// the bytes of its name, and a program started in this one's place takes the
+// program's name. The toolkit gets the program's name and its own options
+// alone: it would decode the documents' names by the locale, drop those that
+// do not decode and warn on stderr that they are ignored, while the program
+// opens them.
 //
 // Before the toolkit starts, a start in a session whose program already runs
 // hands its documents to that program and ends: no window of its own flashes
@@ -11,6 +14,7 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -18,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commandLine.h"
 #include "app/handover/InstanceChannel.h"
 #include "app/wx/KelEditApp.h"
 
@@ -46,16 +51,16 @@ std::string startupId()
 // True when the session's running program took this start's request; else
 // this program runs, serving the channel when it got it. A start whose
 // documents cannot be handed over (a name that is not UTF-8) still serves
-// the session when it is the first.
-bool handedOver(int argc, char** argv, std::unique_ptr<InstanceChannel>& channel)
+// the session when it is the first. The program on the display the toolkit
+// is told to use (--display) is the one to hand over to.
+bool handedOver(const commandLine::SCommandLine& line, std::unique_ptr<InstanceChannel>& channel)
 {
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
     std::optional<handoverMessage::SHandover> request(handoverMessage::SHandover{});
-    if (!handoverMessage::fromCommandLine(arguments, workingFolder(), startupId(), *request))
+    if (!handoverMessage::fromCommandLine(line.documents, workingFolder(), startupId(), *request))
         request.reset();
     std::string reason;
-    const InstanceStart start =
-        InstanceChannel::claimOrHandOver(InstanceChannel::placeFromEnvironment(), request, channel, reason);
+    const InstanceStart start = InstanceChannel::claimOrHandOver(InstanceChannel::placeFromEnvironment(line.display),
+                                                                 request, channel, reason);
     if (start == InstanceStart::ALONE)
         std::fprintf(stderr, "skemio: starting as a program of its own: %s\n", reason.c_str());
     else if (start == InstanceStart::HANDED_OVER)
@@ -67,11 +72,38 @@ bool handedOver(int argc, char** argv, std::unique_ptr<InstanceChannel>& channel
 
 int main(int argc, char** argv)
 {
-    KelEditApp::KeepCommandLine(argc, argv);
+    const std::vector<std::string> arguments(argc >= 1 ? argv + 1 : argv, argv + std::max(argc, 0));
+    const commandLine::SCommandLine line = commandLine::read(arguments);
+    switch (line.request) {
+    case commandLine::Request::HELP:
+        std::fputs(commandLine::usage().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case commandLine::Request::VERSION:
+        std::fputs(commandLine::versionLine().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case commandLine::Request::REFUSED:
+        std::fprintf(stderr,
+                     "skemio: %s\n"
+                     "A document whose name begins with '-' goes after '--'. 'skemio --help' tells the options.\n",
+                     line.refusal.c_str());
+        return commandLine::kRefusedStatus;
+    case commandLine::Request::RUN:
+        break;
+    }
+
+    const std::string programName = argc >= 1 && argv[0] ? argv[0] : std::string();
+    KelEditApp::KeepCommandLine(programName, line.documents);
     std::unique_ptr<InstanceChannel> channel;
-    if (argc >= 1 && handedOver(argc, argv, channel))
+    if (handedOver(line, channel))
         return 0;
     KelEditApp::KeepInstanceChannel(std::move(channel));
-    int toolkitArgc = argc >= 1 ? 1 : 0;
-    return wxEntry(toolkitArgc, argv);
+
+    // The program's name, then the toolkit's options: GTK takes them.
+    const std::string toolkitName = programName.empty() ? std::string("skemio") : programName;
+    std::vector<char*> toolkitArguments{const_cast<char*>(toolkitName.c_str())};
+    for (const std::string& option : line.toolkitOptions)
+        toolkitArguments.push_back(const_cast<char*>(option.c_str()));
+    toolkitArguments.push_back(nullptr);
+    int toolkitArgc = static_cast<int>(toolkitArguments.size()) - 1;
+    return wxEntry(toolkitArgc, toolkitArguments.data());
 }

@@ -18,10 +18,15 @@
 #include "texts/uiTexts.h"
 
 namespace {
-// The command line as main received it, byte for byte.
-std::vector<std::string>& keptCommandLine()
+// The program's name and the documents as main received them, byte for byte.
+struct SKeptCommandLine {
+    std::string programName;
+    std::vector<std::string> documents;
+};
+
+SKeptCommandLine& keptCommandLine()
 {
-    static std::vector<std::string> kept;
+    static SKeptCommandLine kept;
     return kept;
 }
 
@@ -43,11 +48,9 @@ void KelEditApp::KeepInstanceChannel(std::unique_ptr<InstanceChannel> channel)
     keptInstanceChannel() = std::move(channel);
 }
 
-void KelEditApp::KeepCommandLine(int argc, char** argv)
+void KelEditApp::KeepCommandLine(const std::string& programName, const std::vector<std::string>& documents)
 {
-    keptCommandLine().clear();
-    for (int i = 0; i < argc && argv && argv[i]; ++i)
-        keptCommandLine().emplace_back(argv[i]);
+    keptCommandLine() = SKeptCommandLine{programName, documents};
 }
 
 bool KelEditApp::OnInit()
@@ -76,11 +79,9 @@ bool KelEditApp::OnInit()
     ServeInstanceChannel();
 
     // The documents' names as the system gave them: the toolkit is handed the
-    // program's name alone (main), as it would decode them by the locale and
-    // drop what it cannot.
-    const std::vector<std::string>& kept = keptCommandLine();
-    mainFrame->GetDocumentSession().OpenFromCommandLine(
-        kept.empty() ? kept : std::vector<std::string>(kept.begin() + 1, kept.end()));
+    // program's name and its own options alone (main), as it would decode the
+    // names by the locale and drop what it cannot.
+    mainFrame->GetDocumentSession().OpenFromCommandLine(keptCommandLine().documents);
     return true;
 }
 
@@ -91,8 +92,8 @@ void KelEditApp::ServeInstanceChannel()
         return;
     handoverOpener.reset(
         new HandoverOpener(*mainFrame, std::move(channel), [](const handoverMessage::SHandover& request) {
-            const std::vector<std::string>& kept = keptCommandLine();
-            handoverRelaunch::start(handoverRelaunch::thisProgram(), kept.empty() ? kProgramName : kept[0], request);
+            const std::string& name = keptCommandLine().programName;
+            handoverRelaunch::start(handoverRelaunch::thisProgram(), name.empty() ? kProgramName : name, request);
         }));
     // The window pointer goes with the window.
     mainFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {

@@ -13,6 +13,9 @@
 // the tests start the toolkit with an application of their own and keep
 // both.
 #include <memory>
+#include <string>
+#include <vector>
+
 #include <wx/app.h>
 
 class HandoverOpener;
@@ -39,12 +42,13 @@ public:
 
     MainFrame* GetMainFrame() const { return mainFrame; }
 
-    // The command line as the process received it, before the toolkit reads
-    // it: the documents' names are opened by their bytes (the toolkit would
-    // decode them by the locale and drop a name that is not UTF-8), and a
-    // program started in this one's place runs under the same name. Called by
-    // main.
-    static void KeepCommandLine(int argc, char** argv);
+    // The program's name (argv[0], empty when not given) and the documents
+    // named on the command line, as the process received them, before the
+    // toolkit starts: the documents' names are opened by their bytes (the
+    // toolkit would decode them by the locale and drop a name that is not
+    // UTF-8), and a program started in this one's place runs under the same
+    // name. Called by main.
+    static void KeepCommandLine(const std::string& programName, const std::vector<std::string>& documents);
 
     // The channel this program serves (none: it runs alone). Called by main.
     static void KeepInstanceChannel(std::unique_ptr<InstanceChannel> channel);

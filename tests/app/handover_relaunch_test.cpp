@@ -1,6 +1,6 @@
 // A handed-over request that the running program cannot open any more runs as
 // a program of its own: the program gets exactly the request's documents as
-// its arguments, and the desktop's start-up id of the start they came from in
+// its arguments (after "--" when one begins with "-"), and the desktop's start-up id of the start they came from in
 // place of the tokens of this program's own start. It runs under the name this
 // program was started by, gets none of this program's descriptors but
 // standard input, output and error, and none of the signals this program
@@ -160,6 +160,8 @@ TEST(HandoverRelaunch, TheProgramGetsTheRequestsDocumentsAndItsStartupId)
         {{"later-start", {"/docs/a b.skmd", "/docs/Sm\xC3\xB6ke.skmd", "/docs/-x.skmd"}},
          "id=later-start token=unset\n[/docs/a b.skmd]\n[/docs/Sm\xC3\xB6ke.skmd]\n[/docs/-x.skmd]\n"},
         {{"", {"/docs/only.skmd"}}, "id=unset token=unset\n[/docs/only.skmd]\n"},
+        // The program would take a name that begins with "-" for an option.
+        {{"", {"/docs/a.skmd", "-x.skmd"}}, "id=unset token=unset\n[--]\n[/docs/a.skmd]\n[-x.skmd]\n"},
     };
     for (const auto& one : cases) {
         const pid_t pid = handoverRelaunch::start(program, "skemio", one.request);

@@ -82,6 +82,8 @@ TEST_F(InstanceChannelTest, LivesInAPrivateFolderOfTheRuntimeFolderOnePerDisplay
     const SInstancePlace place = InstanceChannel::placeFromEnvironment();
     EXPECT_EQ(place.lockPath, folder() + "/instance-_7.lock");
     EXPECT_EQ(place.socketPath, folder() + "/instance-_7.socket");
+    // A start told its display on the command line (--display) is of that display.
+    EXPECT_EQ(InstanceChannel::placeFromEnvironment(":3.0").socketPath, folder() + "/instance-_3.socket");
     struct stat info;
     ASSERT_EQ(stat(folder().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);

@@ -8,21 +8,14 @@
 
 #include "app/keys/shortcutLetters.h"
 
+// X's key symbols by name (macros alone, no Xlib).
+#include <X11/keysym.h>
+
 namespace {
 
 using shortcutLetters::shortcutLetterOf;
 
-// X key symbols, as the server's layouts name them.
-constexpr kel::u32 kCyrillicYa = 0x6d1; // я, on the Z key of the Russian layout
-constexpr kel::u32 kCyrillicEs = 0x6d3; // с, on the C key
-constexpr kel::u32 kCyrillicEn = 0x6ce; // н, on the Y key (US) or Z key (QWERTZ)
-constexpr kel::u32 kCyrillicHa = 0x6c8; // х, on the [ key
-constexpr kel::u32 kCyrillicIo = 0x6a3; // ё, on the ` key
-constexpr kel::u32 kCyrillicTe = 0x6d4; // т, on the N key
-constexpr kel::u32 kGreekNu = 0x7ed;    // ν, on the N key
-constexpr kel::u32 kGreekZeta = 0x7e6;  // ζ
-constexpr kel::u32 kUdiaeresis = 0xfc;  // ü, German on the [ key
-constexpr kel::u32 kF1 = 0xffbe;
+// X names a key symbol outside its tables by its code point plus this.
 constexpr kel::u32 kUnicode = 0x1000000; // a symbol named by its code point
 
 // The XKB key codes of the keys.
@@ -37,22 +30,22 @@ TEST(ShortcutLettersTest, AKeyStandsForTheLatinLetterItsLayoutGivesIt)
         std::vector<kel::u32> groups; // the key's symbol in each group
         kel::s32 letter;
     } cases[] = {
-        {"us,ru switched to Russian: Z", kCyrillicYa, kKeyZ, {'z', kCyrillicYa}, 'Z'},
-        {"us,ru switched to Russian: C", kCyrillicEs, kKeyC, {'c', kCyrillicEs}, 'C'},
-        {"ru,us: the Latin group need not come first", kCyrillicYa, kKeyZ, {kCyrillicYa, 'z'}, 'Z'},
-        {"de,ru: the German letter of the key", kCyrillicEn, kKeyY, {'z', kCyrillicEn}, 'Z'},
-        {"Russian alone: the US letter", kCyrillicYa, kKeyZ, {kCyrillicYa}, 'Z'},
-        {"Russian alone, the layout unread", kCyrillicEs, kKeyC, {}, 'C'},
-        {"Greek alone", kGreekZeta, kKeyZ, {kGreekZeta}, 'Z'},
+        {"us,ru switched to Russian: Z", XK_Cyrillic_ya, kKeyZ, {'z', XK_Cyrillic_ya}, 'Z'},
+        {"us,ru switched to Russian: C", XK_Cyrillic_es, kKeyC, {'c', XK_Cyrillic_es}, 'C'},
+        {"ru,us: the Latin group need not come first", XK_Cyrillic_ya, kKeyZ, {XK_Cyrillic_ya, 'z'}, 'Z'},
+        {"de,ru: the German letter of the key", XK_Cyrillic_en, kKeyY, {'z', XK_Cyrillic_en}, 'Z'},
+        {"Russian alone: the US letter", XK_Cyrillic_ya, kKeyZ, {XK_Cyrillic_ya}, 'Z'},
+        {"Russian alone, the layout unread", XK_Cyrillic_es, kKeyC, {}, 'C'},
+        {"Greek alone", XK_Greek_zeta, kKeyZ, {XK_Greek_zeta}, 'Z'},
         {"a Cyrillic symbol named by its code point", kUnicode + 0x44f, kKeyZ, {kUnicode + 0x44f}, 'Z'},
         {"a Latin letter named by its code point", kUnicode + 'z', kKeyZ, {kUnicode + 'z'}, 'Z'},
         {"QWERTZ keeps its own Z", 'z', kKeyY, {'z'}, 'Z'},
         {"an upper-case symbol", 'Z', kKeyY, {'z'}, 'Z'},
         {"AZERTY's comma is no letter", ',', kKeyComma, {','}, 0},
-        {"de,ru: the German key has no letter", kCyrillicHa, kKeyBracket, {kUdiaeresis, kCyrillicHa}, 0},
-        {"us,ru: the ` key has no letter", kCyrillicIo, kKeyGrave, {'`', kCyrillicIo}, 0},
-        {"Russian alone: the US [ key has no letter", kCyrillicHa, kKeyBracket, {kCyrillicHa}, 0},
-        {"a function key", kF1, kKeyF1, {kF1}, 0},
+        {"de,ru: the German key has no letter", XK_Cyrillic_ha, kKeyBracket, {XK_udiaeresis, XK_Cyrillic_ha}, 0},
+        {"us,ru: the ` key has no letter", XK_Cyrillic_io, kKeyGrave, {'`', XK_Cyrillic_io}, 0},
+        {"Russian alone: the US [ key has no letter", XK_Cyrillic_ha, kKeyBracket, {XK_Cyrillic_ha}, 0},
+        {"a function key", XK_F1, kKeyF1, {XK_F1}, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(shortcutLetterOf(c.keysym, c.keycode, c.groups), c.letter) << c.what;
@@ -76,12 +69,12 @@ TEST(ShortcutLettersTest, TheUsLayoutHasItsLettersOnThreeRowsOfKeys)
 TEST(ShortcutLettersTest, AShortcutLetterIsAlsoTheSymbolsALayoutPutsWhereItIs)
 {
     using shortcutLetters::SLayoutKey;
-    const std::vector<SLayoutKey> usRu = {{kKeyZ, {'z', kCyrillicYa}}, {kKeyN, {'n', kCyrillicTe}},
-                                          {kKeyY, {'y', kCyrillicEn}}, {kKeyGrave, {'`', kCyrillicIo}}};
-    const std::vector<SLayoutKey> deRu = {{kKeyY, {'z', kCyrillicEn}}, {kKeyZ, {'y', kCyrillicYa}}};
-    const std::vector<SLayoutKey> russianAlone = {{kKeyZ, {kCyrillicYa}}, {kKeyN, {kCyrillicTe}},
-                                                  {kKeyBracket, {kCyrillicHa}}};
-    const std::vector<SLayoutKey> greekTwice = {{kKeyN, {kGreekNu, kUnicode + 0x3bd, kGreekNu}}};
+    const std::vector<SLayoutKey> usRu = {{kKeyZ, {'z', XK_Cyrillic_ya}}, {kKeyN, {'n', XK_Cyrillic_te}},
+                                          {kKeyY, {'y', XK_Cyrillic_en}}, {kKeyGrave, {'`', XK_Cyrillic_io}}};
+    const std::vector<SLayoutKey> deRu = {{kKeyY, {'z', XK_Cyrillic_en}}, {kKeyZ, {'y', XK_Cyrillic_ya}}};
+    const std::vector<SLayoutKey> russianAlone = {{kKeyZ, {XK_Cyrillic_ya}}, {kKeyN, {XK_Cyrillic_te}},
+                                                  {kKeyBracket, {XK_Cyrillic_ha}}};
+    const std::vector<SLayoutKey> greekTwice = {{kKeyN, {XK_Greek_nu, kUnicode + 0x3bd, XK_Greek_nu}}};
     const std::vector<SLayoutKey> usAlone = {{kKeyZ, {'z'}}, {kKeyN, {'n'}}};
     const struct {
         const char* what;
@@ -89,13 +82,13 @@ TEST(ShortcutLettersTest, AShortcutLetterIsAlsoTheSymbolsALayoutPutsWhereItIs)
         kel::s32 letter;
         std::vector<kel::u32> symbols;
     } cases[] = {
-        {"us,ru: N", usRu, 'N', {kCyrillicTe}},
-        {"us,ru: Z", usRu, 'Z', {kCyrillicYa}},
-        {"de,ru: Z is on the US Y key", deRu, 'Z', {kCyrillicEn}},
-        {"de,ru: Y is on the US Z key", deRu, 'Y', {kCyrillicYa}},
-        {"Russian alone: the US key of N", russianAlone, 'N', {kCyrillicTe}},
+        {"us,ru: N", usRu, 'N', {XK_Cyrillic_te}},
+        {"us,ru: Z", usRu, 'Z', {XK_Cyrillic_ya}},
+        {"de,ru: Z is on the US Y key", deRu, 'Z', {XK_Cyrillic_en}},
+        {"de,ru: Y is on the US Z key", deRu, 'Y', {XK_Cyrillic_ya}},
+        {"Russian alone: the US key of N", russianAlone, 'N', {XK_Cyrillic_te}},
         {"Russian alone: a letter none of the keys carries", russianAlone, 'Q', {}},
-        {"a symbol on several groups counts once", greekTwice, 'N', {kGreekNu, kUnicode + 0x3bd}},
+        {"a symbol on several groups counts once", greekTwice, 'N', {XK_Greek_nu, kUnicode + 0x3bd}},
         {"US alone: the toolkit's own", usAlone, 'N', {}},
         {"no letter", usRu, '1', {}},
     };

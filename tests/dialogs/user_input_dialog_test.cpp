@@ -59,8 +59,8 @@ TEST(UserInputDialog, BuildsTheFieldsCheckBoxesAndButtonsItIsAskedFor)
         const char* secondButton; // nullptr: none
     };
     const Case cases[] = {
-        {"table prompt", {0x01, {L"Columns:", L"", L""}}, {"v1", "v2"}, 0, 1, "Cancel"},
-        {"image prompt", {0x19, {L"", L"", L""}, {L"don't ask again", L""}}, {}, 1, 1, "No"},
+        {"table prompt", {0, {L"Columns:", L"", L""}}, {"v1", "v2"}, 0, 1, "Cancel"},
+        {"image prompt", {USER_INPUT_NO_FIRST_FIELD | USER_INPUT_SECOND_BUTTON_NO, {L"", L"", L""}, {L"don't ask again", L""}}, {}, 1, 1, "No"},
         {"only OK", {USER_INPUT_NO_SECOND_BUTTON}, {"v1"}, 0, 1, nullptr},
         // Field 2 has no label: field 3 follows the first field directly.
         {"skipped field", {0, {L"", L"Third", L""}}, {"v1", "v3"}, 0, 1, "Cancel"},

@@ -1,8 +1,9 @@
 #include "tests/support/TempFolder.h"
-#include <dlfcn.h>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+
+#include <pango/pangocairo.h>
 
 TempFolder::TempFolder()
 {
@@ -28,27 +29,18 @@ namespace {
 // Pango reads the font configuration on a thread of its own, which reads the
 // environment while it starts; a variable changed under it can crash getenv.
 // Listing the font families waits for that thread, so a program that draws
-// text lists them once before its first change. A program without Pango
-// has no such thread. Looked up at run time: the support library links no
-// toolkit.
+// text lists them once before its first change. Every test program loads
+// Pango with the toolkit.
 void waitForFontConfiguration()
 {
     static bool waited = false;
     if (waited)
         return;
     waited = true;
-    using GetFontMap = void* (*)();
-    using ListFamilies = void (*)(void*, void***, int*);
-    using FreeMemory = void (*)(void*);
-    const auto getFontMap = reinterpret_cast<GetFontMap>(dlsym(RTLD_DEFAULT, "pango_cairo_font_map_get_default"));
-    const auto listFamilies = reinterpret_cast<ListFamilies>(dlsym(RTLD_DEFAULT, "pango_font_map_list_families"));
-    const auto freeMemory = reinterpret_cast<FreeMemory>(dlsym(RTLD_DEFAULT, "g_free"));
-    if (!getFontMap || !listFamilies || !freeMemory)
-        return;
-    void** families = nullptr;
+    PangoFontFamily** families = nullptr;
     int count = 0;
-    listFamilies(getFontMap(), &families, &count);
-    freeMemory(families);
+    pango_font_map_list_families(pango_cairo_font_map_get_default(), &families, &count);
+    g_free(families);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // and the flat tab art drawn into a bitmap.
 #include <gtest/gtest.h>
 #include <memory>
+#include <wx/aui/auibook.h>
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
 
@@ -49,7 +50,11 @@ TEST_F(MainViewTest, FindsAnOpenTabOrOpensOneWhenAsked)
 {
     ASSERT_NE(first, nullptr);
     ASSERT_EQ(notebook->GetPageCount(), 1u);
-    EXPECT_EQ(notebook->GetWindowStyleFlag() & 0xFFFF, 0x2B31);
+    // The notebook's own style bits (the window's border and the like lie above them).
+    const long tabStyle = wxAUI_NB_TOP | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS |
+                          wxAUI_NB_WINDOWLIST_BUTTON | wxAUI_NB_CLOSE_ON_ACTIVE_TAB | wxAUI_NB_MIDDLE_CLICK_CLOSE;
+    const long everyTabStyle = (wxAUI_NB_MIDDLE_CLICK_CLOSE << 1) - 1;
+    EXPECT_EQ(notebook->GetWindowStyleFlag() & everyTabStyle, tabStyle);
     Diagram* plan = newPage(L"Plan");
 
     EXPECT_EQ(notebook->FindOrOpenPage(plan, false, true), nullptr);

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/programVersion.h"
 #include "document/WebDocument.h"
 #include "render/WebRendererWxWidgetsGraphicsContext.h"
 #include "tests/app/wx/main_frame_fixture.h"
@@ -25,6 +26,7 @@
 
 // Last: the X11 headers define macros (None, Always ...) that clash with other names.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include "tests/support/WindowProperty.h"
 
@@ -134,17 +136,24 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs)
 }
 
 // Starts the program in folder with the arguments, its standard error into
-// the file errorsTo when one is named; its process id.
+// the file errorsTo and its standard output into outputTo when they are
+// named; its process id.
 pid_t startProgram(const std::string& folder, const std::vector<std::string>& arguments,
-                   const std::string& errorsTo = std::string())
+                   const std::string& errorsTo = std::string(), const std::string& outputTo = std::string())
 {
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(folder.c_str()) != 0)
             _exit(126);
-        if (!errorsTo.empty()) {
-            const int errors = open(errorsTo.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-            if (errors < 0 || dup2(errors, STDERR_FILENO) < 0)
+        const struct {
+            const std::string& file;
+            int descriptor;
+        } redirections[] = {{errorsTo, STDERR_FILENO}, {outputTo, STDOUT_FILENO}};
+        for (const auto& redirection : redirections) {
+            if (redirection.file.empty())
+                continue;
+            const int to = open(redirection.file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (to < 0 || dup2(to, redirection.descriptor) < 0)
                 _exit(126);
         }
         std::vector<char*> argv{const_cast<char*>(SKEMIO_PROGRAM)};
@@ -386,4 +395,124 @@ TEST(ProgramSmoke, ALaterStartHandsItsDocumentsToTheRunningProgramAndEnds)
     XCloseDisplay(display);
     kill(first, SIGTERM);
     waitpid(first, &status, 0);
+}
+
+namespace {
+
+std::string contentOf(const std::string& path)
+{
+    std::ifstream stream(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+}
+
+// What the window manager is told of window's program: "name.class"
+// (WM_CLASS), empty when it is told nothing.
+std::string programClassOf(Display* display, Window window)
+{
+    XClassHint hint = {};
+    if (!XGetClassHint(display, window, &hint))
+        return std::string();
+    const std::string both = std::string(hint.res_name ? hint.res_name : "") + "." +
+                             (hint.res_class ? hint.res_class : "");
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return both;
+}
+
+} // namespace
+
+// The command line means what it says. A start that asks a question or names
+// an option the program does not take is answered or refused at once, on its
+// own output, and hands nothing to the program running meanwhile; a start
+// with the toolkit's options gives them to the toolkit (the window manager
+// sees the class and name given) and opens only its documents, a name that
+// is not UTF-8 with no warning that the toolkit ignores it, and one that
+// begins with "-" after "--". A document handed over last opens in each
+// running program: no load error for an option holds it.
+TEST(ProgramSmoke, TheCommandLineOpensItsDocumentsGivesTheToolkitItsOptionsAndAnswersTheRest)
+{
+    PrivateUserFolders folders;
+    ScopedEnv noSplash("SKEMIO_NO_SPLASH", "1");
+    // Names no other test's windows bear on the shared display.
+    for (const char* name : {"options.skmd", "-x.skmd", "handed.skmd", "written.skmd"})
+        saveEmptyDocument(folders.document(name));
+    const std::string latin1 = "caf\xE9.skmd";
+    ASSERT_EQ(std::rename(folders.document("written.skmd").c_str(), folders.document(latin1).c_str()), 0);
+
+    const struct {
+        std::vector<std::string> arguments;
+        const char* title;     // of the main window, once the documents are read
+        const char* message;   // the title of a message that comes then, nullptr for none
+        const char* wmClass;   // what the window manager is told: "name.class"
+    } running[] = {
+        {{"--class=Foo", "options.skmd"}, "Skemio - options.skmd", nullptr, "skemio.Foo"},
+        {{"--name", "Bar", "--class", "Foo", "options.skmd"}, "Skemio - options.skmd", nullptr, "Bar.Foo"},
+        {{"--", "-x.skmd"}, "Skemio - -x.skmd", nullptr, nullptr},
+        // Opened by its bytes as an unsaved copy, which a message explains.
+        {{"--class=Foo", latin1}, "Skemio - Unsaved Document", "Skemio", "skemio.Foo"},
+    };
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::string output; // the start of its standard output
+        const char* error;  // a part of its standard error; "" for none at all
+    } ending[] = {
+        {{"--help"}, 0, "Usage: skemio [OPTION]... [--] [DOCUMENT]...\n", ""},
+        {{"-h", "handed.skmd"}, 0, "Usage: skemio ", ""},
+        {{"--version"}, 0, std::string("Skemio ") + getProgramVersion() + "\n", ""},
+        {{"--bogus"}, 2, "", "skemio: unknown option '--bogus'\n"},
+        {{"-x.skmd"}, 2, "", "skemio: unknown option '-x.skmd'\n"},
+        {{"handed.skmd", "--class"}, 2, "", "skemio: option '--class' needs a value\n"},
+    };
+
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Window root = DefaultRootWindow(display);
+    const std::string output = folders.document("stdout.txt");
+    const std::string errors = folders.document("stderr.txt");
+    for (const auto& row : running) {
+        const std::string what = row.arguments[0] + " " + row.arguments.back();
+        const pid_t pid = startProgram(folders.documentsFolder(), row.arguments, errors, output);
+        ASSERT_GE(pid, 0);
+        Window frame = 0;
+        ASSERT_TRUE(waitFor([&] { return (frame = windowNamedOf(display, root, row.title, pid)) != 0; }, kEventMs))
+            << what << ": no window titled " << row.title;
+        if (row.wmClass) {
+            EXPECT_EQ(programClassOf(display, frame), row.wmClass) << what;
+        }
+        if (row.message) {
+            EXPECT_TRUE(waitFor([&] { return findDialogOf(display, root, frame, row.message); }, kEventMs)) << what;
+        } else {
+            // Asked and refused while a program runs: nothing reaches it.
+            for (const auto& start : ending) {
+                const std::string asked = start.arguments[0];
+                const std::string said = folders.document("said.txt");
+                const std::string told = folders.document("told.txt");
+                EXPECT_EQ(exitStatusWithin(startProgram(folders.documentsFolder(), start.arguments, told, said), kEventMs),
+                          start.status)
+                    << asked;
+                EXPECT_EQ(contentOf(said).rfind(start.output, 0), 0u) << asked << ": " << contentOf(said);
+                if (start.output.empty()) {
+                    EXPECT_EQ(contentOf(said), "") << asked;
+                }
+                if (*start.error == '\0') {
+                    EXPECT_EQ(contentOf(told), "") << asked;
+                } else {
+                    EXPECT_NE(contentOf(told).find(start.error), std::string::npos) << asked << ": " << contentOf(told);
+                }
+            }
+            // Handed over after them, handed.skmd opens: no load error holds it.
+            EXPECT_EQ(exitStatusWithin(startProgram(folders.documentsFolder(), {"handed.skmd"}), kEventMs), 0) << what;
+            EXPECT_TRUE(waitFor([&] { return windowNamedOf(display, root, "Skemio - handed.skmd", pid) != 0; }, kEventMs))
+                << what << (findDialogOf(display, root, frame, "Loading Failed") ? ": a load error is shown" : "");
+        }
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_EQ(contentOf(output), "") << what;
+        const std::string said = contentOf(errors);
+        EXPECT_EQ(said.find("couldn't be converted"), std::string::npos) << what << ": " << said;
+        EXPECT_EQ(said.find("skemio:"), std::string::npos) << what << ": " << said;
+    }
+    XCloseDisplay(display);
 }

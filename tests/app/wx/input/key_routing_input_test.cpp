@@ -26,7 +26,6 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
-#include <dlfcn.h>
 
 // GTK before Xlib, whose macros (None, Status) would rewrite its declarations.
 #include <gtk/gtk.h>
@@ -64,6 +63,8 @@
 // Last: X's names (None, Bool...) are macros.
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -87,17 +88,8 @@ bool isInside(const wxWindow* window, const wxWindow* pane)
     return false;
 }
 
-// X key symbols of the Russian layout and the keys (XKB key codes) that carry
-// them: the US layout's Z, Y, X, C and V keys.
-constexpr KeySym kCyrillicYa = 0x6d1, kCyrillicCapitalYa = 0x6f1; // я Я on Z
-constexpr KeySym kCyrillicEn = 0x6ce, kCyrillicCapitalEn = 0x6ee; // н Н on Y
-constexpr KeySym kCyrillicChe = 0x6de;                            // ч on X
-constexpr KeySym kCyrillicEs = 0x6d3;                             // с on C
-constexpr KeySym kCyrillicEm = 0x6cd;                             // м on V
-constexpr KeySym kCyrillicYeru = 0x6d9, kCyrillicCapitalYeru = 0x6f9; // ы Ы on S
-constexpr KeySym kCyrillicTe = 0x6d4, kCyrillicCapitalTe = 0x6f4;     // т Т on N
-constexpr KeySym kCyrillicEf = 0x6c6, kCyrillicCapitalEf = 0x6e6;     // ф Ф on A
-constexpr KeySym kCyrillicCapitalChe = 0x6fe, kCyrillicCapitalEs = 0x6f3, kCyrillicCapitalEm = 0x6ed;
+// The keys (XKB key codes) that carry the Russian layout's я, н, ч, с, м, ы, т
+// and ф: the US layout's Z, Y, X, C, V, S, N and A keys.
 constexpr unsigned kKeyZ = 52, kKeyY = 29, kKeyX = 53, kKeyC = 54, kKeyV = 55, kKeyS = 39, kKeyN = 57, kKeyA = 38;
 
 Display* toolkitDisplay()
@@ -163,21 +155,18 @@ ScopedKeyLayouts switchLayout(const std::vector<SKeySymbols>& keys, int group)
     return layouts;
 }
 
-// Ctrl held with the key of keycode, through the display server: the key
-// gives what its layout maps it to, as a typed one does. The test
-// extension's client library comes with the toolkit's simulator.
+// Ctrl held with the key of keycode, through the display server (its test
+// extension): the key gives what its layout maps it to, as a typed one does.
 bool pressWithControl(unsigned keycode)
 {
-    using FakeKey = int (*)(Display*, unsigned, int, unsigned long);
-    static const auto fakeKey = reinterpret_cast<FakeKey>(dlsym(RTLD_DEFAULT, "XTestFakeKeyEvent"));
     Display* display = toolkitDisplay();
-    const KeyCode control = display ? XKeysymToKeycode(display, 0xffe3 /* Control_L */) : 0;
-    if (!fakeKey || !control)
+    const KeyCode control = display ? XKeysymToKeycode(display, XK_Control_L) : 0;
+    if (!control)
         return false;
-    fakeKey(display, control, True, 0);
-    fakeKey(display, keycode, True, 0);
-    fakeKey(display, keycode, False, 0);
-    fakeKey(display, control, False, 0);
+    XTestFakeKeyEvent(display, control, True, 0);
+    XTestFakeKeyEvent(display, keycode, True, 0);
+    XTestFakeKeyEvent(display, keycode, False, 0);
+    XTestFakeKeyEvent(display, control, False, 0);
     XSync(display, False);
     return true;
 }
@@ -698,11 +687,11 @@ TEST_F(KeyRoutingInputTest, TheEditKeysWorkByTheirLatinLetterUnderRussianAlone)
         canvas->SetFocus();
         ASSERT_TRUE(dialog_test::pumpUntil([canvas] { return wxWindow::FindFocus() == canvas; }));
         {
-            const ScopedKeyLayouts russian = switchLayout({{kKeyZ, {kCyrillicYa, kCyrillicCapitalYa}},
-                                                           {kKeyY, {kCyrillicEn, kCyrillicCapitalEn}},
-                                                           {kKeyC, {kCyrillicEs, kCyrillicCapitalEs}},
-                                                           {kKeyV, {kCyrillicEm, kCyrillicCapitalEm}},
-                                                           {kKeyX, {kCyrillicChe, kCyrillicCapitalChe}}},
+            const ScopedKeyLayouts russian = switchLayout({{kKeyZ, {XK_Cyrillic_ya, XK_Cyrillic_YA}},
+                                                           {kKeyY, {XK_Cyrillic_en, XK_Cyrillic_EN}},
+                                                           {kKeyC, {XK_Cyrillic_es, XK_Cyrillic_ES}},
+                                                           {kKeyV, {XK_Cyrillic_em, XK_Cyrillic_EM}},
+                                                           {kKeyX, {XK_Cyrillic_che, XK_Cyrillic_CHE}}},
                                                           0);
             ASSERT_EQ(russian.size(), 5u) << "the display's keyboard cannot be read";
             for (unsigned keycode : c.keys) {
@@ -730,11 +719,11 @@ TEST_F(KeyRoutingInputTest, CtrlZUndoesByTheKeyOfZUnderARussianLayout)
         int group;
         bool inProperties;
     } cases[] = {
-        {"us,ru switched to Russian, on the canvas", kKeyZ, {'z', 'Z', kCyrillicYa, kCyrillicCapitalYa}, 1, false},
-        {"us,ru switched to Russian, in Properties", kKeyZ, {'z', 'Z', kCyrillicYa, kCyrillicCapitalYa}, 1, true},
-        {"ru,us in Russian", kKeyZ, {kCyrillicYa, kCyrillicCapitalYa, 'z', 'Z'}, 0, false},
-        {"de,ru switched to Russian", kKeyY, {'z', 'Z', kCyrillicEn, kCyrillicCapitalEn}, 1, false},
-        {"Russian alone", kKeyZ, {kCyrillicYa, kCyrillicCapitalYa}, 0, true},
+        {"us,ru switched to Russian, on the canvas", kKeyZ, {'z', 'Z', XK_Cyrillic_ya, XK_Cyrillic_YA}, 1, false},
+        {"us,ru switched to Russian, in Properties", kKeyZ, {'z', 'Z', XK_Cyrillic_ya, XK_Cyrillic_YA}, 1, true},
+        {"ru,us in Russian", kKeyZ, {XK_Cyrillic_ya, XK_Cyrillic_YA, 'z', 'Z'}, 0, false},
+        {"de,ru switched to Russian", kKeyY, {'z', 'Z', XK_Cyrillic_en, XK_Cyrillic_EN}, 1, false},
+        {"Russian alone", kKeyZ, {XK_Cyrillic_ya, XK_Cyrillic_YA}, 0, true},
     };
     const int original = shape->getBorderWidth();
     for (const auto& c : cases) {
@@ -1263,16 +1252,16 @@ TEST_F(KeyRoutingInputTest, AFieldInAFloatingPaneKeepsItsClipboardKeys)
     } cases[] = {
         {"US", {}, 0, none},
         {"us,ru switched to Russian",
-         {{kKeyA, {'a', 'A', kCyrillicEf, kCyrillicCapitalEf}},
-          {kKeyC, {'c', 'C', kCyrillicEs, kCyrillicCapitalEs}},
-          {kKeyV, {'v', 'V', kCyrillicEm, kCyrillicCapitalEm}},
-          {kKeyX, {'x', 'X', kCyrillicChe, kCyrillicCapitalChe}}},
+         {{kKeyA, {'a', 'A', XK_Cyrillic_ef, XK_Cyrillic_EF}},
+          {kKeyC, {'c', 'C', XK_Cyrillic_es, XK_Cyrillic_ES}},
+          {kKeyV, {'v', 'V', XK_Cyrillic_em, XK_Cyrillic_EM}},
+          {kKeyX, {'x', 'X', XK_Cyrillic_che, XK_Cyrillic_CHE}}},
          1, none},
         {"Russian alone",
-         {{kKeyA, {kCyrillicEf, kCyrillicCapitalEf}},
-          {kKeyC, {kCyrillicEs, kCyrillicCapitalEs}},
-          {kKeyV, {kCyrillicEm, kCyrillicCapitalEm}},
-          {kKeyX, {kCyrillicChe, kCyrillicCapitalChe}}},
+         {{kKeyA, {XK_Cyrillic_ef, XK_Cyrillic_EF}},
+          {kKeyC, {XK_Cyrillic_es, XK_Cyrillic_ES}},
+          {kKeyV, {XK_Cyrillic_em, XK_Cyrillic_EM}},
+          {kKeyX, {XK_Cyrillic_che, XK_Cyrillic_CHE}}},
          0, menus},
     };
     clickValueOf("BorderWidth");
@@ -1356,8 +1345,8 @@ TEST_F(KeyRoutingInputTest, TheFloatingElementBrowserSeesCtrlNBeforeTheMenusUnde
         bool treeTakesIt;
     } cases[] = {
         {"US", {}, 0, true},
-        {"us,ru switched to Russian", {'n', 'N', kCyrillicTe, kCyrillicCapitalTe}, 1, true},
-        {"Russian alone", {kCyrillicTe, kCyrillicCapitalTe}, 0, false},
+        {"us,ru switched to Russian", {'n', 'N', XK_Cyrillic_te, XK_Cyrillic_TE}, 1, true},
+        {"Russian alone", {XK_Cyrillic_te, XK_Cyrillic_TE}, 0, false},
     };
     ReceivedCommands received(frame, {ID_FILE_NEW});
     const TreeCursorMoves moves(browser()->GtkGetTreeView());
@@ -1419,7 +1408,7 @@ TEST_F(KeyRoutingInputTest, GermanFloatingPropertiesSaveByCtrlSUnderEveryLayout)
         std::vector<KeySym> symbols; // on the key of S; none: the layout as it is
     } cases[] = {
         {"Latin", "4", {}},
-        {"Russian alone", "5", {kCyrillicYeru, kCyrillicCapitalYeru}},
+        {"Russian alone", "5", {XK_Cyrillic_yeru, XK_Cyrillic_YERU}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.layout);
