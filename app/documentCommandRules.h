@@ -45,6 +45,9 @@ kel::core::stringw distinctFileName(const std::string& bytes);
 kel::core::stringw makeNameNotKeptMessage(const kel::core::stringw& shownPath);
 // The message of the progress of reading the document at path: its file name.
 kel::core::stringw makeReadingDocumentMessage(const kel::core::stringw& path);
+// The message for pictures a document carries that could not be put out into
+// folder (empty: there is no data folder) for the system's reason.
+kel::core::stringw makePicturesNotPutOutMessage(const kel::core::stringw& folder, int reason);
 // The message for a document that loaded only in part.
 kel::core::stringw makeDamagedDocumentMessage(const kel::core::stringw& path);
 // The question before a file is replaced.

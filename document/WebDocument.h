@@ -95,6 +95,15 @@ public:
     // name once, in file order. The pictures unpacked to disk are still saved with the
     // document; whoever opened it tells the user once (sDocumentImagesNotShown).
     const std::vector<stringw>& getUnshownImages() const { return unshownImages; }
+    // Why the last load could not put pictures out to the disk: the folder meant
+    // for them (empty when there is none: no data folder) and the system's
+    // reason; reason 0 when every picture that had to go there went. Those
+    // pictures are among the unshown ones, their bytes kept for every save.
+    struct SExtractionFailure {
+        stringw folder;
+        int reason = 0;
+    };
+    const SExtractionFailure& getExtractionFailure() const { return extractionFailure; }
 
     // New elements under parent (the document when null), named uniquely from
     // the user-interface texts ("New Diagram 2"; a folder is plainly "Folder"
@@ -166,8 +175,12 @@ public:
     static bool writeElements(kel::io::IWriteFile* file, kel::u32 flags,
                               const kel::core::dynarray<WebHierarchicalElement*>& elements,
                               bool skipElementsThemselves);
+    // One record: the kept bytes when given (they are the document's own),
+    // else the source file's content, else the image as held in memory, else
+    // an explicit empty content.
     static void writeEmbeddedFile(WebSerializer* serializer, const wchar_t* sourcePath, const wchar_t* storedName,
-                                  WebImage* image, kel::s32 entryFlags, kel::u32 writerFlags);
+                                  WebImage* image, kel::s32 entryFlags, kel::u32 writerFlags,
+                                  const std::vector<kel::u8>* keptBytes = nullptr);
     // Size and content of a regular file; false (nothing written) when it
     // cannot be opened.
     static bool copyFileContentToStream(const wchar_t* path, WebSerializer* serializer);
@@ -187,6 +200,11 @@ private:
     kel::s32 read(kel::io::IReadFile* file, bool replacesOpenDocument, IReadProgress* progress = nullptr);
     void readEmbeddedFileRecord(WebDeserializer* deserializer);
     void noteUnshownImage(const stringw& storedName);
+    // An unshown picture whose bytes the renderer keeps for every save.
+    void keepUnshownImage(const stringw& storedName, std::vector<kel::u8> bytes);
+    void noteExtractionFailure(const stringw& folder, int reason);
+    // The whole content of a record's window, read from its start.
+    static std::vector<kel::u8> readWhole(kel::io::IReadFile* window);
     // What the folder of the pictures being read is named after: the path read
     // when empty.
     stringw extractionName(kel::io::IReadFile* file) const;
@@ -203,6 +221,7 @@ private:
     bool htmlEncodeUnicode = true;
     bool damaged = false;
     std::vector<stringw> unshownImages;
+    SExtractionFailure extractionFailure;
     // loadFromFile's namedAs while it reads.
     stringw readNamedAs;
 };

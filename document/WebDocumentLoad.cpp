@@ -1,4 +1,5 @@
 // Reading a document stream: the embedded files first, then the element tree.
+#include <cerrno>
 #include <vector>
 
 #include "core/IReadFile.h"
@@ -81,6 +82,7 @@ s32 WebDocument::read(io::IReadFile* file, bool replacesOpenDocument, IReadProgr
 
     // Embedded images first, so that nodes find them while they read their attributes.
     unshownImages.clear();
+    extractionFailure = SExtractionFailure();
     loadEmbeddedFiles(reader.get());
     if (!reader->isCancelled()) {
         reader->rewind();
@@ -197,48 +199,71 @@ void WebDocument::readEmbeddedFileRecord(WebDeserializer* reader)
         return;
     }
 
-    if (renderer->supportsLoadingImagesFromMemory()) {
-        std::vector<u8> bytes(static_cast<std::size_t>(size));
-        reader->readBytes(bytes.data(), static_cast<u32>(size));
-        if (!renderer->loadImageFromMemory(size, bytes.data(), storedName, true))
-            noteUnshownImage(storedName);
-        return;
-    }
-
     io::IReadFile* file = reader->getFile();
-    stringw folder;
-    stringw path;
-    if (!embedded_files::makeExtractionFolderPath(extractionName(file), folder) ||
-        !embedded_files::makeExtractionPath(folder, storedName, path)) {
-        noteUnshownImage(storedName);
-        return;
-    }
     const RefPtr<io::IReadFile> window =
         RefPtr<io::IReadFile>::adopt(io::createLimitReadFile(storedName.c_str(), file, size));
     if (!window)
         return;
-    // An earlier open may have extracted the same bytes already.
-    const bool copied = embedded_files::fileHoldsContent(path, window.get())
-                        || (embedded_files::createExtractionFolder(folder) && copyReadFileToPath(window.get(), path.c_str()));
-    if (!copied) {
-        noteUnshownImage(storedName);
+    if (renderer->supportsLoadingImagesFromMemory()) {
+        std::vector<u8> bytes = readWhole(window.get());
+        if (!renderer->loadImageFromMemory(size, bytes.data(), storedName, true))
+            keepUnshownImage(storedName, std::move(bytes));
+        return;
+    }
+
+    stringw folder;
+    stringw path;
+    int reason = ENAMETOOLONG;
+    if (embedded_files::makeExtractionFolderPath(extractionName(file), folder))
+        reason = embedded_files::placeExtractedFile(folder, storedName, window.get(), path);
+    else
+        reason = ENOENT;
+    if (reason != 0) {
+        noteExtractionFailure(folder, reason);
+        keepUnshownImage(storedName, readWhole(window.get()));
         return;
     }
     if (WebImage* image = renderer->getImage(path, true, false)) {
         renderer->addAlternativeImageName(image, storedName);
         return;
     }
-    // Too large, past the pixel budget or damaged: not shown, but its file is on disk
-    // and goes into every save under the stored name.
+    // Too large, past the pixel budget or damaged: not shown, but its bytes go
+    // into every save under the stored name, whatever becomes of its file.
     renderer->addUndecodedImageFile(storedName, path);
+    keepUnshownImage(storedName, readWhole(window.get()));
+}
+
+std::vector<u8> WebDocument::readWhole(io::IReadFile* window)
+{
+    std::vector<u8> bytes(static_cast<std::size_t>(window->getSize()));
+    window->seek(0, false);
+    const s32 got = bytes.empty() ? 0 : window->read(bytes.data(), static_cast<u32>(bytes.size()));
+    bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return bytes;
+}
+
+void WebDocument::keepUnshownImage(const stringw& storedName, std::vector<u8> bytes)
+{
+    if (WebRenderer* renderer = getCurrentRenderer())
+        if (!bytes.empty())
+            renderer->addKeptImageBytes(storedName, std::move(bytes));
     noteUnshownImage(storedName);
+}
+
+void WebDocument::noteExtractionFailure(const stringw& folder, int reason)
+{
+    // The first is told: the others most often share its cause.
+    if (extractionFailure.reason == 0) {
+        extractionFailure.folder = folder;
+        extractionFailure.reason = reason;
+    }
 }
 
 WebDocument::stringw WebDocument::extractionName(io::IReadFile* file) const
 {
     if (!readNamedAs.empty())
         return readNamedAs;
-    return stringw(file->getFileNameW() ? file->getFileNameW() : L"");
+    return embedded_files::documentKey(stringw(file->getFileNameW() ? file->getFileNameW() : L""));
 }
 
 void WebDocument::noteUnshownImage(const stringw& storedName)

@@ -120,7 +120,7 @@ bool writeStream(io::IWriteFile* file, u32 flags, const List& elements, bool ski
         const core::dynarray<WebSerializer::SEmbeddedFileName>& files = serializer->getEmbeddedFiles();
         for (u32 i = 0; i < files.size(); ++i)
             WebDocument::writeEmbeddedFile(serializer.get(), files[i].sourcePath.c_str(), files[i].storedName.c_str(),
-                                           files[i].image, files[i].flags, flags);
+                                           files[i].image, files[i].flags, flags, files[i].bytes.get());
     }
     serializer->endChunk(DOCUMENT_CHUNK_EMBEDDED_FILES);
 
@@ -148,14 +148,17 @@ bool WebDocument::writeElements(io::IWriteFile* file, u32 flags,
 }
 
 void WebDocument::writeEmbeddedFile(WebSerializer* serializer, const wchar_t* sourcePath, const wchar_t* storedName,
-                                    WebImage* image, s32 entryFlags, u32 writerFlags)
+                                    WebImage* image, s32 entryFlags, u32 writerFlags, const std::vector<u8>* keptBytes)
 {
     serializer->beginChunk(DOCUMENT_CHUNK_EMBEDDED_FILE);
     serializer->writeInt(entryFlags);
     serializer->writeString(storedName);
     if (!(entryFlags & EMBEDDED_FILE_IMAGE))
         image = nullptr;
-    if (!copyFileContentToStream(sourcePath, serializer)) {
+    if (keptBytes && !keptBytes->empty() && static_cast<s64>(keptBytes->size()) <= DOCUMENT_MAX_STREAM_SIZE) {
+        serializer->writeInt(static_cast<s32>(keptBytes->size()));
+        serializer->writeBytes(keptBytes->data(), static_cast<u32>(keptBytes->size()));
+    } else if (!copyFileContentToStream(sourcePath, serializer)) {
         // The source file is gone: the image as held in memory, else an
         // explicit empty content, so readers never take what follows for a size.
         if (!image || !writeImageContent(serializer, writerFlags, image))

@@ -394,18 +394,23 @@ void WebSerializer::addEmbeddedImageNamed(const stringw& name, WebImage* image)
         return;
     }
     const WebRenderer* renderer = getCurrentRenderer();
-    if (const stringw* kept = renderer ? renderer->findUndecodedImageFile(name) : nullptr)
-        addEmbeddedFile(kept->c_str(), name.c_str(), EMBEDDED_FILE_IMAGE, nullptr);
+    if (!renderer)
+        return;
+    const stringw* file = renderer->findUndecodedImageFile(name);
+    std::shared_ptr<const std::vector<u8>> bytes = renderer->findKeptImageBytes(name);
+    if (file || bytes)
+        addEmbeddedFile(file ? file->c_str() : L"", name.c_str(), EMBEDDED_FILE_IMAGE, nullptr, std::move(bytes));
 }
 
-void WebSerializer::addEmbeddedFile(const wchar_t* sourcePath, const wchar_t* storedName, s32 flags,
-                                    WebImage* image)
+void WebSerializer::addEmbeddedFile(const wchar_t* sourcePath, const wchar_t* storedName, s32 flags, WebImage* image,
+                                    std::shared_ptr<const std::vector<u8>> bytes)
 {
     SEmbeddedFileName entry;
     entry.sourcePath = sourcePath ? sourcePath : L"";
     entry.storedName = storedName ? storedName : L"";
     entry.flags = flags;
     entry.image = image;
+    entry.bytes = std::move(bytes);
     if (embeddedIndex.find(entry.storedName) != embeddedIndex.end()) {
         lastRegistrationAppended = false;
         return;

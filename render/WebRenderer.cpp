@@ -60,6 +60,7 @@ struct WebRenderer::SCacheContent {
     std::unordered_multimap<stringw, WebImage*, NameHash> cacheIndex;
     std::unordered_map<stringw, WebImage*, NameHash> alternativeIndex;
     std::unordered_map<stringw, stringw, NameHash> undecodedFiles;
+    std::unordered_map<stringw, std::shared_ptr<const std::vector<kel::u8>>, NameHash> keptBytes;
 };
 
 WebRenderer::~WebRenderer()
@@ -246,6 +247,7 @@ void WebRenderer::clearImageCache()
             images[i]->drop();
     clearAlternativeImageNames();
     undecodedFiles.clear();
+    keptBytes.clear();
 }
 
 void WebRenderer::swapCacheContent(SCacheContent& content)
@@ -255,6 +257,7 @@ void WebRenderer::swapCacheContent(SCacheContent& content)
     cacheIndex.swap(content.cacheIndex);
     alternativeIndex.swap(content.alternativeIndex);
     undecodedFiles.swap(content.undecodedFiles);
+    keptBytes.swap(content.keptBytes);
 }
 
 void WebRenderer::setImageCacheAside()
@@ -305,6 +308,23 @@ const WebRenderer::stringw* WebRenderer::findUndecodedImageFile(const stringw& n
     key.replace(L'\\', L'/');
     const auto found = undecodedFiles.find(key);
     return found == undecodedFiles.end() ? nullptr : &found->second;
+}
+
+void WebRenderer::addKeptImageBytes(const stringw& name, std::vector<kel::u8> bytes)
+{
+    stringw key = name;
+    key.replace(L'\\', L'/');
+    keptBytes.emplace(key, std::make_shared<const std::vector<kel::u8>>(std::move(bytes)));
+}
+
+std::shared_ptr<const std::vector<kel::u8>> WebRenderer::findKeptImageBytes(const stringw& name) const
+{
+    if (keptBytes.empty() || name.empty())
+        return nullptr;
+    stringw key = name;
+    key.replace(L'\\', L'/');
+    const auto found = keptBytes.find(key);
+    return found == keptBytes.end() ? nullptr : found->second;
 }
 
 void WebRenderer::addAlternativeImageName(WebImage* image, const stringw& name)

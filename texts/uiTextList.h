@@ -352,3 +352,9 @@ SKEMIO_TEXT(sPropertyValueRefusedPart1, L"The value '")
 SKEMIO_TEXT(sPropertyValueRefusedPart2, L"' is not one that ")
 SKEMIO_TEXT(sPropertyValueRefusedPart3, L" can take, so nothing was saved, exported, printed or closed. Type a "
                                         L"value it can take in Properties and try again.")
+// Pictures a document carries that could not be put out to the disk to be
+// shown: the folder between the first two parts, the system's reason after
+// the second.
+SKEMIO_TEXT(sPicturesNotPutOutPart1, L"Some pictures in this document could not be put out into the folder '")
+SKEMIO_TEXT(sPicturesNotPutOutPart2, L"', so they are not shown.")
+SKEMIO_TEXT(sPicturesNotPutOutPart3, L" They stay in the document and are saved with it.")
