@@ -92,8 +92,9 @@ public:
     void setDamaged(bool value) { damaged = value; }
     // The stored names of the pictures the last load found in the file but could not
     // show: too large, past the pixel budget, damaged, or impossible to unpack. Each
-    // name once, in file order. The pictures unpacked to disk are still saved with the
-    // document; whoever opened it tells the user once (sDocumentImagesNotShown).
+    // name once, in file order. Each is still saved with the document, from its bytes
+    // kept in memory or, past DOCUMENT_MAX_EMBEDDED_IMAGE_SIZE, from its file put out
+    // to the disk; whoever opened it tells the user once (sDocumentImagesNotShown).
     const std::vector<stringw>& getUnshownImages() const { return unshownImages; }
     // Why the last load could not put pictures out to the disk: the folder meant
     // for them (empty when there is none: no data folder) and the system's
@@ -203,6 +204,9 @@ private:
     // An unshown picture whose bytes the renderer keeps for every save.
     void keepUnshownImage(const stringw& storedName, std::vector<kel::u8> bytes);
     void noteExtractionFailure(const stringw& folder, int reason);
+    // A picture past DOCUMENT_MAX_EMBEDDED_IMAGE_SIZE: put out to the disk for
+    // every save, never shown.
+    void keepTooLargeImage(const stringw& storedName, kel::io::IReadFile* file, kel::io::IReadFile* window);
     // The whole content of a record's window, read from its start.
     static std::vector<kel::u8> readWhole(kel::io::IReadFile* window);
     // What the folder of the pictures being read is named after: the path read

@@ -190,7 +190,8 @@ void WebDocument::readEmbeddedFileRecord(WebDeserializer* reader)
         return;
     if (size <= 0)
         return;
-    if (size >= DOCUMENT_MAX_EMBEDDED_IMAGE_SIZE) {
+    const bool tooLargeToShow = size >= DOCUMENT_MAX_EMBEDDED_IMAGE_SIZE;
+    if (tooLargeToShow && static_cast<s64>(size) > reader->bytesLeft()) {
         noteUnshownImage(storedName);
         return;
     }
@@ -204,6 +205,10 @@ void WebDocument::readEmbeddedFileRecord(WebDeserializer* reader)
         RefPtr<io::IReadFile>::adopt(io::createLimitReadFile(storedName.c_str(), file, size));
     if (!window)
         return;
+    if (tooLargeToShow) {
+        keepTooLargeImage(storedName, file, window.get());
+        return;
+    }
     if (renderer->supportsLoadingImagesFromMemory()) {
         std::vector<u8> bytes = readWhole(window.get());
         if (!renderer->loadImageFromMemory(size, bytes.data(), storedName, true))
@@ -231,6 +236,21 @@ void WebDocument::readEmbeddedFileRecord(WebDeserializer* reader)
     // into every save under the stored name, whatever becomes of its file.
     renderer->addUndecodedImageFile(storedName, path);
     keepUnshownImage(storedName, readWhole(window.get()));
+}
+
+void WebDocument::keepTooLargeImage(const stringw& storedName, io::IReadFile* file, io::IReadFile* window)
+{
+    // Never read into memory: its file on the disk is what every save embeds.
+    stringw folder;
+    stringw path;
+    int reason = ENOENT;
+    if (embedded_files::makeExtractionFolderPath(extractionName(file), folder))
+        reason = embedded_files::placeExtractedFile(folder, storedName, window, path);
+    if (reason == 0)
+        getCurrentRenderer()->addUndecodedImageFile(storedName, path);
+    else
+        noteExtractionFailure(folder, reason);
+    noteUnshownImage(storedName);
 }
 
 std::vector<u8> WebDocument::readWhole(io::IReadFile* window)
