@@ -182,8 +182,9 @@ stringw describeWriteError(int errorNumber)
     case EISDIR:
         return sFileErrorIsFolder;
     case ENOENT:
-    case ENOTDIR:
         return sFileErrorNoFolder;
+    case ENOTDIR:
+        return sFileErrorFileInTheWay;
     default:
         break;
     }

@@ -58,7 +58,7 @@ kel::core::stringw makeChangedFileQuestion(const kel::core::stringw& path);
 
 // Why a file could not be written, in plain words, from the system's error number
 // (errno): no permission (EACCES, EPERM), no space left (ENOSPC), a folder in the way
-// (EISDIR), a missing folder (ENOENT, ENOTDIR); any other reason in the system's own
+// (EISDIR), a missing folder (ENOENT), a file in a folder's place (ENOTDIR); any other reason in the system's own
 // words. Empty for 0 (no reason known).
 kel::core::stringw describeWriteError(int errorNumber);
 // "Could not write the file '" + path + "'." and the reason, when one is known.

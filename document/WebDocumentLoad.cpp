@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "core/CReadFile.h"
 #include "core/IReadFile.h"
 #include "core/RefPtr.h"
 #include "core/fileCopy.h"
@@ -190,7 +191,7 @@ void WebDocument::readEmbeddedFileRecord(WebDeserializer* reader)
         return;
     if (size <= 0)
         return;
-    const bool tooLargeToShow = size >= DOCUMENT_MAX_EMBEDDED_IMAGE_SIZE;
+    const bool tooLargeToShow = size >= largestPictureInMemory;
     if (tooLargeToShow && static_cast<s64>(size) > reader->bytesLeft()) {
         noteUnshownImage(storedName);
         return;
@@ -201,12 +202,13 @@ void WebDocument::readEmbeddedFileRecord(WebDeserializer* reader)
     }
 
     io::IReadFile* file = reader->getFile();
+    const long offset = file->getPos();
     const RefPtr<io::IReadFile> window =
         RefPtr<io::IReadFile>::adopt(io::createLimitReadFile(storedName.c_str(), file, size));
     if (!window)
         return;
     if (tooLargeToShow) {
-        keepTooLargeImage(storedName, file, window.get());
+        keepTooLargeImage(storedName, file, offset, window.get());
         return;
     }
     if (renderer->supportsLoadingImagesFromMemory()) {
@@ -238,9 +240,16 @@ void WebDocument::readEmbeddedFileRecord(WebDeserializer* reader)
     keepUnshownImage(storedName, readWhole(window.get()));
 }
 
-void WebDocument::keepTooLargeImage(const stringw& storedName, io::IReadFile* file, io::IReadFile* window)
+void WebDocument::keepTooLargeImage(const stringw& storedName, io::IReadFile* file, long offset,
+                                    io::IReadFile* window)
 {
-    // Never read into memory: its file on the disk is what every save embeds.
+    // Never read into memory. A document file read from the disk stays open
+    // for every save to copy the picture from; a stream in memory (a paste)
+    // is not kept, as its bytes may go with the clipboard.
+    if (dynamic_cast<io::CReadFile*>(file))
+        getCurrentRenderer()->addKeptImageSource(storedName,
+                                                 KeptImageSource{RefPtr<io::IReadFile>::share(file), offset,
+                                                                 static_cast<long>(window->getSize())});
     stringw folder;
     stringw path;
     int reason = ENOENT;

@@ -398,12 +398,15 @@ void WebSerializer::addEmbeddedImageNamed(const stringw& name, WebImage* image)
         return;
     const stringw* file = renderer->findUndecodedImageFile(name);
     std::shared_ptr<const std::vector<u8>> bytes = renderer->findKeptImageBytes(name);
-    if (file || bytes)
-        addEmbeddedFile(file ? file->c_str() : L"", name.c_str(), EMBEDDED_FILE_IMAGE, nullptr, std::move(bytes));
+    std::shared_ptr<const KeptImageSource> source = renderer->findKeptImageSource(name);
+    if (file || bytes || source)
+        addEmbeddedFile(file ? file->c_str() : L"", name.c_str(), EMBEDDED_FILE_IMAGE, nullptr, std::move(bytes),
+                        std::move(source));
 }
 
 void WebSerializer::addEmbeddedFile(const wchar_t* sourcePath, const wchar_t* storedName, s32 flags, WebImage* image,
-                                    std::shared_ptr<const std::vector<u8>> bytes)
+                                    std::shared_ptr<const std::vector<u8>> bytes,
+                                    std::shared_ptr<const KeptImageSource> source)
 {
     SEmbeddedFileName entry;
     entry.sourcePath = sourcePath ? sourcePath : L"";
@@ -411,6 +414,7 @@ void WebSerializer::addEmbeddedFile(const wchar_t* sourcePath, const wchar_t* st
     entry.flags = flags;
     entry.image = image;
     entry.bytes = std::move(bytes);
+    entry.source = std::move(source);
     if (embeddedIndex.find(entry.storedName) != embeddedIndex.end()) {
         lastRegistrationAppended = false;
         return;

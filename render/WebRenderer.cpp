@@ -61,6 +61,7 @@ struct WebRenderer::SCacheContent {
     std::unordered_map<stringw, WebImage*, NameHash> alternativeIndex;
     std::unordered_map<stringw, stringw, NameHash> undecodedFiles;
     std::unordered_map<stringw, std::shared_ptr<const std::vector<kel::u8>>, NameHash> keptBytes;
+    std::unordered_map<stringw, std::shared_ptr<const KeptImageSource>, NameHash> keptSources;
 };
 
 WebRenderer::~WebRenderer()
@@ -248,6 +249,7 @@ void WebRenderer::clearImageCache()
     clearAlternativeImageNames();
     undecodedFiles.clear();
     keptBytes.clear();
+    keptSources.clear();
 }
 
 void WebRenderer::swapCacheContent(SCacheContent& content)
@@ -258,6 +260,7 @@ void WebRenderer::swapCacheContent(SCacheContent& content)
     alternativeIndex.swap(content.alternativeIndex);
     undecodedFiles.swap(content.undecodedFiles);
     keptBytes.swap(content.keptBytes);
+    keptSources.swap(content.keptSources);
 }
 
 void WebRenderer::setImageCacheAside()
@@ -325,6 +328,23 @@ std::shared_ptr<const std::vector<kel::u8>> WebRenderer::findKeptImageBytes(cons
     key.replace(L'\\', L'/');
     const auto found = keptBytes.find(key);
     return found == keptBytes.end() ? nullptr : found->second;
+}
+
+void WebRenderer::addKeptImageSource(const stringw& name, KeptImageSource source)
+{
+    stringw key = name;
+    key.replace(L'\\', L'/');
+    keptSources.emplace(key, std::make_shared<const KeptImageSource>(std::move(source)));
+}
+
+std::shared_ptr<const KeptImageSource> WebRenderer::findKeptImageSource(const stringw& name) const
+{
+    if (keptSources.empty() || name.empty())
+        return nullptr;
+    stringw key = name;
+    key.replace(L'\\', L'/');
+    const auto found = keptSources.find(key);
+    return found == keptSources.end() ? nullptr : found->second;
 }
 
 void WebRenderer::addAlternativeImageName(WebImage* image, const stringw& name)

@@ -238,6 +238,7 @@ SKEMIO_TEXT(sFileErrorNoPermission, L"You have no permission to write there.")
 SKEMIO_TEXT(sFileErrorNoSpace, L"There is no space left on the disk.")
 SKEMIO_TEXT(sFileErrorIsFolder, L"A folder of that name is in the way.")
 SKEMIO_TEXT(sFileErrorNoFolder, L"The folder it should go into does not exist.")
+SKEMIO_TEXT(sFileErrorFileInTheWay, L"A file stands where a folder of its path should be.")
 SKEMIO_TEXT(sFileErrorSystemSays, L"The system says: ")
 // A picture export or copy the renderer could not draw.
 SKEMIO_TEXT(sExportPictureTooLarge, L"There is not enough memory for a picture of this size.")

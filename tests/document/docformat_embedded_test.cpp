@@ -679,6 +679,38 @@ TEST_F(DocformatEmbedded, PicturesThatCannotBePutOutStayInTheDocument)
     d->drop();
 }
 
+// A picture too large to read into memory whose folder cannot be made is
+// copied by every save from where it lies in the document file read, also
+// after a save replaced that file, and the file saved holds it whole.
+TEST_F(DocformatEmbedded, PicturesTooLargeForMemoryThatCannotBePutOutStayInTheDocument)
+{
+    ASSERT_EQ(mkdir((dataHome.path() + "/Skemio").c_str(), 0700), 0);
+    writeWholeFile(extractionRoot(), "a file in the folder's place");
+    // "huge red" is read into memory; "huge green" and "huge blue" are too large.
+    const ThreePictures pictures("huge");
+    const std::vector<unsigned char> stream = streamWith(pictures.names, pictures.records());
+    const std::string path = folder.file("doc.skmd");
+    writeWholeFile(path, std::string(stream.begin(), stream.end()));
+    WebDocument* d = new WebDocument();
+    d->setLargestPictureReadIntoMemory(9);
+    ASSERT_EQ(d->loadFromFile(path.c_str()), DOCUMENT_LOAD_OK);
+    EXPECT_EQ(d->getExtractionFailure().reason, ENOTDIR);
+    EXPECT_EQ(d->getUnshownImages().size(), 3u);
+    EXPECT_EQ(savedPictures(d), expectedPictures(pictures));
+    // Each save replaces the file read; the next one still finds the pictures.
+    for (int save = 0; save < 2; ++save) {
+        SCOPED_TRACE(save);
+        ASSERT_TRUE(d->saveToFile(path.c_str(), DOCUMENT_WRITE_EMBEDDED_FILES));
+        EXPECT_EQ(savedPictures(d), expectedPictures(pictures));
+    }
+    d->drop();
+    renderer.clearImageCache();
+    d = new WebDocument();
+    ASSERT_EQ(d->loadFromFile(path.c_str()), DOCUMENT_LOAD_OK);
+    EXPECT_EQ(savedPictures(d), expectedPictures(pictures));
+    d->drop();
+}
+
 // The load tells why the pictures could not be put out, and where.
 TEST_F(DocformatEmbedded, ALoadSaysWhyPicturesWereNotPutOut)
 {
