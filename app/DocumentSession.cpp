@@ -278,7 +278,14 @@ DocumentSession::LoadOutcome DocumentSession::Read(const SSource& source, bool t
         getUserPrompt().tell(makeNameNotKeptMessage(source.shownPath), sAppTitleShort, PromptMessageKind::Warning);
     if (document->isDamaged())
         getUserPrompt().tell(makeDamagedDocumentMessage(source.shownPath), sAppTitleShort, PromptMessageKind::Warning);
-    // Pictures that cannot be shown stay in the document; the user hears of them once.
+    // Pictures that cannot be shown stay in the document; the user hears of them
+    // once, with the folder and the reason where the disk was the cause.
+    const WebDocument::SExtractionFailure& notPutOut = document->getExtractionFailure();
+    if (notPutOut.reason != 0 && !unshownImagesTold) {
+        unshownImagesTold = true;
+        getUserPrompt().tell(makePicturesNotPutOutMessage(notPutOut.folder, notPutOut.reason), sAppTitleShort,
+                             PromptMessageKind::Warning);
+    }
     if (!document->getUnshownImages().empty())
         TellUnshownImagesOnce();
     return LoadOutcome::Opened;

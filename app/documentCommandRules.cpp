@@ -117,37 +117,14 @@ stringw makeLoadFailuresMessage(const std::vector<SLoadFailure>& failed)
     return message;
 }
 
-namespace {
-
-// bytes read as UTF-8, each byte that is no part of a well-formed sequence
-// given to badByte.
-stringw decodedFileName(const std::string& bytes, wchar_t (*badByte)(kel::u8))
-{
-    stringw decoded;
-    const kel::u8* const text = reinterpret_cast<const kel::u8*>(bytes.data());
-    for (std::size_t i = 0; i < bytes.size();) {
-        const std::size_t length = kel::core::utf8TrailingBytes(text[i]) + 1;
-        if (length <= bytes.size() - i && kel::core::isLegalUTF8(text + i, static_cast<kel::s32>(length))) {
-            decoded += kel::core::UTF8ToWide(kel::core::string<char>(bytes.substr(i, length).c_str()));
-            i += length;
-        } else {
-            decoded.append(badByte(text[i]));
-            ++i;
-        }
-    }
-    return decoded;
-}
-
-} // namespace
-
 stringw shownFileName(const std::string& bytes)
 {
-    return decodedFileName(bytes, [](kel::u8) { return L'\uFFFD'; });
+    return kel::io::decodeNameBytes(bytes, [](kel::u8) { return L'\uFFFD'; });
 }
 
 stringw distinctFileName(const std::string& bytes)
 {
-    return decodedFileName(bytes, [](kel::u8 byte) { return static_cast<wchar_t>(0xDC00 + byte); });
+    return kel::io::decodeNameBytes(bytes, [](kel::u8 byte) { return static_cast<wchar_t>(0xDC00 + byte); });
 }
 
 stringw makeNameNotKeptMessage(const stringw& shownPath)
@@ -205,8 +182,9 @@ stringw describeWriteError(int errorNumber)
     case EISDIR:
         return sFileErrorIsFolder;
     case ENOENT:
-    case ENOTDIR:
         return sFileErrorNoFolder;
+    case ENOTDIR:
+        return sFileErrorFileInTheWay;
     default:
         break;
     }
@@ -227,6 +205,20 @@ stringw makeWriteFailureMessage(const stringw& path, int errorNumber)
         message += L" ";
         message += reason;
     }
+    return message;
+}
+
+stringw makePicturesNotPutOutMessage(const stringw& folder, int reason)
+{
+    stringw message(sPicturesNotPutOutPart1);
+    message += folder.empty() ? stringw(L"$XDG_DATA_HOME/Skemio/templatedata") : folder;
+    message += sPicturesNotPutOutPart2;
+    const stringw said = describeWriteError(reason);
+    if (!said.empty()) {
+        message += L" ";
+        message += said;
+    }
+    message += sPicturesNotPutOutPart3;
     return message;
 }
 

@@ -45,6 +45,9 @@ kel::core::stringw distinctFileName(const std::string& bytes);
 kel::core::stringw makeNameNotKeptMessage(const kel::core::stringw& shownPath);
 // The message of the progress of reading the document at path: its file name.
 kel::core::stringw makeReadingDocumentMessage(const kel::core::stringw& path);
+// The message for pictures a document carries that could not be put out into
+// folder (empty: there is no data folder) for the system's reason.
+kel::core::stringw makePicturesNotPutOutMessage(const kel::core::stringw& folder, int reason);
 // The message for a document that loaded only in part.
 kel::core::stringw makeDamagedDocumentMessage(const kel::core::stringw& path);
 // The question before a file is replaced.
@@ -55,7 +58,7 @@ kel::core::stringw makeChangedFileQuestion(const kel::core::stringw& path);
 
 // Why a file could not be written, in plain words, from the system's error number
 // (errno): no permission (EACCES, EPERM), no space left (ENOSPC), a folder in the way
-// (EISDIR), a missing folder (ENOENT, ENOTDIR); any other reason in the system's own
+// (EISDIR), a missing folder (ENOENT), a file in a folder's place (ENOTDIR); any other reason in the system's own
 // words. Empty for 0 (no reason known).
 kel::core::stringw describeWriteError(int errorNumber);
 // "Could not write the file '" + path + "'." and the reason, when one is known.

@@ -218,6 +218,16 @@ CAtomicWriteFile::~CAtomicWriteFile()
 
 bool CAtomicWriteFile::commit()
 {
+    return finish(Placement::Replace);
+}
+
+bool CAtomicWriteFile::commitWhereNoFileIs()
+{
+    return finish(Placement::OnlyWhereNone);
+}
+
+bool CAtomicWriteFile::finish(Placement placement)
+{
     if (done)
         return false;
     done = true;
@@ -234,13 +244,15 @@ bool CAtomicWriteFile::commit()
         failed();
     if (!close())
         ok = false;
-    if (ok && rename(temporaryPath.c_str(), targetPath.c_str()) != 0)
+    // A link fails where a name is taken; a rename would take its place.
+    if (ok && placement == Placement::Replace && rename(temporaryPath.c_str(), targetPath.c_str()) != 0)
         failed();
-    if (!ok) {
-        if (!temporaryPath.empty())
-            unlink(temporaryPath.c_str());
+    if (ok && placement == Placement::OnlyWhereNone && ::link(temporaryPath.c_str(), targetPath.c_str()) != 0)
+        failed();
+    if (!temporaryPath.empty() && (!ok || placement == Placement::OnlyWhereNone))
+        unlink(temporaryPath.c_str());
+    if (!ok)
         return false;
-    }
     syncFolder(targetPath);
     return true;
 }

@@ -26,11 +26,18 @@ public:
     // content, and getErrorNumber tells why. Dropping the file without a commit
     // discards what was written.
     bool commit();
+    // As commit, but the content is put in place only where no file is: a
+    // file that came to the target's name meanwhile stays as it was, and the
+    // answer is false with EEXIST.
+    bool commitWhereNoFileIs();
 
 private:
     friend CAtomicWriteFile* createAtomicWriteFile(const wchar_t* targetPath, int* error, LinkTarget links);
     CAtomicWriteFile(FILE* stream, const wchar_t* targetName, const core::string<char>& target,
                      const core::string<char>& temporary);
+
+    enum class Placement { Replace, OnlyWhereNone };
+    bool finish(Placement placement);
 
     core::string<char> targetPath;
     core::string<char> temporaryPath;

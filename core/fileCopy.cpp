@@ -1,6 +1,10 @@
 #include "core/fileCopy.h"
 
+#include <sys/stat.h>
+#include <cerrno>
+
 #include "core/atomicFileReplace.h"
+#include "core/filePathText.h"
 
 namespace kel {
 namespace io {
@@ -40,6 +44,35 @@ bool copyReadFileToPath(IReadFile* source, const wchar_t* path)
     bool ok = copyReadFileToWriteFile(source, target);
     ok = ok && target->commit();
     target->drop();
+    return ok;
+}
+
+bool copyReadFileToNewPath(IReadFile* source, const wchar_t* path, int* error)
+{
+    if (error)
+        *error = EINVAL;
+    if (!source || !path)
+        return false;
+    // A file already there is never the target of the copy.
+    core::string<char> utf8;
+    struct stat info;
+    if (widePathToUtf8(path, utf8) && ::lstat(utf8.c_str(), &info) == 0) {
+        if (error)
+            *error = EEXIST;
+        return false;
+    }
+    CAtomicWriteFile* target = createAtomicWriteFile(path, error);
+    if (!target)
+        return false;
+    bool ok = copyReadFileToWriteFile(source, target);
+    if (!ok && error)
+        *error = target->getErrorNumber() != 0 ? target->getErrorNumber() : EIO;
+    ok = ok && target->commitWhereNoFileIs();
+    if (!ok && error && *error == 0)
+        *error = target->getErrorNumber();
+    target->drop();
+    if (ok && error)
+        *error = 0;
     return ok;
 }
 

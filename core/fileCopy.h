@@ -14,8 +14,14 @@ bool copyReadFileToWriteFile(IReadFile* source, IWriteFile* target);
 // as it was unless the whole copy reached the disk.
 bool copyReadFileToPath(IReadFile* source, const wchar_t* path);
 
+// Puts the source's content at path only where no file is, whole or not at
+// all. False with *error (when given) the system's reason: EEXIST when a file
+// is at path, whatever it holds; it stays as it was.
+bool copyReadFileToNewPath(IReadFile* source, const wchar_t* path, int* error = nullptr);
+
 } // namespace io
 } // namespace kel
 
+using kel::io::copyReadFileToNewPath;
 using kel::io::copyReadFileToPath;
 using kel::io::copyReadFileToWriteFile;

@@ -1,8 +1,13 @@
 #include "core/filePathText.h"
 
+#include <unistd.h>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "core/kelStringUtils.h"
+#include "core/utfConvert.h"
 
 namespace kel {
 namespace io {
@@ -28,6 +33,72 @@ bool utf8PathToWide(const char* path, core::string<wchar_t>& wide)
     if (!(core::wideToUTF8(converted) == narrow))
         return false;
     wide = converted;
+    return true;
+}
+
+core::string<wchar_t> decodeNameBytes(const std::string& bytes, wchar_t (*badByte)(u8))
+{
+    core::string<wchar_t> decoded;
+    const u8* const text = reinterpret_cast<const u8*>(bytes.data());
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t length = core::utf8TrailingBytes(text[i]) + 1;
+        if (length <= bytes.size() - i && core::isLegalUTF8(text + i, static_cast<s32>(length))) {
+            decoded += core::UTF8ToWide(core::string<char>(bytes.substr(i, length).c_str()));
+            i += length;
+        } else {
+            decoded.append(badByte(text[i]));
+            ++i;
+        }
+    }
+    return decoded;
+}
+
+namespace {
+
+// path made absolute against the working folder, "." and ".." and doubled
+// slashes taken out by their text alone.
+std::string lexicallyAbsolute(const std::string& path)
+{
+    std::string whole = path;
+    if (whole[0] != '/') {
+        std::vector<char> folder(PATH_MAX);
+        if (::getcwd(folder.data(), folder.size()))
+            whole = std::string(folder.data()) + "/" + whole;
+    }
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= whole.size()) {
+        std::size_t end = whole.find('/', start);
+        if (end == std::string::npos)
+            end = whole.size();
+        const std::string part = whole.substr(start, end - start);
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string out;
+    for (const std::string& part : parts)
+        out += "/" + part;
+    return out.empty() ? std::string("/") : out;
+}
+
+} // namespace
+
+bool canonicalFileName(const wchar_t* path, std::string& bytes)
+{
+    core::string<char> utf8;
+    if (!widePathToUtf8(path, utf8))
+        return false;
+    if (char* real = ::realpath(utf8.c_str(), nullptr)) {
+        bytes = real;
+        std::free(real);
+        return true;
+    }
+    bytes = lexicallyAbsolute(std::string(utf8.c_str()));
     return true;
 }
 

@@ -1,11 +1,14 @@
 #include "document/EmbeddedFileExtraction.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "core/IReadFile.h"
 #include "core/RefPtr.h"
+#include "core/fileCopy.h"
+#include "core/filePathText.h"
 #include "core/kelStringUtils.h"
 #include "core/osFolders.h"
 
@@ -17,8 +20,10 @@ namespace {
 
 // The folder under the data folder that holds every document's extracted files.
 const wchar_t* const kExtractionRoot = L"templatedata";
-// Longest single name the file systems take, in bytes.
-constexpr u32 kMaxFileNameBytes = 255;
+// "_" and 16 hexadecimal digits after a readable part.
+constexpr u32 kHashSuffixBytes = 17;
+// Other names tried for a stored name whose file holds other bytes.
+constexpr u32 kExtractionVariants = 8;
 
 // name with every unit that has no UTF-8 form (an escaped byte, a surrogate)
 // shown as U+FFFD: a folder's name is given to the system as UTF-8.
@@ -33,6 +38,50 @@ stringw writableName(const stringw& name)
     return out;
 }
 
+// Bytes of the character in UTF-8.
+u32 utf8Length(wchar_t c)
+{
+    const u32 unit = static_cast<u32>(c);
+    return unit < 0x80 ? 1 : unit < 0x800 ? 2 : unit < 0x10000 ? 3 : 4;
+}
+
+// The longest start of text (every unit writable) of at most bytes in UTF-8,
+// ending at a character.
+stringw cutToBytes(const stringw& text, u32 bytes)
+{
+    stringw out;
+    u32 used = 0;
+    for (u32 i = 0; i < text.size(); ++i) {
+        used += utf8Length(text[i]);
+        if (used > bytes)
+            break;
+        out.append(text[i]);
+    }
+    return out;
+}
+
+// Makes the extraction root and the folder in it; 0, or the system's reason.
+int createExtractionFolder(const stringw& folder)
+{
+    // The folder ends in '/', and its parent is the extraction root.
+    const s32 documentSlash = folder.size() > 1 ? folder.findLast(L'/', static_cast<s32>(folder.size()) - 2) : -1;
+    if (folder.empty() || documentSlash <= 0)
+        return EINVAL;
+    const stringw root = folder.subString(0, documentSlash);
+    const stringw own = folder.subString(0, static_cast<s32>(folder.size()) - 1);
+    errno = 0;
+    if (os::createFolderW(root.c_str()) && os::createFolderW(own.c_str()))
+        return 0;
+    // A file in a folder's place answers "exists".
+    return errno == EEXIST ? ENOTDIR : (errno != 0 ? errno : EINVAL);
+}
+
+bool fileExists(const stringw& path)
+{
+    const RefPtr<io::IReadFile> existing = RefPtr<io::IReadFile>::adopt(io::createReadFile(path.c_str()));
+    return static_cast<bool>(existing);
+}
+
 } // namespace
 
 stringw hashText(const stringw& text, u32 digits)
@@ -45,6 +94,12 @@ stringw hashText(const stringw& text, u32 digits)
             hash *= 1099511628211ull;
         }
     }
+    // A final mix, so that every bit of the name reaches every digit.
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdull;
+    hash ^= hash >> 33;
+    hash *= 0xc4ceb9fe1a85ec53ull;
+    hash ^= hash >> 33;
     if (digits > 16)
         digits = 16;
     stringw out;
@@ -55,28 +110,41 @@ stringw hashText(const stringw& text, u32 digits)
     return out;
 }
 
-bool makeExtractedFileName(const stringw& storedName, stringw& out)
+stringw documentKey(const stringw& path)
+{
+    std::string bytes;
+    if (path.empty() || !io::canonicalFileName(path.c_str(), bytes))
+        return path;
+    return io::decodeNameBytes(bytes, [](u8 byte) { return static_cast<wchar_t>(0xDC00 + byte); });
+}
+
+bool makeExtractedFileName(const stringw& storedName, stringw& out, u32 variant)
 {
     const stringw fileName = core::getFileNameOfPath(storedName, true);
     // These would make the target a folder instead of a file.
     if (fileName.empty() || fileName == L"." || fileName == L"..")
         return false;
-    // With "_" and 16 hex digits added, the name would pass the limit on one name.
-    if (core::wideToUTF8(fileName).size() + 17 > kMaxFileNameBytes)
-        return false;
     stringw extension;
     const stringw stem = core::getFileNameOfPath(storedName, false, &extension);
-    out = stem;
-    out += L"_";
-    out += hashText(storedName, 16);
-    if (!extension.empty()) {
-        out += L".";
-        out += extension;
+    stringw name = stem;
+    name += L"_";
+    name += hashText(storedName, 16);
+    if (variant > 0) {
+        name += L"-";
+        name.append(static_cast<wchar_t>(L'0' + variant));
     }
+    if (!extension.empty()) {
+        name += L".";
+        name += extension;
+    }
+    // Longer than the limit on one name, it could not be made.
+    if (core::wideToUTF8(name).size() > kMaxFileNameBytes)
+        return false;
+    out = name;
     return true;
 }
 
-bool makeExtractionFolderPath(const stringw& documentPath, stringw& out)
+bool makeExtractionFolderPath(const stringw& documentKey, stringw& out)
 {
     out = stringw();
     stringw dataFolder;
@@ -84,13 +152,14 @@ bool makeExtractionFolderPath(const stringw& documentPath, stringw& out)
         return false;
     stringw folder = dataFolder;
     folder += kExtractionRoot;
-    stringw documentName = writableName(core::getFileNameOfPath(documentPath, false));
+    stringw documentName =
+        cutToBytes(writableName(core::getFileNameOfPath(documentKey, false)), kMaxFileNameBytes - kHashSuffixBytes);
     if (documentName.empty())
         documentName = L"document";
     folder += L"/";
     folder += documentName;
     folder += L"_";
-    folder += hashText(documentPath, 8);
+    folder += hashText(documentKey, 16);
     if (folder.size() > kMaxExtractionPathLength)
         return false;
     folder += L"/";
@@ -98,21 +167,10 @@ bool makeExtractionFolderPath(const stringw& documentPath, stringw& out)
     return true;
 }
 
-bool createExtractionFolder(const stringw& folder)
-{
-    // The folder ends in '/', and its parent is the extraction root.
-    const s32 documentSlash = folder.size() > 1 ? folder.findLast(L'/', static_cast<s32>(folder.size()) - 2) : -1;
-    if (folder.empty() || documentSlash <= 0)
-        return false;
-    const stringw root = folder.subString(0, documentSlash);
-    const stringw own = folder.subString(0, static_cast<s32>(folder.size()) - 1);
-    return os::createFolderW(root.c_str()) && os::createFolderW(own.c_str());
-}
-
-bool makeExtractionPath(const stringw& folder, const stringw& storedName, stringw& out)
+bool makeExtractionPath(const stringw& folder, const stringw& storedName, stringw& out, u32 variant)
 {
     stringw fileName;
-    if (folder.empty() || !makeExtractedFileName(storedName, fileName))
+    if (folder.empty() || !makeExtractedFileName(storedName, fileName, variant))
         return false;
     stringw path = folder;
     path += fileName;
@@ -120,6 +178,41 @@ bool makeExtractionPath(const stringw& folder, const stringw& storedName, string
         return false;
     out = path;
     return true;
+}
+
+int placeExtractedFile(const stringw& folder, const stringw& storedName, io::IReadFile* content, stringw& placed)
+{
+    if (!content)
+        return EINVAL;
+    for (u32 variant = 0; variant < kExtractionVariants; ++variant) {
+        stringw path;
+        if (!makeExtractionPath(folder, storedName, path, variant))
+            return ENAMETOOLONG;
+        // An earlier open may have put out the same bytes already.
+        if (fileHoldsContent(path, content)) {
+            placed = path;
+            return 0;
+        }
+        if (fileExists(path))
+            continue;
+        if (const int error = createExtractionFolder(folder))
+            return error;
+        int error = 0;
+        const bool copied = copyReadFileToNewPath(content, path.c_str(), &error);
+        content->seek(0, false);
+        if (copied) {
+            placed = path;
+            return 0;
+        }
+        // Another program may have put the same bytes there meanwhile.
+        if (error != EEXIST)
+            return error != 0 ? error : EIO;
+        if (fileHoldsContent(path, content)) {
+            placed = path;
+            return 0;
+        }
+    }
+    return EEXIST;
 }
 
 bool fileHoldsContent(const stringw& path, io::IReadFile* source)

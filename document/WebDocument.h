@@ -20,6 +20,7 @@ class IWriteFile;
 
 class Diagram;
 class IReadProgress;
+struct KeptImageSource;
 class UndoManager;
 class WebDeserializer;
 class WebFolder;
@@ -92,9 +93,23 @@ public:
     void setDamaged(bool value) { damaged = value; }
     // The stored names of the pictures the last load found in the file but could not
     // show: too large, past the pixel budget, damaged, or impossible to unpack. Each
-    // name once, in file order. The pictures unpacked to disk are still saved with the
-    // document; whoever opened it tells the user once (sDocumentImagesNotShown).
+    // name once, in file order. Each is still saved with the document, from its bytes
+    // kept in memory or, past the largest size read into memory, from where it lies
+    // in the document file read (else from its file put out to the disk); whoever
+    // opened it tells the user once (sDocumentImagesNotShown).
     const std::vector<stringw>& getUnshownImages() const { return unshownImages; }
+    // Why the last load could not put pictures out to the disk: the folder meant
+    // for them (empty when there is none: no data folder) and the system's
+    // reason; reason 0 when every picture that had to go there went. Those
+    // pictures are among the unshown ones, their bytes kept for every save.
+    struct SExtractionFailure {
+        stringw folder;
+        int reason = 0;
+    };
+    const SExtractionFailure& getExtractionFailure() const { return extractionFailure; }
+    // Pictures of this size and more are never read into memory (by default
+    // DOCUMENT_MAX_EMBEDDED_IMAGE_SIZE); tests set a small one.
+    void setLargestPictureReadIntoMemory(kel::s32 bytes) { largestPictureInMemory = bytes; }
 
     // New elements under parent (the document when null), named uniquely from
     // the user-interface texts ("New Diagram 2"; a folder is plainly "Folder"
@@ -166,11 +181,22 @@ public:
     static bool writeElements(kel::io::IWriteFile* file, kel::u32 flags,
                               const kel::core::dynarray<WebHierarchicalElement*>& elements,
                               bool skipElementsThemselves);
+    // One record: the kept bytes when given (they are the document's own),
+    // else the picture where it lies in its document file, else the source
+    // file's content, else the image as held in memory, else
+    // an explicit empty content.
     static void writeEmbeddedFile(WebSerializer* serializer, const wchar_t* sourcePath, const wchar_t* storedName,
-                                  WebImage* image, kel::s32 entryFlags, kel::u32 writerFlags);
+                                  WebImage* image, kel::s32 entryFlags, kel::u32 writerFlags,
+                                  const std::vector<kel::u8>* keptBytes = nullptr,
+                                  const KeptImageSource* keptSource = nullptr);
     // Size and content of a regular file; false (nothing written) when it
     // cannot be opened.
     static bool copyFileContentToStream(const wchar_t* path, WebSerializer* serializer);
+    // Size and content of a picture where it lies in the document file it was
+    // read from; false (nothing written) without one.
+    static bool copyKeptSourceToStream(const KeptImageSource* source, WebSerializer* serializer);
+    // size and that many bytes of file from its position, copied in pieces.
+    static bool copyContentToStream(kel::io::IReadFile* file, long size, WebSerializer* serializer);
     // Size and content of the image as held in memory (the original bytes of
     // an SVG, a raster image encoded by its name's extension); false (nothing
     // written) when the image has nothing to give.
@@ -187,6 +213,16 @@ private:
     kel::s32 read(kel::io::IReadFile* file, bool replacesOpenDocument, IReadProgress* progress = nullptr);
     void readEmbeddedFileRecord(WebDeserializer* deserializer);
     void noteUnshownImage(const stringw& storedName);
+    // An unshown picture whose bytes the renderer keeps for every save.
+    void keepUnshownImage(const stringw& storedName, std::vector<kel::u8> bytes);
+    void noteExtractionFailure(const stringw& folder, int reason);
+    // A picture too large to read into memory, never shown: put out to the disk,
+    // and every save copies it from where it lies in the document file (offset),
+    // else from the file put out.
+    void keepTooLargeImage(const stringw& storedName, kel::io::IReadFile* file, long offset,
+                           kel::io::IReadFile* window);
+    // The whole content of a record's window, read from its start.
+    static std::vector<kel::u8> readWhole(kel::io::IReadFile* window);
     // What the folder of the pictures being read is named after: the path read
     // when empty.
     stringw extractionName(kel::io::IReadFile* file) const;
@@ -203,6 +239,8 @@ private:
     bool htmlEncodeUnicode = true;
     bool damaged = false;
     std::vector<stringw> unshownImages;
+    SExtractionFailure extractionFailure;
+    kel::s32 largestPictureInMemory = DOCUMENT_MAX_EMBEDDED_IMAGE_SIZE;
     // loadFromFile's namedAs while it reads.
     stringw readNamedAs;
 };

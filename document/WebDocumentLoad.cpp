@@ -1,6 +1,8 @@
 // Reading a document stream: the embedded files first, then the element tree.
+#include <cerrno>
 #include <vector>
 
+#include "core/CReadFile.h"
 #include "core/IReadFile.h"
 #include "core/RefPtr.h"
 #include "core/fileCopy.h"
@@ -81,6 +83,7 @@ s32 WebDocument::read(io::IReadFile* file, bool replacesOpenDocument, IReadProgr
 
     // Embedded images first, so that nodes find them while they read their attributes.
     unshownImages.clear();
+    extractionFailure = SExtractionFailure();
     loadEmbeddedFiles(reader.get());
     if (!reader->isCancelled()) {
         reader->rewind();
@@ -188,7 +191,8 @@ void WebDocument::readEmbeddedFileRecord(WebDeserializer* reader)
         return;
     if (size <= 0)
         return;
-    if (size >= DOCUMENT_MAX_EMBEDDED_IMAGE_SIZE) {
+    const bool tooLargeToShow = size >= largestPictureInMemory;
+    if (tooLargeToShow && static_cast<s64>(size) > reader->bytesLeft()) {
         noteUnshownImage(storedName);
         return;
     }
@@ -197,48 +201,98 @@ void WebDocument::readEmbeddedFileRecord(WebDeserializer* reader)
         return;
     }
 
-    if (renderer->supportsLoadingImagesFromMemory()) {
-        std::vector<u8> bytes(static_cast<std::size_t>(size));
-        reader->readBytes(bytes.data(), static_cast<u32>(size));
-        if (!renderer->loadImageFromMemory(size, bytes.data(), storedName, true))
-            noteUnshownImage(storedName);
-        return;
-    }
-
     io::IReadFile* file = reader->getFile();
-    stringw folder;
-    stringw path;
-    if (!embedded_files::makeExtractionFolderPath(extractionName(file), folder) ||
-        !embedded_files::makeExtractionPath(folder, storedName, path)) {
-        noteUnshownImage(storedName);
-        return;
-    }
+    const long offset = file->getPos();
     const RefPtr<io::IReadFile> window =
         RefPtr<io::IReadFile>::adopt(io::createLimitReadFile(storedName.c_str(), file, size));
     if (!window)
         return;
-    // An earlier open may have extracted the same bytes already.
-    const bool copied = embedded_files::fileHoldsContent(path, window.get())
-                        || (embedded_files::createExtractionFolder(folder) && copyReadFileToPath(window.get(), path.c_str()));
-    if (!copied) {
-        noteUnshownImage(storedName);
+    if (tooLargeToShow) {
+        keepTooLargeImage(storedName, file, offset, window.get());
+        return;
+    }
+    if (renderer->supportsLoadingImagesFromMemory()) {
+        std::vector<u8> bytes = readWhole(window.get());
+        if (!renderer->loadImageFromMemory(size, bytes.data(), storedName, true))
+            keepUnshownImage(storedName, std::move(bytes));
+        return;
+    }
+
+    stringw folder;
+    stringw path;
+    int reason = ENAMETOOLONG;
+    if (embedded_files::makeExtractionFolderPath(extractionName(file), folder))
+        reason = embedded_files::placeExtractedFile(folder, storedName, window.get(), path);
+    else
+        reason = ENOENT;
+    if (reason != 0) {
+        noteExtractionFailure(folder, reason);
+        keepUnshownImage(storedName, readWhole(window.get()));
         return;
     }
     if (WebImage* image = renderer->getImage(path, true, false)) {
         renderer->addAlternativeImageName(image, storedName);
         return;
     }
-    // Too large, past the pixel budget or damaged: not shown, but its file is on disk
-    // and goes into every save under the stored name.
+    // Too large, past the pixel budget or damaged: not shown, but its bytes go
+    // into every save under the stored name, whatever becomes of its file.
     renderer->addUndecodedImageFile(storedName, path);
+    keepUnshownImage(storedName, readWhole(window.get()));
+}
+
+void WebDocument::keepTooLargeImage(const stringw& storedName, io::IReadFile* file, long offset,
+                                    io::IReadFile* window)
+{
+    // Never read into memory. A document file read from the disk stays open
+    // for every save to copy the picture from; a stream in memory (a paste)
+    // is not kept, as its bytes may go with the clipboard.
+    if (dynamic_cast<io::CReadFile*>(file))
+        getCurrentRenderer()->addKeptImageSource(storedName,
+                                                 KeptImageSource{RefPtr<io::IReadFile>::share(file), offset,
+                                                                 static_cast<long>(window->getSize())});
+    stringw folder;
+    stringw path;
+    int reason = ENOENT;
+    if (embedded_files::makeExtractionFolderPath(extractionName(file), folder))
+        reason = embedded_files::placeExtractedFile(folder, storedName, window, path);
+    if (reason == 0)
+        getCurrentRenderer()->addUndecodedImageFile(storedName, path);
+    else
+        noteExtractionFailure(folder, reason);
     noteUnshownImage(storedName);
+}
+
+std::vector<u8> WebDocument::readWhole(io::IReadFile* window)
+{
+    std::vector<u8> bytes(static_cast<std::size_t>(window->getSize()));
+    window->seek(0, false);
+    const s32 got = bytes.empty() ? 0 : window->read(bytes.data(), static_cast<u32>(bytes.size()));
+    bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return bytes;
+}
+
+void WebDocument::keepUnshownImage(const stringw& storedName, std::vector<u8> bytes)
+{
+    if (WebRenderer* renderer = getCurrentRenderer())
+        if (!bytes.empty())
+            renderer->addKeptImageBytes(storedName, std::move(bytes));
+    noteUnshownImage(storedName);
+}
+
+void WebDocument::noteExtractionFailure(const stringw& folder, int reason)
+{
+    // The first is told: the others most often share its cause.
+    if (extractionFailure.reason == 0) {
+        extractionFailure.folder = folder;
+        extractionFailure.reason = reason;
+    }
 }
 
 WebDocument::stringw WebDocument::extractionName(io::IReadFile* file) const
 {
     if (!readNamedAs.empty())
         return readNamedAs;
-    return stringw(file->getFileNameW() ? file->getFileNameW() : L"");
+    return embedded_files::documentKey(stringw(file->getFileNameW() ? file->getFileNameW() : L""));
 }
 
 void WebDocument::noteUnshownImage(const stringw& storedName)

@@ -120,7 +120,8 @@ bool writeStream(io::IWriteFile* file, u32 flags, const List& elements, bool ski
         const core::dynarray<WebSerializer::SEmbeddedFileName>& files = serializer->getEmbeddedFiles();
         for (u32 i = 0; i < files.size(); ++i)
             WebDocument::writeEmbeddedFile(serializer.get(), files[i].sourcePath.c_str(), files[i].storedName.c_str(),
-                                           files[i].image, files[i].flags, flags);
+                                           files[i].image, files[i].flags, flags, files[i].bytes.get(),
+                                           files[i].source.get());
     }
     serializer->endChunk(DOCUMENT_CHUNK_EMBEDDED_FILES);
 
@@ -148,14 +149,18 @@ bool WebDocument::writeElements(io::IWriteFile* file, u32 flags,
 }
 
 void WebDocument::writeEmbeddedFile(WebSerializer* serializer, const wchar_t* sourcePath, const wchar_t* storedName,
-                                    WebImage* image, s32 entryFlags, u32 writerFlags)
+                                    WebImage* image, s32 entryFlags, u32 writerFlags, const std::vector<u8>* keptBytes,
+                                    const KeptImageSource* keptSource)
 {
     serializer->beginChunk(DOCUMENT_CHUNK_EMBEDDED_FILE);
     serializer->writeInt(entryFlags);
     serializer->writeString(storedName);
     if (!(entryFlags & EMBEDDED_FILE_IMAGE))
         image = nullptr;
-    if (!copyFileContentToStream(sourcePath, serializer)) {
+    if (keptBytes && !keptBytes->empty() && static_cast<s64>(keptBytes->size()) <= DOCUMENT_MAX_STREAM_SIZE) {
+        serializer->writeInt(static_cast<s32>(keptBytes->size()));
+        serializer->writeBytes(keptBytes->data(), static_cast<u32>(keptBytes->size()));
+    } else if (!copyKeptSourceToStream(keptSource, serializer) && !copyFileContentToStream(sourcePath, serializer)) {
         // The source file is gone: the image as held in memory, else an
         // explicit empty content, so readers never take what follows for a size.
         if (!image || !writeImageContent(serializer, writerFlags, image))
@@ -171,7 +176,18 @@ bool WebDocument::copyFileContentToStream(const wchar_t* path, WebSerializer* se
     const RefPtr<io::IReadFile> file = RefPtr<io::IReadFile>::adopt(io::createReadFile(path));
     if (!file)
         return false;
-    const long size = file->getSize();
+    return copyContentToStream(file.get(), file->getSize(), serializer);
+}
+
+bool WebDocument::copyKeptSourceToStream(const KeptImageSource* source, WebSerializer* serializer)
+{
+    if (!source || !source->file || !source->file->seek(source->offset, false))
+        return false;
+    return copyContentToStream(source->file.get(), source->size, serializer);
+}
+
+bool WebDocument::copyContentToStream(io::IReadFile* file, long size, WebSerializer* serializer)
+{
     if (size < 0 || static_cast<s64>(size) > DOCUMENT_MAX_STREAM_SIZE)
         return false;
     const s64 sizeField = serializer->getPos();

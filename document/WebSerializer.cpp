@@ -394,18 +394,27 @@ void WebSerializer::addEmbeddedImageNamed(const stringw& name, WebImage* image)
         return;
     }
     const WebRenderer* renderer = getCurrentRenderer();
-    if (const stringw* kept = renderer ? renderer->findUndecodedImageFile(name) : nullptr)
-        addEmbeddedFile(kept->c_str(), name.c_str(), EMBEDDED_FILE_IMAGE, nullptr);
+    if (!renderer)
+        return;
+    const stringw* file = renderer->findUndecodedImageFile(name);
+    std::shared_ptr<const std::vector<u8>> bytes = renderer->findKeptImageBytes(name);
+    std::shared_ptr<const KeptImageSource> source = renderer->findKeptImageSource(name);
+    if (file || bytes || source)
+        addEmbeddedFile(file ? file->c_str() : L"", name.c_str(), EMBEDDED_FILE_IMAGE, nullptr, std::move(bytes),
+                        std::move(source));
 }
 
-void WebSerializer::addEmbeddedFile(const wchar_t* sourcePath, const wchar_t* storedName, s32 flags,
-                                    WebImage* image)
+void WebSerializer::addEmbeddedFile(const wchar_t* sourcePath, const wchar_t* storedName, s32 flags, WebImage* image,
+                                    std::shared_ptr<const std::vector<u8>> bytes,
+                                    std::shared_ptr<const KeptImageSource> source)
 {
     SEmbeddedFileName entry;
     entry.sourcePath = sourcePath ? sourcePath : L"";
     entry.storedName = storedName ? storedName : L"";
     entry.flags = flags;
     entry.image = image;
+    entry.bytes = std::move(bytes);
+    entry.source = std::move(source);
     if (embeddedIndex.find(entry.storedName) != embeddedIndex.end()) {
         lastRegistrationAppended = false;
         return;

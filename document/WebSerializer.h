@@ -6,6 +6,7 @@
 // Every write is checked. A stream that cannot be written completely, or that
 // would reach 2 GiB (chunk ends are s32), marks the serializer failed; the
 // caller must then not report the stream as saved.
+#include <memory>
 #include <unordered_map>
 #include <vector>
 #include "core/IReferenceCounted.h"
@@ -16,6 +17,7 @@
 #include "core/kelTypes.h"
 #include "core/vector3d.h"
 #include "document/DocumentWriteFlags.h"
+#include "render/KeptImageSource.h"
 
 namespace kel {
 namespace io {
@@ -50,6 +52,11 @@ public:
         kel::s32 flags = 0;
         // Not counted: the elements being written keep their images alive.
         WebImage* image = nullptr;
+        // The picture's bytes as the renderer keeps them, when it keeps them.
+        std::shared_ptr<const std::vector<kel::u8>> bytes;
+        // Where the picture lies in the document file it was read from, when
+        // the renderer keeps that instead of its bytes.
+        std::shared_ptr<const KeptImageSource> source;
 
         bool operator<(const SEmbeddedFileName& other) const { return storedName < other.storedName; }
     };
@@ -93,13 +100,16 @@ public:
     void addEmbeddedImage(WebImage* image);
     // The picture a node shows under name, stored under that name (the name the
     // node was read with, never the place this machine keeps the file): the held
-    // image's file, or, without an image, the file of a picture the current
-    // renderer keeps undecoded under that name. Nothing for an empty name or when
-    // neither is there.
+    // image's file, or, without an image, the bytes, the place in its document
+    // file or the file of a picture the current renderer keeps unshown under that
+    // name. Nothing for an empty name or
+    // when none is there.
     void addEmbeddedImageNamed(const stringw& name, WebImage* image);
     // Adds an entry unless one with the same stored name exists: a reader finds
     // each record by that name, and the first of a name wins.
-    void addEmbeddedFile(const wchar_t* sourcePath, const wchar_t* storedName, kel::s32 flags, WebImage* image);
+    void addEmbeddedFile(const wchar_t* sourcePath, const wchar_t* storedName, kel::s32 flags, WebImage* image,
+                         std::shared_ptr<const std::vector<kel::u8>> bytes = nullptr,
+                         std::shared_ptr<const KeptImageSource> source = nullptr);
     // The entries in the order they are written: by stored name, except that
     // an entry appended by the last registration stands at the end.
     const kel::core::dynarray<SEmbeddedFileName>& getEmbeddedFiles();

@@ -238,6 +238,7 @@ SKEMIO_TEXT(sFileErrorNoPermission, L"You have no permission to write there.")
 SKEMIO_TEXT(sFileErrorNoSpace, L"There is no space left on the disk.")
 SKEMIO_TEXT(sFileErrorIsFolder, L"A folder of that name is in the way.")
 SKEMIO_TEXT(sFileErrorNoFolder, L"The folder it should go into does not exist.")
+SKEMIO_TEXT(sFileErrorFileInTheWay, L"A file stands where a folder of its path should be.")
 SKEMIO_TEXT(sFileErrorSystemSays, L"The system says: ")
 // A picture export or copy the renderer could not draw.
 SKEMIO_TEXT(sExportPictureTooLarge, L"There is not enough memory for a picture of this size.")
@@ -357,3 +358,9 @@ SKEMIO_TEXT(sPropertyValueRefusedPart3, L" can take, so nothing was saved, expor
 SKEMIO_TEXT(sExplorerNameTakenPart1, L"The name '")
 SKEMIO_TEXT(sExplorerNameTakenPart2, L"' is taken by a page or folder beside it, so nothing was saved, exported, "
                                      L"printed or closed. Type another name in Diagrams and try again.")
+// Pictures a document carries that could not be put out to the disk to be
+// shown: the folder between the first two parts, the system's reason after
+// the second.
+SKEMIO_TEXT(sPicturesNotPutOutPart1, L"Some pictures in this document could not be put out into the folder '")
+SKEMIO_TEXT(sPicturesNotPutOutPart2, L"', so they are not shown.")
+SKEMIO_TEXT(sPicturesNotPutOutPart3, L" They stay in the document and are saved with it.")

@@ -257,8 +257,9 @@ TEST(DocumentRules, WriteFailuresNameTheFileAndTheReasonInBothLanguages)
          L"Die Datei '/d/a.png' konnte nicht geschrieben werden. Dort ist bereits ein Ordner mit diesem Namen."},
         {ENOENT, L"Could not write the file '/d/a.png'. The folder it should go into does not exist.",
          L"Die Datei '/d/a.png' konnte nicht geschrieben werden. Der Ordner, in den sie geh\u00f6rt, existiert nicht."},
-        {ENOTDIR, L"Could not write the file '/d/a.png'. The folder it should go into does not exist.",
-         L"Die Datei '/d/a.png' konnte nicht geschrieben werden. Der Ordner, in den sie geh\u00f6rt, existiert nicht."},
+        {ENOTDIR, L"Could not write the file '/d/a.png'. A file stands where a folder of its path should be.",
+         L"Die Datei '/d/a.png' konnte nicht geschrieben werden. Eine Datei steht dort, wo ein Ordner ihres Pfades "
+         L"sein sollte."},
         {0, L"Could not write the file '/d/a.png'.", L"Die Datei '/d/a.png' konnte nicht geschrieben werden."},
     };
     const std::wstring systemSays = std::wstring(L"Could not write the file '/d/a.png'. The system says: ") +

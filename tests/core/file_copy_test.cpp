@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -138,4 +141,38 @@ TEST(FileCopy, CopyToPathReplacesOnlyOnSuccess)
     EXPECT_FALSE(copyReadFileToPath(another, nullptr));
     EXPECT_FALSE(copyReadFileToPath(another, kel::core::stringw(folder.file("no/such").c_str()).c_str()));
     another->drop();
+}
+
+// A copy to a new path puts the file only where none is: whatever is there
+// stays, a short source leaves nothing behind, and a free name gets the copy.
+TEST(FileCopy, CopyToNewPathNeverReplaces)
+{
+    TempFolder folder;
+    const std::string taken = folder.file("taken.png");
+    std::ofstream(taken, std::ios::binary) << "someone else's";
+    const kel::core::stringw takenWide(taken.c_str());
+    CountingReadFile* source = new CountingReadFile(300, 300);
+    int error = 0;
+    EXPECT_FALSE(copyReadFileToNewPath(source, takenWide.c_str(), &error));
+    EXPECT_EQ(error, EEXIST);
+    EXPECT_EQ(readAll(taken), "someone else's");
+
+    const std::string free = folder.file("free.png");
+    const kel::core::stringw freeWide(free.c_str());
+    CountingReadFile* shortSource = new CountingReadFile(100, 60);
+    EXPECT_FALSE(copyReadFileToNewPath(shortSource, freeWide.c_str(), &error));
+    EXPECT_NE(error, 0);
+    EXPECT_FALSE(std::filesystem::exists(free));
+    shortSource->drop();
+
+    EXPECT_TRUE(copyReadFileToNewPath(source, freeWide.c_str(), &error));
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(readAll(free).size(), 300u);
+    source->drop();
+    // No temporary file is left beside them.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"free.png", "taken.png"}));
 }

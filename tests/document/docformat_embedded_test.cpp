@@ -3,14 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <map>
 #include <wx/image.h>
 #include <wx/mstream.h>
 
 #include "core/CMemoryWriteFile.h"
 #include "core/IReadFile.h"
 #include "core/kelStringUtils.h"
+#include "core/utfConvert.h"
 #include "document/Diagram.h"
 #include "document/EmbeddedFileExtraction.h"
 #include "document/IReadProgress.h"
@@ -490,6 +496,240 @@ TEST_F(DocformatEmbedded, PastedStreamsThatDoNotLoad)
         d->drop();
     }
     EXPECT_TRUE(filesIn(dataHome.path()).empty());
+}
+
+// Three pictures whose stored paths do not resolve here, as a document file holds them.
+struct ThreePictures {
+    std::vector<std::wstring> names{L"/gone/red.png", L"/gone/green.png", L"/gone/blue.png"};
+    std::vector<std::string> contents;
+    explicit ThreePictures(const std::string& tag) : contents{tag + " red", tag + " green", tag + " blue"} {}
+    Bytes records() const
+    {
+        Bytes all;
+        for (size_t i = 0; i < names.size(); ++i) {
+            Bytes r;
+            r.s32(1)
+                .str(names[i])
+                .s32(static_cast<s32>(contents[i].size()))
+                .raw(contents[i].data(), contents[i].size());
+            all.chunk(6, r);
+        }
+        return all;
+    }
+};
+
+// True when name is well-formed UTF-8 all through.
+bool isUtf8(const std::string& name)
+{
+    const u8* text = reinterpret_cast<const u8*>(name.data());
+    for (size_t i = 0; i < name.size();) {
+        const size_t length = core::utf8TrailingBytes(text[i]) + 1;
+        if (length > name.size() - i || !core::isLegalUTF8(text + i, static_cast<s32>(length)))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// What a save of the document writes for each picture, by stored name.
+std::map<std::wstring, std::string> savedPictures(WebDocument* d)
+{
+    std::map<std::wstring, std::string> saved;
+    for (const Record& r : recordsOf(saveToBytes(d, DOCUMENT_WRITE_EMBEDDED_FILES)))
+        saved[r.name] = r.content;
+    return saved;
+}
+
+std::map<std::wstring, std::string> expectedPictures(const ThreePictures& pictures)
+{
+    std::map<std::wstring, std::string> expected;
+    for (size_t i = 0; i < pictures.names.size(); ++i)
+        expected[pictures.names[i]] = pictures.contents[i];
+    return expected;
+}
+
+// A document named up to the limit on one name, in UTF-8 or not, shows its
+// pictures from one folder whose name fits the limit, and a save keeps them,
+// at the first open and the next.
+TEST_F(DocformatEmbedded, TheLongestNamesKeepTheirPictures)
+{
+    std::string euros;
+    for (int i = 0; i < 83; ++i)
+        euros += "\xE2\x82\xAC";
+    const struct {
+        const char* what;
+        std::string name;
+    } cases[] = {
+        {"255 bytes of UTF-8", std::string(250, 'N') + ".skmd"},
+        {"83 three-byte characters", euros + ".skmd"},
+        {"250 bytes, not UTF-8", std::string(200, 'N') + std::string(45, '\xE9') + ".skmd"},
+    };
+    const ThreePictures pictures("long");
+    const std::vector<unsigned char> stream = streamWith(pictures.names, pictures.records());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = folder.path() + "/" + c.name;
+        writeWholeFile(path, std::string(stream.begin(), stream.end()));
+        for (int open = 0; open < 2; ++open) {
+            // A name that is not UTF-8 is read through the link to its descriptor, as
+            // the program reads it; the other names by their path.
+            const int descriptor = ::open(path.c_str(), O_RDONLY);
+            ASSERT_GE(descriptor, 0);
+            const std::string read = isUtf8(c.name) ? path : "/proc/self/fd/" + std::to_string(descriptor);
+            WebDocument* d = new WebDocument();
+            EXPECT_EQ(d->loadFromFile(wide(read)), DOCUMENT_LOAD_OK);
+            ::close(descriptor);
+            EXPECT_TRUE(d->getUnshownImages().empty());
+            for (TestImageNode* node : imageNodes(d))
+                EXPECT_NE(node->image, nullptr);
+            EXPECT_EQ(savedPictures(d), expectedPictures(pictures));
+            d->drop();
+            renderer.clearImageCache();
+
+            const std::vector<std::string> folders = filesIn(extractionRoot());
+            ASSERT_EQ(folders.size(), 1u) << "open " << open;
+            EXPECT_LE(folders[0].size(), 255u);
+            EXPECT_TRUE(isUtf8(folders[0])) << "cut inside a character";
+            EXPECT_EQ(filesIn(extractionRoot() + "/" + folders[0]).size(), 3u);
+        }
+        std::filesystem::remove_all(extractionRoot());
+        std::filesystem::remove(path);
+    }
+}
+
+// Two files of one name in two folders, each opened by that name from its own
+// folder: each has its own folder, and a save of the one open first still
+// writes its own pictures after the other was opened.
+TEST_F(DocformatEmbedded, TwoFilesOfOneRelativeNameKeepTheirOwnPictures)
+{
+    const ThreePictures a("A"), b("B");
+    ASSERT_EQ(mkdir(folder.file("A").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(folder.file("B").c_str(), 0700), 0);
+    const std::vector<unsigned char> streamA = streamWith(a.names, a.records());
+    const std::vector<unsigned char> streamB = streamWith(b.names, b.records());
+    writeWholeFile(folder.file("A/doc.skmd"), std::string(streamA.begin(), streamA.end()));
+    writeWholeFile(folder.file("B/doc.skmd"), std::string(streamB.begin(), streamB.end()));
+
+    WebDocument* first = new WebDocument();
+    {
+        ScopedWorkingFolder inA(folder.file("A"));
+        ASSERT_EQ(first->loadFromFile("doc.skmd"), DOCUMENT_LOAD_OK);
+    }
+    WebDocument* second = new WebDocument();
+    {
+        ScopedWorkingFolder inB(folder.file("B"));
+        ASSERT_EQ(second->loadFromFile("doc.skmd"), DOCUMENT_LOAD_OK);
+    }
+    EXPECT_EQ(filesIn(extractionRoot()).size(), 2u);
+    EXPECT_EQ(savedPictures(first), expectedPictures(a));
+    EXPECT_EQ(savedPictures(second), expectedPictures(b));
+    first->drop();
+    second->drop();
+}
+
+// A file at a picture's name that holds other bytes (put there by another
+// program, or by an older version of the document) is never replaced: the
+// picture goes beside it, and what shows it saves its own bytes.
+TEST_F(DocformatEmbedded, APictureIsPutOutOnlyWhereNoFileIs)
+{
+    const ThreePictures pictures("mine");
+    const std::vector<unsigned char> stream = streamWith(pictures.names, pictures.records());
+    const std::string path = folder.file("doc.skmd");
+    writeWholeFile(path, std::string(stream.begin(), stream.end()));
+    WebDocument* d = new WebDocument();
+    ASSERT_EQ(d->loadFromFile(path.c_str()), DOCUMENT_LOAD_OK);
+    const std::string red = core::wideToUTF8(imageNodes(d)[0]->image->getName()).c_str();
+    d->drop();
+    renderer.clearImageCache();
+    writeWholeFile(red, "another program's red");
+
+    d = new WebDocument();
+    ASSERT_EQ(d->loadFromFile(path.c_str()), DOCUMENT_LOAD_OK);
+    EXPECT_EQ(readWholeFile(red), "another program's red");
+    ASSERT_NE(imageNodes(d)[0]->image, nullptr);
+    EXPECT_EQ(renderer.diskBytes[imageNodes(d)[0]->image->getName().c_str()], "mine red");
+    EXPECT_EQ(savedPictures(d), expectedPictures(pictures));
+    d->drop();
+}
+
+// Where the pictures' folder cannot be made, they are not shown, the load
+// says where and why, and every save still holds their bytes.
+TEST_F(DocformatEmbedded, PicturesThatCannotBePutOutStayInTheDocument)
+{
+    ASSERT_EQ(mkdir((dataHome.path() + "/Skemio").c_str(), 0700), 0);
+    writeWholeFile(extractionRoot(), "a file in the folder's place");
+    const ThreePictures pictures("kept");
+    const std::vector<unsigned char> stream = streamWith(pictures.names, pictures.records());
+    const std::string path = folder.file("doc.skmd");
+    writeWholeFile(path, std::string(stream.begin(), stream.end()));
+    WebDocument* d = new WebDocument();
+    ASSERT_EQ(d->loadFromFile(path.c_str()), DOCUMENT_LOAD_OK);
+    for (TestImageNode* node : imageNodes(d))
+        EXPECT_EQ(node->image, nullptr);
+    EXPECT_EQ(d->getUnshownImages().size(), 3u);
+    EXPECT_EQ(savedPictures(d), expectedPictures(pictures));
+    // Saved to a file and opened again, the pictures are still there.
+    const std::string copy = folder.file("copy.skmd");
+    ASSERT_TRUE(d->saveToFile(copy.c_str(), DOCUMENT_WRITE_EMBEDDED_FILES));
+    d->drop();
+    renderer.clearImageCache();
+    d = new WebDocument();
+    ASSERT_EQ(d->loadFromFile(copy.c_str()), DOCUMENT_LOAD_OK);
+    EXPECT_EQ(savedPictures(d), expectedPictures(pictures));
+    d->drop();
+}
+
+// A picture too large to read into memory whose folder cannot be made is
+// copied by every save from where it lies in the document file read, also
+// after a save replaced that file, and the file saved holds it whole.
+TEST_F(DocformatEmbedded, PicturesTooLargeForMemoryThatCannotBePutOutStayInTheDocument)
+{
+    ASSERT_EQ(mkdir((dataHome.path() + "/Skemio").c_str(), 0700), 0);
+    writeWholeFile(extractionRoot(), "a file in the folder's place");
+    // "huge red" is read into memory; "huge green" and "huge blue" are too large.
+    const ThreePictures pictures("huge");
+    const std::vector<unsigned char> stream = streamWith(pictures.names, pictures.records());
+    const std::string path = folder.file("doc.skmd");
+    writeWholeFile(path, std::string(stream.begin(), stream.end()));
+    WebDocument* d = new WebDocument();
+    d->setLargestPictureReadIntoMemory(9);
+    ASSERT_EQ(d->loadFromFile(path.c_str()), DOCUMENT_LOAD_OK);
+    EXPECT_EQ(d->getExtractionFailure().reason, ENOTDIR);
+    EXPECT_EQ(d->getUnshownImages().size(), 3u);
+    EXPECT_EQ(savedPictures(d), expectedPictures(pictures));
+    // Each save replaces the file read; the next one still finds the pictures.
+    for (int save = 0; save < 2; ++save) {
+        SCOPED_TRACE(save);
+        ASSERT_TRUE(d->saveToFile(path.c_str(), DOCUMENT_WRITE_EMBEDDED_FILES));
+        EXPECT_EQ(savedPictures(d), expectedPictures(pictures));
+    }
+    d->drop();
+    renderer.clearImageCache();
+    d = new WebDocument();
+    ASSERT_EQ(d->loadFromFile(path.c_str()), DOCUMENT_LOAD_OK);
+    EXPECT_EQ(savedPictures(d), expectedPictures(pictures));
+    d->drop();
+}
+
+// The load tells why the pictures could not be put out, and where.
+TEST_F(DocformatEmbedded, ALoadSaysWhyPicturesWereNotPutOut)
+{
+    ASSERT_EQ(mkdir((dataHome.path() + "/Skemio").c_str(), 0700), 0);
+    writeWholeFile(extractionRoot(), "a file in the folder's place");
+    s32 result = 0;
+    WebDocument* d = loadBytes(streamWith({L"/x/pic.png"}, record(L"/x/pic.png", "pixels")), &result, "/d/a.skmd");
+    EXPECT_EQ(result, DOCUMENT_LOAD_OK);
+    EXPECT_EQ(d->getExtractionFailure().reason, ENOTDIR);
+    EXPECT_EQ(std::wstring(d->getExtractionFailure().folder.c_str()).rfind(wide(extractionRoot() + "/").c_str(), 0),
+              0u);
+    d->drop();
+    renderer.clearImageCache();
+    // With the way clear, the next load puts its picture out and has nothing to say.
+    std::filesystem::remove(extractionRoot());
+    d = loadBytes(streamWith({L"/x/pic.png"}, record(L"/x/pic.png", "pixels")), &result, "/d/b.skmd");
+    EXPECT_EQ(d->getExtractionFailure().reason, 0);
+    EXPECT_NE(imageNodes(d)[0]->image, nullptr);
+    d->drop();
 }
 
 TEST(DocformatExtractionNames, FileAndFolderNames)

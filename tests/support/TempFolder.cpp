@@ -65,3 +65,14 @@ ScopedEnv::~ScopedEnv()
     else
         unsetenv(name_.c_str());
 }
+
+ScopedWorkingFolder::ScopedWorkingFolder(const std::string& folder) : old_(std::filesystem::current_path().string())
+{
+    std::filesystem::current_path(folder);
+}
+
+ScopedWorkingFolder::~ScopedWorkingFolder()
+{
+    std::error_code ignored;
+    std::filesystem::current_path(old_, ignored);
+}

@@ -31,3 +31,16 @@ private:
     std::string old_;
     bool hadOld_ = false;
 };
+
+// Makes folder the working folder for the lifetime of the object, then gives
+// the one before back: names relative to it are then as a start from there sees them.
+class ScopedWorkingFolder {
+public:
+    explicit ScopedWorkingFolder(const std::string& folder);
+    ~ScopedWorkingFolder();
+    ScopedWorkingFolder(const ScopedWorkingFolder&) = delete;
+    ScopedWorkingFolder& operator=(const ScopedWorkingFolder&) = delete;
+
+private:
+    std::string old_;
+};
