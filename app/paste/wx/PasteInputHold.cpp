@@ -5,6 +5,7 @@
 #include <wx/defs.h>
 #include <wx/evtloop.h>
 #include <wx/toplevel.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include <algorithm>
@@ -241,6 +242,8 @@ struct PasteInputHold::Held {
     // The top-level window that had the keyboard then: keys typed into a
     // window opened since are kept for it.
     GdkWindow* keyWindow = nullptr;
+    // The window that had the keyboard then, which the keys kept are for.
+    wxWeakRef<wxWindow> focus;
     // In order; a move or crossing another stood in for is null.
     std::vector<GdkEvent*> kept;
     std::size_t live = 0;
@@ -352,7 +355,7 @@ bool PasteInputHold::Held::start()
     for (GList* item = toplevels; item; item = item->next)
         before.push_back(static_cast<GdkWindow*>(g_object_ref(item->data)));
     g_list_free(toplevels);
-    wxWindow* focus = wxWindow::FindFocus();
+    focus = wxWindow::FindFocus();
     wxWindow* top = focus ? wxGetTopLevelParent(focus) : wxTheApp->GetTopWindow();
     GtkWidget* widget = top ? top->GetHandle() : nullptr;
     if (GdkWindow* window = widget ? gtk_widget_get_window(widget) : nullptr)
@@ -639,6 +642,20 @@ PasteInputHold::~PasteInputHold()
 {
     // The toolkit's own loop is the active one again before anything is given back.
     active.reset();
+    // The keys kept go where the keyboard was. A window the paste opened (its
+    // progress) takes the keyboard from it, and the toolkit does not always
+    // give it back when that window goes: after a paste chosen from a popup
+    // menu no control of the main window had the keyboard any more, and every
+    // key after the paste was lost (the toolkit's FindFocus() still named the
+    // control at that point). So the control is given the keyboard again
+    // when the top-level window's focus is not in it.
+    if (wxWindow* focus = held->focus.get(); focus && focus->IsShownOnScreen() && focus->IsEnabled()) {
+        GtkWidget* own = focus->GetHandle();
+        GtkWidget* top = own ? gtk_widget_get_toplevel(own) : nullptr;
+        GtkWidget* focused = top && GTK_IS_WINDOW(top) ? gtk_window_get_focus(GTK_WINDOW(top)) : nullptr;
+        if (own && (!focused || (focused != own && !gtk_widget_is_ancestor(focused, own))))
+            focus->SetFocus();
+    }
     held->giveBack();
 }
 

@@ -18,6 +18,10 @@
 //    (Return and the space bar do not press Cancel): keys typed there are kept
 //    for the window that had the keyboard.
 //
+// The keys come back to the control that had the keyboard as the paste
+// began, however the paste was started (a popup menu's item included): it
+// is given the keyboard again when the paste's windows left it without.
+//
 // What is given back is whole: a press (key, button or touch) comes back with
 // its release, or still down: a key or button held as the paste ends comes
 // back pressed, and its release acts as it comes, to the same window, after

@@ -1466,7 +1466,7 @@ TEST_F(MainFrameEditTest, AKeyStillDownAsThePasteEndsActsAfterIt)
 
 // A paste chosen from the context menu of a text being edited keeps what is
 // typed while it waits, as Edit > Paste and Ctrl+V do: the letters go in
-// after the pasted ones.
+// after the pasted ones, and the text takes the keys typed after it.
 TEST_F(MainFrameEditTest, KeysTypedWhileAPasteFromTheContextMenuWaitsActAfterIt)
 {
     WebDocumentEditor* canvas = nullptr;
@@ -1522,6 +1522,10 @@ TEST_F(MainFrameEditTest, KeysTypedWhileAPasteFromTheContextMenuWaitsActAfterIt)
     ASSERT_TRUE(opened);
     EXPECT_TRUE(done);
     EXPECT_EQ(std::wstring(text->getText().c_str()), L"HELLOabcxyzw");
+    // The window takes the next key too.
+    dialog_test::Input().key('k');
+    EXPECT_TRUE(dialog_test::pumpUntil([&] { return text->getTextLength() == 13; }));
+    EXPECT_EQ(std::wstring(text->getText().c_str()), L"HELLOabcxyzwk");
     EXPECT_TRUE(shown.told.empty());
 }
 
