@@ -39,7 +39,7 @@
 #include "tests/support/DocumentFiles.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/HostileClipboardOwner.h"
-#include "tests/support/ScreenPixels.h"
+#include "shown_pixel.h"
 #include "tests/support/ShownProgressDialog.h"
 #include "tests/support/WindowDriving.h"
 
@@ -1586,16 +1586,12 @@ TEST_F(MainFrameEditTest, ManyMovesWhileAPasteHangsLeaveRoomForTheKeys)
 
 namespace {
 
-// Dark pixels, as of text, that the display shows within rect of window.
+// Dark pixels, as of text, that the display server shows within rect of
+// window (in its client coordinates).
 int darkPixelsShown(wxWindow* window, const wxRect& rect)
 {
-    const wxImage shown = pixelsOf(window);
-    const wxRect inside = rect.Intersect(wxRect(shown.GetSize()));
-    int dark = 0;
-    for (int y = inside.y; y < inside.GetBottom(); ++y)
-        for (int x = inside.x; x < inside.GetRight(); ++x)
-            dark += shown.GetRed(x, y) + shown.GetGreen(x, y) + shown.GetBlue(x, y) < 300;
-    return dark;
+    const wxPoint at = window->ClientToScreen(rect.GetPosition());
+    return shownDarkPixelsIn(at.x, at.y, rect.width, rect.height);
 }
 
 } // namespace
@@ -1631,7 +1627,7 @@ TEST_F(MainFrameEditTest, ABigPasteShowsOnTheCanvasEveryTime)
         ToolkitProgressPrompt shown;
         wxUIActionSimulator().Char('V', wxMOD_CONTROL);
         const bool in = dialog_test::pumpUntil(
-            [&] { return text->getTextLength() > words.size() && !getHeldPrompts().waiting(); }, 60000);
+            [&] { return text->getTextLength() > static_cast<kel::s32>(words.size()) && !getHeldPrompts().waiting(); }, 60000);
         shown.restore();
         ASSERT_TRUE(in);
         EXPECT_TRUE(frame->IsModified());
