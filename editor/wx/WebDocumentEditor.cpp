@@ -440,8 +440,7 @@ void WebDocumentEditor::Refresh(bool eraseBackground, const wxRect* rect)
 bool WebDocumentEditor::CanReuseShownFrame() const
 {
     return view && shownFrame.complete && !shownFrame.wholeOutOfDate && shownFrame.outOfDate.IsEmpty() &&
-           !run.layoutPending && shownFrame.pixels.IsOk() &&
-           shownFrame.view == CurrentView();
+           !run.layoutPending && shownFrame.pixels.IsOk() && shownFrame.view == CurrentView();
 }
 
 void WebDocumentEditor::OnPaint(wxPaintEvent&)

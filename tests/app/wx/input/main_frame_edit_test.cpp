@@ -1627,7 +1627,8 @@ TEST_F(MainFrameEditTest, ABigPasteShowsOnTheCanvasEveryTime)
         ToolkitProgressPrompt shown;
         wxUIActionSimulator().Char('V', wxMOD_CONTROL);
         const bool in = dialog_test::pumpUntil(
-            [&] { return text->getTextLength() > static_cast<kel::s32>(words.size()) && !getHeldPrompts().waiting(); }, 60000);
+            [&] { return text->getTextLength() > static_cast<kel::s32>(words.size()) && !getHeldPrompts().waiting(); },
+            60000);
         shown.restore();
         ASSERT_TRUE(in);
         EXPECT_TRUE(frame->IsModified());
