@@ -307,10 +307,11 @@ SKEMIO_TEXT(sPasteNotReadable, L"The content of the clipboard could not be read,
 // The progress of a paste whose content another program sends for more than a moment.
 SKEMIO_TEXT(sPastingCaption, L"Pasting")
 SKEMIO_TEXT(sReceivingPaste, L"Receiving the clipboard's content from another program...")
-// Added to a paste's message (or told alone) when more keys and clicks came while the paste
-// waited than are kept for after it.
-SKEMIO_TEXT(sPasteInputDropped, L"More keys and clicks came while the paste waited than could be kept; the last of "
-                                L"them were dropped.")
+// Added to a paste's message (or told alone) when keys and clicks made while the paste waited
+// could not be kept for after it: more came than are kept, or a key or button pressed then was
+// let go while a message was shown.
+SKEMIO_TEXT(sPasteInputDropped, L"Some keys and clicks made while the paste waited were dropped: more came than "
+                                L"could be kept, or a key or button was let go while a message was shown.")
 // Beside the gauge at the window's foot while a document's pictures are read after it opened:
 SKEMIO_TEXT(sLoadingPictures, L"Loading pictures")
 // The progress dialog of a document file that takes more than a moment to read;

@@ -430,14 +430,17 @@ CanvasPageSnapshot::SView WebDocumentEditor::CurrentView() const
 
 void WebDocumentEditor::Refresh(bool eraseBackground, const wxRect* rect)
 {
-    shownFrame.outOfDate = true;
+    if (rect)
+        shownFrame.outOfDate.Union(*rect);
+    else
+        shownFrame.wholeOutOfDate = true;
     wxPanel::Refresh(eraseBackground, rect);
 }
 
 bool WebDocumentEditor::CanReuseShownFrame() const
 {
-    return view && shownFrame.complete && !shownFrame.outOfDate && !run.layoutPending && shownFrame.pixels.IsOk() &&
-           shownFrame.view == CurrentView();
+    return view && shownFrame.complete && !shownFrame.wholeOutOfDate && shownFrame.outOfDate.IsEmpty() &&
+           !run.layoutPending && shownFrame.pixels.IsOk() && shownFrame.view == CurrentView();
 }
 
 void WebDocumentEditor::OnPaint(wxPaintEvent&)
@@ -458,8 +461,18 @@ void WebDocumentEditor::OnPaint(wxPaintEvent&)
         return;
     }
     const bool reuse = CanReuseShownFrame();
-    // Asked from here on, a repaint is for the next paint.
-    shownFrame.outOfDate = false;
+    const wxRect area = GetUpdateRegion().GetBox();
+    // What this paint covers is drawn now; a repaint asked from here on, and
+    // what it leaves out, is for a later paint.
+    if (area.Contains(wxRect(client))) {
+        shownFrame.wholeOutOfDate = false;
+        shownFrame.outOfDate.Clear();
+    } else {
+        if (shownFrame.wholeOutOfDate)
+            shownFrame.outOfDate = wxRegion(wxRect(client));
+        shownFrame.wholeOutOfDate = false;
+        shownFrame.outOfDate.Subtract(area);
+    }
     // Kept when the window shrinks: the bars come and go with the page.
     const wxSize kept = shownFrame.pixels.IsOk() ? shownFrame.pixels.GetLogicalSize() : wxSize();
     if (kept.x < client.x || kept.y < client.y) {
@@ -472,7 +485,6 @@ void WebDocumentEditor::OnPaint(wxPaintEvent&)
     wxBufferedPaintDC dc(this, shownFrame.pixels);
     if (reuse)
         return;
-    const wxRect area = GetUpdateRegion().GetBox();
     PaintTo(dc, client, &area);
     // Outside the area the picture keeps what the window keeps.
     shownFrame.complete = shownFrame.complete || area.Contains(wxRect(client));

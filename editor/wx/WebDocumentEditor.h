@@ -23,6 +23,7 @@
 #include <wx/bitmap.h>
 #include <wx/cursor.h>
 #include <wx/panel.h>
+#include <wx/region.h>
 #include <wx/timer.h>
 
 #include "core/RefPtr.h"
@@ -342,8 +343,12 @@ private:
         // covered every pixel of it.
         CanvasPageSnapshot::SView view;
         bool complete = false;
-        // A repaint was asked since the last paint began.
-        bool outOfDate = true;
+        // What repaints were asked for that no paint has begun to draw yet:
+        // the whole window, or the region. The toolkit may paint what was
+        // asked in more than one pass (the caret's few pixels first, the rest
+        // after): a paint leaves out of date what it did not cover.
+        bool wholeOutOfDate = true;
+        wxRegion outOfDate;
     };
     SShownFrame shownFrame;
     std::unique_ptr<wxMenu> contextMenu;

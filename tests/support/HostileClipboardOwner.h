@@ -83,6 +83,8 @@ public:
         bool refusalIsAnAtom = false;
         // Atoms the display does not know, listed before its own target.
         std::size_t unknownTargets = 0;
+        // Its list of forms is empty (not even TARGETS); it converts nothing.
+        bool listsNothing = false;
     };
 
     explicit HostileClipboardOwner(Script script)
@@ -306,6 +308,15 @@ private:
         void answer(const XSelectionRequestEvent& request)
         {
             const Atom to = request.property == None ? request.target : request.property;
+            if (request.target == targets && script.listsNothing) {
+                XChangeProperty(d, request.requestor, to, XA_ATOM, 32, PropModeReplace, nullptr, 0);
+                notify(request, to);
+                return;
+            }
+            if (script.listsNothing) {
+                notify(request, None);
+                return;
+            }
             if (request.target == targets) {
                 std::vector<Atom> list{targets};
                 // Far past the atoms any display has made.

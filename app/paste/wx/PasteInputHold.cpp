@@ -5,14 +5,19 @@
 #include <wx/defs.h>
 #include <wx/evtloop.h>
 #include <wx/toplevel.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <tuple>
 #include <utility>
 #include <vector>
+
+// Last: Xlib's macros (None, Status, Bool) would rewrite the headers after it.
+#include <gdk/gdkx.h>
 
 // The kinds the hold keeps its presses by, which it names in its own state.
 namespace heldInput {
@@ -218,7 +223,13 @@ struct PasteInputHold::Held {
     Fate fateOf(const GdkEvent& event) const;
     Fate fateOfKey(const GdkEventKey& key);
     void keep(GdkEvent* copy);
+    // A plain move or crossing stands in for the one of its kind kept before.
+    bool replacesPlainPointer(GdkEvent* copy);
     void putBackLater();
+    // The presses still open whose key or button is up at the server, and
+    // whose release is not among the events read so far (read now): their
+    // release went elsewhere (a message box took it), so they are dropped.
+    void dropPressesReleasedElsewhere(std::vector<GdkEvent*>* newer);
     // What was kept, made whole, in order: the rest is freed.
     std::vector<GdkEvent*> whole();
     void giveBack();
@@ -231,8 +242,20 @@ struct PasteInputHold::Held {
     // The top-level window that had the keyboard then: keys typed into a
     // window opened since are kept for it.
     GdkWindow* keyWindow = nullptr;
+    // The window that had the keyboard then, which the keys kept are for.
+    wxWeakRef<wxWindow> focus;
+    // In order; a move or crossing another stood in for is null.
     std::vector<GdkEvent*> kept;
+    std::size_t live = 0;
     std::vector<GdkEvent*> later;
+    // Kept presses whose release is not kept (yet), by where they stand in kept.
+    std::map<heldInput::SPressMark, std::size_t> open;
+    // Kept presses whose release went to another window's handling.
+    std::set<std::size_t> releasedElsewhere;
+    // Where the last plain move, and the last plain crossing of each window and
+    // kind, stand in kept.
+    std::size_t lastPlainMove = SIZE_MAX;
+    std::map<std::pair<GdkWindow*, GdkEventType>, std::size_t> lastPlainCrossing;
     // Presses dropped past the bound, whose releases go with them.
     std::set<heldInput::SPressMark> droppedPresses;
     // Escape keys down, whose releases are the paste's too.
@@ -332,7 +355,7 @@ bool PasteInputHold::Held::start()
     for (GList* item = toplevels; item; item = item->next)
         before.push_back(static_cast<GdkWindow*>(g_object_ref(item->data)));
     g_list_free(toplevels);
-    wxWindow* focus = wxWindow::FindFocus();
+    focus = wxWindow::FindFocus();
     wxWindow* top = focus ? wxGetTopLevelParent(focus) : wxTheApp->GetTopWindow();
     GtkWidget* widget = top ? top->GetHandle() : nullptr;
     if (GdkWindow* window = widget ? gtk_widget_get_window(widget) : nullptr)
@@ -368,6 +391,34 @@ Fate PasteInputHold::Held::fateOfKey(const GdkEventKey& key)
     return Fate::KEPT;
 }
 
+namespace {
+
+constexpr guint kButtonsDown =
+    GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK | GDK_BUTTON4_MASK | GDK_BUTTON5_MASK;
+
+} // namespace
+
+bool PasteInputHold::Held::replacesPlainPointer(GdkEvent* copy)
+{
+    std::size_t* last = nullptr;
+    if (copy->type == GDK_MOTION_NOTIFY && (copy->motion.state & kButtonsDown) == 0)
+        last = &lastPlainMove;
+    else if ((copy->type == GDK_ENTER_NOTIFY || copy->type == GDK_LEAVE_NOTIFY) &&
+             (copy->crossing.state & kButtonsDown) == 0)
+        last = &lastPlainCrossing.try_emplace({copy->crossing.window, copy->type}, SIZE_MAX).first->second;
+    else
+        return false;
+    if (*last != SIZE_MAX && kept[*last]) {
+        gdk_event_free(kept[*last]);
+        kept[*last] = nullptr;
+        --live;
+    }
+    *last = kept.size();
+    kept.push_back(copy);
+    ++live;
+    return true;
+}
+
 void PasteInputHold::Held::keep(GdkEvent* copy)
 {
     const bool isKey = copy->type == GDK_KEY_PRESS || copy->type == GDK_KEY_RELEASE;
@@ -375,6 +426,10 @@ void PasteInputHold::Held::keep(GdkEvent* copy)
         g_object_unref(copy->key.window);
         copy->key.window = static_cast<GdkWindow*>(g_object_ref(keyWindow));
     }
+    // Only where the pointer ends up matters of its moves with no button
+    // down: the last stands for all of them, so they never fill the bound.
+    if (replacesPlainPointer(copy))
+        return;
     // Moves in a row count as the last of them, as GDK itself compresses them.
     GdkEvent* last = kept.empty() ? nullptr : kept.back();
     if (copy->type == GDK_MOTION_NOTIFY && last && last->type == GDK_MOTION_NOTIFY &&
@@ -395,14 +450,85 @@ void PasteInputHold::Held::keep(GdkEvent* copy)
     }
     // A release ends a press kept or made before the hold: it is kept past
     // the bound, so that nothing kept comes back without it.
-    if (kept.size() >= maxHeld && edge.is != SEdge::Is::RELEASE) {
+    if (live >= maxHeld && edge.is != SEdge::Is::RELEASE) {
         dropped = true;
         if (edge.is == SEdge::Is::PRESS)
             droppedPresses.insert(edge.mark);
         gdk_event_free(copy);
         return;
     }
+    if (edge.is == SEdge::Is::PRESS)
+        open[edge.mark] = kept.size();
+    else if (edge.is == SEdge::Is::RELEASE)
+        open.erase(edge.mark);
     kept.push_back(copy);
+    ++live;
+}
+
+namespace {
+
+// Whether the key or button of a press is up at the server now; false for
+// what the server's state does not tell (a tablet's pad, a touch, buttons
+// past the fifth): those come back only with their release.
+bool upAtTheServer(const SPressMark& mark, const char keys[32], unsigned buttons)
+{
+    switch (mark.of) {
+    case SPressMark::Of::KEY:
+        return mark.code < 256 && (keys[mark.code / 8] & (1 << (mark.code % 8))) == 0;
+    case SPressMark::Of::BUTTON:
+        return buttonMask(mark.code) != 0 && (buttons & buttonMask(mark.code)) == 0;
+    default:
+        return true;
+    }
+}
+
+bool releases(const GdkEvent* event, const SPressMark& mark)
+{
+    const SEdge edge = edgeOf(event);
+    return edge.is == SEdge::Is::RELEASE && !(edge.mark < mark) && !(mark < edge.mark);
+}
+
+} // namespace
+
+void PasteInputHold::Held::dropPressesReleasedElsewhere(std::vector<GdkEvent*>* newer)
+{
+    if (open.empty() || !GDK_IS_X11_DISPLAY(display))
+        return;
+    Display* x = GDK_DISPLAY_XDISPLAY(display);
+    // The state first, then everything the server sent before it is read:
+    // a key up then has its release among what is read, unless it went elsewhere.
+    char keys[32] = {};
+    XQueryKeymap(x, keys);
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, winX = 0, winY = 0;
+    unsigned buttons = 0;
+    XQueryPointer(x, DefaultRootWindow(x), &root, &child, &rootX, &rootY, &winX, &winY, &buttons);
+    std::vector<SPressMark> up;
+    for (const auto& [mark, at] : open)
+        if (upAtTheServer(mark, keys, buttons))
+            up.push_back(mark);
+    if (up.empty())
+        return;
+    XSync(x, False);
+    if (newer) {
+        while (GdkEvent* event = gdk_display_get_event(display))
+            newer->push_back(event);
+    } else if (wxEventLoopBase* active = wxEventLoopBase::GetActive()) {
+        // Sorted by the hold: a release read now is kept.
+        active->YieldFor(wxEVT_CATEGORY_CLIPBOARD);
+    }
+    for (const SPressMark& mark : up) {
+        const auto press = open.find(mark);
+        if (press == open.end())
+            continue;
+        const bool coming = newer && std::any_of(newer->begin(), newer->end(),
+                                                 [&mark](const GdkEvent* event) { return releases(event, mark); });
+        if (coming)
+            continue;
+        releasedElsewhere.insert(press->second);
+        open.erase(press);
+        dropped = true;
+    }
 }
 
 void PasteInputHold::Held::putBackLater()
@@ -416,13 +542,18 @@ void PasteInputHold::Held::putBackLater()
 
 std::vector<GdkEvent*> PasteInputHold::Held::whole()
 {
+    // Those another stood in for are gone.
     std::vector<bool> keep(kept.size(), true);
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        keep[i] = kept[i] != nullptr;
     // A paste key after a paste that did not succeed would ask the same
     // program again: it goes, with its release.
     if (!succeeded && isPasteKey) {
         std::set<guint16> pasteKeys;
         for (std::size_t i = 0; i < kept.size(); ++i) {
             const GdkEvent* event = kept[i];
+            if (!event)
+                continue;
             if (event->type == GDK_KEY_PRESS && isPasteKey(heldKeyOf(event->key))) {
                 pasteKeys.insert(event->key.hardware_keycode);
                 keep[i] = false;
@@ -431,27 +562,26 @@ std::vector<GdkEvent*> PasteInputHold::Held::whole()
             }
         }
     }
-    // A press comes back only with a release after it.
-    std::set<SPressMark> releasedLater;
-    for (std::size_t i = kept.size(); i-- > 0;) {
-        if (!keep[i])
-            continue;
-        const SEdge edge = edgeOf(kept[i]);
-        if (edge.is == SEdge::Is::RELEASE)
-            releasedLater.insert(edge.mark);
-        else if (edge.is == SEdge::Is::PRESS && releasedLater.count(edge.mark) == 0)
-            keep[i] = false;
-    }
+    // A press whose release went elsewhere would never end: it goes. One
+    // still down comes back, and its release acts as it comes.
+    for (std::size_t at : releasedElsewhere)
+        keep[at] = false;
     // And so do the moves made with a press that went.
     std::set<SPressMark> pressesGone;
     guint buttonsGone = 0;
     for (std::size_t i = 0; i < kept.size(); ++i) {
         const GdkEvent* event = kept[i];
+        if (!event)
+            continue;
         const SEdge edge = edgeOf(event);
         if (edge.is == SEdge::Is::PRESS && !keep[i]) {
             pressesGone.insert(edge.mark);
             if (edge.mark.of == SPressMark::Of::BUTTON)
                 buttonsGone |= buttonMask(edge.mark.code);
+        } else if (edge.is == SEdge::Is::PRESS) {
+            pressesGone.erase(edge.mark);
+            if (edge.mark.of == SPressMark::Of::BUTTON)
+                buttonsGone &= ~buttonMask(edge.mark.code);
         } else if (edge.is == SEdge::Is::MOVE && keep[i]) {
             const bool withGoneButton = event->type == GDK_MOTION_NOTIFY && (event->motion.state & buttonsGone) != 0;
             keep[i] = !withGoneButton && pressesGone.count(edge.mark) == 0;
@@ -461,10 +591,13 @@ std::vector<GdkEvent*> PasteInputHold::Held::whole()
     for (std::size_t i = 0; i < kept.size(); ++i) {
         if (keep[i])
             out.push_back(kept[i]);
-        else
+        else if (kept[i])
             gdk_event_free(kept[i]);
     }
     kept.clear();
+    live = 0;
+    open.clear();
+    releasedElsewhere.clear();
     return out;
 }
 
@@ -472,14 +605,20 @@ void PasteInputHold::Held::giveBack()
 {
     if (!display)
         return;
-    std::vector<GdkEvent*> events = whole();
-    if (events.empty())
-        return;
     // Whatever came since (read from the display meanwhile, or put back by a
     // wait) goes behind what was kept.
     std::vector<GdkEvent*> newer;
+    dropPressesReleasedElsewhere(&newer);
+    std::vector<GdkEvent*> events = whole();
     while (GdkEvent* event = gdk_display_get_event(display))
         newer.push_back(event);
+    if (events.empty()) {
+        for (GdkEvent* event : newer) {
+            gdk_display_put_event(display, event);
+            gdk_event_free(event);
+        }
+        return;
+    }
     for (GdkEvent* event : events) {
         gdk_display_put_event(display, event);
         gdk_event_free(event);
@@ -503,12 +642,28 @@ PasteInputHold::~PasteInputHold()
 {
     // The toolkit's own loop is the active one again before anything is given back.
     active.reset();
+    // The keys kept go where the keyboard was. A window the paste opened (its
+    // progress) takes the keyboard from it, and the toolkit does not always
+    // give it back when that window goes: after a paste chosen from a popup
+    // menu no control of the main window had the keyboard any more, and every
+    // key after the paste was lost (the toolkit's FindFocus() still named the
+    // control at that point). So the control is given the keyboard again
+    // when the top-level window's focus is not in it.
+    if (wxWindow* focus = held->focus.get(); focus && focus->IsShownOnScreen() && focus->IsEnabled()) {
+        GtkWidget* own = focus->GetHandle();
+        GtkWidget* top = own ? gtk_widget_get_toplevel(own) : nullptr;
+        GtkWidget* focused = top && GTK_IS_WINDOW(top) ? gtk_window_get_focus(GTK_WINDOW(top)) : nullptr;
+        if (own && (!focused || (focused != own && !gtk_widget_is_ancestor(focused, own))))
+            focus->SetFocus();
+    }
     held->giveBack();
 }
 
 void PasteInputHold::pasteEnded(bool succeeded)
 {
     held->succeeded = succeeded;
+    if (loop)
+        held->dropPressesReleasedElsewhere(nullptr);
 }
 
 bool PasteInputHold::escapePressed() const

@@ -18,14 +18,23 @@
 //    (Return and the space bar do not press Cancel): keys typed there are kept
 //    for the window that had the keyboard.
 //
-// What is given back is whole: a press (key, button or touch) comes back only
-// with its release. A press whose release was not kept (the button still down
-// as the paste ended) is dropped, with the moves made with that button down.
-// After a paste that failed or was cancelled, the presses of a paste key made
-// meanwhile are dropped, with their releases: they would ask the same program
-// again; after one that succeeded they paste again. At most maxHeld events are
-// kept (consecutive moves count as one); the input past that is dropped,
-// whole, and droppedInput() tells it.
+// The keys come back to the control that had the keyboard as the paste
+// began, however the paste was started (a popup menu's item included): it
+// is given the keyboard again when the paste's windows left it without.
+//
+// What is given back is whole: a press (key, button or touch) comes back with
+// its release, or still down: a key or button held as the paste ends comes
+// back pressed, and its release acts as it comes, to the same window, after
+// it. A press whose release went elsewhere (let go while a message box had the
+// input) would never end: it is dropped, with the moves made with that button
+// down, and droppedInput() tells it. After a paste that failed or was
+// cancelled, the presses of a paste key made meanwhile are dropped, with their
+// releases: they would ask the same program again; after one that succeeded
+// they paste again. At most maxHeld events are kept (consecutive moves count
+// as one, and of the moves and crossings with no button down only the last of
+// each kind is kept: only where the pointer ends up matters, so they never
+// fill the bound); the input past that is dropped, whole, and droppedInput()
+// tells it.
 //
 // The hold works through the toolkit's own yields: while it lives, the active
 // event loop is one of its own, whose yield sorts each event as above. Any
@@ -64,11 +73,14 @@ public:
     PasteInputHold& operator=(const PasteInputHold&) = delete;
 
     // How the paste ended: a paste key pressed meanwhile pastes again only
-    // after one that succeeded. Unsaid, the paste did not succeed.
+    // after one that succeeded. Unsaid, the paste did not succeed. Its
+    // messages are told by then: a press let go while they had the input is
+    // found, and droppedInput() tells it.
     void pasteEnded(bool succeeded);
     // Whether Escape was pressed since the hold began.
     bool escapePressed() const;
-    // Whether input was dropped because more came than the hold keeps.
+    // Whether input was dropped: more came than the hold keeps, or a press's
+    // release went elsewhere.
     bool droppedInput() const;
 
     struct Held;

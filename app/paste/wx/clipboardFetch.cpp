@@ -78,6 +78,17 @@ bool listsPicture(const std::vector<std::string>& targets)
                        [](const std::string& target) { return target.rfind("image/", 0) == 0; });
 }
 
+// A list that names no form to convert to: nothing but the selection
+// protocol's own requests, or nothing at all.
+bool namesNoForm(const std::vector<std::string>& targets)
+{
+    static const char* const protocol[] = {"TARGETS", "MULTIPLE", "TIMESTAMP", "SAVE_TARGETS"};
+    return std::all_of(targets.begin(), targets.end(), [](const std::string& target) {
+        return std::any_of(std::begin(protocol), std::end(protocol),
+                           [&target](const char* own) { return target == own; });
+    });
+}
+
 // A paste that could not be read: the paste tells about it.
 SReceivedPaste notReceived(bool textWanted)
 {
@@ -154,6 +165,10 @@ SReceivedPaste receiveFromAnotherProgram(bool textWanted, const PasteInputHold* 
         return notReceived(textWanted);
     // An owner that gives no list is asked for each form in turn.
     const std::vector<std::string>* list = asked == Result::READ ? &targets : nullptr;
+    // One that lists no form offers nothing usable, as one whose forms were
+    // all refused: the paste tells so.
+    if (list && namesNoForm(targets))
+        return notReceived(textWanted);
 
     SReceivedPaste out;
     if (!list || listed(targets, CLIPBOARD_ELEMENTS_FORMAT)) {

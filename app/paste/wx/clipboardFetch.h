@@ -36,8 +36,9 @@ namespace clipboardFetch {
 // deliver what it offered, gives ELEMENTS without elements (TEXT not received
 // when text is wanted), which the paste tells about; so does one that gave no
 // list of what it offers (or one too long to read) and then none of the forms
-// asked for. A cancelled receive gives NOTHING. hold (may be null) is the hold
-// of the user's input around the paste, whose Escape ends the receive.
+// asked for, and one whose list names no form. A cancelled receive gives
+// NOTHING. hold (may be null) is the hold of the user's input around the
+// paste, whose Escape ends the receive.
 SReceivedPaste receive(bool textWanted, const PasteInputHold* hold,
                        const SPasteReceiveBounds& bounds = SPasteReceiveBounds());
 

@@ -39,12 +39,15 @@
 #include "tests/support/DocumentFiles.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/HostileClipboardOwner.h"
+#include "shown_pixel.h"
 #include "tests/support/ShownProgressDialog.h"
 #include "tests/support/WindowDriving.h"
 
 // Last: X's names (None, Status...) are macros.
 #include <gtk/gtk.h>
 #include <gdk/gdkx.h>
+#include <X11/extensions/XTest.h>
+#include "tests/support/PopupMenuKeys.h"
 
 namespace {
 
@@ -794,6 +797,39 @@ TEST_F(MainFrameEditTest, APasteThatDoesNotArriveIsToldAbout)
     EXPECT_EQ(undoSteps(), steps);
 }
 
+// An owner whose list of forms is empty gives nothing a paste can use: the
+// text being edited and the page keep what they have, and it is told once,
+// as when the forms listed were refused.
+TEST_F(MainFrameEditTest, AnOwnerThatListsNoFormsIsToldAbout)
+{
+    WebDocumentEditor* canvas = nullptr;
+    WebDocumentTextNode* text = editedTextCaretAtEnd(L"hello", &canvas);
+    ASSERT_EQ(canvas->GetEditedTextNode(), text);
+    const kel::u32 steps = undoSteps();
+    HostileClipboardOwner::Script script;
+    script.listsNothing = true;
+    HostileClipboardOwner owner(script);
+    ASSERT_TRUE(owner.owns());
+    pump();
+    for (const bool editing : {true, false}) {
+        SCOPED_TRACE(editing ? "into a text being edited" : "onto the page");
+        if (!editing) {
+            canvas->SetEditedTextNode(nullptr);
+            focusExplorer();
+            frame->SetSelectedElement(page, true, false);
+        }
+        const std::size_t before = prompt.asked().size();
+        prompt.acknowledgeMessage();
+        sendCommand(ID_EDIT_PASTE);
+        ASSERT_EQ(prompt.asked().size(), before + 1);
+        EXPECT_EQ(prompt.asked().back().message,
+                  L"The content of the clipboard could not be read, so nothing was pasted.");
+        EXPECT_EQ(std::wstring(text->getText().c_str()), L"hello");
+        EXPECT_EQ(document->getChildren().size(), 1u);
+        EXPECT_EQ(undoSteps(), steps);
+    }
+}
+
 namespace {
 
 // The toolkit's progress (a real dialog), every message recorded instead of
@@ -1319,6 +1355,291 @@ TEST_F(MainFrameEditTest, KeysTypedWhileThePasteShowsItsProgressActAfterIt)
     EXPECT_FALSE(frame->IsModified()) << "Ctrl+S saved, after the keys before it";
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path(path)));
     EXPECT_TRUE(shown.told.empty());
+}
+
+namespace {
+
+// The display's key repeat, off while it lives: a key held down across a
+// paste's end is one press however long the paste takes.
+class NoKeyRepeat {
+public:
+    NoKeyRepeat() : display(XOpenDisplay(nullptr))
+    {
+        if (display)
+            set(AutoRepeatModeOff);
+    }
+    ~NoKeyRepeat()
+    {
+        if (!display)
+            return;
+        set(AutoRepeatModeDefault);
+        XCloseDisplay(display);
+    }
+    NoKeyRepeat(const NoKeyRepeat&) = delete;
+    NoKeyRepeat& operator=(const NoKeyRepeat&) = delete;
+
+private:
+    void set(int mode)
+    {
+        XKeyboardControl control{};
+        control.auto_repeat_mode = mode;
+        XChangeKeyboardControl(display, KBAutoRepeatMode, &control);
+        XSync(display, False);
+    }
+
+    Display* display;
+};
+
+} // namespace
+
+// A key pressed while another program's paste waits and let go once it is
+// done comes back pressed, and its release acts as it comes: the letter is
+// typed after the pasted ones, a held Ctrl+S saves. Nothing is told.
+TEST_F(MainFrameEditTest, AKeyStillDownAsThePasteEndsActsAfterIt)
+{
+    struct Case {
+        const char* name;
+        int key;
+        int modifiers;
+        const wchar_t* after;
+    };
+    const Case cases[] = {
+        {"a letter", 'q', wxMOD_NONE, L"HELLOabcq"},
+        {"Ctrl+S", 'S', wxMOD_CONTROL, L"HELLOabc"},
+    };
+    const std::string path = folders.document("held.skmd");
+    const NoKeyRepeat noRepeat;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WebDocumentEditor* canvas = nullptr;
+        WebDocumentTextNode* text = editedTextCaretAtEnd(L"HELLO", &canvas);
+        ASSERT_EQ(canvas->GetEditedTextNode(), text);
+
+        HostileClipboardOwner::Script script;
+        script.answer = HostileClipboardOwner::Answer::TRICKLE;
+        script.text = "abc";
+        script.pieceBytes = 3;
+        script.interval = 300;
+        HostileClipboardOwner owner(script);
+        ASSERT_TRUE(owner.owns());
+        pump();
+
+        ToolkitProgressPrompt shown;
+        shown.saveAs = widePath(path).c_str();
+        enum class Step { WAITING, DOWN, UP } step = Step::WAITING;
+        wxUIActionSimulator sim;
+        wxTimer watch;
+        watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (step == Step::WAITING && pasteIsQuiet()) {
+                sim.KeyDown(c.key, c.modifiers);
+                step = Step::DOWN;
+            } else if (step == Step::DOWN && !getHeldPrompts().waiting() &&
+                       std::wstring(text->getText().c_str()).rfind(L"HELLOabc", 0) == 0) {
+                // The paste is in, and nothing yields after it: the hold has
+                // given back what it kept.
+                sim.KeyUp(c.key, c.modifiers);
+                step = Step::UP;
+            }
+        });
+        watch.Start(20);
+        sim.Char('V', wxMOD_CONTROL);
+        const bool done = dialog_test::pumpUntil(
+            [&] {
+                return step == Step::UP && std::wstring(text->getText().c_str()) == c.after &&
+                       (c.modifiers == wxMOD_NONE || !frame->IsModified());
+            },
+            60000);
+        watch.Stop();
+        shown.restore();
+
+        EXPECT_TRUE(done);
+        EXPECT_EQ(std::wstring(text->getText().c_str()), c.after);
+        if (c.modifiers == wxMOD_CONTROL) {
+            EXPECT_FALSE(frame->IsModified()) << "the held Ctrl+S saved";
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path(path)));
+        }
+        EXPECT_TRUE(shown.told.empty());
+        EXPECT_TRUE(anotherProgramCanGrabThePointer());
+        canvas->SetEditedTextNode(nullptr);
+    }
+}
+
+// A paste chosen from the context menu of a text being edited keeps what is
+// typed while it waits, as Edit > Paste and Ctrl+V do: the letters go in
+// after the pasted ones, and the text takes the keys typed after it.
+TEST_F(MainFrameEditTest, KeysTypedWhileAPasteFromTheContextMenuWaitsActAfterIt)
+{
+    WebDocumentEditor* canvas = nullptr;
+    WebDocumentTextNode* text = editedTextCaretAtEnd(L"HELLO", &canvas);
+    ASSERT_EQ(canvas->GetEditedTextNode(), text);
+
+    HostileClipboardOwner::Script script;
+    script.answer = HostileClipboardOwner::Answer::TRICKLE;
+    script.text = "abc";
+    script.pieceBytes = 3;
+    script.interval = 1500;
+    HostileClipboardOwner owner(script);
+    ASSERT_TRUE(owner.owns());
+    pump();
+
+    ToolkitProgressPrompt shown;
+    enum class Step { WAITING, FIRST, SECOND } step = Step::WAITING;
+    wxUIActionSimulator sim;
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (step == Step::WAITING && pasteIsQuiet()) {
+            sim.Text("xy");
+            step = Step::FIRST;
+        } else if (step == Step::FIRST && progressdialog::shown()) {
+            sim.Text("zw");
+            step = Step::SECOND;
+        }
+    });
+    watch.Start(20);
+    // Right of the text's last letter, inside its frame: the caret stays at the end.
+    const wxPoint inText = canvas->ClientToScreen(canvastest::pixelOf(*canvas, 300, 50));
+    const bool opened = menukeys::chooseFromPopup(
+        canvas, [canvas](wxMenu* menu) { return menu == canvas->GetContextMenu(); },
+        [&] {
+            sim.MouseMove(inText);
+            pump(30);
+            sim.MouseDown(wxMOUSE_BTN_RIGHT);
+            pump(30);
+            sim.MouseUp(wxMOUSE_BTN_RIGHT);
+        },
+        [&](wxMenu&, wxUIActionSimulator& keys) {
+            keys.MouseMove(canvas->ClientToScreen(wxPoint(5, canvas->GetClientSize().y - 5)));
+            // Cut, Copy, Paste.
+            for (int n = 0; n < 3; ++n)
+                keys.Char(WXK_DOWN);
+            keys.Char(WXK_RETURN);
+        });
+    const bool done = dialog_test::pumpUntil(
+        [&] { return step == Step::SECOND && !getHeldPrompts().waiting() && text->getTextLength() >= 12; }, 60000);
+    watch.Stop();
+    shown.restore();
+
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(std::wstring(text->getText().c_str()), L"HELLOabcxyzw");
+    // The window takes the next key too.
+    dialog_test::Input().key('k');
+    EXPECT_TRUE(dialog_test::pumpUntil([&] { return text->getTextLength() == 13; }));
+    EXPECT_EQ(std::wstring(text->getText().c_str()), L"HELLOabcxyzwk");
+    EXPECT_TRUE(shown.told.empty());
+}
+
+// Moves of the pointer to and fro across the window while a paste hangs, far
+// more than the hold keeps, and then keys: only where the pointer ended up is
+// kept of the moves, so the keys are kept and act after the paste, which
+// Escape ends. Nothing is said to be dropped.
+TEST_F(MainFrameEditTest, ManyMovesWhileAPasteHangsLeaveRoomForTheKeys)
+{
+    WebDocumentEditor* canvas = nullptr;
+    WebDocumentTextNode* text = editedTextCaretAtEnd(L"HELLO", &canvas);
+    ASSERT_EQ(canvas->GetEditedTextNode(), text);
+
+    HostileClipboardOwner::Script script;
+    script.answer = HostileClipboardOwner::Answer::WHOLE;
+    script.text = "abc";
+    HostileClipboardOwner owner(script);
+    ASSERT_TRUE(owner.owns());
+    owner.hang();
+    pump();
+
+    // From the canvas to the explorer and back, crossing windows each time.
+    const wxPoint onCanvas = canvas->GetScreenRect().GetPosition() + wxPoint(20, 20);
+    const wxRect explorer = frame->GetDocumentExplorer()->GetScreenRect();
+    const wxPoint onExplorer = explorer.GetPosition() + explorer.GetSize() / 2;
+    ToolkitProgressPrompt shown;
+    enum class Step { WAITING, MOVED, ESCAPED } step = Step::WAITING;
+    wxUIActionSimulator sim;
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (step == Step::WAITING && pasteIsQuiet()) {
+            Display* display = XOpenDisplay(nullptr);
+            ASSERT_NE(display, nullptr);
+            for (int n = 0; n < 15000; ++n) {
+                const wxPoint at = n % 2 ? onExplorer : onCanvas;
+                XTestFakeMotionEvent(display, -1, at.x, at.y, CurrentTime);
+            }
+            XSync(display, False);
+            XCloseDisplay(display);
+            sim.Text("xyz");
+            step = Step::MOVED;
+        } else if (step == Step::MOVED && progressdialog::shown()) {
+            sim.Char(WXK_ESCAPE);
+            step = Step::ESCAPED;
+        }
+    });
+    watch.Start(20);
+    sim.Char('V', wxMOD_CONTROL);
+    const bool done = dialog_test::pumpUntil(
+        [&] { return step == Step::ESCAPED && std::wstring(text->getText().c_str()) == L"HELLOxyz"; }, 120000);
+    watch.Stop();
+    shown.restore();
+
+    EXPECT_TRUE(done);
+    EXPECT_EQ(std::wstring(text->getText().c_str()), L"HELLOxyz");
+    EXPECT_TRUE(shown.told.empty()) << "nothing was dropped";
+}
+
+namespace {
+
+// Dark pixels, as of text, that the display server shows within rect of
+// window (in its client coordinates).
+int darkPixelsShown(wxWindow* window, const wxRect& rect)
+{
+    const wxPoint at = window->ClientToScreen(rect.GetPosition());
+    return shownDarkPixelsIn(at.x, at.y, rect.width, rect.height);
+}
+
+} // namespace
+
+// A megabyte of text from another program pasted into a text being edited,
+// again and again: each time the display shows the pasted words on the
+// text's first line, right of what it held, once the paste is in.
+TEST_F(MainFrameEditTest, ABigPasteShowsOnTheCanvasEveryTime)
+{
+    std::string words;
+    while (words.size() < (1u << 20))
+        words += "pasted words ";
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        WebDocumentEditor* canvas = nullptr;
+        WebDocumentTextNode* text = editedTextCaretAtEnd(L"Paste here", &canvas);
+        ASSERT_EQ(canvas->GetEditedTextNode(), text);
+        canvas->Update();
+        // The first line, right of "Paste here".
+        const wxPoint from = canvastest::pixelOf(*canvas, 200, 44);
+        const wxPoint to = canvastest::pixelOf(*canvas, 330, 56);
+        const wxRect band(from, to);
+        ASSERT_TRUE(dialog_test::pumpUntil([&] { return darkPixelsShown(canvas, band) == 0; }))
+            << "nothing is shown there before";
+
+        HostileClipboardOwner::Script script;
+        script.answer = HostileClipboardOwner::Answer::TRICKLE;
+        script.text = words;
+        script.pieceBytes = 64 * 1024;
+        HostileClipboardOwner owner(script);
+        ASSERT_TRUE(owner.owns());
+        pump();
+        ToolkitProgressPrompt shown;
+        wxUIActionSimulator().Char('V', wxMOD_CONTROL);
+        const bool in = dialog_test::pumpUntil(
+            [&] { return text->getTextLength() > static_cast<kel::s32>(words.size()) && !getHeldPrompts().waiting(); },
+            60000);
+        shown.restore();
+        ASSERT_TRUE(in);
+        EXPECT_TRUE(frame->IsModified());
+        EXPECT_TRUE(dialog_test::pumpUntil([&] { return darkPixelsShown(canvas, band) > 50; }))
+            << "the canvas shows the pasted text";
+        EXPECT_TRUE(shown.told.empty());
+        canvas->SetEditedTextNode(nullptr);
+        frame->SetSelectedElement(page, true, false);
+        page->removeChild(text, nullptr);
+        frame->RefreshViews(RefreshFlags::Content);
+    }
 }
 
 // The window manager's close pressed while a paste is quiet is kept like a

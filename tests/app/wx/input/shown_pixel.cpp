@@ -38,3 +38,23 @@ int shownBrightnessAt(int screenX, int screenY)
     XDestroyImage(image);
     return sum;
 }
+
+int shownDarkPixelsIn(int screenX, int screenY, int width, int height)
+{
+    if (!display() || width <= 0 || height <= 0)
+        return -1;
+    XImage* image = XGetImage(display(), DefaultRootWindow(display()), screenX, screenY, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!image)
+        return -1;
+    int dark = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            dark +=
+                channel(pixel, image->red_mask) + channel(pixel, image->green_mask) + channel(pixel, image->blue_mask) <
+                300;
+        }
+    XDestroyImage(image);
+    return dark;
+}
