@@ -18,6 +18,14 @@ WebRenderer* currentRenderer = nullptr;
 
 // Temporary images not drawn for more than this many frames leave the cache.
 constexpr kel::s64 kTemporaryImageFrames = 5;
+
+// Stored picture names may use either separator; the tables look them up by '/'.
+WebRenderer::stringw imageNameKey(const WebRenderer::stringw& name)
+{
+    WebRenderer::stringw key = name;
+    key.replace(L'\\', L'/');
+    return key;
+}
 } // namespace
 
 void setCurrentRenderer(WebRenderer* renderer)
@@ -298,8 +306,7 @@ void WebRenderer::dropImageCacheSetAside()
 
 void WebRenderer::addUndecodedImageFile(const stringw& name, const stringw& path)
 {
-    stringw key = name;
-    key.replace(L'\\', L'/');
+    const stringw key = imageNameKey(name);
     undecodedFiles.emplace(key, path);
 }
 
@@ -307,16 +314,14 @@ const WebRenderer::stringw* WebRenderer::findUndecodedImageFile(const stringw& n
 {
     if (undecodedFiles.empty() || name.empty())
         return nullptr;
-    stringw key = name;
-    key.replace(L'\\', L'/');
+    const stringw key = imageNameKey(name);
     const auto found = undecodedFiles.find(key);
     return found == undecodedFiles.end() ? nullptr : &found->second;
 }
 
 void WebRenderer::addKeptImageBytes(const stringw& name, std::vector<kel::u8> bytes)
 {
-    stringw key = name;
-    key.replace(L'\\', L'/');
+    const stringw key = imageNameKey(name);
     keptBytes.emplace(key, std::make_shared<const std::vector<kel::u8>>(std::move(bytes)));
 }
 
@@ -324,16 +329,14 @@ std::shared_ptr<const std::vector<kel::u8>> WebRenderer::findKeptImageBytes(cons
 {
     if (keptBytes.empty() || name.empty())
         return nullptr;
-    stringw key = name;
-    key.replace(L'\\', L'/');
+    const stringw key = imageNameKey(name);
     const auto found = keptBytes.find(key);
     return found == keptBytes.end() ? nullptr : found->second;
 }
 
 void WebRenderer::addKeptImageSource(const stringw& name, KeptImageSource source)
 {
-    stringw key = name;
-    key.replace(L'\\', L'/');
+    const stringw key = imageNameKey(name);
     keptSources.emplace(key, std::make_shared<const KeptImageSource>(std::move(source)));
 }
 
@@ -341,8 +344,7 @@ std::shared_ptr<const KeptImageSource> WebRenderer::findKeptImageSource(const st
 {
     if (keptSources.empty() || name.empty())
         return nullptr;
-    stringw key = name;
-    key.replace(L'\\', L'/');
+    const stringw key = imageNameKey(name);
     const auto found = keptSources.find(key);
     return found == keptSources.end() ? nullptr : found->second;
 }

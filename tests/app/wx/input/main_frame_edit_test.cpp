@@ -103,6 +103,17 @@ std::wstring nameOf(const WebHierarchicalElement* e)
 
 class MainFrameEditTest : public MainFrameFixture {
 protected:
+    // Another program that gives "abc" in one piece, ms after a paste asks.
+    static HostileClipboardOwner::Script abcAfter(int ms)
+    {
+        HostileClipboardOwner::Script script;
+        script.answer = HostileClipboardOwner::Answer::TRICKLE;
+        script.text = "abc";
+        script.pieceBytes = 3;
+        script.interval = ms;
+        return script;
+    }
+
     void SetUp() override
     {
         MainFrameFixture::SetUp();
@@ -1042,11 +1053,7 @@ TEST_F(MainFrameEditTest, KeysPressedAsAPasteBeginsActAfterItInOrder)
         WebDocumentTextNode* text = editedTextCaretAtEnd(L"HELLO", &canvas);
         ASSERT_EQ(canvas->GetEditedTextNode(), text);
 
-        HostileClipboardOwner::Script script;
-        script.answer = HostileClipboardOwner::Answer::TRICKLE;
-        script.text = "abc";
-        script.pieceBytes = 3;
-        script.interval = c.interval;
+        const HostileClipboardOwner::Script script = abcAfter(c.interval);
         HostileClipboardOwner owner(script);
         ASSERT_TRUE(owner.owns());
         pump();
@@ -1253,11 +1260,9 @@ TEST_F(MainFrameEditTest, ASecondPasteKeyPastesAgainOnlyAfterAPasteThatSucceeded
         WebDocumentTextNode* text = editedTextCaretAtEnd(L"HELLO", &canvas);
         ASSERT_EQ(canvas->GetEditedTextNode(), text);
 
-        HostileClipboardOwner::Script script;
-        script.answer = c.hangs ? HostileClipboardOwner::Answer::WHOLE : HostileClipboardOwner::Answer::TRICKLE;
-        script.text = "abc";
-        script.pieceBytes = 3;
-        script.interval = 1500;
+        HostileClipboardOwner::Script script = abcAfter(1500);
+        if (c.hangs)
+            script.answer = HostileClipboardOwner::Answer::WHOLE;
         HostileClipboardOwner owner(script);
         ASSERT_TRUE(owner.owns());
         if (c.hangs)
@@ -1304,11 +1309,7 @@ TEST_F(MainFrameEditTest, KeysTypedWhileThePasteShowsItsProgressActAfterIt)
     ASSERT_EQ(canvas->GetEditedTextNode(), text);
     const std::string path = folders.document("typed.skmd");
 
-    HostileClipboardOwner::Script script;
-    script.answer = HostileClipboardOwner::Answer::TRICKLE;
-    script.text = "abc";
-    script.pieceBytes = 3;
-    script.interval = 1500;
+    const HostileClipboardOwner::Script script = abcAfter(1500);
     HostileClipboardOwner owner(script);
     ASSERT_TRUE(owner.owns());
     pump();
@@ -1415,11 +1416,7 @@ TEST_F(MainFrameEditTest, AKeyStillDownAsThePasteEndsActsAfterIt)
         WebDocumentTextNode* text = editedTextCaretAtEnd(L"HELLO", &canvas);
         ASSERT_EQ(canvas->GetEditedTextNode(), text);
 
-        HostileClipboardOwner::Script script;
-        script.answer = HostileClipboardOwner::Answer::TRICKLE;
-        script.text = "abc";
-        script.pieceBytes = 3;
-        script.interval = 300;
+        const HostileClipboardOwner::Script script = abcAfter(300);
         HostileClipboardOwner owner(script);
         ASSERT_TRUE(owner.owns());
         pump();
@@ -1473,11 +1470,7 @@ TEST_F(MainFrameEditTest, KeysTypedWhileAPasteFromTheContextMenuWaitsActAfterIt)
     WebDocumentTextNode* text = editedTextCaretAtEnd(L"HELLO", &canvas);
     ASSERT_EQ(canvas->GetEditedTextNode(), text);
 
-    HostileClipboardOwner::Script script;
-    script.answer = HostileClipboardOwner::Answer::TRICKLE;
-    script.text = "abc";
-    script.pieceBytes = 3;
-    script.interval = 1500;
+    const HostileClipboardOwner::Script script = abcAfter(1500);
     HostileClipboardOwner owner(script);
     ASSERT_TRUE(owner.owns());
     pump();
@@ -1651,11 +1644,7 @@ TEST_F(MainFrameEditTest, ACloseWhileAPasteWaitsAsksAfterThePaste)
     WebDocumentTextNode* text = editedTextCaretAtEnd(L"HELLO", &canvas);
     ASSERT_EQ(canvas->GetEditedTextNode(), text);
 
-    HostileClipboardOwner::Script script;
-    script.answer = HostileClipboardOwner::Answer::TRICKLE;
-    script.text = "abc";
-    script.pieceBytes = 3;
-    script.interval = 1500;
+    const HostileClipboardOwner::Script script = abcAfter(1500);
     HostileClipboardOwner owner(script);
     ASSERT_TRUE(owner.owns());
     pump();
