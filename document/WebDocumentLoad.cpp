@@ -220,11 +220,9 @@ void WebDocument::readEmbeddedFileRecord(WebDeserializer* reader)
 
     stringw folder;
     stringw path;
-    int reason = ENAMETOOLONG;
-    if (embedded_files::makeExtractionFolderPath(extractionName(file), folder))
-        reason = embedded_files::placeExtractedFile(folder, storedName, window.get(), path);
-    else
-        reason = ENOENT;
+    const int reason = embedded_files::makeExtractionFolderPath(extractionName(file), folder)
+                           ? embedded_files::placeExtractedFile(folder, storedName, window.get(), path)
+                           : ENOENT;
     if (reason != 0) {
         noteExtractionFailure(folder, reason);
         keepUnshownImage(storedName, readWhole(window.get()));
