@@ -428,18 +428,27 @@ CanvasPageSnapshot::SView WebDocumentEditor::CurrentView() const
     return SnapshotView(GetClientSize(), host.GetViewFlags().renderFlags(), host.GetSelection().GetSelectedElement());
 }
 
+namespace {
+
+CanvasStaleRegion::area canvasStaleAreaOf(const wxRect& rect)
+{
+    return CanvasStaleRegion::area(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height);
+}
+
+} // namespace
+
 void WebDocumentEditor::Refresh(bool eraseBackground, const wxRect* rect)
 {
     if (rect)
-        shownFrame.outOfDate.Union(*rect);
+        shownFrame.outOfDate.ask(canvasStaleAreaOf(*rect));
     else
-        shownFrame.wholeOutOfDate = true;
+        shownFrame.outOfDate.askWhole();
     wxPanel::Refresh(eraseBackground, rect);
 }
 
 bool WebDocumentEditor::CanReuseShownFrame() const
 {
-    return view && shownFrame.complete && !shownFrame.wholeOutOfDate && shownFrame.outOfDate.IsEmpty() &&
+    return view && shownFrame.complete && shownFrame.outOfDate.upToDate() &&
            !run.layoutPending && shownFrame.pixels.IsOk() && shownFrame.view == CurrentView();
 }
 
@@ -464,15 +473,7 @@ void WebDocumentEditor::OnPaint(wxPaintEvent&)
     const wxRect area = GetUpdateRegion().GetBox();
     // What this paint covers is drawn now; a repaint asked from here on, and
     // what it leaves out, is for a later paint.
-    if (area.Contains(wxRect(client))) {
-        shownFrame.wholeOutOfDate = false;
-        shownFrame.outOfDate.Clear();
-    } else {
-        if (shownFrame.wholeOutOfDate)
-            shownFrame.outOfDate = wxRegion(wxRect(client));
-        shownFrame.wholeOutOfDate = false;
-        shownFrame.outOfDate.Subtract(area);
-    }
+    shownFrame.outOfDate.painted(canvasStaleAreaOf(area), CanvasStaleRegion::size(client.x, client.y));
     // Kept when the window shrinks: the bars come and go with the page.
     const wxSize kept = shownFrame.pixels.IsOk() ? shownFrame.pixels.GetLogicalSize() : wxSize();
     if (kept.x < client.x || kept.y < client.y) {

@@ -23,10 +23,10 @@
 #include <wx/bitmap.h>
 #include <wx/cursor.h>
 #include <wx/panel.h>
-#include <wx/region.h>
 #include <wx/timer.h>
 
 #include "core/RefPtr.h"
+#include "editor/CanvasStaleRegion.h"
 #include "editor/CanvasState.h"
 #include "editor/CanvasViewport.h"
 #include "editor/EditorCommands.h"
@@ -343,12 +343,8 @@ private:
         // covered every pixel of it.
         CanvasPageSnapshot::SView view;
         bool complete = false;
-        // What repaints were asked for that no paint has begun to draw yet:
-        // the whole window, or the region. The toolkit may paint what was
-        // asked in more than one pass (the caret's few pixels first, the rest
-        // after): a paint leaves out of date what it did not cover.
-        bool wholeOutOfDate = true;
-        wxRegion outOfDate;
+        // What repaints were asked for that no paint has begun to draw yet.
+        CanvasStaleRegion outOfDate;
     };
     SShownFrame shownFrame;
     std::unique_ptr<wxMenu> contextMenu;
