@@ -12,9 +12,17 @@ using namespace treetest;
 
 namespace {
 
+// The first element of id in pre-order, by plain recursion: apart from the
+// walk findById itself falls back on, and without an allocation, which a
+// sanitized build pays for with a whole stack each.
 WebHierarchicalElement* naiveFind(WebHierarchicalElement* start, kel::s32 id, bool includeSelf)
 {
-    return walkPreOrder(start, includeSelf, [id](WebHierarchicalElement* e) { return e->getId() == id; });
+    if (includeSelf && start->getId() == id)
+        return start;
+    for (WebHierarchicalElement* child : start->getChildren())
+        if (WebHierarchicalElement* found = naiveFind(child, id, true))
+            return found;
+    return nullptr;
 }
 
 TEST(TreeIdIndex, FindByIdAgreesWithAWalkAfterRandomChanges)

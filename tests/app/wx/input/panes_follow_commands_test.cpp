@@ -9,7 +9,10 @@
 #include <wx/image.h>
 #include <wx/toolbar.h>
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
+#include <ostream>
 #include <map>
 #include <set>
 #include <string>
@@ -58,7 +61,17 @@ enum class Scene {
     Image,      // an image node smaller than its 64 x 48 picture
 };
 
+struct CommandCase;
+
 class PanesFollowCommandsTest : public MainFrameFixture {
+public:
+    // What a command's case does with the window: run the command, or make
+    // ready for it.
+    using Step = std::function<void(PanesFollowCommandsTest&)>;
+    // Every command of the table this test runs, each sent as its control
+    // sends it (several for a command more than one control sends).
+    static std::vector<CommandCase> commandCases();
+
 protected:
     // The document's first page (Add Diagram puts a new one first).
     Diagram* page()
@@ -218,36 +231,36 @@ protected:
     }
 
     // Menu bar and toolbar commands reach the main window as menu events.
-    std::function<void()> menu(int id)
+    static Step menu(int id)
     {
-        return [this, id] { sendCommand(id); };
+        return [id](PanesFollowCommandsTest& t) { t.sendCommand(id); };
     }
     // The canvas's context menu sends the canvas's own id to the canvas.
-    std::function<void()> contextMenu(int canvasId)
+    static Step contextMenu(int canvasId)
     {
-        return [this, canvasId] { sendCommand(canvasId, canvas()); };
+        return [canvasId](PanesFollowCommandsTest& t) { t.sendCommand(canvasId, t.canvas()); };
     }
-    std::function<void()> textTool(int id)
+    static Step textTool(int id)
     {
-        return [this, id] { clickTool(view()->GetTextToolbar(), id); };
+        return [id](PanesFollowCommandsTest& t) { clickTool(t.view()->GetTextToolbar(), id); };
     }
-    std::function<void()> lineTool(int id)
+    static Step lineTool(int id)
     {
-        return [this, id] { clickTool(view()->GetLineToolbar(), id); };
+        return [id](PanesFollowCommandsTest& t) { clickTool(t.view()->GetLineToolbar(), id); };
     }
     template <class List>
-    std::function<void()> entry(List* (WebDocumentView::*list)(), int index)
+    static Step entry(List* (WebDocumentView::*list)(), int index)
     {
-        return [this, list, index] {
-            List* box = (view()->*list)();
+        return [list, index](PanesFollowCommandsTest& t) {
+            List* box = (t.view()->*list)();
             choose(box, box, index);
         };
     }
     template <class List>
-    std::function<void()> entry(List* (WebDocumentView::*list)() const, int index)
+    static Step entry(List* (WebDocumentView::*list)() const, int index)
     {
-        return [this, list, index] {
-            List* box = (view()->*list)();
+        return [list, index](PanesFollowCommandsTest& t) {
+            List* box = (t.view()->*list)();
             choose(box, box, index);
         };
     }
@@ -260,13 +273,41 @@ protected:
     WebDocumentImageNode* image = nullptr;
 };
 
-struct Case {
+struct CommandCase {
     std::string name;
     int row; // the command table's id of the command
     Scene scene;
-    std::function<void()> prepare;
-    std::function<void()> run;
+    PanesFollowCommandsTest::Step prepare;
+    PanesFollowCommandsTest::Step run;
 };
+
+// The cases of one name: one command sent by the same kind of control, or a
+// range of commands sent alike (the ten table commands from the menu bar).
+struct CommandFamily {
+    std::string name;
+    std::vector<CommandCase> cases;
+};
+
+// A family's name in the test's: its words run together.
+std::string commandFamilyTestName(const ::testing::TestParamInfo<CommandFamily>& info)
+{
+    std::string name;
+    bool wordStart = true;
+    for (const char c : info.param.name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            wordStart = true;
+            continue;
+        }
+        name += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        wordStart = false;
+    }
+    return name;
+}
+
+void PrintTo(const CommandFamily& family, std::ostream* out)
+{
+    *out << family.name << ", " << family.cases.size() << " commands";
+}
 
 // Rows of the command table this test does not run, and why.
 const std::map<int, const char*> kLeftToOthers = {
@@ -293,21 +334,19 @@ const std::map<int, const char*> kLeftToOthers = {
     {ID_TAB_RESERVED_6114, "no control carries it"},
 };
 
-TEST_F(PanesFollowCommandsTest, EveryCommandLeavesPropertiesAndToolbarsAsBuiltAfresh)
+std::vector<CommandCase> PanesFollowCommandsTest::commandCases()
 {
-    std::vector<Case> cases;
-    auto add = [&cases](const std::string& name, int row, Scene scene, std::function<void()> run,
-                        std::function<void()> prepare = nullptr) {
+    std::vector<CommandCase> cases;
+    auto add = [&cases](const std::string& name, int row, Scene scene, Step run, Step prepare = nullptr) {
         cases.push_back({name, row, scene, std::move(prepare), std::move(run)});
     };
-    const int resolution = frame->GetExportResolution();
     for (int id = ID_EXPORT_RESOLUTION_FIRST; id <= ID_EXPORT_RESOLUTION_LAST; ++id)
         add("export resolution", id, Scene::Shapes, menu(id));
     // History: a change made from the toolbar first.
     add("undo", ID_EDIT_UNDO, Scene::Text, menu(ID_EDIT_UNDO), textTool(ID_TAB_BOLD));
-    add("redo", ID_EDIT_REDO, Scene::Text, menu(ID_EDIT_REDO), [this] {
-        clickTool(view()->GetTextToolbar(), ID_TAB_BOLD);
-        sendCommand(ID_EDIT_UNDO);
+    add("redo", ID_EDIT_REDO, Scene::Text, menu(ID_EDIT_REDO), [](PanesFollowCommandsTest& t) {
+        clickTool(t.view()->GetTextToolbar(), ID_TAB_BOLD);
+        t.sendCommand(ID_EDIT_UNDO);
     });
     add("cut", ID_EDIT_CUT, Scene::Shapes, menu(ID_EDIT_CUT));
     add("copy", ID_EDIT_COPY, Scene::Text, menu(ID_EDIT_COPY));
@@ -333,28 +372,31 @@ TEST_F(PanesFollowCommandsTest, EveryCommandLeavesPropertiesAndToolbarsAsBuiltAf
     }
     for (int id : {ID_IMAGE_ORIGINAL_SIZE, ID_IMAGE_RELOAD})
         add("image from the context menu", id, Scene::Image, contextMenu(id));
-    add("add diagram", ID_ADD_PAGE, Scene::Shapes, [this] {
-        prompt.answerModal([](wxDialog&) { return wxID_OK; });
-        sendCommand(ID_ADD_PAGE);
+    add("add diagram", ID_ADD_PAGE, Scene::Shapes, [](PanesFollowCommandsTest& t) {
+        t.prompt.answerModal([](wxDialog&) { return wxID_OK; });
+        t.sendCommand(ID_ADD_PAGE);
     });
     add("add folder", ID_ADD_FOLDER, Scene::Shapes, menu(ID_ADD_FOLDER));
-    add("options", ID_OPTIONS, Scene::Text, [this] {
-        prompt.answerModal([](wxDialog&) { return wxID_CANCEL; });
-        sendCommand(ID_OPTIONS);
+    add("options", ID_OPTIONS, Scene::Text, [](PanesFollowCommandsTest& t) {
+        t.prompt.answerModal([](wxDialog&) { return wxID_CANCEL; });
+        t.sendCommand(ID_OPTIONS);
     });
     // The tab's toolbars.
-    add("zoom", ID_ZOOM_BOX, Scene::Text, [this] { choose(view()->GetTextZoomBox(), view()->GetTextZoomBox(), 14); });
+    add("zoom", ID_ZOOM_BOX, Scene::Text,
+        [](PanesFollowCommandsTest& t) { choose(t.view()->GetTextZoomBox(), t.view()->GetTextZoomBox(), 14); });
     for (int id = ID_TAB_ALIGN_LEFT; id <= ID_TAB_UNDERLINE; ++id)
         add("text tool", id, Scene::Text, textTool(id));
     add("bold on selected characters", ID_TAB_BOLD, Scene::EditedText, textTool(ID_TAB_BOLD));
-    add("text colour", ID_TAB_TEXT_COLOR, Scene::Text, [this] { pickColour(view()->GetTextColorButton()); });
+    add("text colour", ID_TAB_TEXT_COLOR, Scene::Text,
+        [](PanesFollowCommandsTest& t) { t.pickColour(t.view()->GetTextColorButton()); });
     add("font size", ID_TAB_FONT_SIZE, Scene::Text, entry<IconComboBox>(&WebDocumentView::GetFontSizeList, 11));
     add("font face", ID_TAB_FONT_FACE, Scene::Text, entry<FontIconComboBox>(&WebDocumentView::GetFontFaceList, 0));
     add("background colour", ID_TAB_BACKGROUND_COLOR, Scene::Shapes,
-        [this] { pickColour(view()->GetBackgroundButton()); });
+        [](PanesFollowCommandsTest& t) { t.pickColour(t.view()->GetBackgroundButton()); });
     add("style", ID_TAB_STYLE, Scene::Shapes, entry<IconComboBox>(&WebDocumentView::GetStyleList, 7));
     add("dash", ID_TAB_LINE_DASH, Scene::Line, entry<IconComboBox>(&WebDocumentView::GetDashList, 2));
-    add("line colour", ID_TAB_LINE_COLOR, Scene::Line, [this] { pickColour(view()->GetLineColorButton()); });
+    add("line colour", ID_TAB_LINE_COLOR, Scene::Line,
+        [](PanesFollowCommandsTest& t) { t.pickColour(t.view()->GetLineColorButton()); });
     add("end head", ID_TAB_LINE_END_HEAD, Scene::Line, entry<IconComboBox>(&WebDocumentView::GetEndHeadList, 2));
     add("start head", ID_TAB_LINE_START_HEAD, Scene::Line, entry<IconComboBox>(&WebDocumentView::GetStartHeadList, 3));
     for (int id = ID_TAB_LINE_STYLE_DIRECT; id <= ID_TAB_LINE_STYLE_ROUND_RECTANGULAR; ++id)
@@ -362,26 +404,59 @@ TEST_F(PanesFollowCommandsTest, EveryCommandLeavesPropertiesAndToolbarsAsBuiltAf
     add("head size", ID_TAB_LINE_HEAD_SIZE, Scene::Line, entry<wxComboBox>(&WebDocumentView::GetHeadSizeBox, 4),
         entry<IconComboBox>(&WebDocumentView::GetEndHeadList, 1));
 
-    // Every row of the table is run here or left to others, on purpose.
+    return cases;
+}
+
+// Every row of the table is run by a case below or left to others, on purpose.
+TEST(PanesFollowCommandsCases, CoverEveryRowOfTheCommandTableOrLeaveItToOthers)
+{
     std::set<int> covered;
-    for (const Case& c : cases)
+    for (const CommandCase& c : PanesFollowCommandsTest::commandCases())
         covered.insert(c.row);
     for (std::size_t i = 0; i < getCommandTableSize(); ++i) {
         const int id = getCommandTable()[i].id;
         EXPECT_TRUE(covered.count(id) + kLeftToOthers.count(id) == 1) << "command " << id;
     }
+}
 
-    for (const Case& c : cases) {
+// The cases in families, in their order.
+std::vector<CommandFamily> commandFamilies()
+{
+    std::vector<CommandFamily> families;
+    for (const CommandCase& c : PanesFollowCommandsTest::commandCases()) {
+        auto family = std::find_if(families.begin(), families.end(),
+                                   [&c](const CommandFamily& f) { return f.name == c.name; });
+        if (family == families.end())
+            family = families.insert(families.end(), CommandFamily{c.name, {}});
+        family->cases.push_back(c);
+    }
+    return families;
+}
+
+// A test a family: every test stays short under a sanitizer, which makes
+// each command many times slower (all in one test took most of ctest's
+// bound), while a test program's start stays rare enough for the display's
+// one-at-a-time stage.
+class PanesFollowCommandFamily : public PanesFollowCommandsTest,
+                                 public ::testing::WithParamInterface<CommandFamily> {};
+
+TEST_P(PanesFollowCommandFamily, LeavesPropertiesAndToolbarsAsBuiltAfresh)
+{
+    const int resolution = frame->GetExportResolution();
+    for (const CommandCase& c : GetParam().cases) {
         SCOPED_TRACE(c.name + ", command " + std::to_string(c.row));
         setScene(c.scene);
         if (c.prepare)
-            c.prepare();
+            c.prepare(*this);
         pump();
-        c.run();
+        c.run(*this);
         expectPanesAsBuiltAfresh();
     }
     frame->SetExportResolution(resolution);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryCommand, PanesFollowCommandFamily, ::testing::ValuesIn(commandFamilies()),
+                         commandFamilyTestName);
 
 struct Gesture {
     std::string name;
