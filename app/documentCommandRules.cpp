@@ -91,7 +91,7 @@ const wchar_t* loadFailureReason(kel::s32 loadResult)
 stringw makeLoadFailureMessage(const stringw& path, kel::s32 loadResult)
 {
     stringw message(sSceneFileLoadFailedPart1);
-    message += path;
+    message += kel::io::shownInMessage(path);
     message += loadFailureReason(loadResult);
     return message;
 }
@@ -105,7 +105,7 @@ stringw makeLoadFailuresMessage(const std::vector<SLoadFailure>& failed)
     stringw message(sDocumentsNotOpened);
     for (std::size_t i = 0; i < failed.size() && i < kNamedLoadFailures; ++i) {
         message += L"\n'";
-        message += failed[i].path;
+        message += kel::io::shownInMessage(failed[i].path);
         message += loadFailureReason(failed[i].result);
     }
     if (failed.size() > kNamedLoadFailures) {
@@ -130,7 +130,7 @@ stringw distinctFileName(const std::string& bytes)
 stringw makeNameNotKeptMessage(const stringw& shownPath)
 {
     stringw message(sDocumentNameNotKeptPart1);
-    message += shownPath;
+    message += kel::io::shownInMessage(shownPath);
     message += sDocumentNameNotKeptPart2;
     return message;
 }
@@ -138,8 +138,9 @@ stringw makeNameNotKeptMessage(const stringw& shownPath)
 stringw makeReadingDocumentMessage(const stringw& path)
 {
     const kel::s32 slash = path.findLast(L'/');
+    const stringw name = slash < 0 ? path : path.subString(slash + 1, static_cast<kel::s32>(path.size()));
     stringw message(sReadingDocumentPart1);
-    message += slash < 0 ? path : path.subString(slash + 1, static_cast<kel::s32>(path.size()));
+    message += kel::io::shownInMessage(name);
     message += sReadingDocumentPart2;
     return message;
 }
@@ -147,7 +148,7 @@ stringw makeReadingDocumentMessage(const stringw& path)
 stringw makeDamagedDocumentMessage(const stringw& path)
 {
     stringw message(sDocumentDamagedPart1);
-    message += path;
+    message += kel::io::shownInMessage(path);
     message += sDocumentDamagedPart2;
     return message;
 }
@@ -155,7 +156,7 @@ stringw makeDamagedDocumentMessage(const stringw& path)
 stringw makeReplaceFileQuestion(const stringw& path)
 {
     stringw message(sFileExistsPart1);
-    message += path;
+    message += kel::io::shownInMessage(path);
     message += sFileExistsPart2;
     return message;
 }
@@ -163,7 +164,7 @@ stringw makeReplaceFileQuestion(const stringw& path)
 stringw makeChangedFileQuestion(const stringw& path)
 {
     stringw message(sFileChangedPart1);
-    message += path;
+    message += kel::io::shownInMessage(path);
     message += sFileChangedPart2;
     return message;
 }
@@ -198,7 +199,7 @@ stringw describeWriteError(int errorNumber)
 stringw makeWriteFailureMessage(const stringw& path, int errorNumber)
 {
     stringw message(sFileNotWrittenPart1);
-    message += path;
+    message += kel::io::shownInMessage(path);
     message += sFileNotWrittenPart2;
     const stringw reason = describeWriteError(errorNumber);
     if (!reason.empty()) {
@@ -211,7 +212,7 @@ stringw makeWriteFailureMessage(const stringw& path, int errorNumber)
 stringw makePicturesNotPutOutMessage(const stringw& folder, int reason)
 {
     stringw message(sPicturesNotPutOutPart1);
-    message += folder.empty() ? stringw(L"$XDG_DATA_HOME/Skemio/templatedata") : folder;
+    message += folder.empty() ? stringw(L"$XDG_DATA_HOME/Skemio/templatedata") : kel::io::shownInMessage(folder);
     message += sPicturesNotPutOutPart2;
     const stringw said = describeWriteError(reason);
     if (!said.empty()) {
@@ -267,7 +268,7 @@ bool isOnlyAnExtension(const stringw& path)
 stringw makeOnlyAnExtensionMessage(const stringw& path)
 {
     stringw message(sSaveNameOnlyExtensionPart1);
-    message += path;
+    message += kel::io::shownInMessage(path);
     message += sSaveNameOnlyExtensionPart2;
     return message;
 }

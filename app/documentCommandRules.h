@@ -2,7 +2,9 @@
 // The rules of the document commands that need no window: the window title,
 // the texts of their messages, the name Save As writes to, which paths count
 // as templates, and who is asked what before the open document is replaced.
-// The main window applies them; they are tested without a display.
+// The main window applies them; they are tested without a display. A path
+// in a message is shown as kel::io::shownInMessage shows it: a long one cut
+// in its middle, so that the box fits the screen.
 #include <cstddef>
 #include <functional>
 #include <string>

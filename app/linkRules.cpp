@@ -2,6 +2,7 @@
 
 #include <cwctype>
 
+#include "core/filePathText.h"
 #include "core/kelStringUtils.h"
 #include "dialogs/UserPrompt.h"
 #include "texts/uiTexts.h"
@@ -56,7 +57,7 @@ stringw makeTrustedUrl(const stringw& urlOrPath)
 stringw makeNoProgramMessage(const stringw& urlOrPath)
 {
     stringw message(sNoProgramOpensPart1);
-    message += urlOrPath;
+    message += kel::io::shownInMessage(urlOrPath);
     message += sNoProgramOpensPart2;
     return message;
 }

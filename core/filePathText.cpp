@@ -36,6 +36,20 @@ bool utf8PathToWide(const char* path, core::string<wchar_t>& wide)
     return true;
 }
 
+core::string<wchar_t> shownInMessage(const core::string<wchar_t>& path)
+{
+    if (path.size() <= kMostShownPathCharacters)
+        return path;
+    // Most of the room for the end: the file's name tells the user more than
+    // the folders at the start do.
+    const s32 head = static_cast<s32>(kMostShownPathCharacters / 4);
+    const s32 tail = static_cast<s32>(kMostShownPathCharacters) - head - 1;
+    core::string<wchar_t> shown = path.subString(0, head);
+    shown.append(L'\u2026');
+    shown += path.subString(static_cast<s32>(path.size()) - tail, tail);
+    return shown;
+}
+
 core::string<wchar_t> decodeNameBytes(const std::string& bytes, wchar_t (*badByte)(u8))
 {
     core::string<wchar_t> decoded;

@@ -25,5 +25,15 @@ core::string<wchar_t> decodeNameBytes(const std::string& bytes, wchar_t (*badByt
 // a name the system takes.
 bool canonicalFileName(const wchar_t* path, std::string& bytes);
 
+// The most characters a path takes in a message. A message box cannot wrap a
+// name without spaces, and a file name may take 255 bytes, a path 4,095: so
+// long a line would make the box wider than the screen.
+constexpr u32 kMostShownPathCharacters = 100;
+// path as a message shows it: whole when it has at most
+// kMostShownPathCharacters characters, else its start and its end (where the
+// file's own name is), with an ellipsis (U+2026) between, kMostShownPathCharacters in all.
+// Only for showing: the text names no file.
+core::string<wchar_t> shownInMessage(const core::string<wchar_t>& path);
+
 } // namespace io
 } // namespace kel

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/filePathText.h"
 #include "dialogs/UserPrompt.h"
 #include "editor/InsertTool.h"
 #include "render/imageFileCheck.h"
@@ -64,7 +65,7 @@ stringw makeRefusalMessage(const stringw& heading, const std::vector<stringw>& p
     message += L"\n";
     for (const stringw& path : paths) {
         message += L"\n";
-        message += path;
+        message += kel::io::shownInMessage(path);
         message += L": ";
         message += describeRefusedDrop(path);
     }

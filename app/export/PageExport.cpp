@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cwctype>
 #include "app/documentCommandRules.h"
+#include "core/filePathText.h"
 #include "core/kelMath.h"
 #include "document/Diagram.h"
 #include "print/PdfPageWriter.h"
@@ -92,7 +93,7 @@ stringw imageExportMessage(const stringw& path, const SImageExportSize& size)
 {
     stringw message(sSavedDiagramAs);
     message += L"\n";
-    message += path;
+    message += kel::io::shownInMessage(path);
     if (!size.lowered())
         return message;
     const double share = 100.0 * size.scale() / size.resolution;

@@ -10,11 +10,13 @@
 #include "app/RecentFilesList.h"
 #include "app/colorDialogPlacement.h"
 #include "app/documentCommandRules.h"
+#include "app/export/PageExport.h"
 #include "app/linkRules.h"
 #include "app/mainWindowSize.h"
 #include "document/WebDocument.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TempFolder.h"
+#include "core/filePathText.h"
 #include "core/kelStringUtils.h"
 #include "texts/languageLoader.h"
 #include "texts/loadedTranslation.h"
@@ -194,6 +196,78 @@ TEST(DocumentRules, MessagesNameThePathAndTheReason)
               L"The file '/d/a.skmd' already exists. Do you want to replace it?");
     EXPECT_NE(wide(makeDamagedDocumentMessage(L"/d/a.skmd")).find(L"'/d/a.skmd' could not be read"),
               std::wstring::npos);
+}
+
+// A path as messages show it: whole up to the most characters a message
+// gives it, else its start, an ellipsis and its end.
+TEST(DocumentRules, APathLongerThanAMessageTakesIsCutInItsMiddle)
+{
+    using kel::io::kMostShownPathCharacters;
+    const std::wstring fits = L"/d/" + std::wstring(kMostShownPathCharacters - 8, L'n') + L".skmd";
+    ASSERT_EQ(fits.size(), kMostShownPathCharacters);
+    EXPECT_EQ(wide(kel::io::shownInMessage(fits.c_str())), fits);
+    EXPECT_EQ(wide(kel::io::shownInMessage(L"")), L"");
+    const std::wstring longer = L"/home/u/" + std::wstring(200, L'm') + L"/the-end.skmd";
+    const std::wstring shown = wide(kel::io::shownInMessage(longer.c_str()));
+    EXPECT_EQ(shown.size(), kMostShownPathCharacters);
+    EXPECT_EQ(shown.substr(0, 8), L"/home/u/");
+    EXPECT_EQ(shown.substr(shown.size() - 13), L"/the-end.skmd");
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), L'\u2026'), 1);
+}
+
+namespace {
+
+std::size_t longestLineOf(const std::wstring& text)
+{
+    std::size_t longest = 0;
+    std::size_t start = 0;
+    for (std::size_t end = text.find(L'\n'); ; end = text.find(L'\n', start)) {
+        longest = std::max(longest, (end == std::wstring::npos ? text.size() : end) - start);
+        if (end == std::wstring::npos)
+            return longest;
+        start = end + 1;
+    }
+}
+
+} // namespace
+
+// A message that names a long file fits the screen: the name is cut in its
+// middle, so the line that holds it is no longer than with a short name plus
+// the room a path takes, and still ends in the file's own name.
+TEST(DocumentRules, EveryMessageNamingAFileCutsALongNameToFitTheScreen)
+{
+    const struct {
+        const char* what;
+        std::function<stringw(const stringw&)> make;
+    } messages[] = {
+        {"load failure", [](const stringw& p) { return makeLoadFailureMessage(p, DOCUMENT_LOAD_NO_FILE); }},
+        {"load failures",
+         [](const stringw& p) { return makeLoadFailuresMessage({{p, DOCUMENT_LOAD_NO_FILE}, {p, 0}}); }},
+        {"name not kept", makeNameNotKeptMessage},
+        {"reading", makeReadingDocumentMessage},
+        {"damaged", makeDamagedDocumentMessage},
+        {"pictures not put out", [](const stringw& p) { return makePicturesNotPutOutMessage(p, ENOSPC); }},
+        {"replace", makeReplaceFileQuestion},
+        {"changed", makeChangedFileQuestion},
+        {"write failure", [](const stringw& p) { return makeWriteFailureMessage(p, EACCES); }},
+        {"only an extension", makeOnlyAnExtensionMessage},
+        {"no program", makeNoProgramMessage},
+        {"picture saved", [](const stringw& p) { return imageExportMessage(p, SImageExportSize()); }},
+    };
+    // A 250-byte name that is not UTF-8, shown as far as it is text, and a
+    // name of 4 KB that the system would not even open.
+    const std::wstring notText = wide(shownFileName("/home/u/" + std::string(245, '\xE9') + ".skmd"));
+    const std::wstring tooLong = L"/home/u/" + std::wstring(4096, L'n') + L"-last.skmd";
+    for (const auto& m : messages) {
+        const std::size_t withShortName = longestLineOf(wide(m.make(L"/d/a.skmd")));
+        for (const std::wstring& path : {notText, tooLong}) {
+            const std::wstring message = wide(m.make(path.c_str()));
+            EXPECT_LE(longestLineOf(message), withShortName + kel::io::kMostShownPathCharacters)
+                << m.what << ", " << path.size() << " characters";
+            EXPECT_NE(message.find(path.substr(path.size() - 40)), std::wstring::npos) << m.what;
+            EXPECT_NE(message.find(L'\u2026'), std::wstring::npos) << m.what;
+        }
+    }
 }
 
 // Documents that could not be opened together are told in one message: one as

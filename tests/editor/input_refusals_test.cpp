@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/filePathText.h"
 #include "core/kelStringUtils.h"
 #include "editor/inputRefusals.h"
 #include "tests/support/PictureHeaders.h"
@@ -122,4 +123,19 @@ TEST_F(InputRefusals, ADropOrAPasteIsToldAboutOnce)
     ASSERT_EQ(prompt.asked().size(), 1u);
     EXPECT_EQ(prompt.asked()[0].message, L"Pictures cannot be pasted from the clipboard. To place a picture, drop "
                                          L"its file onto the page or choose Insert > Image.");
+}
+
+// A file of a name too long to show whole is named by its start and its end,
+// so that the message fits the screen; its reason still follows.
+TEST_F(InputRefusals, ALongNameIsCutInItsMiddle)
+{
+    const std::wstring name = L"/tmp/" + std::wstring(4096, L'n') + L"-last.png";
+    const std::wstring message = inputRefusals::makeRefusedDropMessage({name.c_str()}).c_str();
+    const std::wstring line = message.substr(message.rfind(L'\n') + 1);
+    const std::wstring shown = line.substr(0, line.find(L": "));
+    EXPECT_EQ(shown.size(), kel::io::kMostShownPathCharacters);
+    EXPECT_EQ(shown.substr(0, 5), L"/tmp/");
+    EXPECT_EQ(shown.substr(shown.size() - 9), L"-last.png");
+    EXPECT_NE(shown.find(L'\u2026'), std::wstring::npos);
+    EXPECT_GT(line.size(), shown.size() + 2) << "the reason follows the name";
 }
