@@ -116,28 +116,85 @@ bool decode(const std::string& bytes, SHandover& out)
 }
 
 bool fromCommandLine(const std::vector<std::string>& arguments, const std::string& workingFolder,
-                     const std::string& startupId, SHandover& out)
+                     const std::string& startupId, SHandover& out, std::vector<SLeftOut>& leftOut)
 {
     out = SHandover();
+    leftOut.clear();
     if (arguments.size() > kMaxPaths)
         return false;
     SHandover request;
+    std::vector<SLeftOut> left;
     request.startupId = isStartupId(startupId) ? startupId : std::string();
     const bool hasFolder = !workingFolder.empty() && workingFolder[0] == '/';
     const std::string folder = hasFolder && workingFolder.back() != '/' ? workingFolder + "/" : workingFolder;
+    // The message's bytes so far: the kind, the widest count and the startup
+    // id, each with its zero byte.
+    std::size_t bytes = sizeof(kKind) + std::to_string(kMaxPaths).size() + 1 + request.startupId.size() + 1;
     for (const std::string& argument : arguments) {
-        if (argument.empty() || (argument[0] != '/' && !hasFolder))
+        if (argument.empty()) {
+            left.push_back({argument, LeftOutWhy::EMPTY});
+            continue;
+        }
+        if (argument[0] != '/' && !hasFolder)
             return false;
         const std::string path = argument[0] == '/' ? argument : folder + argument;
+        if (path.size() > kMaxPathBytes) {
+            left.push_back({argument, LeftOutWhy::TOO_LONG});
+            continue;
+        }
         if (!isPath(path))
             return false;
+        if (bytes + path.size() + 1 > kMaxMessageBytes) {
+            left.push_back({argument, LeftOutWhy::MESSAGE_FULL});
+            continue;
+        }
+        bytes += path.size() + 1;
         request.paths.push_back(path);
     }
-    std::string bytes;
-    if (!encode(request, bytes))
+    std::string message;
+    if (!encode(request, message))
         return false;
     out = request;
+    leftOut.swap(left);
     return true;
+}
+
+namespace {
+
+// A name as one line shows it: a control character (a line break in the
+// name) as '?', and of a long name its start, cut where a character begins.
+std::string nameForLine(const std::string& name)
+{
+    constexpr std::size_t kShownBytes = 60;
+    std::size_t cut = name.size();
+    if (cut > kShownBytes) {
+        cut = kShownBytes;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+    }
+    std::string shown = name.substr(0, cut);
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    return cut < name.size() ? shown + "..." : shown;
+}
+
+} // namespace
+
+std::string leftOutLine(const SLeftOut& leftOut)
+{
+    const std::string ending = ": it is left out of what goes to the Skemio already running";
+    switch (leftOut.why) {
+    case LeftOutWhy::EMPTY:
+        return "skemio: an empty document name (\"\") names no file" + ending;
+    case LeftOutWhy::TOO_LONG:
+        return "skemio: the document name '" + nameForLine(leftOut.name) + "' is longer than a file's name can be (" +
+               std::to_string(kMaxPathBytes) + " bytes at most)" + ending;
+    case LeftOutWhy::MESSAGE_FULL:
+        break;
+    }
+    return "skemio: the document name '" + nameForLine(leftOut.name) + "' does not fit after the others into the " +
+           std::to_string(kMaxMessageBytes) + " bytes one start may hand over" + ending;
 }
 
 } // namespace handoverMessage

@@ -41,14 +41,34 @@ bool encode(const SHandover& request, std::string& out);
 // False, with out cleared, for anything encode would not have written.
 bool decode(const std::string& bytes, SHandover& out);
 
+// A document name a start leaves out of its request, and why. The running
+// program could not open it either, so the start says so itself (on standard
+// error) and hands over the rest as usual, instead of starting a program of
+// its own to say "could not be opened".
+enum class LeftOutWhy {
+    EMPTY,       // "" names no file
+    TOO_LONG,    // longer than kMaxPathBytes once absolute: longer than any file's name
+    MESSAGE_FULL // the names before it fill the message to kMaxMessageBytes
+};
+struct SLeftOut {
+    std::string name; // the argument as given
+    LeftOutWhy why;
+};
+
 // The request of a start with these arguments (the program's name left out),
 // started in workingFolder (absolute): each argument is a document path, a
 // relative one taken from workingFolder without resolving links or "..", so
 // a file that does not exist still gets its name into the load error. A
-// startup id that could not be sent is left out. False, with out empty, when
-// an argument cannot be handed over (no absolute form, not UTF-8, too long,
-// too many): such a start runs alone and opens its document itself.
+// startup id that could not be sent is left out. A name of SLeftOut's kinds
+// is left out too, into leftOut in the arguments' order, and the rest go.
+// False, with out and leftOut empty, when an argument cannot be handed over
+// for another reason (no absolute form, not UTF-8, too many): such a start
+// runs alone and opens its documents itself.
 bool fromCommandLine(const std::vector<std::string>& arguments, const std::string& workingFolder,
-                     const std::string& startupId, SHandover& out);
+                     const std::string& startupId, SHandover& out, std::vector<SLeftOut>& leftOut);
+
+// The line a start prints on standard error for a name it left out: the
+// program's name, the name (its start when long) and why, without a newline.
+std::string leftOutLine(const SLeftOut& leftOut);
 
 } // namespace handoverMessage

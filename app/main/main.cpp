@@ -51,12 +51,14 @@ std::string startupId()
 // True when the session's running program took this start's request; else
 // this program runs, serving the channel when it got it. A start whose
 // documents cannot be handed over (a name that is not UTF-8) still serves
-// the session when it is the first. The program on the display the toolkit
+// the session when it is the first. A name no program could open (empty, or
+// longer than any file's) is told here and the rest handed over. The program on the display the toolkit
 // is told to use (--display) is the one to hand over to.
 bool handedOver(const commandLine::SCommandLine& line, std::unique_ptr<InstanceChannel>& channel)
 {
     std::optional<handoverMessage::SHandover> request(handoverMessage::SHandover{});
-    if (!handoverMessage::fromCommandLine(line.documents, workingFolder(), startupId(), *request))
+    std::vector<handoverMessage::SLeftOut> leftOut;
+    if (!handoverMessage::fromCommandLine(line.documents, workingFolder(), startupId(), *request, leftOut))
         request.reset();
     std::string reason;
     const InstanceStart start = InstanceChannel::claimOrHandOver(InstanceChannel::placeFromEnvironment(line.display),
@@ -65,6 +67,11 @@ bool handedOver(const commandLine::SCommandLine& line, std::unique_ptr<InstanceC
         std::fprintf(stderr, "skemio: starting as a program of its own: %s\n", reason.c_str());
     else if (start == InstanceStart::HANDED_OVER)
         std::fprintf(stderr, "skemio: handed to the Skemio already running on this display\n");
+    // A program of this start's own opens every name itself, and says which
+    // it could not open; a name left out of a handover only this start tells.
+    if (start == InstanceStart::HANDED_OVER)
+        for (const handoverMessage::SLeftOut& name : leftOut)
+            std::fprintf(stderr, "%s\n", handoverMessage::leftOutLine(name).c_str());
     return start == InstanceStart::HANDED_OVER;
 }
 

@@ -117,24 +117,98 @@ TEST(HandoverMessage, EncodeRefusesWhatTheReceiverWouldRefuse)
 TEST(HandoverMessage, CommandLineBecomesAbsolutePathsFromTheWorkingFolder)
 {
     SHandover request;
+    std::vector<handoverMessage::SLeftOut> leftOut;
     ASSERT_TRUE(handoverMessage::fromCommandLine({"b.skmd", "../up/c.skmd", "/abs/d.skmd", "sub/./e.skmt"},
-                                                 "/home/u/docs", "token-1", request));
+                                                 "/home/u/docs", "token-1", request, leftOut));
     // Nothing is resolved: a missing file keeps the name its load error shows.
     EXPECT_EQ(request.paths, (std::vector<std::string>{"/home/u/docs/b.skmd", "/home/u/docs/../up/c.skmd",
                                                        "/abs/d.skmd", "/home/u/docs/sub/./e.skmt"}));
     EXPECT_EQ(request.startupId, "token-1");
+    EXPECT_TRUE(leftOut.empty());
 
-    ASSERT_TRUE(handoverMessage::fromCommandLine({"b.skmd"}, "/", "", request));
+    ASSERT_TRUE(handoverMessage::fromCommandLine({"b.skmd"}, "/", "", request, leftOut));
     EXPECT_EQ(request.paths, std::vector<std::string>{"/b.skmd"});
     // A start-up id that cannot travel is left out; the documents still go.
-    ASSERT_TRUE(handoverMessage::fromCommandLine({"/a.skmd"}, "/", "has blank", request));
+    ASSERT_TRUE(handoverMessage::fromCommandLine({"/a.skmd"}, "/", "has blank", request, leftOut));
     EXPECT_TRUE(request.startupId.empty());
 
     // These starts run alone and open their documents themselves.
-    EXPECT_FALSE(handoverMessage::fromCommandLine({"b.skmd"}, "", "", request)); // no working folder
+    leftOut.push_back({"", handoverMessage::LeftOutWhy::EMPTY});
+    EXPECT_FALSE(handoverMessage::fromCommandLine({"b.skmd"}, "", "", request, leftOut)); // no working folder
     EXPECT_TRUE(request.paths.empty());
-    EXPECT_FALSE(handoverMessage::fromCommandLine({"\xFF.skmd"}, "/home", "", request));
-    EXPECT_FALSE(handoverMessage::fromCommandLine({""}, "/home", "", request));
-    EXPECT_FALSE(
-        handoverMessage::fromCommandLine({std::string(handoverMessage::kMaxPathBytes, 'n')}, "/home", "", request));
+    EXPECT_TRUE(leftOut.empty());
+    EXPECT_FALSE(handoverMessage::fromCommandLine({"\xFF.skmd"}, "/home", "", request, leftOut));
+    EXPECT_FALSE(handoverMessage::fromCommandLine({"", "\xFF.skmd"}, "/home", "", request, leftOut));
+    EXPECT_TRUE(leftOut.empty());
+}
+
+// A name no program could open (empty, longer than a file's name, or past
+// what one message holds) is left out, to be told by the start, and the
+// names around it are handed over as usual.
+TEST(HandoverMessage, ANameNoProgramCouldOpenIsLeftOutAndTheRestGo)
+{
+    using handoverMessage::LeftOutWhy;
+    const std::string tooLong(handoverMessage::kMaxPathBytes, 'n');
+    // Short enough alone, too long from the working folder.
+    const std::string tooLongHere(handoverMessage::kMaxPathBytes - 4, 'r');
+    // Names of 4,000 bytes: 262 fill a message.
+    std::vector<std::string> many;
+    for (int i = 0; i < 300; ++i)
+        many.push_back("/" + std::to_string(1000 + i) + std::string(3995, 'm'));
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::size_t handed;
+        std::vector<std::pair<std::size_t, LeftOutWhy>> left; // index of the argument, why
+    } rows[] = {
+        {"an empty name among others", {"a.skmd", "", "/b.skmd"}, 2, {{1, LeftOutWhy::EMPTY}}},
+        {"only an empty name", {""}, 0, {{0, LeftOutWhy::EMPTY}}},
+        {"a name of 4,095 bytes made absolute", {"/a.skmd", "/" + tooLong, "c.skmd"}, 2, {{1, LeftOutWhy::TOO_LONG}}},
+        {"a relative name too long once absolute", {tooLongHere, "c.skmd"}, 1, {{0, LeftOutWhy::TOO_LONG}}},
+        {"names past a full message", many, 262, {}},
+    };
+    for (const auto& row : rows) {
+        SHandover request;
+        std::vector<handoverMessage::SLeftOut> leftOut;
+        ASSERT_TRUE(handoverMessage::fromCommandLine(row.arguments, "/home/u", "id-1", request, leftOut)) << row.what;
+        std::vector<std::pair<std::size_t, LeftOutWhy>> expected = row.left;
+        for (std::size_t i = row.handed + row.left.size(); i < row.arguments.size(); ++i)
+            expected.push_back({i, LeftOutWhy::MESSAGE_FULL});
+        ASSERT_EQ(leftOut.size(), expected.size()) << row.what;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(leftOut[i].name, row.arguments[expected[i].first]) << row.what;
+            EXPECT_EQ(leftOut[i].why, expected[i].second) << row.what;
+        }
+        EXPECT_EQ(request.paths.size(), row.handed) << row.what;
+        EXPECT_EQ(request.startupId, "id-1") << row.what;
+        // What goes is a message the running program takes.
+        std::string message;
+        SHandover decoded;
+        ASSERT_TRUE(handoverMessage::encode(request, message)) << row.what;
+        ASSERT_TRUE(handoverMessage::decode(message, decoded)) << row.what;
+        EXPECT_EQ(decoded, request) << row.what;
+    }
+}
+
+// The start's line for a name it left out says which name and why, on one
+// line however the name is made.
+TEST(HandoverMessage, ALeftOutNameIsToldWithWhyOnOneLine)
+{
+    using handoverMessage::LeftOutWhy;
+    using handoverMessage::leftOutLine;
+    EXPECT_EQ(leftOutLine({"", LeftOutWhy::EMPTY}),
+              "skemio: an empty document name (\"\") names no file: it is left out of what goes to the Skemio already "
+              "running");
+    const std::string longLine = leftOutLine({"/" + std::string(5000, 'n') + "\xC3\xA9", LeftOutWhy::TOO_LONG});
+    EXPECT_EQ(longLine.find("skemio: the document name '/nnnn"), 0u);
+    EXPECT_NE(longLine.find("...' is longer than a file's name can be (4095 bytes at most)"), std::string::npos);
+    EXPECT_LT(longLine.size(), 300u) << "the name is cut, not printed whole";
+    const std::string full = leftOutLine({"/two\nlines.skmd", LeftOutWhy::MESSAGE_FULL});
+    EXPECT_EQ(full.find('\n'), std::string::npos);
+    EXPECT_NE(full.find("'/two?lines.skmd' does not fit after the others into the 1048576 bytes one start may hand "
+                        "over"),
+              std::string::npos);
+    // A long name is cut where a character begins: "\xC3\xA9" is not split.
+    const std::string cut = leftOutLine({"/" + std::string(57, 'a') + "\xC3\xA9\xC3\xA9", LeftOutWhy::TOO_LONG});
+    EXPECT_NE(cut.find("a\xC3\xA9...'"), std::string::npos);
 }

@@ -69,11 +69,15 @@ void checkCommandLine(const std::string& bytes)
         checkShownName(argument);
 
     handoverMessage::SHandover request;
-    if (!handoverMessage::fromCommandLine(arguments, folder, startupId, request))
+    std::vector<handoverMessage::SLeftOut> leftOut;
+    if (!handoverMessage::fromCommandLine(arguments, folder, startupId, request, leftOut))
         return;
+    for (const handoverMessage::SLeftOut& name : leftOut)
+        if (handoverMessage::leftOutLine(name).find('\n') != std::string::npos)
+            std::abort();
     std::string message;
     handoverMessage::SHandover decoded;
-    if (request.paths.size() != arguments.size() || !handoverMessage::encode(request, message) ||
+    if (request.paths.size() + leftOut.size() != arguments.size() || !handoverMessage::encode(request, message) ||
         !handoverMessage::decode(message, decoded) || !(decoded == request))
         std::abort();
 }
