@@ -196,11 +196,19 @@ SEditOutcome SelectTool::move(const SPointer& p)
     return outcome;
 }
 
-SEditOutcome SelectTool::release(const SPointer&)
+SEditOutcome SelectTool::release(const SPointer& p)
 {
     SEditOutcome outcome;
     WebDocumentTextNode* edited = site.GetEditedTextNode();
     const bool textSelecting = edited && edited->isMouseSelecting();
+    // A drag ends where the button goes up, whatever moves came before: the
+    // toolkit may hand over only the first of the moves that arrive together
+    // while it holds the pointer for the canvas, so the release's own point
+    // is the drag's last move.
+    if (state.isMovingOrResizing() && p.at != state.currentPoint) {
+        state.currentPoint = p.at;
+        updateDrag(p.shift);
+    }
     if (state.isDraggingLineEnd())
         finishLineEndDrag();
     if (state.isMovingOrResizing()) {

@@ -8,7 +8,8 @@
 // the selected line to drag. Moves with the button held resize or move the
 // dragging rectangles (with the aspect kept on corners, the 10 x 10 minimum,
 // snapping and the drop target), drag the text selection, or run the rubber
-// band; the release commits the gesture to the document in one undo step.
+// band; the release, taken as the drag's last move (the moves before it may
+// not all have come), commits the gesture to the document in one undo step.
 // A right click selects what it is on unless that is selected already; a
 // double click places the caret and selects a word of the edited text, or
 // offers another picture for a selected picture.

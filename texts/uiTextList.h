@@ -354,6 +354,11 @@ SKEMIO_TEXT(sPropertyValueRefusedPart1, L"The value '")
 SKEMIO_TEXT(sPropertyValueRefusedPart2, L"' is not one that ")
 SKEMIO_TEXT(sPropertyValueRefusedPart3, L" can take, so nothing was saved, exported, printed or closed. Type a "
                                         L"value it can take in Properties and try again.")
+// Added to it where a node's Size was typed smaller than the node takes: the
+// row's label stands between the parts, the smallest size ("width, height")
+// after them.
+SKEMIO_TEXT(sPropertySmallestSizePart1, L" The smallest ")
+SKEMIO_TEXT(sPropertySmallestSizePart2, L" it takes is ")
 // A name typed for a page or folder in the Diagrams tree that one beside it
 // already has, found as a command was to act: the name stands between the parts.
 SKEMIO_TEXT(sExplorerNameTakenPart1, L"The name '")

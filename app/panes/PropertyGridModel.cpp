@@ -1,5 +1,8 @@
 #include "app/panes/PropertyGridModel.h"
 
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/AttributeOptions.h"
@@ -95,21 +98,23 @@ bool isDigit(wchar_t c)
 }
 
 // Reads one number at text[at]: an optional sign, digits, and unless whole a
-// fraction and an exponent. False when there is none.
-bool readNumber(const stringw& text, kel::u32& at, bool whole)
+// fraction and an exponent. False when there is none; a "." needs a digit
+// before it, as the attribute would read ".5" as 5.
+bool readNumber(const stringw& text, kel::u32& at, bool whole, kel::f64& value)
 {
     const kel::u32 size = text.size();
+    const kel::u32 begin = at;
     if (at < size && (text[at] == L'-' || text[at] == L'+'))
         ++at;
     kel::u32 digits = 0;
     for (; at < size && isDigit(text[at]); ++at)
         ++digits;
-    if (!whole && at < size && text[at] == L'.') {
-        for (++at; at < size && isDigit(text[at]); ++at)
-            ++digits;
-    }
     if (digits == 0)
         return false;
+    if (!whole && at < size && text[at] == L'.') {
+        for (++at; at < size && isDigit(text[at]); ++at) {
+        }
+    }
     if (!whole && at < size && (text[at] == L'e' || text[at] == L'E')) {
         ++at;
         if (at < size && (text[at] == L'-' || text[at] == L'+'))
@@ -119,6 +124,11 @@ bool readNumber(const stringw& text, kel::u32& at, bool whole)
         while (at < size && isDigit(text[at]))
             ++at;
     }
+    // Only signs, digits, "." and "e" are read: they are ASCII.
+    std::string ascii;
+    for (kel::u32 i = begin; i < at; ++i)
+        ascii += static_cast<char>(text[i]);
+    value = std::strtod(ascii.c_str(), nullptr);
     return true;
 }
 
@@ -126,6 +136,68 @@ void skipSpaces(const stringw& text, kel::u32& at)
 {
     while (at < text.size() && (text[at] == L' ' || text[at] == L'\t'))
         ++at;
+}
+
+// The numbers of text typed into a row of several, as many as the row holds,
+// apart by commas or spaces; false when the text is not that.
+bool readTypedNumbers(const SPropertyRow& row, const stringw& text, std::vector<kel::f64>& numbers)
+{
+    numbers.clear();
+    kel::u32 at = 0;
+    for (kel::u32 n = 0; n < row.numbers; ++n) {
+        const kel::u32 end = at;
+        skipSpaces(text, at);
+        if (n > 0 && at < text.size() && text[at] == L',') {
+            ++at;
+            skipSpaces(text, at);
+        }
+        // Numbers stand apart: "1-2" is no pair.
+        if (n > 0 && at == end)
+            return false;
+        kel::f64 value = 0.0;
+        if (!readNumber(text, at, row.wholeNumbers, value))
+            return false;
+        numbers.push_back(value);
+    }
+    skipSpaces(text, at);
+    return at == text.size();
+}
+
+// Every number is one the attribute stores as typed.
+bool storedAsTyped(const SPropertyRow& row, const std::vector<kel::f64>& numbers)
+{
+    const kel::f64 largest = row.wholeNumbers ? PropertyGridModel::kLargestWholeNumber : FLT_MAX;
+    for (kel::f64 value : numbers)
+        if (!(std::fabs(value) <= largest))
+            return false;
+    return true;
+}
+
+// A node's Size typed smaller than the node takes.
+bool belowMinimumSize(const SPropertyRow& row, const std::vector<kel::f64>& numbers)
+{
+    return row.nodeSize && numbers.size() == 2 &&
+           (numbers[0] < row.minimumSize.width || numbers[1] < row.minimumSize.height);
+}
+
+// A node's Size row learns the smallest size the node takes; its other rows
+// follow its attributes from the second row on.
+void markMinimumSize(WebHierarchicalElement* target, IAttributes* attributes, std::vector<SPropertyRow>& rows)
+{
+    if (!target->isType(ETI_NODE))
+        return;
+    auto* node = static_cast<WebDocumentNode*>(target);
+    if (!node->hasPositionAndSize())
+        return;
+    const kel::s32 count = static_cast<kel::s32>(attributes->getAttributeCount());
+    for (kel::s32 i = 0; i < count && static_cast<std::size_t>(i) + 1 < rows.size(); ++i) {
+        const char* name = attributes->getAttributeName(i);
+        if (name && std::strcmp(name, "Size") == 0 && attributes->getAttributeTypeAt(i) == kel::io::EAT_POSITION2D) {
+            SPropertyRow& row = rows[static_cast<std::size_t>(i) + 1];
+            row.nodeSize = true;
+            row.minimumSize = node->getMinimumSize();
+        }
+    }
 }
 
 SPropertyRow makeAttributeRow(IAttributes* attributes, kel::s32 index)
@@ -268,7 +340,9 @@ std::vector<SPropertyRow> PropertyGridModel::buildRows() const
     if (!target)
         return rows;
     rows.push_back(makeTypeRow(target));
-    appendAttributeRows(windowFormOf(target).get(), rows);
+    AttributesRef attributes = windowFormOf(target);
+    appendAttributeRows(attributes.get(), rows);
+    markMinimumSize(target, attributes.get(), rows);
     return rows;
 }
 
@@ -501,22 +575,8 @@ bool PropertyGridModel::takesTypedText(const SPropertyRow& row, const stringw& t
 {
     if (row.kind != PropertyRowKind::Text || row.numbers == 0)
         return true;
-    kel::u32 at = 0;
-    for (kel::u32 n = 0; n < row.numbers; ++n) {
-        const kel::u32 end = at;
-        skipSpaces(text, at);
-        if (n > 0 && at < text.size() && text[at] == L',') {
-            ++at;
-            skipSpaces(text, at);
-        }
-        // Numbers stand apart: "1-2" is no pair.
-        if (n > 0 && at == end)
-            return false;
-        if (!readNumber(text, at, row.wholeNumbers))
-            return false;
-    }
-    skipSpaces(text, at);
-    return at == text.size();
+    std::vector<kel::f64> numbers;
+    return readTypedNumbers(row, text, numbers) && storedAsTyped(row, numbers) && !belowMinimumSize(row, numbers);
 }
 
 stringw PropertyGridModel::refusedValueMessage(const stringw& label, const stringw& typed)
@@ -529,5 +589,21 @@ stringw PropertyGridModel::refusedValueMessage(const stringw& label, const strin
     message += sPropertyValueRefusedPart2;
     message += label;
     message += sPropertyValueRefusedPart3;
+    return message;
+}
+
+stringw PropertyGridModel::refusedValueMessage(const SPropertyRow& row, const stringw& typed)
+{
+    stringw message = refusedValueMessage(row.label, typed);
+    std::vector<kel::f64> numbers;
+    if (row.kind != PropertyRowKind::Text || !readTypedNumbers(row, typed, numbers) || !belowMinimumSize(row, numbers))
+        return message;
+    message += sPropertySmallestSizePart1;
+    message += row.label;
+    message += sPropertySmallestSizePart2;
+    message += stringw(row.minimumSize.width);
+    message += L", ";
+    message += stringw(row.minimumSize.height);
+    message += L".";
     return message;
 }

@@ -22,6 +22,7 @@
 
 #include "core/RefPtr.h"
 #include "core/SColor.h"
+#include "core/dimension2d.h"
 #include "core/dynarray.h"
 #include "core/kelString.h"
 #include "core/kelTypes.h"
@@ -64,6 +65,10 @@ struct SPropertyRow {
     // vector): how many, and whether they are whole. 0 for any other row.
     kel::u32 numbers = 0;
     bool wholeNumbers = false;
+    // A node's Size row: the smallest width and height the node takes. The
+    // whole numbers of every other row may be negative.
+    bool nodeSize = false;
+    kel::core::dimension2d<kel::s32> minimumSize{0, 0};
     kel::video::SColor colour{0xFF000000}; // Color
     kel::core::dynarray<kel::core::stringw> choices; // Enum
 };
@@ -136,14 +141,26 @@ public:
     static bool isFileAttribute(const char* name);
     // Whether text typed into row is one the row takes as it stands: for a
     // row of several numbers, exactly that many numbers (whole ones where
-    // they are whole), apart by commas or spaces. The attribute itself reads
-    // such a text leniently (skipping what is not a number, zero for what is
-    // missing), as files and the clipboard need; a typed text must say what
-    // it means. True for every other row.
+    // they are whole), apart by commas or spaces, each one the attribute
+    // stores as typed: a digit before any "."; a whole number within
+    // kLargestWholeNumber, a fraction within the range of a float; a node's
+    // Size no smaller than its minimum. The attribute itself reads such a
+    // text leniently (skipping what is not a number, zero for what is
+    // missing, the nearest it holds for what is beyond), as files and the
+    // clipboard need; a typed text must say what it means. True for every
+    // other row.
     static bool takesTypedText(const SPropertyRow& row, const kel::core::stringw& text);
     // What the user is told of text typed into the row labelled label that
     // the row cannot take; a long text is shown by its beginning.
     static kel::core::stringw refusedValueMessage(const kel::core::stringw& label, const kel::core::stringw& typed);
+    // The same for row, and where a node's Size is typed smaller than the
+    // node takes, the smallest it takes as "width, height".
+    static kel::core::stringw refusedValueMessage(const SPropertyRow& row, const kel::core::stringw& typed);
+
+    // The largest whole number a row takes, either sign: the attribute reads
+    // every number through a float, which holds each whole number up to this
+    // one exactly and rounds those beyond.
+    static constexpr kel::s32 kLargestWholeNumber = 1 << 24;
 
     // How long two colour picks may lie apart and still undo as one step.
     static constexpr kel::s32 kMergeMilliseconds = 1000;

@@ -123,6 +123,11 @@ TEST_F(PropertyGridModelTest, RowsOfAShapeALineAndAPage)
     EXPECT_EQ(wide(rows[0].text), L"Shape");
     EXPECT_EQ(wide(rowOf("Text").text), L"Hello");
     EXPECT_EQ(rowOf("ShapeType").choices.size(), 5u);
+    // Its Size row knows the smallest size the shape takes; Position has no
+    // smallest.
+    EXPECT_TRUE(rowOf("Size").nodeSize);
+    EXPECT_EQ(rowOf("Size").minimumSize, shape->getMinimumSize());
+    EXPECT_FALSE(rowOf("Position").nodeSize);
 
     WebDocumentLineNode* line = make<WebDocumentLineNode>(ETI_LINE);
     line->setWidth(3, nullptr);
@@ -434,8 +439,9 @@ TEST_F(PropertyGridModelTest, EveryRowLabelCoversTheRowsOfEveryKind)
 }
 
 // A row of several numbers takes a typed text only when it is its numbers,
-// apart by commas or spaces, whole where the attribute's are; a plain text
-// row takes anything. The attribute itself still reads any text leniently.
+// apart by commas or spaces, whole where the attribute's are, each stored as
+// typed, a node's Size no smaller than the node takes; a plain text row takes
+// anything. The attribute itself still reads any text leniently.
 TEST_F(PropertyGridModelTest, ARowOfSeveralNumbersTakesOnlyItsNumbers)
 {
     PropertyGridModel::AttributesRef set = PropertyGridModel::AttributesRef::adopt(kel::io::createAttributes());
@@ -450,6 +456,9 @@ TEST_F(PropertyGridModelTest, ARowOfSeveralNumbersTakesOnlyItsNumbers)
     const SPropertyRow& area = rows[1];
     const SPropertyRow& offset = rows[2];
     const SPropertyRow& caption = rows[3];
+    SPropertyRow nodeSize = size;
+    nodeSize.nodeSize = true;
+    nodeSize.minimumSize = kel::core::dimension2d<kel::s32>(5, 5);
     EXPECT_EQ(size.numbers, 2u);
     EXPECT_EQ(area.numbers, 4u);
     EXPECT_EQ(offset.numbers, 3u);
@@ -467,11 +476,32 @@ TEST_F(PropertyGridModelTest, ARowOfSeveralNumbersTakesOnlyItsNumbers)
         {size, L"120, 60, 5", false}, {size, L"120x60", false},   {size, L"1-2", false},
         {size, L"1.5, 2", false},     {size, L"12a, 60", false},  {size, L"120,, 60", false},
         {area, L"1, 2, 3, 4", true},  {area, L"1, 2, 3", false},  {offset, L"1.5, 0, -2e1", true},
-        {offset, L".5, 1., 2", true}, {offset, L"1, 2, x", false}, {caption, L"abc", true},
+        {offset, L"0.5, 1., 2", true}, {offset, L"1, 2, x", false}, {caption, L"abc", true},
         {caption, L"", true},
+        // What the attribute would store otherwise: ".5" as 5, a whole number
+        // beyond what a float holds exactly as another, a float's overflow as
+        // its largest.
+        {offset, L".5, 1, 2", false}, {offset, L"1, -.5, 2", false}, {offset, L"1e39, 0, 0", false},
+        {size, L"99999999999, 60", false}, {size, L"16777217, 60", false}, {size, L"16777216, -16777216", true},
+        // A node's Size from its minimum on; its Position and other rows of
+        // whole numbers take negative ones.
+        {nodeSize, L"0 0", false}, {nodeSize, L"-5, -5", false}, {nodeSize, L"-3, 4", false},
+        {nodeSize, L"5, 4", false}, {nodeSize, L"5, 5", true}, {nodeSize, L"120, 60", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PropertyGridModel::takesTypedText(c.row, c.typed), c.taken) << wide(c.row.label) << ": " << c.typed;
+    // What the rule takes, the attribute stores as typed.
+    set->setStringWAt(0, L"16777216, -16777216");
+    EXPECT_EQ(set->getPositionAt(0), kel::core::position2d<kel::s32>(16777216, -16777216));
+    set->setStringWAt(2, L"0.5, 1., -2e1");
+    EXPECT_EQ(set->getVector3dAt(2), kel::core::vector3d<kel::f32>(0.5f, 1.0f, -20.0f));
+    // A Size too small is told with the smallest the node takes; a text that
+    // is no size at all is not.
+    const std::wstring tooSmall = wide(PropertyGridModel::refusedValueMessage(nodeSize, L"-5, -5"));
+    EXPECT_NE(tooSmall.find(L"'-5, -5'"), std::wstring::npos) << tooSmall;
+    EXPECT_NE(tooSmall.find(L"5, 5."), std::wstring::npos) << tooSmall;
+    EXPECT_EQ(wide(PropertyGridModel::refusedValueMessage(nodeSize, L"abc")),
+              wide(PropertyGridModel::refusedValueMessage(nodeSize.label, L"abc")));
     // The attribute's own reading, as files and the clipboard need it.
     set->setStringWAt(0, L"abc");
     EXPECT_EQ(set->getPositionAt(0), kel::core::position2d<kel::s32>(0, 0));

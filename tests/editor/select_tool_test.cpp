@@ -134,6 +134,43 @@ TEST_F(SelectToolTest, EachGestureIsOneUndoStepAndAClickRecordsNothing)
     EXPECT_EQ(*box->getChildren().begin(), inner1) << "the child kept its place among its siblings";
 }
 
+// The moves a drag is sent may stop short of where the button goes up (the
+// toolkit may hand over only the first of a burst): the release's own point
+// ends the move or resize, in one step that undo takes back exactly.
+TEST_F(SelectToolTest, ADragEndsWhereTheButtonIsReleasedWhateverMovesCame)
+{
+    struct Case {
+        const char* name;
+        EditorHandle handle; // None: the node itself is pressed
+        std::vector<point> moves;
+        point offset; // of the release from the press
+        bool shift;
+        Placement expected;
+    };
+    const Case cases[] = {
+        {"a move, one move seen", EditorHandle::None, {{35, 30}}, {100, 100}, false, {page, 200, 200, 100, 50}},
+        {"a move, no move seen", EditorHandle::None, {}, {-40, 20}, false, {page, 60, 120, 100, 50}},
+        {"a resize", EditorHandle::BottomRight, {{5, 5}}, {40, 30}, false, {page, 100, 100, 140, 80}},
+        {"a resize keeping the aspect", EditorHandle::BottomRight, {{5, 5}}, {95, 0}, true, {page, 100, 100, 200, 100}},
+    };
+    for (const Case& c : cases) {
+        WebDocumentNode* n = node(100, 100, 100, 50);
+        select(n);
+        layout();
+        const point press = c.handle == EditorHandle::None ? point(120, 120) : centreOf(state, c.handle);
+        EXPECT_TRUE(keepsUndoContract(undo, [&] { return placement(n); }, [&](UndoManager*) {
+            SelectTool gesture(context());
+            gesture.press(SPointer{press, c.shift});
+            for (const point& move : c.moves)
+                gesture.move(SPointer{press + move, c.shift});
+            gesture.release(SPointer{press + c.offset, c.shift});
+        })) << c.name;
+        EXPECT_EQ(placement(n), c.expected) << c.name;
+        n->removeFromParent(nullptr);
+        host.selection.Clear();
+    }
+}
+
 TEST_F(SelectToolTest, AttachedLinesMoveOnceWithTheirNode)
 {
     WebDocumentNode* n = node(100, 100, 40, 40);

@@ -450,8 +450,13 @@ void PropertyWindow::TellRefused(wxPGProperty* row, const wxString& typed)
 {
     tellingRefusal = true;
     refusalToTell = false;
-    getUserPrompt().tell(PropertyGridModel::refusedValueMessage(toKelString(row->GetLabel()), toKelString(typed)),
-                         sAppTitleShort, PromptMessageKind::Error);
+    const int index = IndexOfProperty(row);
+    const bool shown = index >= 0 && static_cast<std::size_t>(index) + 1 < shownRows.size();
+    // The shown row knows what its attribute takes, a node's smallest size among it.
+    const kel::core::stringw message =
+        shown ? PropertyGridModel::refusedValueMessage(shownRows[static_cast<std::size_t>(index) + 1], toKelString(typed))
+              : PropertyGridModel::refusedValueMessage(toKelString(row->GetLabel()), toKelString(typed));
+    getUserPrompt().tell(message, sAppTitleShort, PromptMessageKind::Error);
     tellingRefusal = false;
     // The box gave the keyboard to the main window: it goes back to the
     // field, where the value is to be typed again.

@@ -1121,6 +1121,45 @@ TEST_F(KeyRoutingInputTest, ARefusedValueIsToldByEveryCommandThatMeetsIt)
     }
 }
 
+// A Size smaller than the shape takes ("-5, -5", "0 0") and Return: told
+// like letters, naming the row, the text and the smallest size the shape
+// takes; the shape keeps its size, no step is made, the field keeps the text.
+TEST_F(KeyRoutingInputTest, ASizeSmallerThanTheShapeTakesIsToldAndTheShapeKept)
+{
+    frame->OpenPage(page, true);
+    frame->SetSelectedElement(shape, true, true);
+    settle();
+    const kel::core::dimension2d<kel::s32> size = shape->getSize();
+    const kel::core::dimension2d<kel::s32> smallest = shape->getMinimumSize();
+    const std::wstring smallestText =
+        std::to_wstring(smallest.width) + L", " + std::to_wstring(smallest.height);
+    for (const char* typed : {"-5, -5", "0 0"}) {
+        SCOPED_TRACE(typed);
+        typeInto("Size", typed);
+        auto* field = dynamic_cast<wxTextCtrl*>(grid()->GetEditorControl());
+        ASSERT_NE(field, nullptr);
+        const kel::u32 steps = undoSteps();
+        prompt.forget();
+        prompt.acknowledgeMessage().whileAsked([this] { takeTheKeyboardAsABoxDoes(); });
+        input.key(WXK_RETURN);
+        ASSERT_TRUE(dialog_test::pumpUntil([this] { return prompt.pending() == 0; })) << "Return said nothing";
+        settle();
+        ASSERT_EQ(prompt.askedKinds(), std::vector<ScriptedPrompt::Kind>{ScriptedPrompt::Kind::Message});
+        const std::wstring told = prompt.asked()[0].message;
+        EXPECT_NE(told.find(L"'" + wxString(typed).ToStdWstring() + L"'"), std::wstring::npos) << told;
+        EXPECT_NE(told.find(toWxString(PropertyGridModel::propertyLabel("Size")).ToStdWstring()), std::wstring::npos)
+            << told;
+        EXPECT_NE(told.find(smallestText), std::wstring::npos) << told;
+        EXPECT_EQ(shape->getSize(), size);
+        EXPECT_EQ(undoSteps(), steps);
+        EXPECT_EQ(field->GetValue(), typed);
+        prompt.forget();
+        input.key(WXK_ESCAPE);
+        settle();
+        EXPECT_EQ(shape->getSize(), size);
+    }
+}
+
 // A page's name typed in the Diagrams tree and not entered with Return is
 // entered by Ctrl+S before Save writes: one undo step, as Return gives, the
 // file holds the name and the title shows the document saved.
