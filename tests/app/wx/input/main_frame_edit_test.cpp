@@ -28,7 +28,6 @@
 #include "editor/CommandIds.h"
 #include "editor/wx/WebDocumentEditor.h"
 #include "editor/wx/WebDocumentView.h"
-#include "nodes/NativeTextInput.h"
 #include "nodes/WebDocumentImageNode.h"
 #include "nodes/WebDocumentLineNode.h"
 #include "nodes/WebDocumentShapeNode.h"
@@ -41,6 +40,7 @@
 #include "tests/support/DocumentFiles.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/HostileClipboardOwner.h"
+#include "tests/support/ScopedNativeTextInput.h"
 #include "shown_pixel.h"
 #include "tests/support/ShownProgressDialog.h"
 #include "tests/support/WindowDriving.h"
@@ -49,6 +49,7 @@
 #include <gtk/gtk.h>
 #include <gdk/gdkx.h>
 #include <X11/extensions/XTest.h>
+#include "tests/support/NoKeyRepeat.h"
 #include "tests/support/PopupMenuKeys.h"
 
 namespace {
@@ -562,19 +563,14 @@ TEST_F(MainFrameEditTest, UndoAndRedoActInTheirPlaceAmongKeysSentAtOnce)
     const std::string path = folders.document("burst.skmd");
     prompt.chooseFileToSave(widePath(path).c_str());
     ASSERT_TRUE(frame->SaveDocumentAs());
-    // The clock and the text input as they were, however the test ends.
-    struct Restore {
-        bool native = useNativeTextInput;
-        ~Restore()
-        {
-            FakeClock::uninstall();
-            useNativeTextInput = native;
-        }
-    } restore;
-    FakeClock::install(100000);
+    // The clock as it was, however the test ends.
+    struct StillClock {
+        StillClock() { FakeClock::install(100000); }
+        ~StillClock() { FakeClock::uninstall(); }
+    } still;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        useNativeTextInput = c.nativeControl;
+        const ScopedNativeTextInput native(c.nativeControl);
         WebDocumentEditor* canvas = nullptr;
         WebDocumentTextNode* text = editedTextCaretAtEnd(L"HELLO", &canvas);
         ASSERT_EQ(canvas->GetEditedTextNode(), text);
@@ -1462,40 +1458,6 @@ TEST_F(MainFrameEditTest, KeysTypedWhileThePasteShowsItsProgressActAfterIt)
     EXPECT_TRUE(shown.told.empty());
 }
 
-namespace {
-
-// The display's key repeat, off while it lives: a key held down across a
-// paste's end is one press however long the paste takes.
-class NoKeyRepeat {
-public:
-    NoKeyRepeat() : display(XOpenDisplay(nullptr))
-    {
-        if (display)
-            set(AutoRepeatModeOff);
-    }
-    ~NoKeyRepeat()
-    {
-        if (!display)
-            return;
-        set(AutoRepeatModeDefault);
-        XCloseDisplay(display);
-    }
-    NoKeyRepeat(const NoKeyRepeat&) = delete;
-    NoKeyRepeat& operator=(const NoKeyRepeat&) = delete;
-
-private:
-    void set(int mode)
-    {
-        XKeyboardControl control{};
-        control.auto_repeat_mode = mode;
-        XChangeKeyboardControl(display, KBAutoRepeatMode, &control);
-        XSync(display, False);
-    }
-
-    Display* display;
-};
-
-} // namespace
 
 // A key pressed while another program's paste waits and let go once it is
 // done comes back pressed, and its release acts as it comes: the letter is
