@@ -34,11 +34,11 @@
 // last look as it ends, after that note), and one of the others without its
 // release. After a paste that failed or was cancelled, the presses of a paste
 // key made meanwhile are dropped, with their releases: they would ask the
-// same program again; after one that succeeded they paste again. At most maxHeld events are kept (consecutive moves count
-// as one, and of the moves and crossings with no button down only the last of
-// each kind is kept: only where the pointer ends up matters, so they never
-// fill the bound); the input past that is dropped, whole, and droppedInput()
-// tells it.
+// same program again; after one that succeeded they paste again. At most
+// maxHeld events are kept (consecutive moves count as one, and of the moves
+// and crossings with no button down only the last of each kind is kept: only
+// where the pointer ends up matters, so they never fill the bound); the input
+// past that is dropped, whole, and droppedInput() tells it.
 //
 // The hold works through the toolkit's own yields: while it lives, the active
 // event loop is one of its own, whose yield sorts each event as above. What a

@@ -584,9 +584,8 @@ TEST_F(MainFrameEditTest, UndoAndRedoActInTheirPlaceAmongKeysSentAtOnce)
         // All sent before the program handles any of them.
         wxUIActionSimulator sim;
         c.burst(sim);
-        dialog_test::pumpUntil([&] {
-            return std::wstring(text->getText().c_str()) == c.after && (!c.saved || !frame->IsModified());
-        });
+        dialog_test::pumpUntil(
+            [&] { return std::wstring(text->getText().c_str()) == c.after && (!c.saved || !frame->IsModified()); });
         EXPECT_EQ(std::wstring(text->getText().c_str()), c.after);
         if (c.saved) {
             EXPECT_FALSE(frame->IsModified()) << "Ctrl+S saved after the undo";
@@ -1457,7 +1456,6 @@ TEST_F(MainFrameEditTest, KeysTypedWhileThePasteShowsItsProgressActAfterIt)
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path(path)));
     EXPECT_TRUE(shown.told.empty());
 }
-
 
 // A key pressed while another program's paste waits and let go once it is
 // done comes back pressed, and its release acts as it comes: the letter is
