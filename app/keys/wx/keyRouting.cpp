@@ -85,11 +85,11 @@ void runCommandAfter(wxWindow& frame, int id)
 }
 
 // The Edit menu's Undo or Redo, at once: a key typed after it acts on what
-// it left, as after Undo chosen from the menu. Posted, it came after every
-// key already on its way (a burst faster than the program handles it, the
-// keys a paste kept and gives back): a letter typed after Ctrl+Z went in
-// before the undo and was undone with it, a Ctrl+S after it saved the state
-// before it. Running inside the key's own event is safe: the key goes no
+// it left, as after Undo chosen from the menu. Posted, it would come after
+// every key already on its way (a burst faster than the program handles it,
+// the keys a paste kept and gives back): a letter typed after Ctrl+Z would go
+// in before the undo and be undone with it, a Ctrl+S after it would save the
+// state before it. Running inside the key's own event is safe: the key goes no
 // further once the char hook took it, a control the step takes away is
 // destroyed once its own handler is done (the in-place text control, the
 // property grid's editor), the trees rebuild as after a menu command, and
