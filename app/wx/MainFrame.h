@@ -213,8 +213,10 @@ public:
     void OnUpdateUI(wxUpdateUIEvent& event);
     // Undo and Redo of the Edit menu and the toolbar: one step of the history;
     // the undo manager's callbacks show the step's page.
+    // Both first write what the in-place text control holds into its node.
     void OnUndo(wxCommandEvent& event);
     void OnRedo(wxCommandEvent& event);
+    void WriteTypedTextOfTheCanvas();
 
     // Command handlers.
     void OnExportImage(wxCommandEvent& event);

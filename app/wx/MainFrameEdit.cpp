@@ -134,6 +134,8 @@ bool MainFrame::PasteFromClipboard()
     const bool pasted = PasteReceived(focus, hold);
     hold.pasteEnded(pasted);
     note.finish();
+    // The hold goes after the note: its last look, as it gives back, finds
+    // a key let go while the note was up, whose release the note's box took.
     return pasted;
 }
 

@@ -162,6 +162,11 @@ public:
     // Makes a text node the node in edit mode; anything else (or null) ends
     // editing. One counted reference is held on the edited node.
     void SetEditedTextNode(WebHierarchicalElement* node);
+    // What was typed into the in-place text control and is not in the node
+    // yet (the control's change only asks for it), written into the node now:
+    // a command that acts on the history or the node right after a key must
+    // find the key's change there.
+    void WriteTypedText() { SyncNativeText(); }
     // Handles placed again and edit mode taken from the selection: a table
     // cell is edited, another selection than the edited node ends editing.
     void RefreshTextEditState();

@@ -84,6 +84,25 @@ void runCommandAfter(wxWindow& frame, int id)
     });
 }
 
+// The Edit menu's Undo or Redo, at once: a key typed after it acts on what
+// it left, as after Undo chosen from the menu. Posted, it would come after
+// every key already on its way (a burst faster than the program handles it,
+// the keys a paste kept and gives back): a letter typed after Ctrl+Z would go
+// in before the undo and be undone with it, a Ctrl+S after it would save the
+// state before it. Running inside the key's own event is safe: the key goes no
+// further once the char hook took it, a control the step takes away is
+// destroyed once its own handler is done (the in-place text control, the
+// property grid's editor), the trees rebuild as after a menu command, and
+// the command first writes what the in-place text control still holds.
+void runHistoryCommand(wxWindow& frame, int id)
+{
+    if (frame.IsBeingDeleted())
+        return;
+    wxCommandEvent command(wxEVT_MENU, id);
+    command.SetEventObject(&frame);
+    frame.GetEventHandler()->ProcessEvent(command);
+}
+
 // A field's own undo or redo, where it has one.
 void undoInField(wxWindow* focus, bool redo)
 {
@@ -362,10 +381,10 @@ void onCharHook(wxWindow& frame, const LayoutShortcuts& shortcuts, wxKeyEvent& e
         event.Skip();
         return;
     case KeyRoute::DOCUMENT_UNDO:
-        runCommandAfter(frame, ID_EDIT_UNDO);
+        runHistoryCommand(frame, ID_EDIT_UNDO);
         return;
     case KeyRoute::DOCUMENT_REDO:
-        runCommandAfter(frame, ID_EDIT_REDO);
+        runHistoryCommand(frame, ID_EDIT_REDO);
         return;
     case KeyRoute::FIELD_UNDO:
         undoInField(focus, false);

@@ -32,7 +32,10 @@ struct SPressMark {
     bool operator<(const SPressMark& other) const { return std::tie(of, code) < std::tie(other.of, other.code); }
 };
 
-// Where an event stands among presses and releases.
+// Where an event stands among presses and releases. A move is made while a
+// press lasts and goes with it: a pointer move, a touch's update, and the
+// double and triple click the toolkit adds after a button's second and third
+// press (the press itself comes first, with the same mark).
 struct SEdge {
     enum class Is { OTHER, PRESS, RELEASE, MOVE };
     Is is = Is::OTHER;
@@ -163,9 +166,10 @@ SEdge edgeOf(const GdkEvent* event)
     case GDK_KEY_RELEASE:
         return {Is::RELEASE, {Of::KEY, event->key.hardware_keycode}};
     case GDK_BUTTON_PRESS:
+        return {Is::PRESS, {Of::BUTTON, event->button.button}};
     case GDK_2BUTTON_PRESS:
     case GDK_3BUTTON_PRESS:
-        return {Is::PRESS, {Of::BUTTON, event->button.button}};
+        return {Is::MOVE, {Of::BUTTON, event->button.button}};
     case GDK_BUTTON_RELEASE:
         return {Is::RELEASE, {Of::BUTTON, event->button.button}};
     case GDK_PAD_BUTTON_PRESS:
@@ -467,18 +471,19 @@ void PasteInputHold::Held::keep(GdkEvent* copy)
 
 namespace {
 
-// Whether the key or button of a press is up at the server now; false for
-// what the server's state does not tell (a tablet's pad, a touch, buttons
-// past the fifth): those come back only with their release.
-bool upAtTheServer(const SPressMark& mark, const char keys[32], unsigned buttons)
+// Whether the server's state tells that the key or button of a press is
+// still down. It tells the keys and the first five buttons alone; a press of
+// anything else (a tablet's pad, a touch, a button past the fifth) counts as
+// let go, so it comes back only with a release the hold saw.
+bool downAtTheServer(const SPressMark& mark, const char keys[32], unsigned buttons)
 {
     switch (mark.of) {
     case SPressMark::Of::KEY:
-        return mark.code < 256 && (keys[mark.code / 8] & (1 << (mark.code % 8))) == 0;
+        return mark.code < 256 && (keys[mark.code / 8] & (1 << (mark.code % 8))) != 0;
     case SPressMark::Of::BUTTON:
-        return buttonMask(mark.code) != 0 && (buttons & buttonMask(mark.code)) == 0;
+        return (buttons & buttonMask(mark.code)) != 0;
     default:
-        return true;
+        return false;
     }
 }
 
@@ -505,7 +510,7 @@ void PasteInputHold::Held::dropPressesReleasedElsewhere(std::vector<GdkEvent*>* 
     XQueryPointer(x, DefaultRootWindow(x), &root, &child, &rootX, &rootY, &winX, &winY, &buttons);
     std::vector<SPressMark> up;
     for (const auto& [mark, at] : open)
-        if (upAtTheServer(mark, keys, buttons))
+        if (!downAtTheServer(mark, keys, buttons))
             up.push_back(mark);
     if (up.empty())
         return;
@@ -531,13 +536,39 @@ void PasteInputHold::Held::dropPressesReleasedElsewhere(std::vector<GdkEvent*>* 
     }
 }
 
-void PasteInputHold::Held::putBackLater()
+namespace {
+
+// Puts events at the end of the toolkit's queue, in order, and frees them.
+void putBack(GdkDisplay* display, const std::vector<GdkEvent*>& events)
 {
-    for (GdkEvent* event : later) {
+    for (GdkEvent* event : events) {
         gdk_display_put_event(display, event);
         gdk_event_free(event);
     }
+}
+
+// Takes every event out of the toolkit's queue, in order, and what the
+// display sent since.
+std::vector<GdkEvent*> takeQueued(GdkDisplay* display)
+{
+    std::vector<GdkEvent*> events;
+    while (GdkEvent* event = gdk_display_get_event(display))
+        events.push_back(event);
+    return events;
+}
+
+} // namespace
+
+void PasteInputHold::Held::putBackLater()
+{
+    if (later.empty())
+        return;
+    // A yield that ended at its bound left events in the queue, which came
+    // after those it put aside: they go behind them.
+    const std::vector<GdkEvent*> queued = takeQueued(display);
+    putBack(display, later);
     later.clear();
+    putBack(display, queued);
 }
 
 std::vector<GdkEvent*> PasteInputHold::Held::whole()
@@ -609,24 +640,11 @@ void PasteInputHold::Held::giveBack()
     // wait) goes behind what was kept.
     std::vector<GdkEvent*> newer;
     dropPressesReleasedElsewhere(&newer);
-    std::vector<GdkEvent*> events = whole();
-    while (GdkEvent* event = gdk_display_get_event(display))
+    const std::vector<GdkEvent*> events = whole();
+    for (GdkEvent* event : takeQueued(display))
         newer.push_back(event);
-    if (events.empty()) {
-        for (GdkEvent* event : newer) {
-            gdk_display_put_event(display, event);
-            gdk_event_free(event);
-        }
-        return;
-    }
-    for (GdkEvent* event : events) {
-        gdk_display_put_event(display, event);
-        gdk_event_free(event);
-    }
-    for (GdkEvent* event : newer) {
-        gdk_display_put_event(display, event);
-        gdk_event_free(event);
-    }
+    putBack(display, events);
+    putBack(display, newer);
 }
 
 PasteInputHold::PasteInputHold(PasteKeyTest isPasteKey, std::size_t maxHeld)

@@ -23,21 +23,27 @@
 // is given the keyboard again when the paste's windows left it without.
 //
 // What is given back is whole: a press (key, button or touch) comes back with
-// its release, or still down: a key or button held as the paste ends comes
-// back pressed, and its release acts as it comes, to the same window, after
-// it. A press whose release went elsewhere (let go while a message box had the
-// input) would never end: it is dropped, with the moves made with that button
-// down, and droppedInput() tells it. After a paste that failed or was
-// cancelled, the presses of a paste key made meanwhile are dropped, with their
-// releases: they would ask the same program again; after one that succeeded
-// they paste again. At most maxHeld events are kept (consecutive moves count
-// as one, and of the moves and crossings with no button down only the last of
-// each kind is kept: only where the pointer ends up matters, so they never
-// fill the bound); the input past that is dropped, whole, and droppedInput()
-// tells it.
+// its release, or still down: a key or one of the pointer's first five
+// buttons held as the paste ends comes back pressed, and its release acts as
+// it comes, to the same window, after it; the server's state tells those.
+// A press of anything else (a tablet pad's button, a touch, a button past the
+// fifth) comes back only with its release. A press that would never end is
+// dropped, with the moves made with that button down, and droppedInput()
+// tells it: one whose release went elsewhere (let go while a message box had
+// the input, the note that input was dropped included: the hold takes its
+// last look as it ends, after that note), and one of the others without its
+// release. After a paste that failed or was cancelled, the presses of a paste
+// key made meanwhile are dropped, with their releases: they would ask the
+// same program again; after one that succeeded they paste again. At most
+// maxHeld events are kept (consecutive moves count as one, and of the moves
+// and crossings with no button down only the last of each kind is kept: only
+// where the pointer ends up matters, so they never fill the bound); the input
+// past that is dropped, whole, and droppedInput() tells it.
 //
 // The hold works through the toolkit's own yields: while it lives, the active
-// event loop is one of its own, whose yield sorts each event as above. Any
+// event loop is one of its own, whose yield sorts each event as above. What a
+// yield leaves for later (the events of kinds it does not handle) goes back
+// into the toolkit's queue ahead of what is still queued as it ends. Any
 // wait inside the paste (the receive's, its progress's, a clipboard request of
 // the toolkit's) yields through it; a modal box the paste opens (its message)
 // runs a loop of its own, which takes the keys meant for the box. Made on a

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +40,7 @@
 #include "tests/support/DocumentFiles.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/HostileClipboardOwner.h"
+#include "tests/support/ScopedNativeTextInput.h"
 #include "shown_pixel.h"
 #include "tests/support/ShownProgressDialog.h"
 #include "tests/support/WindowDriving.h"
@@ -47,6 +49,7 @@
 #include <gtk/gtk.h>
 #include <gdk/gdkx.h>
 #include <X11/extensions/XTest.h>
+#include "tests/support/NoKeyRepeat.h"
 #include "tests/support/PopupMenuKeys.h"
 
 namespace {
@@ -74,24 +77,39 @@ void putOnClipboard(wxDataObject* data)
     ASSERT_TRUE(wxTheClipboard->SetData(data));
 }
 
-// The text of the first text node on the first page of the document file at
-// path; "<none>" when there is none.
-std::wstring savedTextOfTheFirstText(const std::string& path)
+// The texts of the text nodes on the first page of the document file at path,
+// in page order.
+std::vector<std::wstring> savedTexts(const std::string& path)
 {
     WebDocument* saved = new WebDocument();
-    std::wstring text = L"<none>";
+    std::vector<std::wstring> texts;
     if (saved->loadFromFile(path.c_str()) == DOCUMENT_LOAD_OK && !saved->getChildren().empty())
         for (WebHierarchicalElement* child : (*saved->getChildren().begin())->getChildren())
             if (child->isType(ETI_TEXT)) {
                 // Its runs as stored: a text read from a file counts its length at layout.
-                text.clear();
+                std::wstring text;
                 for (WebHierarchicalElement* run : child->getChildren())
                     if (run->isType(ETI_TEXT_SPAN))
                         text += static_cast<WebTextSpan*>(run)->getText().c_str();
-                break;
+                texts.push_back(text);
             }
     saved->drop();
-    return text;
+    return texts;
+}
+
+// The text of the first text node on the first page of the document file at
+// path; "<none>" when there is none.
+std::wstring savedTextOfTheFirstText(const std::string& path)
+{
+    const std::vector<std::wstring> texts = savedTexts(path);
+    return texts.empty() ? L"<none>" : texts.front();
+}
+
+// The same for the last text node.
+std::wstring savedTextOfTheLastText(const std::string& path)
+{
+    const std::vector<std::wstring> texts = savedTexts(path);
+    return texts.empty() ? L"<none>" : texts.back();
 }
 
 std::wstring nameOf(const WebHierarchicalElement* e)
@@ -495,6 +513,87 @@ TEST_F(MainFrameEditTest, KeysTypedRightAfterASaveMarkTheTitleAndUndoComesBackTo
     EXPECT_EQ(std::wstring(text->getText().c_str()), L"HELLOx");
     EXPECT_FALSE(frame->IsModified());
     EXPECT_EQ(title().find(L"*"), std::wstring::npos);
+}
+
+// Undo and Redo sent in one burst with other keys, faster than the program
+// handles them, act in their place among them: a letter after Ctrl+Z goes in
+// after the undo, a letter after Ctrl+Y after the redo, and Ctrl+S after
+// Ctrl+Z saves the undone text. With the in-place text control, a letter
+// typed into it just before Ctrl+Z is in the node before the undo, which
+// takes it back with the step it joined. The clock stands still, so typing
+// always joins the last step.
+TEST_F(MainFrameEditTest, UndoAndRedoActInTheirPlaceAmongKeysSentAtOnce)
+{
+    struct Case {
+        const char* name;
+        bool nativeControl;
+        // "zz" undone before the burst.
+        bool undone;
+        std::function<void(wxUIActionSimulator&)> burst;
+        const wchar_t* after;
+        // What Ctrl+S saved; null: the burst has no Ctrl+S.
+        const wchar_t* saved;
+    };
+    const Case cases[] = {
+        {"Ctrl+Z, b", false, false,
+         [](wxUIActionSimulator& sim) {
+             sim.Char('Z', wxMOD_CONTROL);
+             sim.Char('b');
+         },
+         L"HELLOb", nullptr},
+        {"Ctrl+Y, b", false, true,
+         [](wxUIActionSimulator& sim) {
+             sim.Char('Y', wxMOD_CONTROL);
+             sim.Char('b');
+         },
+         L"HELLOzzb", nullptr},
+        {"Ctrl+Z, Ctrl+S", false, false,
+         [](wxUIActionSimulator& sim) {
+             sim.Char('Z', wxMOD_CONTROL);
+             sim.Char('S', wxMOD_CONTROL);
+         },
+         L"HELLO", L"HELLO"},
+        {"b, Ctrl+Z in the in-place control", true, false,
+         [](wxUIActionSimulator& sim) {
+             sim.Char('b');
+             sim.Char('Z', wxMOD_CONTROL);
+         },
+         L"HELLO", nullptr},
+    };
+    const std::string path = folders.document("burst.skmd");
+    prompt.chooseFileToSave(widePath(path).c_str());
+    ASSERT_TRUE(frame->SaveDocumentAs());
+    // The clock as it was, however the test ends.
+    struct StillClock {
+        StillClock() { FakeClock::install(100000); }
+        ~StillClock() { FakeClock::uninstall(); }
+    } still;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScopedNativeTextInput native(c.nativeControl);
+        WebDocumentEditor* canvas = nullptr;
+        WebDocumentTextNode* text = editedTextCaretAtEnd(L"HELLO", &canvas);
+        ASSERT_EQ(canvas->GetEditedTextNode(), text);
+        dialog_test::Input().type("zz");
+        ASSERT_TRUE(dialog_test::pumpUntil([&] { return std::wstring(text->getText().c_str()) == L"HELLOzz"; }));
+        if (c.undone) {
+            sendCommand(ID_EDIT_UNDO);
+            ASSERT_EQ(std::wstring(text->getText().c_str()), L"HELLO");
+        }
+
+        // All sent before the program handles any of them.
+        wxUIActionSimulator sim;
+        c.burst(sim);
+        dialog_test::pumpUntil(
+            [&] { return std::wstring(text->getText().c_str()) == c.after && (!c.saved || !frame->IsModified()); });
+        EXPECT_EQ(std::wstring(text->getText().c_str()), c.after);
+        if (c.saved) {
+            EXPECT_FALSE(frame->IsModified()) << "Ctrl+S saved after the undo";
+            EXPECT_EQ(savedTextOfTheLastText(path), c.saved);
+        }
+        canvas->SetEditedTextNode(nullptr);
+        pump();
+    }
 }
 
 TEST_F(MainFrameEditTest, PastedTextTooLongOrUnreadableIsRefusedAndTheWindowAnswersAfterALongPaste)
@@ -1358,41 +1457,6 @@ TEST_F(MainFrameEditTest, KeysTypedWhileThePasteShowsItsProgressActAfterIt)
     EXPECT_TRUE(shown.told.empty());
 }
 
-namespace {
-
-// The display's key repeat, off while it lives: a key held down across a
-// paste's end is one press however long the paste takes.
-class NoKeyRepeat {
-public:
-    NoKeyRepeat() : display(XOpenDisplay(nullptr))
-    {
-        if (display)
-            set(AutoRepeatModeOff);
-    }
-    ~NoKeyRepeat()
-    {
-        if (!display)
-            return;
-        set(AutoRepeatModeDefault);
-        XCloseDisplay(display);
-    }
-    NoKeyRepeat(const NoKeyRepeat&) = delete;
-    NoKeyRepeat& operator=(const NoKeyRepeat&) = delete;
-
-private:
-    void set(int mode)
-    {
-        XKeyboardControl control{};
-        control.auto_repeat_mode = mode;
-        XChangeKeyboardControl(display, KBAutoRepeatMode, &control);
-        XSync(display, False);
-    }
-
-    Display* display;
-};
-
-} // namespace
-
 // A key pressed while another program's paste waits and let go once it is
 // done comes back pressed, and its release acts as it comes: the letter is
 // typed after the pasted ones, a held Ctrl+S saves. Nothing is told.
@@ -1520,6 +1584,48 @@ TEST_F(MainFrameEditTest, KeysTypedWhileAPasteFromTheContextMenuWaitsActAfterIt)
     EXPECT_TRUE(dialog_test::pumpUntil([&] { return text->getTextLength() == 13; }));
     EXPECT_EQ(std::wstring(text->getText().c_str()), L"HELLOabcxyzwk");
     EXPECT_TRUE(shown.told.empty());
+}
+
+// An Undo typed while another program's paste waits acts in its place among
+// the keys given back after it: the paste goes in, the Undo takes it back,
+// and the letter typed after the Undo follows.
+TEST_F(MainFrameEditTest, AnUndoTypedWhileAPasteWaitsActsBeforeTheKeysTypedAfterIt)
+{
+    WebDocumentEditor* canvas = nullptr;
+    WebDocumentTextNode* text = editedTextCaretAtEnd(L"HELLO", &canvas);
+    ASSERT_EQ(canvas->GetEditedTextNode(), text);
+    dialog_test::Input().type("zz");
+    ASSERT_TRUE(dialog_test::pumpUntil([&] { return std::wstring(text->getText().c_str()) == L"HELLOzz"; }));
+
+    const HostileClipboardOwner::Script script = abcAfter(1500);
+    HostileClipboardOwner owner(script);
+    ASSERT_TRUE(owner.owns());
+    pump();
+
+    ToolkitProgressPrompt shown;
+    bool typed = false;
+    wxUIActionSimulator sim;
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!typed && pasteIsQuiet()) {
+            sim.Char('Z', wxMOD_CONTROL);
+            sim.Char('b');
+            typed = true;
+        }
+    });
+    watch.Start(20);
+    sim.Char('V', wxMOD_CONTROL);
+    const bool done = dialog_test::pumpUntil(
+        [&] { return typed && !getHeldPrompts().waiting() && std::wstring(text->getText().c_str()) == L"HELLOzzb"; },
+        60000);
+    watch.Stop();
+    shown.restore();
+
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(typed) << "the keys came while the paste waited";
+    EXPECT_EQ(std::wstring(text->getText().c_str()), L"HELLOzzb");
+    EXPECT_TRUE(shown.told.empty());
+    canvas->SetEditedTextNode(nullptr);
 }
 
 // Moves of the pointer to and fro across the window while a paste hangs, far
