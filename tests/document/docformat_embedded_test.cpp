@@ -851,6 +851,46 @@ TEST_F(DocformatEmbedded, ASaveWritesAPictureOnlyFromAPlaceStillWhole)
     }
 }
 
+// A picture read from a document file lives with the document, not in the
+// renderer's cache: one that cannot be shown (here past the limit, damaged or
+// not put out) holds no bytes in memory, and a save after the cache let go of
+// everything still writes every picture whole.
+TEST_F(DocformatEmbedded, PicturesReadFromAFileAreSavedWhateverTheCacheLetsGo)
+{
+    const struct {
+        const char* what;
+        s32 largestInMemory;
+        bool putOutBlocked;
+    } cases[] = {
+        {"past the limit, put out", 9, false},
+        {"past the limit, not put out", 9, true},
+        {"under the limit, not put out", DOCUMENT_MAX_EMBEDDED_IMAGE_SIZE, true},
+    };
+    const ThreePictures pictures("kept");
+    const std::vector<unsigned char> stream = streamWith(pictures.names, pictures.records());
+    const std::string path = folder.file("doc.skmd");
+    writeWholeFile(path, std::string(stream.begin(), stream.end()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dataHome.path() + "/Skemio");
+        if (c.putOutBlocked) {
+            ASSERT_EQ(mkdir((dataHome.path() + "/Skemio").c_str(), 0700), 0);
+            writeWholeFile(extractionRoot(), "a file in the folder's place");
+        }
+        WebDocument* d = new WebDocument();
+        d->setLargestPictureReadIntoMemory(c.largestInMemory);
+        ASSERT_EQ(d->loadFromFile(path.c_str()), DOCUMENT_LOAD_OK);
+        for (const std::wstring& name : pictures.names) {
+            const auto source = d->getPictureSources().find(stringw(name.c_str()));
+            ASSERT_NE(source, nullptr);
+            EXPECT_EQ(source->bytes, nullptr) << "a picture with a file was read into memory";
+        }
+        renderer.clearImageCache();
+        EXPECT_EQ(savedPictures(d), expectedPictures(pictures));
+        d->drop();
+    }
+}
+
 TEST(DocformatExtractionNames, FileAndFolderNames)
 {
     stringw a, b, c;
