@@ -178,15 +178,17 @@ void WebDocument::writeEmbeddedFile(WebSerializer* serializer, const wchar_t* so
         image = nullptr;
     if (source) {
         // Read from a file: written from a place that still holds what was
-        // read, or not at all.
-        if (!source->writeTo(serializer))
+        // read, or not at all. A stream that failed of its own (a full disk)
+        // keeps its own reason.
+        if (!source->writeTo(serializer) && !serializer->hasFailed())
             serializer->refusePicture(storedName);
     } else {
         switch (copyFileContentToStream(sourcePath, serializer)) {
         case FileCopy::Whole:
             break;
         case FileCopy::CutShort:
-            serializer->refusePicture(storedName);
+            if (!serializer->hasFailed())
+                serializer->refusePicture(storedName);
             break;
         case FileCopy::NoFile:
             // The source file is gone: the image as held in memory, else an
