@@ -226,6 +226,9 @@ private:
     void readEmbeddedFileRecord(WebDeserializer* deserializer);
     void noteUnshownImage(const stringw& storedName);
     void noteExtractionFailure(const stringw& folder, int reason);
+    // A renderer that takes pictures from memory gets the record's bytes; they
+    // are kept only when the picture has no file and could not be shown.
+    void showFromMemory(const stringw& storedName, kel::io::IReadFile* window, PictureSource source);
     // Puts the record's content (window) out to the pictures' folder: its path,
     // or empty (the failure noted) when it could not go there.
     stringw putOutPicture(const stringw& storedName, kel::io::IReadFile* file, kel::io::IReadFile* window);

@@ -224,13 +224,7 @@ void WebDocument::readEmbeddedFileRecord(WebDeserializer* reader)
     source.size = size;
 
     if (!tooLargeToShow && renderer->supportsLoadingImagesFromMemory()) {
-        std::vector<u8> bytes = readWhole(window.get());
-        const bool shown = renderer->loadImageFromMemory(size, bytes.data(), storedName, true);
-        if (!source.documentFile && !shown && !bytes.empty())
-            source.bytes = std::make_shared<const std::vector<u8>>(std::move(bytes));
-        pictureSources.add(storedName, std::move(source));
-        if (!shown)
-            noteUnshownImage(storedName);
+        showFromMemory(storedName, window.get(), std::move(source));
         return;
     }
 
@@ -255,6 +249,18 @@ void WebDocument::readEmbeddedFileRecord(WebDeserializer* reader)
         source.bytes = std::make_shared<const std::vector<u8>>(readWhole(window.get()));
     pictureSources.add(storedName, std::move(source));
     noteUnshownImage(storedName);
+}
+
+void WebDocument::showFromMemory(const stringw& storedName, io::IReadFile* window, PictureSource source)
+{
+    std::vector<u8> bytes = readWhole(window);
+    const bool shown = getCurrentRenderer()->loadImageFromMemory(static_cast<s32>(bytes.size()), bytes.data(),
+                                                                 storedName, true);
+    if (!source.documentFile && !shown && !bytes.empty())
+        source.bytes = std::make_shared<const std::vector<u8>>(std::move(bytes));
+    pictureSources.add(storedName, std::move(source));
+    if (!shown)
+        noteUnshownImage(storedName);
 }
 
 WebDocument::stringw WebDocument::putOutPicture(const stringw& storedName, io::IReadFile* file,

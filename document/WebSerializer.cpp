@@ -10,7 +10,6 @@
 #include "document/PictureSource.h"
 #include "document/WebHierarchicalElement.h"
 #include "render/WebImage.h"
-#include "render/WebRenderer.h"
 
 using namespace kel;
 
