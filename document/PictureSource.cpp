@@ -120,6 +120,21 @@ void PictureSources::add(const stringw& name, PictureSource source)
     sources.emplace(pictureSourceKey(name), std::make_shared<const PictureSource>(std::move(source)));
 }
 
+void PictureSources::takePutOutFileAsItIs(const stringw& path)
+{
+    if (path.empty())
+        return;
+    for (auto& entry : sources) {
+        if (entry.second->putOutPath != path)
+            continue;
+        const RefPtr<io::CReadFile> file = RefPtr<io::CReadFile>::adopt(new io::CReadFile(path.c_str()));
+        PictureSource reread;
+        reread.size = file->isOpen() ? file->getSize() : -1;
+        if (reread.size > 0 && reread.recordPutOutFile(path))
+            entry.second = std::make_shared<const PictureSource>(std::move(reread));
+    }
+}
+
 std::shared_ptr<const PictureSource> PictureSources::find(const stringw& name) const
 {
     if (sources.empty() || name.empty())

@@ -74,6 +74,11 @@ public:
     using stringw = kel::core::string<wchar_t>;
 
     void add(const stringw& name, PictureSource source);
+    // The file put out at path was read again on purpose (the picture reloaded
+    // from the disk): what it holds now is the picture, saved from there alone
+    // while it keeps its new size and signature. Nothing changes for a file
+    // that cannot be read whole.
+    void takePutOutFileAsItIs(const stringw& path);
     std::shared_ptr<const PictureSource> find(const stringw& name) const;
     void clear() { sources.clear(); }
     void swap(PictureSources& other) { sources.swap(other.sources); }

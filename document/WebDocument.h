@@ -115,6 +115,9 @@ public:
     // or for a stream read from memory the bytes. Kept while the document
     // lives, whatever the renderer's cache lets go; a later read replaces it.
     const PictureSources& getPictureSources() const { return pictureSources; }
+    // The picture put out at path was reloaded from the disk: it is saved as the
+    // file holds it now (PictureSources::takePutOutFileAsItIs).
+    void takePictureFileAsItIs(const stringw& path) { pictureSources.takePutOutFileAsItIs(path); }
     // The stored name of the picture the last save refused because no place
     // of it was whole any more (the save then failed with EIO and left the
     // file as it was); empty when none was.

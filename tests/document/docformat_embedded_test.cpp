@@ -851,6 +851,33 @@ TEST_F(DocformatEmbedded, ASaveWritesAPictureOnlyFromAPlaceStillWhole)
     }
 }
 
+// A put-out picture changed on the disk is saved as it was read, unless the
+// user reloaded it from there: then as it is now, of whatever size.
+TEST_F(DocformatEmbedded, APutOutPictureReloadedIsSavedAsReloaded)
+{
+    const ThreePictures pictures("shown");
+    const std::vector<unsigned char> stream = streamWith(pictures.names, pictures.records());
+    const std::string path = folder.file("doc.skmd");
+    for (const bool reloaded : {false, true}) {
+        SCOPED_TRACE(reloaded ? "reloaded" : "not reloaded");
+        std::filesystem::remove_all(extractionRoot());
+        writeWholeFile(path, std::string(stream.begin(), stream.end()));
+        WebDocument* d = new WebDocument();
+        ASSERT_EQ(d->loadFromFile(path.c_str()), DOCUMENT_LOAD_OK);
+        ASSERT_NE(imageNodes(d)[1]->image, nullptr);
+        const stringw green = imageNodes(d)[1]->image->getName();
+        writeWholeFile(core::wideToUTF8(green).c_str(), "green, painted over");
+        if (reloaded)
+            d->takePictureFileAsItIs(green);
+        std::map<std::wstring, std::string> expected = expectedPictures(pictures);
+        if (reloaded)
+            expected[pictures.names[1]] = "green, painted over";
+        EXPECT_EQ(savedPictures(d), expected);
+        d->drop();
+        renderer.clearImageCache();
+    }
+}
+
 // A picture read from a document file lives with the document, not in the
 // renderer's cache: one that cannot be shown (here past the limit, damaged or
 // not put out) holds no bytes in memory, and a save after the cache let go of
