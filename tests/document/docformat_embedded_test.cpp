@@ -15,6 +15,7 @@
 
 #include "core/CMemoryWriteFile.h"
 #include "core/IReadFile.h"
+#include "core/RefPtr.h"
 #include "core/kelStringUtils.h"
 #include "core/utfConvert.h"
 #include "document/Diagram.h"
@@ -848,6 +849,28 @@ TEST_F(DocformatEmbedded, ASaveWritesAPictureOnlyFromAPlaceStillWhole)
         }
         d->drop();
         renderer.clearImageCache();
+    }
+}
+
+// A source that gives fewer bytes than its size fails the copy: the size
+// written stays the size announced, never cut to what was read (a reader
+// would take the shorter record for the whole picture).
+TEST_F(DocformatEmbedded, ACopyThatReadsShortFailsInsteadOfCuttingTheRecord)
+{
+    const std::string content = "only twenty bytes...";
+    for (const long announced : {static_cast<long>(content.size()), static_cast<long>(content.size()) + 100}) {
+        SCOPED_TRACE(announced);
+        const RefPtr<io::IReadFile> source = RefPtr<io::IReadFile>::adopt(
+            io::createMemoryReadFile(content.data(), static_cast<long>(content.size()), "source"));
+        const RefPtr<CMemoryWriteFile> out = RefPtr<CMemoryWriteFile>::adopt(new CMemoryWriteFile());
+        {
+            const RefPtr<WebSerializer> serializer = RefPtr<WebSerializer>::adopt(new WebSerializer(out.get()));
+            const bool whole = WebDocument::copyContentToStream(source.get(), announced, serializer.get());
+            EXPECT_EQ(whole, announced == static_cast<long>(content.size()));
+        }
+        const std::vector<unsigned char> written = bytesOf(out.get());
+        ASSERT_GE(written.size(), 4u);
+        EXPECT_EQ(loadS32(written, 0), announced);
     }
 }
 
