@@ -837,6 +837,7 @@ TEST_F(DocformatEmbedded, ASaveWritesAPictureOnlyFromAPlaceStillWhole)
             EXPECT_EQ(error, EIO);
             EXPECT_EQ(std::wstring(d->getPictureNotSaved().c_str()), pictures.names[1]);
             EXPECT_TRUE(after == before) << "the file on the disk was changed by a refused save";
+            EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"doc.skmd"}) << "a temporary was left";
         } else {
             EXPECT_TRUE(saved);
             EXPECT_TRUE(d->getPictureNotSaved().empty());
