@@ -418,7 +418,9 @@ bool DocumentSession::WriteDocumentFile(const stringw& path, kel::u32 flags)
     int error = 0;
     if (document->saveToFile(path, flags, &error))
         return true;
-    getUserPrompt().tell(makeWriteFailureMessage(path, error), sAppTitleShort, PromptMessageKind::Error);
+    const stringw& picture = document->getPictureNotSaved();
+    getUserPrompt().tell(picture.empty() ? makeWriteFailureMessage(path, error) : makePictureNotSavedMessage(path, picture),
+                         sAppTitleShort, PromptMessageKind::Error);
     return false;
 }
 

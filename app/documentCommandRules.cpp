@@ -209,6 +209,18 @@ stringw makeWriteFailureMessage(const stringw& path, int errorNumber)
     return message;
 }
 
+stringw makePictureNotSavedMessage(const stringw& path, const stringw& picture)
+{
+    stringw message(sFileNotWrittenPart1);
+    message += path;
+    message += sFileNotWrittenPart2;
+    message += L" ";
+    message += sPictureNotWholePart1;
+    message += picture;
+    message += sPictureNotWholePart2;
+    return message;
+}
+
 stringw makePicturesNotPutOutMessage(const stringw& folder, int reason)
 {
     stringw message(sPicturesNotPutOutPart1);

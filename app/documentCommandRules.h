@@ -65,6 +65,9 @@ kel::core::stringw makeChangedFileQuestion(const kel::core::stringw& path);
 kel::core::stringw describeWriteError(int errorNumber);
 // "Could not write the file '" + path + "'." and the reason, when one is known.
 kel::core::stringw makeWriteFailureMessage(const kel::core::stringw& path, int errorNumber);
+// "Could not write the file '" + path + "'." and why: the picture of that stored
+// name was no longer whole anywhere, so the file was left as it was.
+kel::core::stringw makePictureNotSavedMessage(const kel::core::stringw& path, const kel::core::stringw& picture);
 
 // For a name the program extended after the chooser asked about the name as
 // typed: the replace question when a file of the extended name exists (a

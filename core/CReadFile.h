@@ -9,6 +9,7 @@
 // every byte copied twice.
 #include <memory>
 #include "core/IReadFile.h"
+#include "core/fileIdentity.h"
 
 namespace kel {
 namespace io {
@@ -27,6 +28,9 @@ public:
     const wchar_t* getFileNameW() const override { return wideName.c_str(); }
 
     virtual bool isOpen() const { return descriptor >= 0; }
+    // What the open file is now (device, inode, size, modification time):
+    // whoever keeps reading from it compares this with what it recorded.
+    SFileIdentity identity() const { return readOpenFileIdentity(descriptor); }
 
     static constexpr u32 kBufferSize = 64 * 1024;
 

@@ -33,6 +33,21 @@ SFileIdentity readFileIdentity(const wchar_t* path)
     return identity;
 }
 
+SFileIdentity readOpenFileIdentity(int descriptor)
+{
+    SFileIdentity identity;
+    struct stat file;
+    if (descriptor < 0 || ::fstat(descriptor, &file) != 0)
+        return identity;
+    identity.exists = true;
+    identity.entryDevice = identity.fileDevice = static_cast<u64>(file.st_dev);
+    identity.entryInode = identity.fileInode = static_cast<u64>(file.st_ino);
+    identity.fileSize = static_cast<s64>(file.st_size);
+    identity.modifiedSeconds = static_cast<s64>(file.st_mtim.tv_sec);
+    identity.modifiedNanoseconds = static_cast<s64>(file.st_mtim.tv_nsec);
+    return identity;
+}
+
 bool isSameFile(const SFileIdentity& a, const SFileIdentity& b)
 {
     return a.exists == b.exists && a.isLink == b.isLink && a.entryDevice == b.entryDevice &&

@@ -28,6 +28,10 @@ struct SFileIdentity {
 // there (or a link leads nowhere).
 SFileIdentity readFileIdentity(const wchar_t* path);
 
+// The identity of the file an open descriptor reads (entry* as file*: a
+// descriptor names no link); exists is false when it cannot be asked.
+SFileIdentity readOpenFileIdentity(int descriptor);
+
 // The same entry, leading to the same file, of the same size and time.
 bool isSameFile(const SFileIdentity& a, const SFileIdentity& b);
 

@@ -9,9 +9,11 @@
 #include "core/kelString.h"
 #include "core/kelTypes.h"
 #include "document/DocumentWriteFlags.h"
+#include "document/PictureSource.h"
 #include "document/WebHierarchicalElement.h"
 
 namespace kel {
+class ContentSignature;
 namespace io {
 class IReadFile;
 class IWriteFile;
@@ -20,7 +22,6 @@ class IWriteFile;
 
 class Diagram;
 class IReadProgress;
-struct KeptImageSource;
 class UndoManager;
 class WebDeserializer;
 class WebFolder;
@@ -93,15 +94,14 @@ public:
     void setDamaged(bool value) { damaged = value; }
     // The stored names of the pictures the last load found in the file but could not
     // show: too large, past the pixel budget, damaged, or impossible to unpack. Each
-    // name once, in file order. Each is still saved with the document, from its bytes
-    // kept in memory or, past the largest size read into memory, from where it lies
-    // in the document file read (else from its file put out to the disk); whoever
-    // opened it tells the user once (sDocumentImagesNotShown).
+    // name once, in file order. Each is still saved with the document from its
+    // source (getPictureSources); whoever opened it tells the user once
+    // (sDocumentImagesNotShown).
     const std::vector<stringw>& getUnshownImages() const { return unshownImages; }
     // Why the last load could not put pictures out to the disk: the folder meant
     // for them (empty when there is none: no data folder) and the system's
     // reason; reason 0 when every picture that had to go there went. Those
-    // pictures are among the unshown ones, their bytes kept for every save.
+    // pictures are among the unshown ones, saved from the document file.
     struct SExtractionFailure {
         stringw folder;
         int reason = 0;
@@ -110,6 +110,18 @@ public:
     // Pictures of this size and more are never read into memory (by default
     // DOCUMENT_MAX_EMBEDDED_IMAGE_SIZE); tests set a small one.
     void setLargestPictureReadIntoMemory(kel::s32 bytes) { largestPictureInMemory = bytes; }
+    // Where every picture this document read from a file is saved from, by
+    // stored name: the document file read (held open), the picture put out,
+    // or for a stream read from memory the bytes. Kept while the document
+    // lives, whatever the renderer's cache lets go; a later read replaces it.
+    const PictureSources& getPictureSources() const { return pictureSources; }
+    // The picture put out at path was reloaded from the disk: it is saved as the
+    // file holds it now (PictureSources::takePutOutFileAsItIs).
+    void takePictureFileAsItIs(const stringw& path) { pictureSources.takePutOutFileAsItIs(path); }
+    // The stored name of the picture the last save refused because no place
+    // of it was whole any more (the save then failed with EIO and left the
+    // file as it was); empty when none was.
+    const stringw& getPictureNotSaved() const { return pictureNotSaved; }
 
     // New elements under parent (the document when null), named uniquely from
     // the user-interface texts ("New Diagram 2"; a folder is plainly "Folder"
@@ -142,8 +154,9 @@ public:
     {
         return saveToFile(pathUtf8.c_str(), flags, error);
     }
+    // refusedPicture, when given, receives the stored name of a picture refused.
     bool saveElement(kel::io::IWriteFile* file, kel::u32 flags, WebHierarchicalElement* element,
-                     bool skipElementItself);
+                     bool skipElementItself, stringw* refusedPicture = nullptr);
 
     // Loading. loadFromFile empties the current renderer's image cache once the
     // file proves to be a document it can read (a file that cannot be opened or
@@ -175,28 +188,30 @@ public:
     static void sanitizeImageSubDirectory(stringw& value);
 
     // The stream driver. writeElements is false when the stream could not be
-    // written completely (or would reach 2 GiB).
+    // written completely (or would reach 2 GiB, or a picture was refused: its
+    // stored name goes to refusedPicture when given). The pictures' sources
+    // are those of the document the elements belong to.
     static bool writeElements(kel::io::IWriteFile* file, kel::u32 flags, const ElementList& elements,
-                              bool skipElementsThemselves);
+                              bool skipElementsThemselves, stringw* refusedPicture = nullptr);
     static bool writeElements(kel::io::IWriteFile* file, kel::u32 flags,
                               const kel::core::dynarray<WebHierarchicalElement*>& elements,
-                              bool skipElementsThemselves);
-    // One record: the kept bytes when given (they are the document's own),
-    // else the picture where it lies in its document file, else the source
-    // file's content, else the image as held in memory, else
-    // an explicit empty content.
+                              bool skipElementsThemselves, stringw* refusedPicture = nullptr);
+    // One record: from the picture's source when the document keeps one (the
+    // stream is refused when no place of it is whole), else the source file's
+    // content (refused when it reads short), else the image as held in memory,
+    // else an explicit empty content.
     static void writeEmbeddedFile(WebSerializer* serializer, const wchar_t* sourcePath, const wchar_t* storedName,
                                   WebImage* image, kel::s32 entryFlags, kel::u32 writerFlags,
-                                  const std::vector<kel::u8>* keptBytes = nullptr,
-                                  const KeptImageSource* keptSource = nullptr);
-    // Size and content of a regular file; false (nothing written) when it
-    // cannot be opened.
-    static bool copyFileContentToStream(const wchar_t* path, WebSerializer* serializer);
-    // Size and content of a picture where it lies in the document file it was
-    // read from; false (nothing written) without one.
-    static bool copyKeptSourceToStream(const KeptImageSource* source, WebSerializer* serializer);
-    // size and that many bytes of file from its position, copied in pieces.
-    static bool copyContentToStream(kel::io::IReadFile* file, long size, WebSerializer* serializer);
+                                  const PictureSource* source = nullptr);
+    // Size and content of a regular file: NoFile (nothing written) when it
+    // cannot be opened, CutShort when it gave fewer bytes than its size.
+    enum class FileCopy { Whole, NoFile, CutShort };
+    static FileCopy copyFileContentToStream(const wchar_t* path, WebSerializer* serializer);
+    // size and that many bytes of file from its position, copied in pieces
+    // (and added to signature when given); false when the file gave fewer or
+    // the stream failed. The size written is never cut to what was read.
+    static bool copyContentToStream(kel::io::IReadFile* file, long size, WebSerializer* serializer,
+                                    kel::ContentSignature* signature = nullptr);
     // Size and content of the image as held in memory (the original bytes of
     // an SVG, a raster image encoded by its name's extension); false (nothing
     // written) when the image has nothing to give.
@@ -213,14 +228,13 @@ private:
     kel::s32 read(kel::io::IReadFile* file, bool replacesOpenDocument, IReadProgress* progress = nullptr);
     void readEmbeddedFileRecord(WebDeserializer* deserializer);
     void noteUnshownImage(const stringw& storedName);
-    // An unshown picture whose bytes the renderer keeps for every save.
-    void keepUnshownImage(const stringw& storedName, std::vector<kel::u8> bytes);
     void noteExtractionFailure(const stringw& folder, int reason);
-    // A picture too large to read into memory, never shown: put out to the disk,
-    // and every save copies it from where it lies in the document file (offset),
-    // else from the file put out.
-    void keepTooLargeImage(const stringw& storedName, kel::io::IReadFile* file, long offset,
-                           kel::io::IReadFile* window);
+    // A renderer that takes pictures from memory gets the record's bytes; they
+    // are kept only when the picture has no file and could not be shown.
+    void showFromMemory(const stringw& storedName, kel::io::IReadFile* window, PictureSource source);
+    // Puts the record's content (window) out to the pictures' folder: its path,
+    // or empty (the failure noted) when it could not go there.
+    stringw putOutPicture(const stringw& storedName, kel::io::IReadFile* file, kel::io::IReadFile* window);
     // The whole content of a record's window, read from its start.
     static std::vector<kel::u8> readWhole(kel::io::IReadFile* window);
     // What the folder of the pictures being read is named after: the path read
@@ -240,6 +254,11 @@ private:
     bool damaged = false;
     std::vector<stringw> unshownImages;
     SExtractionFailure extractionFailure;
+    PictureSources pictureSources;
+    // The document file being read, held for the pictures' sources; null while
+    // no read runs or for a stream in memory.
+    std::shared_ptr<const HeldDocumentFile> fileBeingRead;
+    stringw pictureNotSaved;
     kel::s32 largestPictureInMemory = DOCUMENT_MAX_EMBEDDED_IMAGE_SIZE;
     // loadFromFile's namedAs while it reads.
     stringw readNamedAs;

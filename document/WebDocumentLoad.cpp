@@ -84,7 +84,14 @@ s32 WebDocument::read(io::IReadFile* file, bool replacesOpenDocument, IReadProgr
     // Embedded images first, so that nodes find them while they read their attributes.
     unshownImages.clear();
     extractionFailure = SExtractionFailure();
+    // The pictures' sources of the open document stay until the read is whole,
+    // as the cache does; a read into a document that stays adds to them.
+    PictureSources sourcesAside;
+    if (replacesOpenDocument)
+        pictureSources.swap(sourcesAside);
+    fileBeingRead = HeldDocumentFile::hold(file);
     loadEmbeddedFiles(reader.get());
+    fileBeingRead = nullptr;
     if (!reader->isCancelled()) {
         reader->rewind();
         reader->readHeader(version);
@@ -97,6 +104,8 @@ s32 WebDocument::read(io::IReadFile* file, bool replacesOpenDocument, IReadProgr
         removeAllChildren();
         if (renderer)
             renderer->restoreImageCacheSetAside();
+        if (replacesOpenDocument)
+            pictureSources.swap(sourcesAside);
         return DOCUMENT_LOAD_CANCELLED;
     }
     if (renderer)
@@ -207,57 +216,65 @@ void WebDocument::readEmbeddedFileRecord(WebDeserializer* reader)
         RefPtr<io::IReadFile>::adopt(io::createLimitReadFile(storedName.c_str(), file, size));
     if (!window)
         return;
-    if (tooLargeToShow) {
-        keepTooLargeImage(storedName, file, offset, window.get());
-        return;
-    }
-    if (renderer->supportsLoadingImagesFromMemory()) {
-        std::vector<u8> bytes = readWhole(window.get());
-        if (!renderer->loadImageFromMemory(size, bytes.data(), storedName, true))
-            keepUnshownImage(storedName, std::move(bytes));
+    // One source for every save: the document file while it is held (a file on
+    // the disk), the picture put out, and the bytes only for what has no file.
+    PictureSource source;
+    source.documentFile = fileBeingRead;
+    source.offset = offset;
+    source.size = size;
+
+    if (!tooLargeToShow && renderer->supportsLoadingImagesFromMemory()) {
+        showFromMemory(storedName, window.get(), std::move(source));
         return;
     }
 
-    stringw folder;
-    stringw path;
-    const int reason = embedded_files::makeExtractionFolderPath(extractionName(file), folder)
-                           ? embedded_files::placeExtractedFile(folder, storedName, window.get(), path)
-                           : ENOENT;
-    if (reason != 0) {
-        noteExtractionFailure(folder, reason);
-        keepUnshownImage(storedName, readWhole(window.get()));
-        return;
+    stringw path = putOutPicture(storedName, file, window.get());
+    // A file put out that cannot be read back whole is neither shown nor saved from.
+    if (!path.empty() && !source.recordPutOutFile(path)) {
+        noteExtractionFailure(path, EIO);
+        path = stringw();
     }
-    if (WebImage* image = renderer->getImage(path, true, false)) {
-        renderer->addAlternativeImageName(image, storedName);
-        return;
+    if (!tooLargeToShow && !path.empty()) {
+        if (WebImage* image = renderer->getImage(path, true, false)) {
+            renderer->addAlternativeImageName(image, storedName);
+            pictureSources.add(storedName, std::move(source));
+            return;
+        }
     }
-    // Too large, past the pixel budget or damaged: not shown, but its bytes go
-    // into every save under the stored name, whatever becomes of its file.
-    renderer->addUndecodedImageFile(storedName, path);
-    keepUnshownImage(storedName, readWhole(window.get()));
+    // Too large, past the pixel budget or damaged: not shown, but saved under
+    // the stored name from its source, whatever becomes of its file.
+    if (!path.empty())
+        renderer->addUndecodedImageFile(storedName, path);
+    if (!source.documentFile && source.putOutPath.empty() && !tooLargeToShow)
+        source.bytes = std::make_shared<const std::vector<u8>>(readWhole(window.get()));
+    pictureSources.add(storedName, std::move(source));
+    noteUnshownImage(storedName);
 }
 
-void WebDocument::keepTooLargeImage(const stringw& storedName, io::IReadFile* file, long offset,
-                                    io::IReadFile* window)
+void WebDocument::showFromMemory(const stringw& storedName, io::IReadFile* window, PictureSource source)
 {
-    // Never read into memory. A document file read from the disk stays open
-    // for every save to copy the picture from; a stream in memory (a paste)
-    // is not kept, as its bytes may go with the clipboard.
-    if (dynamic_cast<io::CReadFile*>(file))
-        getCurrentRenderer()->addKeptImageSource(storedName,
-                                                 KeptImageSource{RefPtr<io::IReadFile>::share(file), offset,
-                                                                 static_cast<long>(window->getSize())});
+    std::vector<u8> bytes = readWhole(window);
+    const bool shown = getCurrentRenderer()->loadImageFromMemory(static_cast<s32>(bytes.size()), bytes.data(),
+                                                                 storedName, true);
+    if (!source.documentFile && !shown && !bytes.empty())
+        source.bytes = std::make_shared<const std::vector<u8>>(std::move(bytes));
+    pictureSources.add(storedName, std::move(source));
+    if (!shown)
+        noteUnshownImage(storedName);
+}
+
+WebDocument::stringw WebDocument::putOutPicture(const stringw& storedName, io::IReadFile* file,
+                                                io::IReadFile* window)
+{
     stringw folder;
     stringw path;
     int reason = ENOENT;
     if (embedded_files::makeExtractionFolderPath(extractionName(file), folder))
         reason = embedded_files::placeExtractedFile(folder, storedName, window, path);
     if (reason == 0)
-        getCurrentRenderer()->addUndecodedImageFile(storedName, path);
-    else
-        noteExtractionFailure(folder, reason);
-    noteUnshownImage(storedName);
+        return path;
+    noteExtractionFailure(folder, reason);
+    return stringw();
 }
 
 std::vector<u8> WebDocument::readWhole(io::IReadFile* window)
@@ -267,14 +284,6 @@ std::vector<u8> WebDocument::readWhole(io::IReadFile* window)
     const s32 got = bytes.empty() ? 0 : window->read(bytes.data(), static_cast<u32>(bytes.size()));
     bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
     return bytes;
-}
-
-void WebDocument::keepUnshownImage(const stringw& storedName, std::vector<u8> bytes)
-{
-    if (WebRenderer* renderer = getCurrentRenderer())
-        if (!bytes.empty())
-            renderer->addKeptImageBytes(storedName, std::move(bytes));
-    noteUnshownImage(storedName);
 }
 
 void WebDocument::noteExtractionFailure(const stringw& folder, int reason)

@@ -6,8 +6,10 @@
 #include "core/IWriteFile.h"
 #include "core/RefPtr.h"
 #include "core/atomicFileReplace.h"
+#include "core/ContentSignature.h"
 #include "core/kelStringUtils.h"
 #include "document/EmbeddedImageContent.h"
+#include "document/PictureSource.h"
 #include "document/WebDocument.h"
 #include "document/WebSerializer.h"
 #include "render/WebImage.h"
@@ -50,9 +52,10 @@ bool WebDocument::save(io::IWriteFile* file, u32 flags, int* error)
         return saveAtomically(filePath.c_str(), flags, error);
     }
     const RefPtr<io::IWriteFile> held = RefPtr<io::IWriteFile>::share(file);
-    const bool ok = saveElement(file, flags, this, false) && !file->hasError();
+    pictureNotSaved = stringw();
+    const bool ok = saveElement(file, flags, this, false, &pictureNotSaved) && !file->hasError();
     if (!ok)
-        return failWith(error, streamFailure(*file));
+        return failWith(error, pictureNotSaved.empty() ? streamFailure(*file) : EIO);
     if (flags & DOCUMENT_WRITE_REMEMBER_PATH)
         filePath = file->getFileNameW() ? file->getFileNameW() : L"";
     return true;
@@ -69,8 +72,11 @@ bool WebDocument::saveAtomically(const wchar_t* path, u32 flags, int* error)
         RefPtr<io::CAtomicWriteFile>::adopt(io::createAtomicWriteFile(path, &opened, links));
     if (!file)
         return failWith(error, opened);
-    if (!saveElement(file.get(), flags, this, false) || file->hasError())
-        return failWith(error, streamFailure(*file));
+    // A picture refused fails the stream before the rename: the file at path
+    // stays as it was.
+    pictureNotSaved = stringw();
+    if (!saveElement(file.get(), flags, this, false, &pictureNotSaved) || file->hasError())
+        return failWith(error, pictureNotSaved.empty() ? streamFailure(*file) : EIO);
     if (!file->commit())
         return failWith(error, file->getErrorNumber());
     if (flags & DOCUMENT_WRITE_REMEMBER_PATH)
@@ -96,21 +102,33 @@ bool WebDocument::saveToFile(const char* pathUtf8, u32 flags, int* error)
 }
 
 bool WebDocument::saveElement(io::IWriteFile* file, u32 flags, WebHierarchicalElement* element,
-                              bool skipElementItself)
+                              bool skipElementItself, stringw* refusedPicture)
 {
     ElementList elements;
     elements.push_back(element);
-    return writeElements(file, flags, elements, skipElementItself);
+    return writeElements(file, flags, elements, skipElementItself, refusedPicture);
 }
 
 namespace {
 
+// The document the elements belong to, whose picture sources the stream uses.
 template <typename List>
-bool writeStream(io::IWriteFile* file, u32 flags, const List& elements, bool skip)
+const WebDocument* documentOfElements(const List& elements)
+{
+    for (auto it = elements.begin(); it != elements.end(); ++it)
+        if (*it)
+            return dynamic_cast<const WebDocument*>((*it)->getRoot());
+    return nullptr;
+}
+
+template <typename List>
+bool writeStream(io::IWriteFile* file, u32 flags, const List& elements, bool skip, WebDocument::stringw* refused)
 {
     if (!file)
         return false;
     const RefPtr<WebSerializer> serializer = RefPtr<WebSerializer>::adopt(new WebSerializer(file));
+    if (const WebDocument* document = documentOfElements(elements))
+        serializer->setPictureSources(&document->getPictureSources());
     serializer->writeHeader();
     for (auto it = elements.begin(); it != elements.end(); ++it)
         serializer->writeElement(*it, skip);
@@ -120,8 +138,7 @@ bool writeStream(io::IWriteFile* file, u32 flags, const List& elements, bool ski
         const core::dynarray<WebSerializer::SEmbeddedFileName>& files = serializer->getEmbeddedFiles();
         for (u32 i = 0; i < files.size(); ++i)
             WebDocument::writeEmbeddedFile(serializer.get(), files[i].sourcePath.c_str(), files[i].storedName.c_str(),
-                                           files[i].image, files[i].flags, flags, files[i].bytes.get(),
-                                           files[i].source.get());
+                                           files[i].image, files[i].flags, flags, files[i].source.get());
     }
     serializer->endChunk(DOCUMENT_CHUNK_EMBEDDED_FILES);
 
@@ -129,68 +146,76 @@ bool writeStream(io::IWriteFile* file, u32 flags, const List& elements, bool ski
     serializer->writeInt(0);
     serializer->endChunk(DOCUMENT_CHUNK_END);
 
-    return serializer->finish() && !file->hasError();
+    const bool written = serializer->finish() && !file->hasError();
+    if (refused)
+        *refused = serializer->getRefusedPicture();
+    return written;
 }
 
 } // namespace
 
 bool WebDocument::writeElements(io::IWriteFile* file, u32 flags, const ElementList& elements,
-                                bool skipElementsThemselves)
+                                bool skipElementsThemselves, stringw* refusedPicture)
 {
-    return writeStream(file, flags, elements, skipElementsThemselves);
+    return writeStream(file, flags, elements, skipElementsThemselves, refusedPicture);
 }
 
 bool WebDocument::writeElements(io::IWriteFile* file, u32 flags,
                                 const core::dynarray<WebHierarchicalElement*>& elements,
-                                bool skipElementsThemselves)
+                                bool skipElementsThemselves, stringw* refusedPicture)
 {
     std::vector<WebHierarchicalElement*> list(elements.pointer(), elements.pointer() + elements.size());
-    return writeStream(file, flags, list, skipElementsThemselves);
+    return writeStream(file, flags, list, skipElementsThemselves, refusedPicture);
 }
 
 void WebDocument::writeEmbeddedFile(WebSerializer* serializer, const wchar_t* sourcePath, const wchar_t* storedName,
-                                    WebImage* image, s32 entryFlags, u32 writerFlags, const std::vector<u8>* keptBytes,
-                                    const KeptImageSource* keptSource)
+                                    WebImage* image, s32 entryFlags, u32 writerFlags, const PictureSource* source)
 {
     serializer->beginChunk(DOCUMENT_CHUNK_EMBEDDED_FILE);
     serializer->writeInt(entryFlags);
     serializer->writeString(storedName);
     if (!(entryFlags & EMBEDDED_FILE_IMAGE))
         image = nullptr;
-    if (keptBytes && !keptBytes->empty() && static_cast<s64>(keptBytes->size()) <= DOCUMENT_MAX_STREAM_SIZE) {
-        serializer->writeInt(static_cast<s32>(keptBytes->size()));
-        serializer->writeBytes(keptBytes->data(), static_cast<u32>(keptBytes->size()));
-    } else if (!copyKeptSourceToStream(keptSource, serializer) && !copyFileContentToStream(sourcePath, serializer)) {
-        // The source file is gone: the image as held in memory, else an
-        // explicit empty content, so readers never take what follows for a size.
-        if (!image || !writeImageContent(serializer, writerFlags, image))
-            serializer->writeInt(0);
+    if (source) {
+        // Read from a file: written from a place that still holds what was
+        // read, or not at all. A stream that failed of its own (a full disk)
+        // keeps its own reason.
+        if (!source->writeTo(serializer) && !serializer->hasFailed())
+            serializer->refusePicture(storedName);
+    } else {
+        switch (copyFileContentToStream(sourcePath, serializer)) {
+        case FileCopy::Whole:
+            break;
+        case FileCopy::CutShort:
+            if (!serializer->hasFailed())
+                serializer->refusePicture(storedName);
+            break;
+        case FileCopy::NoFile:
+            // The source file is gone: the image as held in memory, else an
+            // explicit empty content, so readers never take what follows for a size.
+            if (!image || !writeImageContent(serializer, writerFlags, image))
+                serializer->writeInt(0);
+            break;
+        }
     }
     serializer->endChunk(DOCUMENT_CHUNK_EMBEDDED_FILE);
 }
 
-bool WebDocument::copyFileContentToStream(const wchar_t* path, WebSerializer* serializer)
+WebDocument::FileCopy WebDocument::copyFileContentToStream(const wchar_t* path, WebSerializer* serializer)
 {
     if (!path || !*path)
-        return false;
+        return FileCopy::NoFile;
     const RefPtr<io::IReadFile> file = RefPtr<io::IReadFile>::adopt(io::createReadFile(path));
     if (!file)
-        return false;
-    return copyContentToStream(file.get(), file->getSize(), serializer);
+        return FileCopy::NoFile;
+    return copyContentToStream(file.get(), file->getSize(), serializer) ? FileCopy::Whole : FileCopy::CutShort;
 }
 
-bool WebDocument::copyKeptSourceToStream(const KeptImageSource* source, WebSerializer* serializer)
-{
-    if (!source || !source->file || !source->file->seek(source->offset, false))
-        return false;
-    return copyContentToStream(source->file.get(), source->size, serializer);
-}
-
-bool WebDocument::copyContentToStream(io::IReadFile* file, long size, WebSerializer* serializer)
+bool WebDocument::copyContentToStream(io::IReadFile* file, long size, WebSerializer* serializer,
+                                      ContentSignature* signature)
 {
     if (size < 0 || static_cast<s64>(size) > DOCUMENT_MAX_STREAM_SIZE)
         return false;
-    const s64 sizeField = serializer->getPos();
     serializer->writeInt(static_cast<s32>(size));
     std::vector<u8> buffer(static_cast<std::size_t>(size < static_cast<long>(kCopyPieceSize) ? size : kCopyPieceSize));
     s64 copied = 0;
@@ -200,12 +225,13 @@ bool WebDocument::copyContentToStream(io::IReadFile* file, long size, WebSeriali
         if (got <= 0)
             break;
         serializer->writeBytes(buffer.data(), static_cast<u32>(got));
+        if (signature)
+            signature->add(buffer.data(), static_cast<std::size_t>(got));
         copied += got;
     }
-    // A file that shrank while it was copied: the size must match what follows.
-    if (copied != size)
-        serializer->patchInt(sizeField, static_cast<s32>(copied));
-    return true;
+    // A file that shrank while it was copied holds no longer the picture: the
+    // record is never cut to what was read.
+    return copied == size && !serializer->hasFailed();
 }
 
 bool WebDocument::writeImageContent(WebSerializer* serializer, u32, WebImage* image)

@@ -7,9 +7,9 @@
 #include "core/IAttributes.h"
 #include "core/IWriteFile.h"
 #include "core/utfConvert.h"
+#include "document/PictureSource.h"
 #include "document/WebHierarchicalElement.h"
 #include "render/WebImage.h"
-#include "render/WebRenderer.h"
 
 using namespace kel;
 
@@ -256,6 +256,26 @@ void WebSerializer::patchInt(s64 at, s32 value)
     seekTo(end);
 }
 
+void WebSerializer::rewindTo(s64 position)
+{
+    if (failed || position < 0 || position > getPos())
+        return;
+    if (position >= bufferStart) {
+        bufferUsed = static_cast<u32>(position - bufferStart);
+        return;
+    }
+    flush();
+    if (seekTo(position))
+        bufferStart = position;
+}
+
+void WebSerializer::refusePicture(const stringw& storedName)
+{
+    if (refusedPicture.empty())
+        refusedPicture = storedName.empty() ? stringw(L"?") : storedName;
+    failed = true;
+}
+
 void WebSerializer::endChunk(s32)
 {
     if (openChunks.empty())
@@ -389,31 +409,24 @@ void WebSerializer::addEmbeddedImageNamed(const stringw& name, WebImage* image)
 {
     if (name.empty())
         return;
-    if (image) {
+    std::shared_ptr<const PictureSource> source = pictureSources ? pictureSources->find(name) : nullptr;
+    // A node given another picture of the same name since shows another file.
+    if (image && !(source && !source->putOutPath.empty() && image->getName() == source->putOutPath)) {
         addEmbeddedFile(image->getName().c_str(), name.c_str(), EMBEDDED_FILE_IMAGE, image);
         return;
     }
-    const WebRenderer* renderer = getCurrentRenderer();
-    if (!renderer)
-        return;
-    const stringw* file = renderer->findUndecodedImageFile(name);
-    std::shared_ptr<const std::vector<u8>> bytes = renderer->findKeptImageBytes(name);
-    std::shared_ptr<const KeptImageSource> source = renderer->findKeptImageSource(name);
-    if (file || bytes || source)
-        addEmbeddedFile(file ? file->c_str() : L"", name.c_str(), EMBEDDED_FILE_IMAGE, nullptr, std::move(bytes),
-                        std::move(source));
+    if (source)
+        addEmbeddedFile(L"", name.c_str(), EMBEDDED_FILE_IMAGE, nullptr, std::move(source));
 }
 
 void WebSerializer::addEmbeddedFile(const wchar_t* sourcePath, const wchar_t* storedName, s32 flags, WebImage* image,
-                                    std::shared_ptr<const std::vector<u8>> bytes,
-                                    std::shared_ptr<const KeptImageSource> source)
+                                    std::shared_ptr<const PictureSource> source)
 {
     SEmbeddedFileName entry;
     entry.sourcePath = sourcePath ? sourcePath : L"";
     entry.storedName = storedName ? storedName : L"";
     entry.flags = flags;
     entry.image = image;
-    entry.bytes = std::move(bytes);
     entry.source = std::move(source);
     if (embeddedIndex.find(entry.storedName) != embeddedIndex.end()) {
         lastRegistrationAppended = false;

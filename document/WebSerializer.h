@@ -17,7 +17,6 @@
 #include "core/kelTypes.h"
 #include "core/vector3d.h"
 #include "document/DocumentWriteFlags.h"
-#include "render/KeptImageSource.h"
 
 namespace kel {
 namespace io {
@@ -26,6 +25,8 @@ class IWriteFile;
 } // namespace io
 } // namespace kel
 
+class PictureSource;
+class PictureSources;
 class WebHierarchicalElement;
 class WebImage;
 
@@ -52,11 +53,8 @@ public:
         kel::s32 flags = 0;
         // Not counted: the elements being written keep their images alive.
         WebImage* image = nullptr;
-        // The picture's bytes as the renderer keeps them, when it keeps them.
-        std::shared_ptr<const std::vector<kel::u8>> bytes;
-        // Where the picture lies in the document file it was read from, when
-        // the renderer keeps that instead of its bytes.
-        std::shared_ptr<const KeptImageSource> source;
+        // Where the document that read the picture keeps it, when it does.
+        std::shared_ptr<const PictureSource> source;
 
         bool operator<(const SEmbeddedFileName& other) const { return storedName < other.storedName; }
     };
@@ -99,17 +97,17 @@ public:
     // The image stored under its own name.
     void addEmbeddedImage(WebImage* image);
     // The picture a node shows under name, stored under that name (the name the
-    // node was read with, never the place this machine keeps the file): the held
-    // image's file, or, without an image, the bytes, the place in its document
-    // file or the file of a picture the current renderer keeps unshown under that
-    // name. Nothing for an empty name or
-    // when none is there.
+    // node was read with, never the place this machine keeps the file): from
+    // the source the document keeps under that name (for a held image, while
+    // it is the image of that source's put-out file), else the held image's
+    // file. Nothing for an empty name or when none is there.
     void addEmbeddedImageNamed(const stringw& name, WebImage* image);
     // Adds an entry unless one with the same stored name exists: a reader finds
     // each record by that name, and the first of a name wins.
     void addEmbeddedFile(const wchar_t* sourcePath, const wchar_t* storedName, kel::s32 flags, WebImage* image,
-                         std::shared_ptr<const std::vector<kel::u8>> bytes = nullptr,
-                         std::shared_ptr<const KeptImageSource> source = nullptr);
+                         std::shared_ptr<const PictureSource> source = nullptr);
+    // The sources of the pictures of the document being written (null: none).
+    void setPictureSources(const PictureSources* sources) { pictureSources = sources; }
     // The entries in the order they are written: by stored name, except that
     // an entry appended by the last registration stands at the end.
     const kel::core::dynarray<SEmbeddedFileName>& getEmbeddedFiles();
@@ -119,6 +117,14 @@ public:
     kel::s64 getPos() const;
     // Overwrites four bytes at an earlier position, then returns to the end.
     void patchInt(kel::s64 at, kel::s32 value);
+    // Goes back to an earlier position: what follows is written over what was
+    // written from there (a picture copied again, of the same size, from
+    // another source).
+    void rewindTo(kel::s64 position);
+    // Fails the stream because the picture of that stored name could not be
+    // written from anything whole; the first such name is kept.
+    void refusePicture(const stringw& storedName);
+    const stringw& getRefusedPicture() const { return refusedPicture; }
     // True once a write fell short, a seek failed or the stream would have
     // reached DOCUMENT_MAX_STREAM_SIZE.
     bool hasFailed() const { return failed; }
@@ -154,6 +160,8 @@ private:
     std::unordered_map<stringw, kel::u32, NameHash> embeddedIndex;
     kel::core::dynarray<SEmbeddedFileName> orderedFiles;
     bool lastRegistrationAppended = false;
+    const PictureSources* pictureSources = nullptr;
+    stringw refusedPicture;
     kel::s64 streamLimit = DOCUMENT_MAX_STREAM_SIZE;
     bool failed = false;
 };

@@ -4,6 +4,7 @@
 
 #include "core/RefPtr.h"
 #include "document/UndoScope.h"
+#include "document/WebDocument.h"
 #include "document/WebDocumentNode.h"
 #include "editor/CommandIds.h"
 #include "editor/CommandTable.h"
@@ -263,11 +264,15 @@ SEditOutcome EditorCommands::restoreOriginalImageSize()
 
 SEditOutcome EditorCommands::reloadImageFromDisk()
 {
-    WebImage* image = imageOf(getSelectedNode(true, true));
+    WebDocumentNode* node = getSelectedNode(true, true);
+    WebImage* image = imageOf(node);
     WebRenderer* renderer = getCurrentRenderer();
     if (!image || !renderer)
         return SEditOutcome();
     renderer->reloadImage(image);
+    // A picture the document put out is saved as reloaded, not as it was read.
+    if (WebDocument* document = dynamic_cast<WebDocument*>(node->getRoot()))
+        document->takePictureFileAsItIs(image->getName());
     return relaidOut();
 }
 

@@ -68,8 +68,6 @@ struct WebRenderer::SCacheContent {
     std::unordered_multimap<stringw, WebImage*, NameHash> cacheIndex;
     std::unordered_map<stringw, WebImage*, NameHash> alternativeIndex;
     std::unordered_map<stringw, stringw, NameHash> undecodedFiles;
-    std::unordered_map<stringw, std::shared_ptr<const std::vector<kel::u8>>, NameHash> keptBytes;
-    std::unordered_map<stringw, std::shared_ptr<const KeptImageSource>, NameHash> keptSources;
 };
 
 WebRenderer::~WebRenderer()
@@ -256,8 +254,6 @@ void WebRenderer::clearImageCache()
             images[i]->drop();
     clearAlternativeImageNames();
     undecodedFiles.clear();
-    keptBytes.clear();
-    keptSources.clear();
 }
 
 void WebRenderer::swapCacheContent(SCacheContent& content)
@@ -267,8 +263,6 @@ void WebRenderer::swapCacheContent(SCacheContent& content)
     cacheIndex.swap(content.cacheIndex);
     alternativeIndex.swap(content.alternativeIndex);
     undecodedFiles.swap(content.undecodedFiles);
-    keptBytes.swap(content.keptBytes);
-    keptSources.swap(content.keptSources);
 }
 
 void WebRenderer::setImageCacheAside()
@@ -317,36 +311,6 @@ const WebRenderer::stringw* WebRenderer::findUndecodedImageFile(const stringw& n
     const stringw key = imageNameKey(name);
     const auto found = undecodedFiles.find(key);
     return found == undecodedFiles.end() ? nullptr : &found->second;
-}
-
-void WebRenderer::addKeptImageBytes(const stringw& name, std::vector<kel::u8> bytes)
-{
-    const stringw key = imageNameKey(name);
-    keptBytes.emplace(key, std::make_shared<const std::vector<kel::u8>>(std::move(bytes)));
-}
-
-std::shared_ptr<const std::vector<kel::u8>> WebRenderer::findKeptImageBytes(const stringw& name) const
-{
-    if (keptBytes.empty() || name.empty())
-        return nullptr;
-    const stringw key = imageNameKey(name);
-    const auto found = keptBytes.find(key);
-    return found == keptBytes.end() ? nullptr : found->second;
-}
-
-void WebRenderer::addKeptImageSource(const stringw& name, KeptImageSource source)
-{
-    const stringw key = imageNameKey(name);
-    keptSources.emplace(key, std::make_shared<const KeptImageSource>(std::move(source)));
-}
-
-std::shared_ptr<const KeptImageSource> WebRenderer::findKeptImageSource(const stringw& name) const
-{
-    if (keptSources.empty() || name.empty())
-        return nullptr;
-    const stringw key = imageNameKey(name);
-    const auto found = keptSources.find(key);
-    return found == keptSources.end() ? nullptr : found->second;
 }
 
 void WebRenderer::addAlternativeImageName(WebImage* image, const stringw& name)

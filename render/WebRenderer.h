@@ -12,7 +12,6 @@
 #include "core/kelTypes.h"
 #include "core/position2d.h"
 #include "core/rect.h"
-#include "render/KeptImageSource.h"
 #include "render/TextPieceMemo.h"
 
 class wxBitmap;
@@ -232,24 +231,12 @@ public:
     virtual void addAlternativeImageName(WebImage* image, const stringw& name);
     virtual void clearAlternativeImageNames();
     // A picture a document carries whose file is on disk at path but could not be
-    // shown (too large, past the pixel budget, or damaged): saving embeds that file
-    // again under name, so the picture is never lost. Kept until the cache is cleared.
+    // shown (too large, past the pixel budget, or damaged), for whoever looks for
+    // the picture of that name. Kept until the cache is cleared; the document
+    // that read it saves it from its own source, not from here.
     void addUndecodedImageFile(const stringw& name, const stringw& path);
     // The file of the undecoded picture of that name, or null.
     const stringw* findUndecodedImageFile(const stringw& name) const;
-    // The bytes of a picture a document carries that is not shown (it could not
-    // be put out to the disk, or not be read back from there): saving embeds
-    // them under name, so the picture never depends on a file. Kept until the
-    // cache is cleared; the first added for a name wins.
-    void addKeptImageBytes(const stringw& name, std::vector<kel::u8> bytes);
-    // The kept bytes of that name, or null; they live until the cache is cleared.
-    std::shared_ptr<const std::vector<kel::u8>> findKeptImageBytes(const stringw& name) const;
-    // Where a picture too large to keep in memory lies in the document file it
-    // was read from, when it could not be put out to the disk: saving copies it
-    // from there under name. Kept until the cache is cleared; the first wins.
-    void addKeptImageSource(const stringw& name, KeptImageSource source);
-    // The kept source of that name, or null; it lives until the cache is cleared.
-    std::shared_ptr<const KeptImageSource> findKeptImageSource(const stringw& name) const;
     // Pictures loaded while this is on (a document being opened) may be decoded in the
     // background by a renderer that can; a picture the user picks is read at once.
     virtual void setBackgroundDecoding(bool /*on*/) {}
@@ -327,10 +314,6 @@ private:
     std::unordered_map<stringw, WebImage*, NameHash> alternativeIndex;
     // Name (slashes forward) to the file of an undecoded picture; the first added wins.
     std::unordered_map<stringw, stringw, NameHash> undecodedFiles;
-    // Name (slashes forward) to the bytes of a picture kept in memory.
-    std::unordered_map<stringw, std::shared_ptr<const std::vector<kel::u8>>, NameHash> keptBytes;
-    // Name (slashes forward) to where a picture lies in its document file.
-    std::unordered_map<stringw, std::shared_ptr<const KeptImageSource>, NameHash> keptSources;
     // The cache as setImageCacheAside found it, holding its references; null when none.
     std::unique_ptr<SCacheContent> aside;
 };

@@ -4,7 +4,9 @@
 // What the window makes of it (tabs, menus, pictures) is the main window's
 // document test.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,9 +23,11 @@
 #include "document/UndoManager.h"
 #include "document/UndoScope.h"
 #include "document/WebDocument.h"
+#include "document/WebElementFactory.h"
 #include "tests/support/DocumentFiles.h"
 #include "tests/support/FreshUndo.h"
 #include "tests/support/PrivateUserFolders.h"
+#include "tests/support/RecordingRenderer.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TinyDisk.h"
 #include "tests/support/UnprivilegedChild.h"
@@ -775,6 +779,90 @@ TEST_F(DocumentSessionTest, PicturesFoundUnshownAfterTheOpenAreToldOncePerDocume
     prompt.acknowledgeMessage();
     session->TellUnshownImagesOnce();
     EXPECT_EQ(prompt.asked().size(), 2u);
+}
+
+// A picture read from the document file is saved from there or from its
+// put-out copy, whichever still holds it; with both changed on the disk since
+// the open, Save is refused with a message naming the picture, the file stays
+// as it was and the document stays modified.
+TEST_F(DocumentSessionTest, SaveIsRefusedWhenAPictureIsWholeNowhere)
+{
+    registerNodeTypes();
+    RecordingRenderer renderer;
+    renderer.loadsFromDisk = true;
+    setCurrentRenderer(&renderer);
+    const std::string picture = folders.homeFolder() + "/gone/picture.png";
+    const std::string plan = folders.document("plan.skmd");
+    std::string pixels(256 * 1024, '\0');
+    for (size_t at = 0; at < pixels.size(); ++at)
+        pixels[at] = static_cast<char>(at * 7 + (at >> 9));
+    const struct {
+        const char* what;
+        bool copyCutShort;
+        bool saved;
+    } cases[] = {
+        {"document file rewritten", false, true},
+        {"document file rewritten and the copy cut short", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The picture's own file is gone once the document holds it.
+        PrivateUserFolders::makeFolder(folders.homeFolder() + "/gone");
+        std::ofstream(picture, std::ios::binary) << pixels;
+        WebDocument* written = documentfiles::newDocumentShowing(picture);
+        ASSERT_TRUE(written->saveToFile(widePath(plan), DOCUMENT_WRITE_EMBEDDED_FILES));
+        written->drop();
+        std::filesystem::remove_all(folders.homeFolder() + "/gone");
+        renderer.clearImageCache();
+        ASSERT_TRUE(session->LoadDocument(widePath(plan), false, false));
+        edit(L"Mine");
+
+        // Another program writes zeros over the picture in the document file.
+        std::string onDisk = bytesOf(plan);
+        const size_t at = onDisk.find(pixels);
+        ASSERT_NE(at, std::string::npos);
+        const int descriptor = ::open(plan.c_str(), O_WRONLY);
+        ASSERT_GE(descriptor, 0);
+        ASSERT_EQ(::pwrite(descriptor, std::string(pixels.size(), '\0').data(), pixels.size(), static_cast<off_t>(at)),
+                  static_cast<ssize_t>(pixels.size()));
+        const timespec times[2] = {{978307200, 0}, {978307200, 0}};
+        ASSERT_EQ(::futimens(descriptor, times), 0);
+        ::close(descriptor);
+        if (c.copyCutShort) {
+            size_t copies = 0;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(folders.homeFolder()))
+                if (entry.is_regular_file() && bytesOf(entry.path().string()) == pixels) {
+                    std::filesystem::resize_file(entry.path(), 1000);
+                    ++copies;
+                }
+            ASSERT_EQ(copies, 1u) << "the picture is put out once";
+        }
+
+        prompt.forget();
+        prompt.answerOverwriteQuestion(OverwriteAnswer::Overwrite);
+        if (!c.saved)
+            prompt.acknowledgeMessage();
+        const std::string before = bytesOf(plan);
+        EXPECT_EQ(session->SaveDocument(), c.saved);
+        if (c.saved) {
+            EXPECT_NE(bytesOf(plan).find(pixels), std::string::npos) << "the picture saved whole";
+            EXPECT_EQ(title(), L"Skemio - plan.skmd");
+        } else {
+            ASSERT_EQ(prompt.asked().size(), 2u);
+            EXPECT_EQ(prompt.asked().back().messageKind, PromptMessageKind::Error);
+            EXPECT_EQ(prompt.asked().back().message,
+                      L"Could not write the file '" + std::wstring(widePath(plan).c_str()) +
+                          L"'. The picture '" + std::wstring(widePath(picture).c_str()) +
+                          L"' was changed or cut short on the disk since the document was opened, wherever it was "
+                          L"kept, so it could not be saved. The file was left as it was.");
+            EXPECT_TRUE(bytesOf(plan) == before) << "a refused save changed the file";
+            EXPECT_EQ(title(), L"Skemio - plan.skmd*");
+        }
+        session->NewDocument(false);
+        renderer.clearImageCache();
+        std::filesystem::remove(plan);
+    }
+    setCurrentRenderer(nullptr);
 }
 
 // A read that outlasts a second shows progress naming the file; a quicker one

@@ -15,6 +15,7 @@
 
 #include "core/CMemoryWriteFile.h"
 #include "core/IReadFile.h"
+#include "core/RefPtr.h"
 #include "core/kelStringUtils.h"
 #include "core/utfConvert.h"
 #include "document/Diagram.h"
@@ -730,6 +731,215 @@ TEST_F(DocformatEmbedded, ALoadSaysWhyPicturesWereNotPutOut)
     EXPECT_EQ(d->getExtractionFailure().reason, 0);
     EXPECT_NE(imageNodes(d)[0]->image, nullptr);
     d->drop();
+}
+
+// Three pictures of 1 MB: past the test's limit on what is read into memory
+// they are never shown, and under it they show from their put-out copies.
+struct LargePictures : ThreePictures {
+    LargePictures() : ThreePictures("large")
+    {
+        for (size_t i = 0; i < contents.size(); ++i) {
+            contents[i].resize(1 << 20);
+            for (size_t at = 0; at < contents[i].size(); ++at)
+                contents[i][at] = static_cast<char>((at * (i + 3)) ^ (at >> 11));
+        }
+    }
+};
+
+// What another program does to the document file between the open and a save.
+enum class DocumentFileChange { None, RewrittenInPlace, CutShort, ReplacedByRename };
+// What it does to the green picture's put-out copy.
+enum class PutOutChange { None, CutShort, OtherBytes };
+
+void rewriteInPlace(const std::string& path, off_t at, size_t count)
+{
+    const int descriptor = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(descriptor, 0);
+    const std::string zeros(count, '\0');
+    ASSERT_EQ(::pwrite(descriptor, zeros.data(), zeros.size(), at), static_cast<ssize_t>(zeros.size()));
+    // A copying tool gives the file the time of what it copied.
+    const timespec times[2] = {{978307200, 0}, {978307200, 0}};
+    ASSERT_EQ(::futimens(descriptor, times), 0);
+    ::close(descriptor);
+}
+
+// Whatever happens to a picture's places after the open, a save writes each
+// picture whole from a place still holding what was read, or it is refused,
+// names the picture and leaves the file on the disk as it was.
+TEST_F(DocformatEmbedded, ASaveWritesAPictureOnlyFromAPlaceStillWhole)
+{
+    const struct {
+        const char* what;
+        bool shown;
+        DocumentFileChange document;
+        PutOutChange green;
+        bool refused;
+    } cases[] = {
+        {"document file rewritten in place", false, DocumentFileChange::RewrittenInPlace, PutOutChange::None, false},
+        {"document file cut short", false, DocumentFileChange::CutShort, PutOutChange::None, false},
+        {"document file replaced by rename", false, DocumentFileChange::ReplacedByRename, PutOutChange::None, false},
+        {"put-out copy cut short", false, DocumentFileChange::None, PutOutChange::CutShort, false},
+        {"shown picture's put-out copy cut short", true, DocumentFileChange::None, PutOutChange::CutShort, false},
+        {"shown, document file cut short", true, DocumentFileChange::CutShort, PutOutChange::None, false},
+        {"both rewritten", false, DocumentFileChange::RewrittenInPlace, PutOutChange::OtherBytes, true},
+        {"both cut short", false, DocumentFileChange::CutShort, PutOutChange::CutShort, true},
+        {"shown, both cut short", true, DocumentFileChange::CutShort, PutOutChange::CutShort, true},
+    };
+    const LargePictures pictures;
+    const std::vector<unsigned char> stream = streamWith(pictures.names, pictures.records());
+    const std::string streamText(stream.begin(), stream.end());
+    const std::string path = folder.file("doc.skmd");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(extractionRoot());
+        writeWholeFile(path, streamText);
+        WebDocument* d = new WebDocument();
+        d->setLargestPictureReadIntoMemory(c.shown ? (2 << 20) : 1000);
+        ASSERT_EQ(d->loadFromFile(path.c_str()), DOCUMENT_LOAD_OK);
+        ASSERT_EQ(d->getUnshownImages().size(), c.shown ? 0u : 3u);
+
+        const size_t greenAt = streamText.find(pictures.contents[1]);
+        ASSERT_NE(greenAt, std::string::npos);
+        switch (c.document) {
+        case DocumentFileChange::None:
+            break;
+        case DocumentFileChange::RewrittenInPlace:
+            rewriteInPlace(path, static_cast<off_t>(greenAt), pictures.contents[1].size());
+            break;
+        case DocumentFileChange::CutShort:
+            ASSERT_EQ(::truncate(path.c_str(), 1000), 0);
+            break;
+        case DocumentFileChange::ReplacedByRename:
+            writeWholeFile(path + ".new", std::string(streamText.size(), 'x'));
+            ASSERT_EQ(::rename((path + ".new").c_str(), path.c_str()), 0);
+            break;
+        }
+        const std::vector<std::string> folders = filesIn(extractionRoot());
+        ASSERT_EQ(folders.size(), 1u);
+        const std::string pictureFolder = extractionRoot() + "/" + folders[0];
+        std::string greenCopy;
+        for (const std::string& name : filesIn(pictureFolder))
+            if (readWholeFile(pictureFolder + "/" + name) == pictures.contents[1])
+                greenCopy = pictureFolder + "/" + name;
+        ASSERT_FALSE(greenCopy.empty());
+        if (c.green == PutOutChange::CutShort) {
+            ASSERT_EQ(::truncate(greenCopy.c_str(), 1000), 0);
+        }
+        if (c.green == PutOutChange::OtherBytes)
+            writeWholeFile(greenCopy, std::string(pictures.contents[1].size(), 'o'));
+
+        const std::string before = readWholeFile(path);
+        int error = 0;
+        const bool saved = d->saveToFile(path.c_str(), DOCUMENT_WRITE_EMBEDDED_FILES, &error);
+        const std::string after = readWholeFile(path);
+        if (c.refused) {
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(error, EIO);
+            EXPECT_EQ(std::wstring(d->getPictureNotSaved().c_str()), pictures.names[1]);
+            EXPECT_TRUE(after == before) << "the file on the disk was changed by a refused save";
+            EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"doc.skmd"}) << "a temporary was left";
+        } else {
+            EXPECT_TRUE(saved);
+            EXPECT_TRUE(d->getPictureNotSaved().empty());
+            std::map<std::wstring, std::string> written;
+            for (const Record& r : recordsOf(std::vector<unsigned char>(after.begin(), after.end()))) {
+                EXPECT_EQ(static_cast<size_t>(r.size), r.content.size()) << "a record cut to what was read";
+                written[r.name] = r.content;
+            }
+            EXPECT_TRUE(written == expectedPictures(pictures)) << "a picture saved with other bytes";
+        }
+        d->drop();
+        renderer.clearImageCache();
+    }
+}
+
+// A source that gives fewer bytes than its size fails the copy: the size
+// written stays the size announced, never cut to what was read (a reader
+// would take the shorter record for the whole picture).
+TEST_F(DocformatEmbedded, ACopyThatReadsShortFailsInsteadOfCuttingTheRecord)
+{
+    const std::string content = "only twenty bytes...";
+    for (const long announced : {static_cast<long>(content.size()), static_cast<long>(content.size()) + 100}) {
+        SCOPED_TRACE(announced);
+        const RefPtr<io::IReadFile> source = RefPtr<io::IReadFile>::adopt(
+            io::createMemoryReadFile(content.data(), static_cast<long>(content.size()), "source"));
+        const RefPtr<CMemoryWriteFile> out = RefPtr<CMemoryWriteFile>::adopt(new CMemoryWriteFile());
+        {
+            const RefPtr<WebSerializer> serializer = RefPtr<WebSerializer>::adopt(new WebSerializer(out.get()));
+            const bool whole = WebDocument::copyContentToStream(source.get(), announced, serializer.get());
+            EXPECT_EQ(whole, announced == static_cast<long>(content.size()));
+        }
+        const std::vector<unsigned char> written = bytesOf(out.get());
+        ASSERT_GE(written.size(), 4u);
+        EXPECT_EQ(loadS32(written, 0), announced);
+    }
+}
+
+// A put-out picture changed on the disk is saved as it was read, unless the
+// user reloaded it from there: then as it is now, of whatever size.
+TEST_F(DocformatEmbedded, APutOutPictureReloadedIsSavedAsReloaded)
+{
+    const ThreePictures pictures("shown");
+    const std::vector<unsigned char> stream = streamWith(pictures.names, pictures.records());
+    const std::string path = folder.file("doc.skmd");
+    for (const bool reloaded : {false, true}) {
+        SCOPED_TRACE(reloaded ? "reloaded" : "not reloaded");
+        std::filesystem::remove_all(extractionRoot());
+        writeWholeFile(path, std::string(stream.begin(), stream.end()));
+        WebDocument* d = new WebDocument();
+        ASSERT_EQ(d->loadFromFile(path.c_str()), DOCUMENT_LOAD_OK);
+        ASSERT_NE(imageNodes(d)[1]->image, nullptr);
+        const stringw green = imageNodes(d)[1]->image->getName();
+        writeWholeFile(core::wideToUTF8(green).c_str(), "green, painted over");
+        if (reloaded)
+            d->takePictureFileAsItIs(green);
+        std::map<std::wstring, std::string> expected = expectedPictures(pictures);
+        if (reloaded)
+            expected[pictures.names[1]] = "green, painted over";
+        EXPECT_EQ(savedPictures(d), expected);
+        d->drop();
+        renderer.clearImageCache();
+    }
+}
+
+// A picture read from a document file lives with the document, not in the
+// renderer's cache: one that cannot be shown (here past the limit, damaged or
+// not put out) holds no bytes in memory, and a save after the cache let go of
+// everything still writes every picture whole.
+TEST_F(DocformatEmbedded, PicturesReadFromAFileAreSavedWhateverTheCacheLetsGo)
+{
+    const struct {
+        const char* what;
+        s32 largestInMemory;
+        bool putOutBlocked;
+    } cases[] = {
+        {"past the limit, put out", 9, false},
+        {"past the limit, not put out", 9, true},
+        {"under the limit, not put out", DOCUMENT_MAX_EMBEDDED_IMAGE_SIZE, true},
+    };
+    const ThreePictures pictures("kept");
+    const std::vector<unsigned char> stream = streamWith(pictures.names, pictures.records());
+    const std::string path = folder.file("doc.skmd");
+    writeWholeFile(path, std::string(stream.begin(), stream.end()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dataHome.path() + "/Skemio");
+        if (c.putOutBlocked) {
+            ASSERT_EQ(mkdir((dataHome.path() + "/Skemio").c_str(), 0700), 0);
+            writeWholeFile(extractionRoot(), "a file in the folder's place");
+        }
+        WebDocument* d = new WebDocument();
+        d->setLargestPictureReadIntoMemory(c.largestInMemory);
+        ASSERT_EQ(d->loadFromFile(path.c_str()), DOCUMENT_LOAD_OK);
+        for (const std::wstring& name : pictures.names) {
+            const auto source = d->getPictureSources().find(stringw(name.c_str()));
+            ASSERT_NE(source, nullptr);
+            EXPECT_EQ(source->bytes, nullptr) << "a picture with a file was read into memory";
+        }
+        renderer.clearImageCache();
+        EXPECT_EQ(savedPictures(d), expectedPictures(pictures));
+        d->drop();
+    }
 }
 
 TEST(DocformatExtractionNames, FileAndFolderNames)
