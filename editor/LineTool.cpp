@@ -78,6 +78,9 @@ SEditOutcome LineTool::move(const SPointer& p)
 
 SEditOutcome LineTool::release(const SPointer& p)
 {
+    // The line ends where the button goes up, though the toolkit may not have
+    // handed over every move before it.
+    move(p);
     const SEditOutcome outcome = finishLineCreation(!p.modified());
     state.leftButtonDown = false;
     return outcome;

@@ -198,17 +198,16 @@ SEditOutcome SelectTool::move(const SPointer& p)
 
 SEditOutcome SelectTool::release(const SPointer& p)
 {
-    SEditOutcome outcome;
-    WebDocumentTextNode* edited = site.GetEditedTextNode();
-    const bool textSelecting = edited && edited->isMouseSelecting();
     // A drag ends where the button goes up, whatever moves came before: the
     // toolkit may hand over only the first of the moves that arrive together
     // while it holds the pointer for the canvas, so the release's own point
-    // is the drag's last move.
-    if (state.isMovingOrResizing() && p.at != state.currentPoint) {
-        state.currentPoint = p.at;
-        updateDrag(p.shift);
-    }
+    // is the drag's last move (a move, a resize, a line end, a table border, a
+    // waypoint, the rubber band, a text selection alike).
+    SEditOutcome outcome;
+    if (state.leftButtonDown && p.at != state.currentPoint)
+        outcome |= move(p);
+    WebDocumentTextNode* edited = site.GetEditedTextNode();
+    const bool textSelecting = edited && edited->isMouseSelecting();
     if (state.isDraggingLineEnd())
         finishLineEndDrag();
     if (state.isMovingOrResizing()) {

@@ -125,6 +125,17 @@ TEST_F(LineToolTest, PressMovesAndReleaseDrawOneLineAndEndTheTool)
         EXPECT_EQ(LineTool(context()).cursor({0, 0}).kind, CanvasCursor::Hand);
     }
 
+    // The line ends where the button goes up, though no move came before.
+    host.currentTool = ETI_LINE;
+    {
+        LineTool tool(context());
+        tool.press(SPointer{{50, 50}});
+        tool.release(SPointer{{200, 250}});
+    }
+    auto* quick = static_cast<WebDocumentLineNode*>(host.selection.GetSelectedElement());
+    ASSERT_TRUE(quick && quick->isType(ETI_LINE));
+    EXPECT_EQ(quick->getToCoords(), point(200, 250)) << "a release with no move before it";
+
     host.currentTool = ETI_LINE;
     const size_t before = lines();
     LineTool tool(context());

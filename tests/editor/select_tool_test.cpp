@@ -425,6 +425,50 @@ TEST_F(SelectToolTest, AWaypointDragOfTheSelectedLineIsOneStep)
     EXPECT_EQ(l->getParent(), page);
 }
 
+// As a node's drag, the others: a waypoint, a table border
+// and the rubber band end at the release when no move came at all.
+TEST_F(SelectToolTest, EveryOtherDragEndsWhereTheButtonIsReleased)
+{
+    WebDocumentLineNode* l = line({100, 300}, nullptr, {300, 300}, nullptr);
+    addWaypoint(l, {200, 200});
+    select(l);
+    layout();
+    EXPECT_TRUE(keepsUndoContract(undo, [&] { return waypointsOf(l); }, [&](UndoManager*) {
+        SelectTool gesture(context());
+        gesture.press(SPointer{{200, 200}});
+        gesture.release(SPointer{{240, 220}});
+    }));
+    EXPECT_EQ(waypointsOf(l), (std::vector<point>{{240, 220}})) << "the waypoint";
+
+    auto* table = new WebDocumentNodeTable(page, nullptr);
+    table->setPosition(400, 60);
+    table->setSize(200, 100);
+    table->createCells(2, 2);
+    table->drop();
+    host.selection.Clear();
+    select(table);
+    layout();
+    const point border = tabletest::findBorder(table, {410, 85}, {1, 0}, tabletest::kColumnBorder, 180) + point(1, 0);
+    ASSERT_GE(border.x, 1);
+    const auto before = columnsOf(page, renderer, table);
+    EXPECT_TRUE(keepsUndoContract(undo, [&] { return columnsOf(page, renderer, table); }, [&](UndoManager*) {
+        SelectTool gesture(context());
+        gesture.press(SPointer{border});
+        gesture.release(SPointer{border + point(30, 0)});
+    }));
+    const auto after = columnsOf(page, renderer, table);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_GT(after[0], before[0]) << "the table border";
+
+    WebDocumentNode* n = node(700, 100, 20, 20);
+    host.selection.Clear();
+    layout();
+    SelectTool band(context());
+    band.press(SPointer{{690, 90}});
+    EXPECT_EQ(band.release(SPointer{{730, 130}}).refresh, RefreshFlags::Selection);
+    EXPECT_EQ(host.selection.GetSelectedElement(), n) << "the rubber band";
+}
+
 // What each gesture's release asks of the canvas and the other views: a
 // drag of nodes lays every tab out again, a waypoint drag also refreshes the
 // selection's views (the line's handles moved), a table border lays this
