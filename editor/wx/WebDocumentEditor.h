@@ -265,6 +265,9 @@ public:
     void OnLeftUp(wxMouseEvent& event);
     void OnRightUp(wxMouseEvent& event);
     void OnLeftDoubleClick(wxMouseEvent& event);
+    // Asked first by every button press: false when a value typed into a
+    // pane was refused (the host told it), and the press is then ignored.
+    bool EnterTypedValuesBeforeClick();
     void OnMouseCaptureLost(wxMouseCaptureLostEvent& event);
     void OnChar(wxKeyEvent& event);
 
@@ -295,6 +298,9 @@ private:
     void SyncNativeText();
     InDocumentTextEditorCtrl* nativeControl = nullptr;
     bool updatingNativeControl = false;
+    // The button's press met a value refused in a pane (see OnLeftDown): the
+    // click is left undone, its release with it.
+    bool clickWithheld = false;
     CanvasState state;
     CanvasViewport viewport;
     WheelAccumulator wheel;

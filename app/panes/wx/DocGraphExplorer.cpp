@@ -34,6 +34,7 @@ DocGraphExplorer::MenuPresenter menuPresenter = nullptr;
 } // namespace
 
 wxBEGIN_EVENT_TABLE(DocGraphExplorer, wxTreeCtrl)
+    EVT_TREE_SEL_CHANGING(wxID_ANY, DocGraphExplorer::OnSelectionChanging)
     EVT_TREE_SEL_CHANGED(wxID_ANY, DocGraphExplorer::OnSelectionChanged)
     EVT_TREE_ITEM_ACTIVATED(wxID_ANY, DocGraphExplorer::OnItemActivated)
     EVT_TREE_BEGIN_DRAG(wxID_ANY, DocGraphExplorer::OnBeginDrag)
@@ -334,6 +335,17 @@ WebHierarchicalElement* DocGraphExplorer::GetSelectedElement()
 bool DocGraphExplorer::IsElementInDocument(const WebHierarchicalElement* element)
 {
     return ExplorerTreeModel::isElementInDocument(GetDocument(), element);
+}
+
+void DocGraphExplorer::OnSelectionChanging(wxTreeEvent& event)
+{
+    // The user's row changes what Properties shows: what is typed into the
+    // panes is entered first, and a refused text keeps the row highlighted.
+    if (refreshing || (browserOnly && !syncSelection))
+        return;
+    OwnEvent guard(schedule);
+    if (!host().EnterTypedValues())
+        event.Veto();
 }
 
 void DocGraphExplorer::OnSelectionChanged(wxTreeEvent&)
