@@ -1310,6 +1310,57 @@ TEST_F(KeyRoutingInputTest, ANameTypedInTheDiagramsTreeIsSavedByCtrlS)
     EXPECT_TRUE(prompt.asked().empty());
 }
 
+// A page's name being typed in the Diagrams tree is entered by a click on the
+// page, before the click acts: one undo step. A name the page beside it has
+// is told, once, and the click is not made.
+TEST_F(KeyRoutingInputTest, ANameTypedInTheDiagramsTreeIsEnteredBeforeAClickOnThePage)
+{
+    frame->OpenPage(page, true);
+    frame->SetSelectedElement(shape, true, true);
+    settle();
+    WebDocumentEditor* canvas = view()->GetEditor();
+    const wxPoint onPage = canvastest::pixelOf(*canvas, 200, 300);
+    auto editName = [this](const char* name) {
+        // A second, slow click on the highlighted name edits it.
+        clickInto(diagrams(), itemInDiagrams(page), diagrams());
+        const int doubleClickMs = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
+        pump((doubleClickMs > 0 ? doubleClickMs : 500) + 150);
+        input.clickAt(diagrams(), itemInDiagrams(page));
+        ASSERT_TRUE(dialog_test::pumpUntil([this] { return diagrams()->GetEditControl() != nullptr; }))
+            << "the name is not being edited";
+        input.selectAll();
+        input.type(name);
+    };
+    EXPECT_TRUE(keepsUndoContract(
+        UndoManager::getInstance(true), [this] { return std::wstring(page->getName()); },
+        [&](UndoManager*) {
+            editName("Renamed");
+            input.clickAt(canvas, onPage);
+            ASSERT_TRUE(dialog_test::pumpUntil([this] { return diagrams()->GetEditControl() == nullptr; }))
+                << "the name is still being edited";
+            settle();
+        }))
+        << "the typed name";
+    EXPECT_EQ(std::wstring(page->getName()), L"Renamed");
+    EXPECT_EQ(frame->GetSelectedElement(), page) << "the click did not act";
+    EXPECT_TRUE(prompt.asked().empty());
+
+    frame->SetSelectedElement(shape, true, true);
+    settle();
+    editName("Second");
+    const kel::u32 steps = undoSteps();
+    prompt.acknowledgeMessage();
+    input.clickAt(canvas, onPage);
+    ASSERT_TRUE(dialog_test::pumpUntil([this] { return prompt.pending() == 0; })) << "nothing was told";
+    settle();
+    pump(200);
+    ASSERT_EQ(prompt.askedKinds(), std::vector<ScriptedPrompt::Kind>{ScriptedPrompt::Kind::Message});
+    EXPECT_NE(prompt.asked()[0].message.find(L"Second"), std::wstring::npos) << prompt.asked()[0].message;
+    EXPECT_EQ(std::wstring(page->getName()), L"Renamed");
+    EXPECT_EQ(undoSteps(), steps);
+    EXPECT_EQ(frame->GetSelectedElement(), shape) << "the click acted";
+}
+
 // Every command that saves, exports, prints, closes or replaces the document
 // enters the typed value first, as its one undo step, before it asks or
 // writes anything: what each first question sees is the entered value.
