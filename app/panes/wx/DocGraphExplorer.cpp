@@ -5,6 +5,7 @@
 #include <wx/imaglist.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 #include "app/panes/topRowScroll.h"
 #include "app/panes/wx/IPaneHost.h"
@@ -344,8 +345,16 @@ void DocGraphExplorer::OnSelectionChanging(wxTreeEvent& event)
     if (refreshing || (browserOnly && !syncSelection))
         return;
     OwnEvent guard(schedule);
-    if (!host().EnterTypedValues())
-        event.Veto();
+    if (host().EnterTypedValues())
+        return;
+    event.Veto();
+    // The tree takes the keyboard as it ends the click: the keyboard goes
+    // back where the refusal put it, the field holding the text.
+    wxWeakRef<wxWindow> field(wxWindow::FindFocus());
+    CallAfter([field] {
+        if (field)
+            field->SetFocus();
+    });
 }
 
 void DocGraphExplorer::OnSelectionChanged(wxTreeEvent&)

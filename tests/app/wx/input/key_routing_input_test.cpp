@@ -1173,50 +1173,87 @@ TEST_F(KeyRoutingInputTest, ARefusedValueIsToldByEveryCommandThatMeetsIt)
 }
 
 // A value typed into Properties and not entered is entered on its element
-// by a click on the page or on another node, before the click acts: one
-// undo step, as Return gives, and nothing is told. A text the row cannot take
-// is told once, naming the row and the text; it stays in its field with the
-// keyboard, and the click is not made: Properties still shows the element.
+// by a click elsewhere, before the click acts: on the page, on another node,
+// on another page's row in Diagrams or its tab, on a row of the Element
+// Browser. One undo step, as Return gives, and nothing is told. A text the
+// row cannot take is told once, naming the row and the text; it stays in its
+// field with the keyboard, and the click is not made: Properties still shows
+// the element. So also for a button of the main toolbar (Undo, which would
+// otherwise undo an older step).
 TEST_F(KeyRoutingInputTest, AValueTypedInPropertiesIsEnteredBeforeAClickOnThePage)
 {
+    frame->OpenPage(second, false);
     frame->OpenPage(page, true);
     WebDocumentShapeNode* other = canvastest::addBox(page, 300, 200);
     frame->RefreshViews(RefreshFlags::Structure | RefreshFlags::Content);
+    showElementBrowser();
     settle();
+    // An older step for Undo to find.
+    {
+        UndoScope scope;
+        other->setBorderWidth(3, scope.getUndoManager());
+    }
     WebDocumentEditor* canvas = view()->GetEditor();
+    auto clickTabOf = [this](Diagram* of) {
+        wxAuiTabCtrl* tabs = nullptr;
+        int index = -1;
+        ASSERT_TRUE(frame->GetMainView()->FindTab(frame->GetMainView()->FindOrOpenPage(of, false, false), &tabs, &index));
+        input.clickAt(tabs, tabs->GetPage(static_cast<size_t>(index)).rect.GetPosition() + wxPoint(12, 8));
+    };
+    auto clickRowOf = [this](WebHierarchicalElement* element) {
+        const wxRect rect = browser()->GetItemRect(browser()->GetItemOfElement(element));
+        ASSERT_FALSE(rect.IsEmpty());
+        input.clickAt(browser(), rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+    };
     const struct {
         const char* where;
-        wxPoint at;
-        WebHierarchicalElement* selects; // what the click selects once the value is in
+        std::function<void()> click;
+        WebHierarchicalElement* selects; // once the value is in; null: the refused text alone
     } cases[] = {
-        {"a click on the page", canvastest::pixelOf(*canvas, 200, 300), page},
-        {"a click on another node", canvastest::pixelOf(*canvas, 360, 230), other},
+        {"a click on the page", [&] { input.clickAt(canvas, canvastest::pixelOf(*canvas, 200, 300)); }, page},
+        {"a click on another node", [&] { input.clickAt(canvas, canvastest::pixelOf(*canvas, 360, 230)); }, other},
+        {"another page's row in Diagrams", [&] { input.clickAt(diagrams(), itemInDiagrams(second)); }, second},
+        {"another page's tab", [&] { clickTabOf(second); }, second},
+        {"another node's row in the Element Browser", [&] { clickRowOf(other); }, other},
+        {"Undo on the main toolbar",
+         [&] {
+             wxAuiToolBar* bar = frame->GetMainToolbar();
+             input.clickAt(bar, bar->GetToolRect(ID_EDIT_UNDO).GetPosition() + wxPoint(6, 6));
+         },
+         nullptr},
     };
     int width = 10;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
-        frame->SetSelectedElement(shape, true, true);
-        settle();
-        const std::string typed = std::to_string(++width);
-        EXPECT_TRUE(keepsUndoContract(
-            UndoManager::getInstance(true), [this] { return shape->getBorderWidth(); },
-            [&](UndoManager*) {
-                typeWithoutEnter(typed.c_str());
-                input.clickAt(canvas, c.at);
-                ASSERT_TRUE(dialog_test::pumpUntil([&] { return frame->GetSelectedElement() == c.selects; }))
-                    << "the click selected nothing new";
-                settle();
-            }))
-            << "the typed value";
-        EXPECT_EQ(shape->getBorderWidth(), width);
-        EXPECT_TRUE(prompt.asked().empty());
+        if (c.selects) {
+            frame->OpenPage(page, true);
+            frame->SetSelectedElement(shape, true, true);
+            settle();
+            const std::string typed = std::to_string(++width);
+            EXPECT_TRUE(keepsUndoContract(
+                UndoManager::getInstance(true), [this] { return shape->getBorderWidth(); },
+                [&](UndoManager*) {
+                    typeWithoutEnter(typed.c_str());
+                    c.click();
+                    ASSERT_TRUE(dialog_test::pumpUntil([&] { return frame->GetSelectedElement() == c.selects; }))
+                        << "the click selected nothing new";
+                    settle();
+                }))
+                << "the typed value";
+            EXPECT_EQ(shape->getBorderWidth(), width);
+            EXPECT_TRUE(prompt.asked().empty());
+        }
 
         // Refused: the click is not made.
+        frame->OpenPage(page, true);
         frame->SetSelectedElement(shape, true, true);
         settle();
+        const kel::u32 borderOfOther = other->getBorderWidth();
         typeInto("BorderWidth", "4-4");
-        expectToldOnceAndKept("BorderWidth", "4-4", [&] { input.clickAt(canvas, c.at); });
+        expectToldOnceAndKept("BorderWidth", "4-4", c.click);
         EXPECT_EQ(frame->GetSelectedElement(), shape) << "the click changed what Properties shows";
+        EXPECT_EQ(frame->GetCurrentPage(), page) << "the click changed the page in front";
+        EXPECT_EQ(other->getBorderWidth(), borderOfOther) << "the older step was undone";
         input.key(WXK_ESCAPE);
         settle();
     }
