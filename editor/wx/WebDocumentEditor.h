@@ -11,7 +11,9 @@
 // tools' (Select, line, insertion: window-free, in CanvasToolSet): the mouse
 // handlers hand each event to its tool and apply the SEditOutcome it answers
 // in ApplyOutcome, the one place where a gesture or command takes effect on
-// the canvas and reaches the host's refresh entry point. Painting reads the
+// the canvas and reaches the host's refresh entry point. Before a button's
+// press reaches its tool, the host enters what is typed into its panes; a
+// refused text leaves the press and its release undone. Painting reads the
 // CanvasState the tools set and nothing else, so a test can set a state and
 // look at it through PaintTo.
 //
