@@ -9,7 +9,10 @@
 // The menu bar's other shortcuts run their items from every floating pane as
 // from the main window, in German and under such a layout too, always after
 // the focused control: a text field there keeps its clipboard keys and the
-// Element Browser's tree its Ctrl+N, whatever the layout.
+// Element Browser's tree its Ctrl+N, whatever the layout. What is typed into
+// Properties or a Diagrams name and not entered is entered before a command,
+// a click elsewhere or the pane's close acts; a text the row refuses is told
+// once, by those and by Return, and stops them.
 //
 // Real keys reach the window that has the keyboard focus, so this runs with
 // the display to itself.
