@@ -32,6 +32,7 @@ public:
     }
     void OpenDocumentLink(const kel::core::stringw&) override {}
     void RunDeleteCommand() override {}
+    bool EnterTypedValues() override { return true; }
 
 private:
     SelectionModel selection;

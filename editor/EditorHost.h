@@ -117,6 +117,12 @@ public:
     virtual void OpenDocumentLink(const kel::core::stringw& url) = 0;
     // The Delete command, as from the menu.
     virtual void RunDeleteCommand() = 0;
+    // Asked before a click or a choice takes the keyboard or changes what
+    // the panes show: what is typed into them and not yet entered is entered
+    // on the element it was typed for, one undo step as Return gives. False
+    // when a text was refused: the host told it, the text keeps its field
+    // and the keyboard, and the caller leaves the click undone.
+    virtual bool EnterTypedValues() = 0;
 };
 
 // The host installed, or null when none is.

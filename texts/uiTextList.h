@@ -352,22 +352,24 @@ SKEMIO_TEXT(sDocumentNameNotKeptPart2,
             L"' holds characters that cannot be read as text (shown as \uFFFD), so the document cannot be saved under "
             L"that name. It opens as an unsaved copy: Save asks for a new name, and the file stays as it was.")
 // A value typed into Properties that its row cannot take, found as a command
-// that saves, exports, prints or closes was to act: the typed text stands
+// that saves, exports, prints or closes, a click elsewhere, the pane's close
+// or Return was to act, none of which then does: the typed text stands
 // between the first two parts, the row's label between the last two.
 SKEMIO_TEXT(sPropertyValueRefusedPart1, L"The value '")
 SKEMIO_TEXT(sPropertyValueRefusedPart2, L"' is not one that ")
-SKEMIO_TEXT(sPropertyValueRefusedPart3, L" can take, so nothing was saved, exported, printed or closed. Type a "
-                                        L"value it can take in Properties and try again.")
+SKEMIO_TEXT(sPropertyValueRefusedPart3, L" can take, so it was not entered and nothing else was done. Type a "
+                                        L"value it can take in Properties and try again, or press Escape to drop it.")
 // Added to it where a node's Size was typed smaller than the node takes: the
 // row's label stands between the parts, the smallest size ("width, height")
 // after them.
 SKEMIO_TEXT(sPropertySmallestSizePart1, L" The smallest ")
 SKEMIO_TEXT(sPropertySmallestSizePart2, L" it takes is ")
 // A name typed for a page or folder in the Diagrams tree that one beside it
-// already has, found as a command was to act: the name stands between the parts.
+// already has, found as a command or a click elsewhere was to act, which then
+// does not: the name stands between the parts.
 SKEMIO_TEXT(sExplorerNameTakenPart1, L"The name '")
-SKEMIO_TEXT(sExplorerNameTakenPart2, L"' is taken by a page or folder beside it, so nothing was saved, exported, "
-                                     L"printed or closed. Type another name in Diagrams and try again.")
+SKEMIO_TEXT(sExplorerNameTakenPart2, L"' is taken by a page or folder beside it, so nothing else was done. Type "
+                                     L"another name in Diagrams and try again.")
 // Pictures a document carries that could not be put out to the disk to be
 // shown: the folder between the first two parts, the system's reason after
 // the second.

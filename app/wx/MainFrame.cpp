@@ -162,6 +162,7 @@ MainFrame::~MainFrame()
 {
     // From here on nothing refreshes: the windows are going.
     destroying = true;
+    floatingPaneCloseFilter.reset();
     pictureWatch.Stop();
     // A freeze the window still holds goes with it.
     if (toolkitFrozen || paintingHeld)

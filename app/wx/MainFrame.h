@@ -18,12 +18,14 @@
 // handler in MainFrameMenus.cpp, the Edit commands on the clipboard and the
 // selection in MainFrameEdit.cpp.
 #include <wx/aui/framemanager.h>
+#include <wx/eventfilter.h>
 #include <wx/frame.h>
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
 #include <functional>
+#include <memory>
 
 #include "app/DocumentSession.h"
 #include "app/documentCommandRules.h"
@@ -280,11 +282,19 @@ public:
     // handler: one that saves, exports, prints, closes or replaces the
     // document (commandEntersTypedValuesFirst) has what is typed into the
     // panes entered first, and stops when a text is refused.
+    // A button of the main toolbar does the same, as any click elsewhere.
     void OnCommandFirst(wxCommandEvent& event);
     // What is typed into a pane and not yet entered (a Properties value, a
     // name being edited in the Diagrams tree) is entered, one undo step as
-    // Return gives; false when a pane refused it and told the user.
+    // Return gives; false when a pane refused it and told the user. The one
+    // entry point for the commands, a document handed over, and every click
+    // that takes the keyboard or changes what the panes show: the canvas's
+    // presses, the trees' rows, the notebook's tabs (the editor's host).
     bool EnterTypedValues() override;
+    // The same for what is typed into the pane of window alone, before the
+    // pane closes (its caption's button, its View item, its floating
+    // window's close): true for a pane where nothing can be typed.
+    bool EnterTypedValuesOfPane(wxWindow* window);
     void OnQuit(wxCommandEvent& event);
     // A value typed into Properties is entered first (a refused one keeps
     // the window open). With a modified document: Save, Discard or Cancel;
@@ -381,6 +391,9 @@ private:
     bool releasingDocument = false;
     // Set while RefreshViews runs: a tab it closes reports no page change then.
     bool refreshing = false;
+    // Sees a floating pane's window close before the pane's controls do
+    // (see MainFramePanes.cpp); gone with the window.
+    std::unique_ptr<wxEventFilter> floatingPaneCloseFilter;
     wxTimer pictureWatch;
     wxStopWatch pictureWatchClock;
     kel::u32 pictureGaugeTotal = 0;

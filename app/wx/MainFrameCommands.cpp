@@ -5,6 +5,7 @@
 // typed into Properties entered first, as every document command has it.
 #include "app/wx/MainFrame.h"
 
+#include <wx/aui/auibar.h>
 #include <wx/textctrl.h>
 
 #include "app/export/PageCopy.h"
@@ -84,12 +85,14 @@ void MainFrame::TogglePane(wxWindow* window)
 
 void MainFrame::OnToggleDocumentExplorer(wxCommandEvent&)
 {
-    TogglePane(explorer);
+    if (IsPaneHidden(explorer) || EnterTypedValuesOfPane(explorer))
+        TogglePane(explorer);
 }
 
 void MainFrame::OnToggleProperties(wxCommandEvent&)
 {
-    TogglePane(propertyWindow);
+    if (IsPaneHidden(propertyWindow) || EnterTypedValuesOfPane(propertyWindow))
+        TogglePane(propertyWindow);
 }
 
 void MainFrame::OnToggleToolset(wxCommandEvent&)
@@ -269,9 +272,20 @@ void MainFrame::OnExportResolution(wxCommandEvent& event)
 
 void MainFrame::OnCommandFirst(wxCommandEvent& event)
 {
-    // The command's handler comes next unless a refused value stops it.
-    if (!commandEntersTypedValuesFirst(event.GetId()) || EnterTypedValues())
+    // A button of the main toolbar is a click elsewhere as well. The
+    // command's handler comes next unless a refused value stops it.
+    const bool fromToolbar = mainToolbar && event.GetEventObject() == static_cast<wxObject*>(mainToolbar);
+    if (!(commandEntersTypedValuesFirst(event.GetId()) || fromToolbar) || EnterTypedValues())
         event.Skip();
+}
+
+bool MainFrame::EnterTypedValuesOfPane(wxWindow* window)
+{
+    if (window && window == propertyWindow)
+        return propertyWindow->EnterTypedValue();
+    if (window && window == explorer)
+        return explorer->EnterTypedName();
+    return true;
 }
 
 bool MainFrame::EnterTypedValues()

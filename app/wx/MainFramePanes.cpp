@@ -4,6 +4,7 @@
 #include "app/wx/MainFrame.h"
 
 #include <wx/aui/auibar.h>
+#include <wx/aui/floatpane.h>
 #include <wx/display.h>
 
 #include "app/panes/floatingPanePlacement.h"
@@ -140,6 +141,40 @@ void showFloatingPanesWhole(MainFrame* frame)
     });
 }
 
+// A floating pane's window close, seen before anything else sees it: the
+// property grid drops a typed text as the window it sits in closes, whatever
+// the text, ahead of the docking manager's pane close, which could keep it.
+// What is typed into the pane is entered first; a refused text is told and
+// the window stays.
+class FloatingPaneCloseFilter : public wxEventFilter {
+public:
+    explicit FloatingPaneCloseFilter(MainFrame& frame) : frame(frame) { wxEvtHandler::AddFilter(this); }
+    ~FloatingPaneCloseFilter() override { wxEvtHandler::RemoveFilter(this); }
+    FloatingPaneCloseFilter(const FloatingPaneCloseFilter&) = delete;
+    FloatingPaneCloseFilter& operator=(const FloatingPaneCloseFilter&) = delete;
+
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() != wxEVT_CLOSE_WINDOW || frame.IsBeingDeleted())
+            return Event_Skip;
+        auto& close = static_cast<wxCloseEvent&>(event);
+        wxObject* closing = event.GetEventObject();
+        if (!close.CanVeto() || !wxDynamicCast(closing, wxAuiFloatingFrame))
+            return Event_Skip;
+        wxAuiPaneInfoArray& panes = frame.GetDockingManager().GetAllPanes();
+        for (size_t i = 0; i < panes.GetCount(); ++i) {
+            if (static_cast<wxObject*>(panes[i].frame) == closing && !frame.EnterTypedValuesOfPane(panes[i].window)) {
+                close.Veto();
+                return Event_Processed;
+            }
+        }
+        return Event_Skip;
+    }
+
+private:
+    MainFrame& frame;
+};
+
 std::function<void(SUpdateCheckSetup&)>& updatePanelAdjuster()
 {
     static std::function<void(SUpdateCheckSetup&)> adjust;
@@ -201,6 +236,18 @@ void MainFrame::CreatePanes()
     dockingManager.GetPane(updatePanel).Hide();
     dockingManager.GetPane(elementBrowser).Float().Hide().Dockable(false);
     followElementBrowser(this, elementBrowser);
+    floatingPaneCloseFilter = std::make_unique<FloatingPaneCloseFilter>(*this);
+    // A pane holding a typed text closes only once the text is entered: a
+    // refused one is told, and the pane stays with the text in its field.
+    // Hidden, it would keep the text where nobody sees it. (The event's
+    // CanVeto answers true only once it is vetoed: not asked.)
+    Bind(wxEVT_AUI_PANE_CLOSE, [this](wxAuiManagerEvent& event) {
+        if (event.GetPane() && !EnterTypedValuesOfPane(event.GetPane()->window)) {
+            event.Veto();
+            return;
+        }
+        event.Skip();
+    });
     followTabInFront(this, notebook, elementBrowser);
     showFloatingPanesWhole(this);
     dockingManager.AddPane(mainToolbar, wxAuiPaneInfo()

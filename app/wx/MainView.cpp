@@ -3,6 +3,7 @@
 #include "app/wx/OwnFlatTabArt.h"
 #include "core/kelWxString.h"
 #include "document/WebDocument.h"
+#include "editor/EditorHost.h"
 #include "editor/wx/WebDocumentEditor.h"
 #include "editor/wx/WebDocumentView.h"
 
@@ -35,6 +36,17 @@ MainView::MainView(wxWindow* parent, wxWindowID id)
         art->SetNormalFont(*wxNORMAL_FONT);
         art->SetSelectedFont(*wxNORMAL_FONT);
     }
+    // A click on a tab (its strip asks the notebook to change, with itself as
+    // the event's object) enters what is typed into the panes first; a
+    // refused text keeps the tab in front. The program's own changes of tab
+    // come after their commands, which entered it already.
+    Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGING, [](wxAuiNotebookEvent& event) {
+        if (wxDynamicCast(event.GetEventObject(), wxAuiTabCtrl) && !editorHost().EnterTypedValues()) {
+            event.Veto();
+            return;
+        }
+        event.Skip();
+    });
 }
 
 wxVisualAttributes MainView::GetDefaultAttributes() const

@@ -8,6 +8,9 @@
 // The notebook owns its tabs; each tab holds a counted reference on its page,
 // given back when the tab closes, whoever closes it (the user may at any time,
 // so nobody keeps a tab pointer across events: ask GetCurrentPageView).
+//
+// A click on a tab first has what is typed into the panes entered (the
+// editor host's EnterTypedValues); a refused text keeps the tab in front.
 #include <wx/aui/auibook.h>
 #include <wx/dnd.h>
 #include "dialogs/RememberedLook.h"

@@ -677,14 +677,29 @@ void WebDocumentEditor::OnMouseMove(wxMouseEvent& event)
     ApplyOutcome(CanvasToolSet(ToolContext()).current().move(p));
 }
 
+bool WebDocumentEditor::EnterTypedValuesBeforeClick()
+{
+    // A value typed into a pane and not yet entered is entered on its element
+    // before the click can change the selection; a refused one keeps its
+    // field and the keyboard, and the click is not made.
+    clickWithheld = !editorHost().EnterTypedValues();
+    return !clickWithheld;
+}
+
 void WebDocumentEditor::OnLeftDown(wxMouseEvent& event)
 {
+    if (!EnterTypedValuesBeforeClick())
+        return;
     ApplyOutcome(CanvasToolSet(ToolContext()).current().press(pointerOf(viewport, event)));
 }
 
 void WebDocumentEditor::OnLeftUp(wxMouseEvent& event)
 {
     ReleaseMouseIfCaptured();
+    if (clickWithheld) {
+        clickWithheld = false;
+        return;
+    }
     // The scroll range no longer keeps what the gesture dragged.
     viewport.resetDragExtent();
     ApplyOutcome(CanvasToolSet(ToolContext()).releasing().release(pointerOf(viewport, event)));
@@ -692,6 +707,8 @@ void WebDocumentEditor::OnLeftUp(wxMouseEvent& event)
 
 void WebDocumentEditor::OnRightDown(wxMouseEvent&)
 {
+    if (!EnterTypedValuesBeforeClick())
+        return;
     CaptureMouseOnce();
     editorHost().SelectTool(ETI_UNKNOWN);
 }
@@ -699,6 +716,10 @@ void WebDocumentEditor::OnRightDown(wxMouseEvent&)
 void WebDocumentEditor::OnRightUp(wxMouseEvent& event)
 {
     ReleaseMouseIfCaptured();
+    if (clickWithheld) {
+        clickWithheld = false;
+        return;
+    }
     const SPointer p = pointerOf(viewport, event);
     ApplyOutcome(CanvasToolSet(ToolContext()).select().contextClick(p));
     ShowContextMenu(p.at.x, p.at.y);
@@ -706,6 +727,8 @@ void WebDocumentEditor::OnRightUp(wxMouseEvent& event)
 
 void WebDocumentEditor::OnLeftDoubleClick(wxMouseEvent& event)
 {
+    if (!EnterTypedValuesBeforeClick())
+        return;
     ApplyOutcome(CanvasToolSet(ToolContext()).select().doubleClick(pointerOf(viewport, event)));
 }
 

@@ -11,7 +11,9 @@
 // tools' (Select, line, insertion: window-free, in CanvasToolSet): the mouse
 // handlers hand each event to its tool and apply the SEditOutcome it answers
 // in ApplyOutcome, the one place where a gesture or command takes effect on
-// the canvas and reaches the host's refresh entry point. Painting reads the
+// the canvas and reaches the host's refresh entry point. Before a button's
+// press reaches its tool, the host enters what is typed into its panes; a
+// refused text leaves the press and its release undone. Painting reads the
 // CanvasState the tools set and nothing else, so a test can set a state and
 // look at it through PaintTo.
 //
@@ -270,6 +272,9 @@ public:
     void OnLeftUp(wxMouseEvent& event);
     void OnRightUp(wxMouseEvent& event);
     void OnLeftDoubleClick(wxMouseEvent& event);
+    // Asked first by every button press: false when a value typed into a
+    // pane was refused (the host told it), and the press is then ignored.
+    bool EnterTypedValuesBeforeClick();
     void OnMouseCaptureLost(wxMouseCaptureLostEvent& event);
     void OnChar(wxKeyEvent& event);
 
@@ -300,6 +305,9 @@ private:
     void SyncNativeText();
     InDocumentTextEditorCtrl* nativeControl = nullptr;
     bool updatingNativeControl = false;
+    // The button's press met a value refused in a pane (see OnLeftDown): the
+    // click is left undone, its release with it.
+    bool clickWithheld = false;
     CanvasState state;
     CanvasViewport viewport;
     WheelAccumulator wheel;

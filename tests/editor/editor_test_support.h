@@ -104,6 +104,8 @@ public:
     }
     void OpenDocumentLink(const kel::core::stringw& url) override { links.push_back(url.c_str()); }
     void RunDeleteCommand() override { ++deleteCommands; }
+    // Nothing is typed anywhere: every click goes on.
+    bool EnterTypedValues() override { return true; }
 
 private:
     // The current page while it belongs to the document, as the main window's tab in front.

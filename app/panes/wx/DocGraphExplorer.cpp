@@ -5,6 +5,7 @@
 #include <wx/imaglist.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 #include "app/panes/topRowScroll.h"
 #include "app/panes/wx/IPaneHost.h"
@@ -34,6 +35,7 @@ DocGraphExplorer::MenuPresenter menuPresenter = nullptr;
 } // namespace
 
 wxBEGIN_EVENT_TABLE(DocGraphExplorer, wxTreeCtrl)
+    EVT_TREE_SEL_CHANGING(wxID_ANY, DocGraphExplorer::OnSelectionChanging)
     EVT_TREE_SEL_CHANGED(wxID_ANY, DocGraphExplorer::OnSelectionChanged)
     EVT_TREE_ITEM_ACTIVATED(wxID_ANY, DocGraphExplorer::OnItemActivated)
     EVT_TREE_BEGIN_DRAG(wxID_ANY, DocGraphExplorer::OnBeginDrag)
@@ -334,6 +336,25 @@ WebHierarchicalElement* DocGraphExplorer::GetSelectedElement()
 bool DocGraphExplorer::IsElementInDocument(const WebHierarchicalElement* element)
 {
     return ExplorerTreeModel::isElementInDocument(GetDocument(), element);
+}
+
+void DocGraphExplorer::OnSelectionChanging(wxTreeEvent& event)
+{
+    // The user's row changes what Properties shows: what is typed into the
+    // panes is entered first, and a refused text keeps the row highlighted.
+    if (refreshing || (browserOnly && !syncSelection))
+        return;
+    OwnEvent guard(schedule);
+    if (host().EnterTypedValues())
+        return;
+    event.Veto();
+    // The tree takes the keyboard as it ends the click: the keyboard goes
+    // back where the refusal put it, the field holding the text.
+    wxWeakRef<wxWindow> field(wxWindow::FindFocus());
+    CallAfter([field] {
+        if (field)
+            field->SetFocus();
+    });
 }
 
 void DocGraphExplorer::OnSelectionChanged(wxTreeEvent&)

@@ -90,6 +90,9 @@ public:
     static void SetMenuPresenterForTesting(MenuPresenter presenter);
 
     // Event handlers (public for tests that send the tree's events).
+    // A row chosen by the user: what is typed into the panes is entered
+    // first, and a refused text keeps the selection where it was.
+    void OnSelectionChanging(wxTreeEvent& event);
     void OnSelectionChanged(wxTreeEvent& event);
     void OnItemActivated(wxTreeEvent& event);
     void OnBeginDrag(wxTreeEvent& event);

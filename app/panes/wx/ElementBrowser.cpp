@@ -289,6 +289,18 @@ bool ElementBrowser::IsCollapsedElement(const WebHierarchicalElement* element) c
 
 void ElementBrowser::PassOnSelection()
 {
+    // What is typed into the panes is entered on the element it was typed
+    // for first. The control cannot refuse a row before it selects it: a
+    // refused text puts the highlight back on that element's row.
+    if (!host().EnterTypedValues()) {
+        const wxDataViewItem kept = GetItemOfElement(host().GetSelection().GetSelectedElement());
+        if (kept.IsOk() && GetSelection() != kept) {
+            refreshing = true;
+            SelectWithCursor(kept);
+            refreshing = false;
+        }
+        return;
+    }
     WebHierarchicalElement* element = GetSelectedElement();
     rows->getTree().setLastSelected(element);
     if (element)

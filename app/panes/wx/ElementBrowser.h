@@ -118,7 +118,8 @@ private:
     bool MoveByRows(int treeItem, int step);
     int SelectedTreeItem() const;
     WebDocument* GetDocument() const;
-    // The selected row's element becomes the main window's selection.
+    // The selected row's element made the main window's selection, once
+    // what is typed into the panes is entered (see there).
     void PassOnSelection();
     // The Delete key; false when nothing was deleted.
     bool DeleteSelectedElement();

@@ -69,6 +69,16 @@ public:
         if (auto* field = wxDynamicCast(window, wxTextCtrl))
             field->SetSelection(-1, -1);
     }
+    // Return with a text the row refuses is told whatever the text: the grid
+    // itself tries nothing with some of them (an emptied number row reads
+    // as no value at all), so the window is asked before the grid.
+    bool OnEvent(wxPropertyGrid* grid, wxPGProperty* property, wxWindow* window, wxEvent& event) const override
+    {
+        auto* properties = dynamic_cast<PropertyWindow*>(grid->GetParent());
+        if (event.GetEventType() == wxEVT_TEXT_ENTER && properties && properties->RefusesReturn())
+            return false;
+        return wxPGTextCtrlEditor::OnEvent(grid, property, window, event);
+    }
 };
 
 wxPGEditor* propertyFieldEditor()
@@ -491,12 +501,22 @@ void PropertyWindow::TellRefusalLater()
                 return;
             wxPGProperty* selected = self->GetGrid()->GetSelection();
             const wxString typed = self->TypedText();
-            if (selected && self->Refuses(selected, typed))
+            if (selected && self->GetGrid()->IsEditorsValueModified() && self->Refuses(selected, typed))
                 self->TellRefused(selected, typed);
             else
                 self->refusalToTell = false;
         });
     });
+}
+
+bool PropertyWindow::RefusesReturn()
+{
+    wxPropertyGrid* grid = GetGrid();
+    wxPGProperty* row = grid->GetSelection();
+    if (!row || !grid->IsEditorsValueModified() || !Refuses(row, TypedText()))
+        return false;
+    TellRefusalLater();
+    return true;
 }
 
 bool PropertyWindow::EnterTypedValue()

@@ -11,14 +11,16 @@
 // place: the grid keeps its scroll position, its selected row and its folded
 // categories, as when switching between pages or between nodes of one kind.
 // A value the user has typed but not yet entered is not overwritten that way:
-// the grid is then rebuilt. The main window has it entered before a command
-// that saves, exports, prints or closes acts.
+// the grid is then rebuilt. The main window has it entered before a
+// command that saves, exports, prints or closes acts, before a click
+// elsewhere (the page, a tab, a tree's row, a toolbar button) acts, and
+// before this pane closes.
 //
 // A typed text the row cannot take (not a number in a number's row, not its
 // numbers in a row of several) is never written. The grid says nothing of it
 // itself: this window tells it, one message naming the row and the text,
-// when a command (EnterTypedValue) or the grid's own try (a click elsewhere,
-// Return in a text row) meets it. The field keeps
+// when a command or a click elsewhere (EnterTypedValue), Return or the
+// grid's own try (its field losing the keyboard) meets it. The field keeps
 // the text and gets the keyboard back, so every later try is told again;
 // Escape in the field drops the text.
 //
@@ -81,6 +83,10 @@ public:
     // through the prompt and stays in its field, which gets the keyboard
     // back: false then, true otherwise (nothing typed too).
     bool EnterTypedValue();
+    // Return was pressed in the selected row's field: true when the row
+    // refuses the text typed there, which is then told once the key is
+    // done with (the field keeping the text and the keyboard).
+    bool RefusesReturn();
 
     // The row of each attribute of the last rebuild, in attribute order;
     // null where the attribute has no row. Category rows and the "Type" row

@@ -9,12 +9,17 @@
 // The menu bar's other shortcuts run their items from every floating pane as
 // from the main window, in German and under such a layout too, always after
 // the focused control: a text field there keeps its clipboard keys and the
-// Element Browser's tree its Ctrl+N, whatever the layout.
+// Element Browser's tree its Ctrl+N, whatever the layout. What is typed into
+// Properties or a Diagrams name and not entered is entered before a command,
+// a click elsewhere or the pane's close acts; a text the row refuses is told
+// once, by those and by Return, and stops them.
 //
 // Real keys reach the window that has the keyboard focus, so this runs with
 // the display to itself.
 #include <gtest/gtest.h>
 #include <wx/aui/auibar.h>
+#include <wx/aui/dockart.h>
+#include <wx/aui/framemanager.h>
 #include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/combobox.h>
@@ -25,6 +30,9 @@
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
+
+// Before any header that brings Xlib, whose None would rewrite its steps.
+#include "tests/support/UndoContract.h"
 
 
 // GTK before Xlib, whose macros (None, Status) would rewrite its declarations.
@@ -54,6 +62,7 @@
 #include "nodes/WebDocumentLineNode.h"
 #include "nodes/WebDocumentShapeNode.h"
 #include "tests/app/wx/main_frame_fixture.h"
+#include "tests/support/CanvasPage.h"
 #include "tests/support/DocumentFiles.h"
 #include "tests/support/FreshProcess.h"
 #include "tests/support/PopupMenuKeys.h"
@@ -421,6 +430,51 @@ protected:
     }
 
     kel::u32 undoSteps() const { return UndoManager::getInstance(true)->getUndoStepCount(); }
+
+    // The refused text of the selected row met by what act does: one
+    // message, the program's, naming the row and the text, while its box has
+    // the keyboard; the field keeps the text and gets the keyboard back, and
+    // nothing is written. The text stays typed afterwards.
+    void expectToldOnceAndKept(const char* row, const char* typed, const std::function<void()>& act)
+    {
+        auto* field = dynamic_cast<wxTextCtrl*>(grid()->GetEditorControl());
+        ASSERT_NE(field, nullptr);
+        const kel::u32 steps = undoSteps();
+        const int width = shape->getBorderWidth();
+        prompt.forget();
+        prompt.acknowledgeMessage().whileAsked([this] { takeTheKeyboardAsABoxDoes(); });
+        act();
+        ASSERT_TRUE(dialog_test::pumpUntil([this] { return prompt.pending() == 0; })) << "nothing was told";
+        settle();
+        // The grid's own tries after the box are not told again.
+        pump(200);
+        ASSERT_EQ(prompt.askedKinds(), std::vector<ScriptedPrompt::Kind>{ScriptedPrompt::Kind::Message});
+        const std::wstring told = prompt.asked()[0].message;
+        EXPECT_NE(told.find(L"'" + wxString(typed).ToStdWstring() + L"'"), std::wstring::npos) << told;
+        EXPECT_NE(told.find(toWxString(PropertyGridModel::propertyLabel(row)).ToStdWstring()), std::wstring::npos)
+            << told;
+        ASSERT_EQ(grid()->GetEditorControl(), field) << "the field went";
+        EXPECT_EQ(field->GetValue(), typed);
+        EXPECT_TRUE(grid()->IsEditorsValueModified()) << "the text was dropped";
+        EXPECT_TRUE(dialog_test::pumpUntil([field] { return wxWindow::FindFocus() == field; }))
+            << "the field did not get the keyboard back";
+        EXPECT_EQ(undoSteps(), steps);
+        EXPECT_EQ(shape->getBorderWidth(), width);
+        prompt.forget();
+    }
+
+    // The middle of the close button on the caption of the docked pane of
+    // window, in the main window's client coordinates.
+    wxPoint captionCloseButton(wxWindow* window)
+    {
+        wxAuiDockArt* art = frame->GetDockingManager().GetArtProvider();
+        const int caption = art->GetMetric(wxAUI_DOCKART_CAPTION_SIZE);
+        const int button = art->GetMetric(wxAUI_DOCKART_PANE_BUTTON_SIZE);
+        // The caption lies over the pane's window, the button its last part
+        // but a gap of 3 pixels.
+        const wxRect shown = window->GetRect();
+        return wxPoint(shown.GetRight() - frame->FromDIP(3) - button / 2, shown.GetTop() - caption / 2);
+    }
 
     // The middle of page's item in the Diagrams pane.
     wxPoint itemInDiagrams(Diagram* of)
@@ -1031,8 +1085,9 @@ TEST_F(KeyRoutingInputTest, ATypedPropertiesValueIsSavedByCtrlSDockedAndFloating
 // Ctrl+Q, docked and floating: each time one message, the program's, naming
 // the row and the text, while its box has the keyboard; the toolkit shows no
 // box of its own. The field keeps the text and gets the keyboard back,
-// nothing is written and no step made, the window stays. Return in Size is
-// told the same. Escape drops the text, and Ctrl+S then saves.
+// nothing is written and no step made, the window stays. Return is told
+// the same, in an emptied number row too. Escape drops the text, and Ctrl+S
+// then saves.
 TEST_F(KeyRoutingInputTest, ARefusedValueIsToldByEveryCommandThatMeetsIt)
 {
     const std::string path = saveToFile();
@@ -1044,11 +1099,10 @@ TEST_F(KeyRoutingInputTest, ARefusedValueIsToldByEveryCommandThatMeetsIt)
         const char* row;
         const char* typed;
         bool floating;
-        bool severalNumbers;
     } cases[] = {
-        {"BorderWidth emptied, docked", "BorderWidth", "", false, false},
-        {"letters in Size, floating", "Size", "abc", true, true},
-        {"not a number in BorderWidth, floating", "BorderWidth", "4-4", true, false},
+        {"BorderWidth emptied, docked", "BorderWidth", "", false},
+        {"letters in Size, floating", "Size", "abc", true},
+        {"not a number in BorderWidth, floating", "BorderWidth", "4-4", true},
     };
     int width = 2;
     for (const auto& c : cases) {
@@ -1092,9 +1146,9 @@ TEST_F(KeyRoutingInputTest, ARefusedValueIsToldByEveryCommandThatMeetsIt)
             EXPECT_FALSE(frame->IsClosing());
             EXPECT_TRUE(frame->GetDocumentSession().IsModified());
         }
-        // Return in a row of several numbers is told the same. (In a number
-        // row the grid finds no value in such a text and tries nothing.)
-        if (c.severalNumbers) {
+        // Return is told the same, whatever the text: an emptied number
+        // row's too.
+        {
             prompt.forget();
             prompt.acknowledgeMessage().whileAsked([this] { takeTheKeyboardAsABoxDoes(); });
             input.key(WXK_RETURN);
@@ -1160,6 +1214,151 @@ TEST_F(KeyRoutingInputTest, ASizeSmallerThanTheShapeTakesIsToldAndTheShapeKept)
     }
 }
 
+// A value typed into Properties and not entered is entered on its element
+// by a click elsewhere, before the click acts: on the page, on another node,
+// on another page's row in Diagrams or its tab, on a row of the Element
+// Browser. One undo step, as Return gives, and nothing is told. A text the
+// row cannot take is told once, naming the row and the text; it stays in its
+// field with the keyboard, and the click is not made: Properties still shows
+// the element. So also for a button of the main toolbar (Undo, which would
+// otherwise undo an older step).
+TEST_F(KeyRoutingInputTest, AValueTypedInPropertiesIsEnteredBeforeAClickOnThePage)
+{
+    frame->OpenPage(second, false);
+    frame->OpenPage(page, true);
+    WebDocumentShapeNode* other = canvastest::addBox(page, 300, 200);
+    frame->RefreshViews(RefreshFlags::Structure | RefreshFlags::Content);
+    showElementBrowser();
+    settle();
+    // An older step for Undo to find.
+    {
+        UndoScope scope;
+        other->setBorderWidth(3, scope.getUndoManager());
+    }
+    WebDocumentEditor* canvas = view()->GetEditor();
+    auto clickTabOf = [this](Diagram* of) {
+        wxAuiTabCtrl* tabs = nullptr;
+        int index = -1;
+        ASSERT_TRUE(frame->GetMainView()->FindTab(frame->GetMainView()->FindOrOpenPage(of, false, false), &tabs, &index));
+        input.clickAt(tabs, tabs->GetPage(static_cast<size_t>(index)).rect.GetPosition() + wxPoint(12, 8));
+    };
+    auto clickRowOf = [this](WebHierarchicalElement* element) {
+        const wxRect rect = browser()->GetItemRect(browser()->GetItemOfElement(element));
+        ASSERT_FALSE(rect.IsEmpty());
+        input.clickAt(browser(), rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+    };
+    const struct {
+        const char* where;
+        std::function<void()> click;
+        WebHierarchicalElement* selects; // once the value is in; null: the refused text alone
+    } cases[] = {
+        {"a click on the page", [&] { input.clickAt(canvas, canvastest::pixelOf(*canvas, 200, 300)); }, page},
+        {"a click on another node", [&] { input.clickAt(canvas, canvastest::pixelOf(*canvas, 360, 230)); }, other},
+        {"another page's row in Diagrams", [&] { input.clickAt(diagrams(), itemInDiagrams(second)); }, second},
+        {"another page's tab", [&] { clickTabOf(second); }, second},
+        {"another node's row in the Element Browser", [&] { clickRowOf(other); }, other},
+        {"Undo on the main toolbar",
+         [&] {
+             wxAuiToolBar* bar = frame->GetMainToolbar();
+             input.clickAt(bar, bar->GetToolRect(ID_EDIT_UNDO).GetPosition() + wxPoint(6, 6));
+         },
+         nullptr},
+    };
+    int width = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        if (c.selects) {
+            frame->OpenPage(page, true);
+            frame->SetSelectedElement(shape, true, true);
+            settle();
+            const std::string typed = std::to_string(++width);
+            EXPECT_TRUE(keepsUndoContract(
+                UndoManager::getInstance(true), [this] { return shape->getBorderWidth(); },
+                [&](UndoManager*) {
+                    typeWithoutEnter(typed.c_str());
+                    c.click();
+                    ASSERT_TRUE(dialog_test::pumpUntil([&] { return frame->GetSelectedElement() == c.selects; }))
+                        << "the click selected nothing new";
+                    settle();
+                }))
+                << "the typed value";
+            EXPECT_EQ(shape->getBorderWidth(), width);
+            EXPECT_TRUE(prompt.asked().empty());
+        }
+
+        // Refused: the click is not made.
+        frame->OpenPage(page, true);
+        frame->SetSelectedElement(shape, true, true);
+        settle();
+        const kel::u32 borderOfOther = other->getBorderWidth();
+        typeInto("BorderWidth", "4-4");
+        expectToldOnceAndKept("BorderWidth", "4-4", c.click);
+        EXPECT_EQ(frame->GetSelectedElement(), shape) << "the click changed what Properties shows";
+        EXPECT_EQ(frame->GetCurrentPage(), page) << "the click changed the page in front";
+        EXPECT_EQ(other->getBorderWidth(), borderOfOther) << "the older step was undone";
+        input.key(WXK_ESCAPE);
+        settle();
+    }
+}
+
+// Closing the Properties pane holding a text its row cannot take, by the
+// caption's close button, by View > Show Properties and by the floating
+// pane's window close: the text is told once and the pane stays open with the
+// text in its field. Once Escape dropped the text the close goes through, and
+// a later Ctrl+S says nothing.
+TEST_F(KeyRoutingInputTest, ThePropertiesPaneHoldingARefusedTextStaysOpen)
+{
+    saveToFile();
+    frame->OpenPage(page, true);
+    frame->SetSelectedElement(shape, true, true);
+    settle();
+    const struct {
+        const char* how;
+        bool floating;
+        std::function<void()> close;
+    } cases[] = {
+        {"the caption's close button", false,
+         [this] { input.clickAt(frame, captionCloseButton(properties())); }},
+        {"View > Show Properties", false, [this] { sendCommand(ID_VIEW_PROPERTIES); }},
+        {"the floating pane's window close", true,
+         [this] { frame->GetDockingManager().GetPane(properties()).frame->Close(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        if (c.floating)
+            floatPane(properties());
+        typeInto("BorderWidth", "4-4");
+        expectToldOnceAndKept("BorderWidth", "4-4", c.close);
+        EXPECT_FALSE(frame->IsPaneHidden(properties())) << "the pane closed";
+        EXPECT_TRUE(properties()->IsShownOnScreen());
+
+        input.key(WXK_ESCAPE);
+        settle();
+        c.close();
+        EXPECT_TRUE(dialog_test::pumpUntil([this] { return frame->IsPaneHidden(properties()); }))
+            << "the close did not go through";
+        settle();
+        {
+            UndoScope scope;
+            shape->setBorderWidth(shape->getBorderWidth() + 1, scope.getUndoManager());
+        }
+        frame->RefreshViews(RefreshFlags::Content);
+        frame->Raise();
+        input.key('S', wxMOD_CONTROL);
+        EXPECT_TRUE(dialog_test::pumpUntil([this] { return !frame->GetDocumentSession().IsModified(); }))
+            << "Ctrl+S did not save";
+        settle();
+        EXPECT_TRUE(prompt.asked().empty()) << "Save told something about Properties";
+        prompt.forget();
+        // Shown docked again for the next case.
+        sendCommand(ID_VIEW_PROPERTIES);
+        frame->GetDockingManager().GetPane(properties()).Dock().Right();
+        frame->GetDockingManager().Update();
+        ASSERT_TRUE(dialog_test::pumpUntil([this] { return properties()->IsShownOnScreen(); }));
+        settle();
+    }
+}
+
 // A page's name typed in the Diagrams tree and not entered with Return is
 // entered by Ctrl+S before Save writes: one undo step, as Return gives, the
 // file holds the name and the title shows the document saved.
@@ -1188,6 +1387,57 @@ TEST_F(KeyRoutingInputTest, ANameTypedInTheDiagramsTreeIsSavedByCtrlS)
     EXPECT_FALSE(frame->GetDocumentSession().IsModified());
     EXPECT_EQ(title(), L"Skemio - plan.skmd");
     EXPECT_TRUE(prompt.asked().empty());
+}
+
+// A page's name being typed in the Diagrams tree is entered by a click on the
+// page, before the click acts: one undo step. A name the page beside it has
+// is told, once, and the click is not made.
+TEST_F(KeyRoutingInputTest, ANameTypedInTheDiagramsTreeIsEnteredBeforeAClickOnThePage)
+{
+    frame->OpenPage(page, true);
+    frame->SetSelectedElement(shape, true, true);
+    settle();
+    WebDocumentEditor* canvas = view()->GetEditor();
+    const wxPoint onPage = canvastest::pixelOf(*canvas, 200, 300);
+    auto editName = [this](const char* name) {
+        // A second, slow click on the highlighted name edits it.
+        clickInto(diagrams(), itemInDiagrams(page), diagrams());
+        const int doubleClickMs = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
+        pump((doubleClickMs > 0 ? doubleClickMs : 500) + 150);
+        input.clickAt(diagrams(), itemInDiagrams(page));
+        ASSERT_TRUE(dialog_test::pumpUntil([this] { return diagrams()->GetEditControl() != nullptr; }))
+            << "the name is not being edited";
+        input.selectAll();
+        input.type(name);
+    };
+    EXPECT_TRUE(keepsUndoContract(
+        UndoManager::getInstance(true), [this] { return std::wstring(page->getName()); },
+        [&](UndoManager*) {
+            editName("Renamed");
+            input.clickAt(canvas, onPage);
+            ASSERT_TRUE(dialog_test::pumpUntil([this] { return diagrams()->GetEditControl() == nullptr; }))
+                << "the name is still being edited";
+            settle();
+        }))
+        << "the typed name";
+    EXPECT_EQ(std::wstring(page->getName()), L"Renamed");
+    EXPECT_EQ(frame->GetSelectedElement(), page) << "the click did not act";
+    EXPECT_TRUE(prompt.asked().empty());
+
+    frame->SetSelectedElement(shape, true, true);
+    settle();
+    editName("Second");
+    const kel::u32 steps = undoSteps();
+    prompt.acknowledgeMessage();
+    input.clickAt(canvas, onPage);
+    ASSERT_TRUE(dialog_test::pumpUntil([this] { return prompt.pending() == 0; })) << "nothing was told";
+    settle();
+    pump(200);
+    ASSERT_EQ(prompt.askedKinds(), std::vector<ScriptedPrompt::Kind>{ScriptedPrompt::Kind::Message});
+    EXPECT_NE(prompt.asked()[0].message.find(L"Second"), std::wstring::npos) << prompt.asked()[0].message;
+    EXPECT_EQ(std::wstring(page->getName()), L"Renamed");
+    EXPECT_EQ(undoSteps(), steps);
+    EXPECT_EQ(frame->GetSelectedElement(), shape) << "the click acted";
 }
 
 // Every command that saves, exports, prints, closes or replaces the document
