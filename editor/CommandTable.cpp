@@ -318,6 +318,20 @@ bool commandEntersTypedValuesFirst(int id)
     return row && row->entersTypedValuesFirst;
 }
 
+bool commandEditsAFocusedField(int id)
+{
+    switch (id) {
+    case ID_EDIT_CUT:
+    case ID_EDIT_COPY:
+    case ID_EDIT_PASTE:
+    case ID_EDIT_DELETE:
+    case ID_EDIT_SELECT_ALL:
+        return true;
+    default:
+        return false;
+    }
+}
+
 const SCommandRow* findCanvasCommand(int id)
 {
     for (const SCommandRow& row : kCommands)

@@ -113,6 +113,9 @@ const SCommandRow* findCanvasCommand(int id);
 // Whether the command of a menu bar or toolbar id enters a typed value first
 // (its row's entersTypedValuesFirst); false for an id without a row.
 bool commandEntersTypedValuesFirst(int id);
+// Whether the command of a menu bar id is the focused text field's own when a
+// field has the keyboard (Cut, Copy, Paste, Delete, Select All act on its text).
+bool commandEditsAFocusedField(int id);
 // The row's label without its shortcut; empty for a row without a label.
 kel::core::stringw commandLabelWithoutShortcut(const SCommandRow& row);
 

@@ -282,7 +282,8 @@ public:
     // handler: one that saves, exports, prints, closes or replaces the
     // document (commandEntersTypedValuesFirst) has what is typed into the
     // panes entered first, and stops when a text is refused.
-    // A button of the main toolbar does the same, as any click elsewhere.
+    // A button of the main toolbar or an item of a menu does the same, as
+    // any click elsewhere (but for the items a focused field takes as its own).
     void OnCommandFirst(wxCommandEvent& event);
     // What is typed into a pane and not yet entered (a Properties value, a
     // name being edited in the Diagrams tree) is entered, one undo step as

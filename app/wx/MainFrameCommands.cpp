@@ -6,6 +6,7 @@
 #include "app/wx/MainFrame.h"
 
 #include <wx/aui/auibar.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 
 #include "app/export/PageCopy.h"
@@ -272,10 +273,15 @@ void MainFrame::OnExportResolution(wxCommandEvent& event)
 
 void MainFrame::OnCommandFirst(wxCommandEvent& event)
 {
-    // A button of the main toolbar is a click elsewhere as well. The
-    // command's handler comes next unless a refused value stops it.
-    const bool fromToolbar = mainToolbar && event.GetEventObject() == static_cast<wxObject*>(mainToolbar);
-    if (!(commandEntersTypedValuesFirst(event.GetId()) || fromToolbar) || EnterTypedValues())
+    // A button of the main toolbar is a click elsewhere as well, and so is a
+    // menu's item, but for the items a focused field takes as its own (they
+    // edit its text). The command's handler comes next unless a refused
+    // value stops it.
+    const wxObject* from = event.GetEventObject();
+    const bool fromToolbar = mainToolbar && from == static_cast<wxObject*>(mainToolbar);
+    const bool fromMenu = from && wxDynamicCast(from, wxMenu) &&
+                          !(commandEditsAFocusedField(event.GetId()) && dynamic_cast<wxTextEntry*>(wxWindow::FindFocus()));
+    if (!(commandEntersTypedValuesFirst(event.GetId()) || fromToolbar || fromMenu) || EnterTypedValues())
         event.Skip();
 }
 

@@ -23,6 +23,7 @@
 #include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/combobox.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/dataobj.h>
@@ -1299,6 +1300,40 @@ TEST_F(KeyRoutingInputTest, AValueTypedInPropertiesIsEnteredBeforeAClickOnThePag
         input.key(WXK_ESCAPE);
         settle();
     }
+}
+
+// An item chosen from a menu is a click elsewhere too: Edit > Move > To Front
+// enters the typed value first, and a text the row cannot take is told once
+// and stops it. Edit's Cut, Copy, Paste, Delete and Select All stay the
+// field's own while it has the keyboard.
+TEST_F(KeyRoutingInputTest, AValueTypedInPropertiesIsEnteredBeforeAMenuItem)
+{
+    frame->OpenPage(page, true);
+    frame->SetSelectedElement(shape, true, true);
+    settle();
+    const auto choose = [this](int id) {
+        wxMenu* menu = nullptr;
+        ASSERT_NE(frame->GetMenuBar()->FindItem(id, &menu), nullptr);
+        ASSERT_NE(menu, nullptr);
+        menu->SendEvent(id);
+    };
+    typeInto("BorderWidth", "4-4");
+    expectToldOnceAndKept("BorderWidth", "4-4", [&] { choose(ID_MOVE_TO_FRONT); });
+    EXPECT_EQ(frame->GetSelectedElement(), shape);
+    choose(ID_EDIT_SELECT_ALL);
+    settle();
+    EXPECT_TRUE(prompt.asked().empty()) << "Select All in the field told its text";
+    input.key(WXK_ESCAPE);
+    settle();
+
+    const kel::u32 steps = undoSteps();
+    typeWithoutEnter("12");
+    choose(ID_MOVE_TO_FRONT);
+    ASSERT_TRUE(dialog_test::pumpUntil([this] { return shape->getBorderWidth() == 12; }))
+        << "the typed value was not entered";
+    settle();
+    EXPECT_GE(undoSteps(), steps + 1);
+    EXPECT_TRUE(prompt.asked().empty());
 }
 
 // Closing the Properties pane holding a text its row cannot take, by the
