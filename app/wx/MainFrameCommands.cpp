@@ -279,7 +279,7 @@ void MainFrame::OnCommandFirst(wxCommandEvent& event)
     // value stops it.
     const wxObject* from = event.GetEventObject();
     const bool fromToolbar = mainToolbar && from == static_cast<wxObject*>(mainToolbar);
-    const bool fromMenu = from && wxDynamicCast(from, wxMenu) &&
+    const bool fromMenu = dynamic_cast<const wxMenu*>(from) &&
                           !(commandEditsAFocusedField(event.GetId()) && dynamic_cast<wxTextEntry*>(wxWindow::FindFocus()));
     if (!(commandEntersTypedValuesFirst(event.GetId()) || fromToolbar || fromMenu) || EnterTypedValues())
         event.Skip();

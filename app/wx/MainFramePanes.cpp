@@ -159,7 +159,7 @@ public:
             return Event_Skip;
         auto& close = static_cast<wxCloseEvent&>(event);
         wxObject* closing = event.GetEventObject();
-        if (!close.CanVeto() || !wxDynamicCast(closing, wxAuiFloatingFrame))
+        if (!close.CanVeto() || !dynamic_cast<wxAuiFloatingFrame*>(closing))
             return Event_Skip;
         wxAuiPaneInfoArray& panes = frame.GetDockingManager().GetAllPanes();
         for (size_t i = 0; i < panes.GetCount(); ++i) {

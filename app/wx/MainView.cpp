@@ -39,9 +39,11 @@ MainView::MainView(wxWindow* parent, wxWindowID id)
     // A click on a tab (its strip asks the notebook to change, with itself as
     // the event's object) enters what is typed into the panes first; a
     // refused text keeps the tab in front. The program's own changes of tab
-    // come after their commands, which entered it already.
+    // come after their commands, which entered it already. The strip has no
+    // class information of its own (wxDynamicCast would take the notebook,
+    // a control too, for it), so the language's cast tells them apart.
     Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGING, [](wxAuiNotebookEvent& event) {
-        if (wxDynamicCast(event.GetEventObject(), wxAuiTabCtrl) && !editorHost().EnterTypedValues()) {
+        if (dynamic_cast<wxAuiTabCtrl*>(event.GetEventObject()) && !editorHost().EnterTypedValues()) {
             event.Veto();
             return;
         }
