@@ -103,16 +103,6 @@ bool PictureSource::writeFromPutOutFile(WebSerializer* serializer) const
     return false;
 }
 
-std::size_t PictureSources::NameHash::operator()(const stringw& name) const
-{
-    std::size_t hash = 1469598103934665603ull;
-    for (u32 i = 0; i < name.size(); ++i) {
-        hash ^= static_cast<u32>(name[i]);
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
 void PictureSources::add(const stringw& name, PictureSource source)
 {
     if (name.empty() || !source.hasPlace())

@@ -20,6 +20,7 @@
 #include "core/fileIdentity.h"
 #include "core/kelString.h"
 #include "core/kelTypes.h"
+#include "core/wideStringHash.h"
 
 namespace kel {
 namespace io {
@@ -85,8 +86,5 @@ public:
     bool empty() const { return sources.empty(); }
 
 private:
-    struct NameHash {
-        std::size_t operator()(const stringw& name) const;
-    };
-    std::unordered_map<stringw, std::shared_ptr<const PictureSource>, NameHash> sources;
+    std::unordered_map<stringw, std::shared_ptr<const PictureSource>, kel::core::WideStringHash> sources;
 };

@@ -33,16 +33,6 @@ u32 floatBits(f32 value)
 
 } // namespace
 
-std::size_t WebSerializer::NameHash::operator()(const stringw& name) const
-{
-    std::size_t hash = 1469598103934665603ull;
-    for (u32 i = 0; i < name.size(); ++i) {
-        hash ^= static_cast<u32>(name[i]);
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
 namespace {
 
 // Size of the pieces handed to the file.

@@ -16,6 +16,7 @@
 #include "core/kelString.h"
 #include "core/kelTypes.h"
 #include "core/vector3d.h"
+#include "core/wideStringHash.h"
 #include "document/DocumentWriteFlags.h"
 
 namespace kel {
@@ -136,9 +137,6 @@ private:
         kel::s32 id;
         kel::s64 start;
     };
-    struct NameHash {
-        std::size_t operator()(const stringw& name) const;
-    };
 
     void writeElementChunkStart(WebHierarchicalElement* element);
     bool seekTo(kel::s64 position);
@@ -157,7 +155,7 @@ private:
     std::vector<SOpenChunk> openChunks;
     // Entries in the order they were registered; sorted once when asked for.
     kel::core::dynarray<SEmbeddedFileName> embeddedFiles;
-    std::unordered_map<stringw, kel::u32, NameHash> embeddedIndex;
+    std::unordered_map<stringw, kel::u32, kel::core::WideStringHash> embeddedIndex;
     kel::core::dynarray<SEmbeddedFileName> orderedFiles;
     bool lastRegistrationAppended = false;
     const PictureSources* pictureSources = nullptr;
