@@ -371,6 +371,20 @@ protected:
         ASSERT_EQ(field->GetValue(), width);
     }
 
+    // name typed over the page's name in the Diagrams tree, being edited in
+    // place (a second, slow click on the highlighted name edits it), not entered.
+    void typePageNameInDiagrams(const char* name)
+    {
+        clickInto(diagrams(), itemInDiagrams(page), diagrams());
+        const int doubleClickMs = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
+        pump((doubleClickMs > 0 ? doubleClickMs : 500) + 150);
+        input.clickAt(diagrams(), itemInDiagrams(page));
+        ASSERT_TRUE(dialog_test::pumpUntil([this] { return diagrams()->GetEditControl() != nullptr; }))
+            << "the name is not being edited";
+        input.selectAll();
+        input.type(name);
+    }
+
     // text typed into the row of the attribute name of the selected shape
     // (an empty text: the row's text deleted), not entered.
     void typeInto(const char* name, const char* text)
@@ -1402,15 +1416,7 @@ TEST_F(KeyRoutingInputTest, ANameTypedInTheDiagramsTreeIsSavedByCtrlS)
     const std::string path = saveToFile();
     frame->OpenPage(page, true);
     settle();
-    // A second, slow click on the highlighted name edits it.
-    clickInto(diagrams(), itemInDiagrams(page), diagrams());
-    const int doubleClickMs = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
-    pump((doubleClickMs > 0 ? doubleClickMs : 500) + 150);
-    input.clickAt(diagrams(), itemInDiagrams(page));
-    ASSERT_TRUE(dialog_test::pumpUntil([this] { return diagrams()->GetEditControl() != nullptr; }))
-        << "the name is not being edited";
-    input.selectAll();
-    input.type("Renamed");
+    typePageNameInDiagrams("Renamed");
     const kel::u32 steps = undoSteps();
     input.key('S', wxMOD_CONTROL);
     EXPECT_TRUE(dialog_test::pumpUntil([&] { return savedFirstPageName(path) == L"Renamed"; }))
@@ -1434,21 +1440,10 @@ TEST_F(KeyRoutingInputTest, ANameTypedInTheDiagramsTreeIsEnteredBeforeAClickOnTh
     settle();
     WebDocumentEditor* canvas = view()->GetEditor();
     const wxPoint onPage = canvastest::pixelOf(*canvas, 200, 300);
-    auto editName = [this](const char* name) {
-        // A second, slow click on the highlighted name edits it.
-        clickInto(diagrams(), itemInDiagrams(page), diagrams());
-        const int doubleClickMs = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
-        pump((doubleClickMs > 0 ? doubleClickMs : 500) + 150);
-        input.clickAt(diagrams(), itemInDiagrams(page));
-        ASSERT_TRUE(dialog_test::pumpUntil([this] { return diagrams()->GetEditControl() != nullptr; }))
-            << "the name is not being edited";
-        input.selectAll();
-        input.type(name);
-    };
     EXPECT_TRUE(keepsUndoContract(
         UndoManager::getInstance(true), [this] { return std::wstring(page->getName()); },
         [&](UndoManager*) {
-            editName("Renamed");
+            typePageNameInDiagrams("Renamed");
             input.clickAt(canvas, onPage);
             ASSERT_TRUE(dialog_test::pumpUntil([this] { return diagrams()->GetEditControl() == nullptr; }))
                 << "the name is still being edited";
@@ -1461,7 +1456,7 @@ TEST_F(KeyRoutingInputTest, ANameTypedInTheDiagramsTreeIsEnteredBeforeAClickOnTh
 
     frame->SetSelectedElement(shape, true, true);
     settle();
-    editName("Second");
+    typePageNameInDiagrams("Second");
     const kel::u32 steps = undoSteps();
     prompt.acknowledgeMessage();
     input.clickAt(canvas, onPage);
