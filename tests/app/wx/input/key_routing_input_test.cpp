@@ -1241,7 +1241,8 @@ TEST_F(KeyRoutingInputTest, ASizeSmallerThanTheShapeTakesIsToldAndTheShapeKept)
 // the form of a colour or the smallest and largest number; the field keeps
 // the text with the keyboard, the shape and the file stay as they were, the
 // document unmodified, and no undo step is made. A colour in the form the
-// row shows, in either case, is entered by either as one step.
+// row shows, in either case, is entered by either as one step, and the
+// row's "..." button still opens the colour popup.
 TEST_F(KeyRoutingInputTest, AColourOrANumberItsRowDoesNotTakeIsToldAndKept)
 {
     const std::string path = saveToFile();
@@ -1311,6 +1312,18 @@ TEST_F(KeyRoutingInputTest, AColourOrANumberItsRowDoesNotTakeIsToldAndKept)
             }));
         EXPECT_TRUE(prompt.asked().empty());
     }
+
+    // The row's "..." button still opens the colour popup.
+    frame->SetSelectedElement(shape, true, true);
+    settle();
+    clickValueOf("BackgroundColor");
+    wxWindow* button = grid()->GetEditorControlSecondary();
+    ASSERT_NE(button, nullptr) << "the colour row has no button";
+    input.clickAt(button, wxPoint(button->GetSize().x / 2, button->GetSize().y / 2));
+    EXPECT_TRUE(dialog_test::pumpUntil([this] { return properties()->GetColorPopup() != nullptr; }))
+        << "the button opened no popup";
+    input.key(WXK_ESCAPE);
+    settle();
 }
 
 // A value typed into Properties and not entered is entered on its element
