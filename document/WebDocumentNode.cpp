@@ -1,5 +1,7 @@
 #include "document/WebDocumentNode.h"
 
+#include <cstring>
+
 #include "document/UndoManager.h"
 #include "render/WebImage.h"
 #include "render/WebRenderer.h"
@@ -100,6 +102,29 @@ bool WebDocumentNode::intersectsRect(WebRenderer* renderer)
 }
 
 core::dimension2d<s32> WebDocumentNode::getMinimumSize() { return core::dimension2d<s32>(5, 5); }
+
+bool WebDocumentNode::getAttributeRange(const char* name, s32& lowest, s32& highest) const
+{
+    if (!name)
+        return false;
+    // As deserializeAttributes keeps them.
+    if (supportsBackground() && supportsBorder() && std::strcmp(name, "BorderWidth") == 0) {
+        lowest = 0;
+        highest = kMaxBorderWidth;
+        return true;
+    }
+    if (hasPositionAndSize() && std::strcmp(name, "Position") == 0) {
+        lowest = -kMaxStoredCoordinate;
+        highest = kMaxStoredCoordinate;
+        return true;
+    }
+    if (hasPositionAndSize() && std::strcmp(name, "Size") == 0) {
+        lowest = 0;
+        highest = kMaxStoredCoordinate;
+        return true;
+    }
+    return false;
+}
 bool WebDocumentNode::usesPlaceholderOutline() const { return true; }
 bool WebDocumentNode::supportsBackground() const { return true; }
 bool WebDocumentNode::supportsBorder() const { return true; }

@@ -158,6 +158,11 @@ public:
     static kel::u64 getLayoutRun();
     static void beginLayoutRun();
     virtual kel::core::dimension2d<kel::s32> getMinimumSize();
+    // The whole numbers the attribute called name keeps as they are, for each
+    // of its numbers where it holds several (a position, a size): reading it
+    // cuts any other to the nearer end. False for an attribute read as it
+    // comes. A node's border width, position and size; kinds add their own.
+    virtual bool getAttributeRange(const char* name, kel::s32& lowest, kel::s32& highest) const;
     virtual void layoutSelf(WebRenderer* renderer, WebDocumentNode* parent);
     virtual void layoutChildren(WebRenderer* renderer, kel::s32* pass);
     virtual void drawChildren(WebRenderer* renderer);

@@ -54,6 +54,10 @@ public:
     bool isType(ElementTypeId type) const override;
     void serializeAttributes(kel::io::IAttributes* out, const AttributeOptions* options) override;
     void deserializeAttributes(kel::io::IAttributes* in, const AttributeOptions* options) override;
+    // "Width" in 1 .. kMaxBorderWidth, each arrow head's size in
+    // kMinArrowHeadSize .. kMaxArrowHeadSize, as reading keeps them.
+    bool getAttributeRange(const char* name, kel::s32& lowest, kel::s32& highest) const override;
+    static constexpr kel::s32 kMinArrowHeadSize = 2, kMaxArrowHeadSize = 400;
     WebHierarchicalElement* clone() override;
     bool getReferencedNodeIds(kel::s32& fromId, kel::s32& toId) const override;
     void remapReferencedIds(ElementIdMap& idMap) override;

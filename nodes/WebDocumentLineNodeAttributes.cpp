@@ -4,6 +4,7 @@
 #include "nodes/WebDocumentLineNode.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "core/IAttribute.h"
 #include "core/IAttributes.h"
@@ -177,9 +178,26 @@ void WebDocumentLineNode::deserializeAttributes(io::IAttributes* in, const Attri
     readValue(in, persistent, kArrowHeadKey, getArrowHeadLabels(), EndArrowHead);
     readValue(in, persistent, kStartArrowHeadKey, getArrowHeadLabels(), StartArrowHead);
     if ((a = in->findValue(kArrowHeadSizeKey)))
-        EndArrowHeadSize = core::clamp<s32>(a->getInt(), 2, 400);
+        EndArrowHeadSize = core::clamp<s32>(a->getInt(), kMinArrowHeadSize, kMaxArrowHeadSize);
     if ((a = in->findValue(kStartArrowHeadSizeKey)))
-        StartArrowHeadSize = core::clamp<s32>(a->getInt(), 2, 400);
+        StartArrowHeadSize = core::clamp<s32>(a->getInt(), kMinArrowHeadSize, kMaxArrowHeadSize);
     readValue(in, persistent, kDrawModeKey, getBorderStyleLabels(), DrawMode);
     WebDocumentNode::deserializeAttributes(in, options);
+}
+
+bool WebDocumentLineNode::getAttributeRange(const char* name, s32& lowest, s32& highest) const
+{
+    if (!name)
+        return false;
+    if (std::strcmp(name, "Width") == 0) {
+        lowest = 1;
+        highest = kMaxBorderWidth;
+        return true;
+    }
+    if (std::strcmp(name, "ArrowHeadSize") == 0 || std::strcmp(name, "StartArrowHeadSize") == 0) {
+        lowest = kMinArrowHeadSize;
+        highest = kMaxArrowHeadSize;
+        return true;
+    }
+    return WebDocumentNode::getAttributeRange(name, lowest, highest);
 }

@@ -2,6 +2,8 @@
 #include "nodes/WebDocumentMindMapNode.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 
 #include "core/AttributeOptions.h"
 #include "core/IAttributes.h"
@@ -111,6 +113,16 @@ void WebDocumentMindMapNode::deserializeAttributes(io::IAttributes* in, const At
         }
     }
     WebDocumentShapeNode::deserializeAttributes(in, options);
+}
+
+bool WebDocumentMindMapNode::getAttributeRange(const char* name, s32& lowest, s32& highest) const
+{
+    if (name && std::strcmp(name, kOverrideWidthKey) == 0) {
+        lowest = std::numeric_limits<s32>::min();
+        highest = kMaxBorderWidth;
+        return true;
+    }
+    return WebDocumentShapeNode::getAttributeRange(name, lowest, highest);
 }
 
 WebHierarchicalElement* WebDocumentMindMapNode::clone()

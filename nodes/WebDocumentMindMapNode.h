@@ -65,6 +65,7 @@ public:
     // kept as read (0 or less draws no line) up to kMaxBorderWidth, as in its setter.
     void serializeAttributes(kel::io::IAttributes* out, const AttributeOptions* options) override;
     void deserializeAttributes(kel::io::IAttributes* in, const AttributeOptions* options) override;
+    bool getAttributeRange(const char* name, kel::s32& lowest, kel::s32& highest) const override;
     WebHierarchicalElement* clone() override;
     void copyInternalStateTo(WebHierarchicalElement* target) override;
     // The topic image under the topic's image name (a picture the renderer

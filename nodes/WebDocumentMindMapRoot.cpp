@@ -3,6 +3,8 @@
 #include "nodes/WebDocumentMindMapRoot.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 
 #include "core/AttributeOptions.h"
 #include "core/IAttributes.h"
@@ -70,6 +72,16 @@ void WebDocumentMindMapRoot::deserializeAttributes(io::IAttributes* in, const At
         styleTemplateForNewNode = in->getInt(kNewNodeStyleKey);
     if (in->existsAttribute(kSubNodeStyleKey))
         styleTemplateForSubNode = in->getInt(kSubNodeStyleKey);
+}
+
+bool WebDocumentMindMapRoot::getAttributeRange(const char* name, s32& lowest, s32& highest) const
+{
+    if (name && std::strcmp(name, kLineWidthKey) == 0) {
+        lowest = std::numeric_limits<s32>::min();
+        highest = kMaxBorderWidth;
+        return true;
+    }
+    return WebDocumentShapeNode::getAttributeRange(name, lowest, highest);
 }
 
 WebHierarchicalElement* WebDocumentMindMapRoot::clone()

@@ -27,6 +27,7 @@ public:
     // held to at most kMaxBorderWidth, here and in its setter.
     void serializeAttributes(kel::io::IAttributes* out, const AttributeOptions* options) override;
     void deserializeAttributes(kel::io::IAttributes* in, const AttributeOptions* options) override;
+    bool getAttributeRange(const char* name, kel::s32& lowest, kel::s32& highest) const override;
     // The copy starts with both style indices at -1.
     WebHierarchicalElement* clone() override;
     void copyInternalStateTo(WebHierarchicalElement* target) override;

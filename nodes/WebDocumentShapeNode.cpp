@@ -1,6 +1,8 @@
 // The shape node's construction, presets, attributes and outline queries.
 #include "nodes/WebDocumentShapeNode.h"
 
+#include <cstring>
+
 #include "core/kelMath.h"
 #include "core/AttributeOptions.h"
 #include "core/IAttribute.h"
@@ -150,6 +152,25 @@ void WebDocumentShapeNode::deserializeAttributes(io::IAttributes* in, const Attr
     if ((a = in->findValue(kUseShadowKey)))
         UseShadow = a->getBool();
     WebDocumentTextNode::deserializeAttributes(in, options);
+}
+
+bool WebDocumentShapeNode::getAttributeRange(const char* name, s32& lowest, s32& highest) const
+{
+    // As deserializeAttributes keeps them.
+    const struct {
+        const char* name;
+        s32 lowest, highest;
+    } ranges[] = {{"EdgeCount", kMinEdgeCount, kMaxEdgeCount},
+                  {"Spikes", kMinSpikes, kMaxSpikes},
+                  {"EdgeDepth", kMinEdgeDepth, kMaxEdgeDepth}};
+    for (const auto& range : ranges) {
+        if (name && std::strcmp(name, range.name) == 0) {
+            lowest = range.lowest;
+            highest = range.highest;
+            return true;
+        }
+    }
+    return WebDocumentTextNode::getAttributeRange(name, lowest, highest);
 }
 
 WebHierarchicalElement* WebDocumentShapeNode::clone()

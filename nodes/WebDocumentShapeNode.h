@@ -48,6 +48,7 @@ public:
     // spikes and edge depth to their ranges.
     void serializeAttributes(kel::io::IAttributes* out, const AttributeOptions* options) override;
     void deserializeAttributes(kel::io::IAttributes* in, const AttributeOptions* options) override;
+    bool getAttributeRange(const char* name, kel::s32& lowest, kel::s32& highest) const override;
     WebHierarchicalElement* clone() override;
 
     // The text node's layout, then, in the first pass, the outline.

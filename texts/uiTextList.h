@@ -361,9 +361,14 @@ SKEMIO_TEXT(sPropertyValueRefusedPart3, L" can take, so it was not entered and n
                                         L"value it can take in Properties and try again, or press Escape to drop it.")
 // Added to it where a node's Size was typed smaller than the node takes: the
 // row's label stands between the parts, the smallest size ("width, height")
-// after them.
+// after them. Where a number was typed beyond what the row takes, the
+// smallest follows them, then the last part and the largest.
 SKEMIO_TEXT(sPropertySmallestSizePart1, L" The smallest ")
 SKEMIO_TEXT(sPropertySmallestSizePart2, L" it takes is ")
+SKEMIO_TEXT(sPropertyLargestPart, L", the largest ")
+// Added to it where a colour row was typed what is no colour.
+SKEMIO_TEXT(sPropertyColourForm, L" A colour is typed as six hexadecimal digits, for red, green and blue, "
+                                 L"such as FF8000.")
 // A name typed for a page or folder in the Diagrams tree that one beside it
 // already has, found as a command or a click elsewhere was to act, which then
 // does not: the name stands between the parts.

@@ -1,5 +1,6 @@
 #include "app/panes/PropertyGridModel.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -163,14 +164,58 @@ bool readTypedNumbers(const SPropertyRow& row, const stringw& text, std::vector<
     return at == text.size();
 }
 
-// Every number is one the attribute stores as typed.
+// A whole number alone: a sign and digits, as a number row shows it.
+bool readWholeNumber(const stringw& text, kel::f64& value)
+{
+    kel::u32 at = 0;
+    return readNumber(text, at, true, value) && at == text.size();
+}
+
+bool withinRange(const SPropertyRow& row, kel::f64 value)
+{
+    return value >= row.lowest && value <= row.highest;
+}
+
+// Every number is one the attribute stores as typed: a whole one within the
+// row's range, a fraction within a float's.
 bool storedAsTyped(const SPropertyRow& row, const std::vector<kel::f64>& numbers)
 {
-    const kel::f64 largest = row.wholeNumbers ? PropertyGridModel::kLargestWholeNumber : FLT_MAX;
     for (kel::f64 value : numbers)
-        if (!(std::fabs(value) <= largest))
+        if (row.wholeNumbers ? !withinRange(row, value) : !(std::fabs(value) <= FLT_MAX))
             return false;
     return true;
+}
+
+bool isHexDigit(wchar_t c)
+{
+    return isDigit(c) || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F');
+}
+
+// The form a colour row shows its colour in, red, green and blue as six
+// hexadecimal digits, in either case, with spaces around.
+bool readsAsColour(const stringw& text)
+{
+    kel::u32 at = 0;
+    skipSpaces(text, at);
+    constexpr kel::u32 kDigits = 6;
+    for (kel::u32 n = 0; n < kDigits; ++n, ++at)
+        if (at >= text.size() || !isHexDigit(text[at]))
+            return false;
+    skipSpaces(text, at);
+    return at == text.size();
+}
+
+// A number repeated once for each number of the row: "5" or "5, 5".
+stringw eachNumber(const SPropertyRow& row, kel::s32 value)
+{
+    stringw text;
+    const kel::u32 count = row.numbers > 0 ? row.numbers : 1;
+    for (kel::u32 n = 0; n < count; ++n) {
+        if (n > 0)
+            text += L", ";
+        text += stringw(value);
+    }
+    return text;
 }
 
 // A node's Size typed smaller than the node takes.
@@ -180,20 +225,27 @@ bool belowMinimumSize(const SPropertyRow& row, const std::vector<kel::f64>& numb
            (numbers[0] < row.minimumSize.width || numbers[1] < row.minimumSize.height);
 }
 
-// A node's Size row learns the smallest size the node takes; its other rows
-// follow its attributes from the second row on.
-void markMinimumSize(WebHierarchicalElement* target, IAttributes* attributes, std::vector<SPropertyRow>& rows)
+// A node's rows of whole numbers learn the range the node keeps, and its
+// Size row the smallest size it takes; its rows follow its attributes from
+// the second row on.
+void markWhatTheNodeTakes(WebHierarchicalElement* target, IAttributes* attributes, std::vector<SPropertyRow>& rows)
 {
     if (!target->isType(ETI_NODE))
         return;
     auto* node = static_cast<WebDocumentNode*>(target);
-    if (!node->hasPositionAndSize())
-        return;
     const kel::s32 count = static_cast<kel::s32>(attributes->getAttributeCount());
     for (kel::s32 i = 0; i < count && static_cast<std::size_t>(i) + 1 < rows.size(); ++i) {
         const char* name = attributes->getAttributeName(i);
-        if (name && std::strcmp(name, "Size") == 0 && attributes->getAttributeTypeAt(i) == kel::io::EAT_POSITION2D) {
-            SPropertyRow& row = rows[static_cast<std::size_t>(i) + 1];
+        SPropertyRow& row = rows[static_cast<std::size_t>(i) + 1];
+        kel::s32 lowest = 0;
+        kel::s32 highest = 0;
+        const bool wholeNumbers = row.kind == PropertyRowKind::Int || (row.numbers > 0 && row.wholeNumbers);
+        if (wholeNumbers && node->getAttributeRange(name, lowest, highest)) {
+            row.lowest = std::max(row.lowest, lowest);
+            row.highest = std::min(row.highest, highest);
+        }
+        if (node->hasPositionAndSize() && name && std::strcmp(name, "Size") == 0 &&
+            attributes->getAttributeTypeAt(i) == kel::io::EAT_POSITION2D) {
             row.nodeSize = true;
             row.minimumSize = node->getMinimumSize();
         }
@@ -255,6 +307,8 @@ SPropertyRow makeAttributeRow(IAttributes* attributes, kel::s32 index)
         row.text = attributes->getStringWAt(index);
         row.numbers = numbersOfType(attributes->getAttributeTypeAt(index));
         row.wholeNumbers = attributes->getAttributeTypeAt(index) != EAT_VECTOR3D;
+        row.lowest = -PropertyGridModel::kLargestWholeNumber;
+        row.highest = PropertyGridModel::kLargestWholeNumber;
         break;
     case EAT_BINARY:
         row.kind = PropertyRowKind::Text;
@@ -342,7 +396,7 @@ std::vector<SPropertyRow> PropertyGridModel::buildRows() const
     rows.push_back(makeTypeRow(target));
     AttributesRef attributes = windowFormOf(target);
     appendAttributeRows(attributes.get(), rows);
-    markMinimumSize(target, attributes.get(), rows);
+    markWhatTheNodeTakes(target, attributes.get(), rows);
     return rows;
 }
 
@@ -573,6 +627,12 @@ bool PropertyGridModel::isFileAttribute(const char* name)
 
 bool PropertyGridModel::takesTypedText(const SPropertyRow& row, const stringw& text)
 {
+    if (row.kind == PropertyRowKind::Color)
+        return readsAsColour(text);
+    if (row.kind == PropertyRowKind::Int) {
+        kel::f64 value = 0.0;
+        return readWholeNumber(text, value) && withinRange(row, value);
+    }
     if (row.kind != PropertyRowKind::Text || row.numbers == 0)
         return true;
     std::vector<kel::f64> numbers;
@@ -595,15 +655,39 @@ stringw PropertyGridModel::refusedValueMessage(const stringw& label, const strin
 stringw PropertyGridModel::refusedValueMessage(const SPropertyRow& row, const stringw& typed)
 {
     stringw message = refusedValueMessage(row.label, typed);
+    if (row.kind == PropertyRowKind::Color) {
+        message += sPropertyColourForm;
+        return message;
+    }
     std::vector<kel::f64> numbers;
-    if (row.kind != PropertyRowKind::Text || !readTypedNumbers(row, typed, numbers) || !belowMinimumSize(row, numbers))
+    if (row.kind == PropertyRowKind::Int) {
+        kel::f64 value = 0.0;
+        if (readWholeNumber(typed, value))
+            numbers.push_back(value);
+    } else if (row.kind != PropertyRowKind::Text || !row.wholeNumbers || !readTypedNumbers(row, typed, numbers)) {
+        return message;
+    }
+    bool beyond = false;
+    for (kel::f64 value : numbers)
+        beyond = beyond || !withinRange(row, value);
+    const bool belowMinimum = belowMinimumSize(row, numbers);
+    if (!belowMinimum && !beyond)
         return message;
     message += sPropertySmallestSizePart1;
     message += row.label;
     message += sPropertySmallestSizePart2;
-    message += stringw(row.minimumSize.width);
-    message += L", ";
-    message += stringw(row.minimumSize.height);
+    if (row.nodeSize) {
+        message += stringw(row.minimumSize.width);
+        message += L", ";
+        message += stringw(row.minimumSize.height);
+    } else {
+        message += eachNumber(row, row.lowest);
+    }
+    // Below a node's smallest size, the smallest is what was missed.
+    if (!belowMinimum) {
+        message += sPropertyLargestPart;
+        message += eachNumber(row, row.highest);
+    }
     message += L".";
     return message;
 }

@@ -17,6 +17,7 @@
 // is rebuilt from the element afterwards). Colours picked live in the popup
 // fold into the previous step when they follow within a second.
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,7 @@ enum class PropertyRowKind {
     Float,
     Bool,     // shown as a check box
     Enum,     // choices in literal order
-    Color,    // six hexadecimal digits with a swatch and the colour popup
+    Color,    // six hexadecimal digits (red, green, blue) with a swatch and the colour popup
     Text,     // one line of text: strings and the text forms of points, rectangles, binaries
     LongText, // the node's "Text", with a multi-line editor
     FileName, // an image file name, with a file chooser
@@ -69,6 +70,13 @@ struct SPropertyRow {
     // whole numbers of every other row may be negative.
     bool nodeSize = false;
     kel::core::dimension2d<kel::s32> minimumSize{0, 0};
+    // An Int row, or a Text row of several whole numbers: the smallest and
+    // largest number it takes, for each of its numbers. Its attribute cuts a
+    // number beyond them to the nearer end as it reads it. Without a range of
+    // the element's own, what an int holds, and for a row of several the
+    // whole numbers stored as typed.
+    kel::s32 lowest = std::numeric_limits<kel::s32>::min();
+    kel::s32 highest = std::numeric_limits<kel::s32>::max();
     kel::video::SColor colour{0xFF000000}; // Color
     kel::core::dynarray<kel::core::stringw> choices; // Enum
 };
@@ -142,19 +150,24 @@ public:
     // Whether text typed into row is one the row takes as it stands: for a
     // row of several numbers, exactly that many numbers (whole ones where
     // they are whole), apart by commas or spaces, each one the attribute
-    // stores as typed: a digit before any "."; a whole number within
-    // kLargestWholeNumber, a fraction within the range of a float; a node's
-    // Size no smaller than its minimum. The attribute itself reads such a
-    // text leniently (skipping what is not a number, zero for what is
-    // missing, the nearest it holds for what is beyond), as files and the
-    // clipboard need; a typed text must say what it means. True for every
-    // other row.
+    // stores as typed: a digit before any "."; a whole number within the
+    // row's range, a fraction within the range of a float; a node's Size no
+    // smaller than its minimum. For an Int row, a whole number (a sign and
+    // digits) within its range. For a colour row, the form it shows: six
+    // hexadecimal digits of either case, spaces around allowed. The
+    // attribute itself reads such a text leniently (skipping what is not a
+    // number, zero or black for what is missing, the nearest it holds for
+    // what is beyond), as files and the clipboard need; a typed text must
+    // say what it means. True for every other row.
     static bool takesTypedText(const SPropertyRow& row, const kel::core::stringw& text);
     // What the user is told of text typed into the row labelled label that
     // the row cannot take; a long text is shown by its beginning.
     static kel::core::stringw refusedValueMessage(const kel::core::stringw& label, const kel::core::stringw& typed);
-    // The same for row, and where a node's Size is typed smaller than the
-    // node takes, the smallest it takes as "width, height".
+    // The same for row, followed by what the row takes where that can be
+    // said: for a node's Size typed smaller than the node takes, the
+    // smallest it takes as "width, height"; for a number beyond the row's
+    // range, its smallest and largest; for a colour row, the form of a
+    // colour.
     static kel::core::stringw refusedValueMessage(const SPropertyRow& row, const kel::core::stringw& typed);
 
     // The largest whole number a row takes, either sign: the attribute reads

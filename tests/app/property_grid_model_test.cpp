@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <set>
 #include <string>
 #include <tuple>
@@ -10,12 +11,14 @@
 #include "app/panes/PropertyGridModel.h"
 #include "core/IAttributes.h"
 #include "core/IKelXMLReader.h"
+#include "dialogs/colorModel.h"
 #include "document/IUndoHost.h"
 #include "document/UndoManager.h"
 #include "document/UndoScope.h"
 #include "document/WebElementFactory.h"
 #include "editor/SelectionModel.h"
 #include "nodes/WebDocumentLineNode.h"
+#include "nodes/WebDocumentMindMapNode.h"
 #include "nodes/WebDocumentMultiPolyNode.h"
 #include "nodes/WebDocumentNodeNamedAnchor.h"
 #include "nodes/WebDocumentNodeTable.h"
@@ -507,6 +510,165 @@ TEST_F(PropertyGridModelTest, ARowOfSeveralNumbersTakesOnlyItsNumbers)
     EXPECT_EQ(set->getPositionAt(0), kel::core::position2d<kel::s32>(0, 0));
     set->setStringWAt(0, L"w=5;h=6");
     EXPECT_EQ(set->getPositionAt(0), kel::core::position2d<kel::s32>(5, 6));
+}
+
+// A colour row takes only the form it shows a colour in: six hexadecimal
+// digits, red, green and blue, in either case, spaces around allowed; what
+// the row's own reading would turn into another colour or black is refused,
+// and told with the form.
+TEST_F(PropertyGridModelTest, AColourRowTakesOnlyTheFormItShows)
+{
+    PropertyGridModel::AttributesRef set = PropertyGridModel::AttributesRef::adopt(kel::io::createAttributes());
+    set->addColor("BackgroundColor", SColor(0xFF336699));
+    std::vector<SPropertyRow> rows;
+    PropertyGridModel::appendAttributeRows(set.get(), rows);
+    ASSERT_EQ(rows.size(), 1u);
+    const SPropertyRow& colour = rows[0];
+    ASSERT_EQ(colour.kind, PropertyRowKind::Color);
+    const struct {
+        const wchar_t* typed;
+        bool taken;
+        kel::u32 rgb; // what the row reads a taken text as
+    } cases[] = {
+        {L"336699", true, 0x336699}, {L"FF8000", true, 0xFF8000}, {L"ff8000", true, 0xFF8000},
+        {L"01abCD", true, 0x01ABCD}, {L" FF8000 ", true, 0xFF8000}, {L"000000", true, 0x000000},
+        // What the row's reading would take as another colour, or as black.
+        {L"zzz", false, 0}, {L"12345G", false, 0}, {L"", false, 0}, {L"   ", false, 0},
+        {L"FF800", false, 0}, {L"FF80000", false, 0}, {L"FF8000FF", false, 0}, {L"#FF8000", false, 0},
+        {L"0xFF8000", false, 0}, {L"+FF8000", false, 0}, {L"FF 8000", false, 0}, {L"FF8000zz", false, 0},
+        {L"FF80\u00e90", false, 0}, {L"\uff26\uff26\uff18\uff10\uff10\uff10", false, 0}, // é, fullwidth digits
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "'" << ascii(c.typed) << "'");
+        EXPECT_EQ(PropertyGridModel::takesTypedText(colour, c.typed), c.taken);
+        if (!c.taken)
+            continue;
+        SColor read(0x12345678);
+        ASSERT_TRUE(parseHtmlColorText(wxString(c.typed), read));
+        EXPECT_EQ(read.getValue(), 0xFF000000u | c.rgb);
+    }
+    // Told with the form a colour takes.
+    const std::wstring told = wide(PropertyGridModel::refusedValueMessage(colour, L"zzz"));
+    EXPECT_EQ(told.find(wide(PropertyGridModel::refusedValueMessage(colour.label, L"zzz"))), 0u) << told;
+    EXPECT_NE(told.find(L"'zzz'"), std::wstring::npos) << told;
+    EXPECT_NE(told.find(L"BackgroundColor"), std::wstring::npos) << told;
+    EXPECT_NE(told.find(L"six hexadecimal digits"), std::wstring::npos) << told;
+}
+
+// A number row of a node takes only the numbers the node keeps as they are,
+// and is told with the smallest and the largest; the node's own reading (of
+// files, the clipboard, an edit) still cuts a number beyond them to the
+// nearer end, exactly there.
+TEST_F(PropertyGridModelTest, ANumberRowTakesOnlyTheRangeItsNodeKeeps)
+{
+    WebDocumentShapeNode* rectangle = make<WebDocumentShapeNode>(ETI_SHAPE);
+    WebDocumentShapeNode* polygon = make<WebDocumentShapeNode>(ETI_SHAPE);
+    polygon->setShapeType(WebDocumentShapeNode::SHAPE_POLYGON);
+    WebDocumentShapeNode* star = make<WebDocumentShapeNode>(ETI_SHAPE);
+    star->setShapeType(WebDocumentShapeNode::SHAPE_STAR);
+    WebDocumentLineNode* line = make<WebDocumentLineNode>(ETI_LINE);
+    line->setStartArrowHead(WebDocumentLineNode::ARROW_MODERN, nullptr);
+    registerNodeTypes();
+    WebHierarchicalElement* root = createElement(ETI_MIND_MAP_ROOT, page, nullptr);
+    root->drop();
+    auto* topic = static_cast<WebDocumentMindMapNode*>(createElement(ETI_MIND_MAP_NODE, root, nullptr));
+    topic->drop();
+    topic->setUseOverrideLineStyle(true, nullptr);
+    const kel::s32 least = std::numeric_limits<kel::s32>::min();
+    const kel::s32 most = std::numeric_limits<kel::s32>::max();
+    const struct {
+        WebHierarchicalElement* element;
+        const char* name;
+        kel::s32 lowest, highest;
+    } ranges[] = {
+        {rectangle, "BorderWidth", 0, 200},     {rectangle, "Position", -10000000, 10000000},
+        {rectangle, "Size", 0, 10000000},       {rectangle, "BorderRadius", least, most},
+        {polygon, "EdgeCount", 3, 32},          {star, "Spikes", 4, 32},
+        {star, "EdgeDepth", 5, 90},             {line, "Width", 1, 200},
+        {line, "ArrowHeadSize", 2, 400},        {line, "StartArrowHeadSize", 2, 400},
+        {root, "DefaultLineWidth", least, 200}, {topic, "OverriddenConnectionLineWidth", least, 200},
+    };
+    for (const auto& r : ranges) {
+        SCOPED_TRACE(r.name);
+        selection.SetSelectedElement(r.element, true);
+        const SPropertyRow row = rowOf(r.name);
+        EXPECT_EQ(row.lowest, r.lowest);
+        EXPECT_EQ(row.highest, r.highest);
+        if (row.kind != PropertyRowKind::Int)
+            continue;
+        // Exactly the range the node's reading keeps.
+        const kel::s32 index = indexOf(r.name);
+        if (r.highest < most) {
+            ASSERT_TRUE(model.editInt(index, r.highest + 1));
+            EXPECT_EQ(rowOf(r.name).number, r.highest);
+        }
+        if (r.lowest > least) {
+            ASSERT_TRUE(model.editInt(index, r.lowest - 1));
+            EXPECT_EQ(rowOf(r.name).number, r.lowest);
+        }
+    }
+    const struct {
+        WebHierarchicalElement* element;
+        const char* name;
+        const wchar_t* typed;
+        bool taken;
+    } cases[] = {
+        {rectangle, "BorderWidth", L"0", true},         {rectangle, "BorderWidth", L"200", true},
+        {rectangle, "BorderWidth", L"+7", true},        {rectangle, "BorderWidth", L"300", false},
+        {rectangle, "BorderWidth", L"201", false},      {rectangle, "BorderWidth", L"16777216", false},
+        {rectangle, "BorderWidth", L"-1", false},       {rectangle, "BorderWidth", L"99999999999999999999", false},
+        {rectangle, "BorderWidth", L"", false},         {rectangle, "BorderWidth", L"7 ", false},
+        {rectangle, "BorderWidth", L"1.5", false},      {rectangle, "BorderWidth", L"abc", false},
+        {rectangle, "BorderRadius", L"-2147483648", true}, {rectangle, "BorderRadius", L"2147483647", true},
+        {rectangle, "BorderRadius", L"2147483648", false}, {rectangle, "BorderRadius", L"-2147483649", false},
+        {polygon, "EdgeCount", L"3", true},             {polygon, "EdgeCount", L"2", false},
+        {polygon, "EdgeCount", L"33", false},           {star, "Spikes", L"33", false},
+        {star, "EdgeDepth", L"4", false},               {star, "EdgeDepth", L"90", true},
+        {line, "Width", L"0", false},                   {line, "Width", L"1", true},
+        {line, "ArrowHeadSize", L"401", false},         {line, "StartArrowHeadSize", L"1", false},
+        {root, "DefaultLineWidth", L"201", false},      {root, "DefaultLineWidth", L"-5", true},
+        {topic, "OverriddenConnectionLineWidth", L"300", false},
+        {rectangle, "Position", L"-10000000, 10000000", true}, {rectangle, "Position", L"10000001, 0", false},
+        {rectangle, "Position", L"0, -10000001", false}, {rectangle, "Size", L"10000000, 10000000", true},
+        {rectangle, "Size", L"10000001, 50", false},
+    };
+    for (const auto& c : cases) {
+        selection.SetSelectedElement(c.element, true);
+        EXPECT_EQ(PropertyGridModel::takesTypedText(rowOf(c.name), c.typed), c.taken) << c.name << ": " << ascii(c.typed);
+    }
+    // Told naming the range, for each number of the row; below a node's
+    // smallest size, the smallest it takes.
+    selection.SetSelectedElement(rectangle, true);
+    const stringw minimum = stringw(rectangle->getMinimumSize().width) + L", " +
+                            stringw(rectangle->getMinimumSize().height);
+    const struct {
+        const char* name;
+        const wchar_t* typed;
+        std::wstring ending;
+    } told[] = {
+        {"BorderWidth", L"300", L" The smallest BorderWidth it takes is 0, the largest 200."},
+        {"BorderWidth", L"-1", L" The smallest BorderWidth it takes is 0, the largest 200."},
+        {"Position", L"10000001, 0",
+         L" The smallest Position it takes is -10000000, -10000000, the largest 10000000, 10000000."},
+        {"Size", L"10000001, 50",
+         L" The smallest Size it takes is " + wide(minimum) + L", the largest 10000000, 10000000."},
+        {"Size", L"1, 1", L" The smallest Size it takes is " + wide(minimum) + L"."},
+    };
+    for (const auto& t : told) {
+        const SPropertyRow row = rowOf(t.name);
+        const std::wstring message = wide(PropertyGridModel::refusedValueMessage(row, t.typed));
+        const std::wstring plain = wide(PropertyGridModel::refusedValueMessage(row.label, t.typed));
+        EXPECT_EQ(message, plain + t.ending);
+    }
+    // A text that is no number is told without a range.
+    EXPECT_EQ(wide(PropertyGridModel::refusedValueMessage(rowOf("BorderWidth"), L"abc")),
+              wide(PropertyGridModel::refusedValueMessage(rowOf("BorderWidth").label, L"abc")));
+    // Files and the clipboard read a number beyond as before.
+    PropertyGridModel::AttributesRef stored = PropertyGridModel::AttributesRef::adopt(kel::io::createAttributes());
+    rectangle->serializeAttributes(stored.get(), nullptr);
+    stored->setInt("BorderWidth", 300);
+    rectangle->deserializeAttributes(stored.get(), nullptr);
+    EXPECT_EQ(rowOf("BorderWidth").number, 200);
 }
 
 TEST(PropertyGridNames, LabelsFileAttributesAndNamesBehindLabels)

@@ -2,9 +2,10 @@
 // A colour row of the property window: the colour as six upper-case
 // hexadecimal digits (red, green, blue; no alpha), a swatch of it in front,
 // and a "..." button that opens the colour popup of the property window the
-// grid belongs to. Text typed into the row is read as a number: up to eight
-// hexadecimal digits, of which the low 24 bits count ("ff0000ff" is blue);
-// text that is no such number reads as opaque black.
+// grid belongs to. The window takes typed text only in the form the row
+// shows (PropertyGridModel::takesTypedText); the row itself reads any text as
+// a number: up to eight hexadecimal digits, of which the low 24 bits count
+// ("ff0000ff" is blue); text that is no such number reads as opaque black.
 #include <wx/propgrid/editors.h>
 #include <wx/propgrid/props.h>
 

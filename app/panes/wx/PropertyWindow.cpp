@@ -87,6 +87,27 @@ wxPGEditor* propertyFieldEditor()
     return editor;
 }
 
+// The same field with a "..." button after it, for a colour row: the grid's
+// own would put the row's colour back over a text it refused.
+class PropertyFieldAndButtonEditor : public PropertyFieldEditor {
+public:
+    wxString GetName() const override { return "SkemioPropertyFieldAndButton"; }
+    wxPGWindowList CreateControls(wxPropertyGrid* grid, wxPGProperty* property, const wxPoint& at,
+                                  const wxSize& size) const override
+    {
+        wxWindow* button = nullptr;
+        wxWindow* field =
+            grid->GenerateEditorTextCtrlAndButton(at, size, &button, property->HasFlag(wxPG_PROP_NOEDITOR), property);
+        return wxPGWindowList(field, button);
+    }
+};
+
+wxPGEditor* propertyFieldAndButtonEditor()
+{
+    static wxPGEditor* editor = wxPropertyGrid::RegisterEditorClass(new PropertyFieldAndButtonEditor);
+    return editor;
+}
+
 // Property names play no part; they only have to be unique in the grid.
 wxString rowName(const char* prefix, std::size_t index)
 {
@@ -125,8 +146,11 @@ wxPGProperty* PropertyWindow::MakeProperty(const SPropertyRow& row, std::size_t 
             choices.Add(toWxString(row.choices[i]), static_cast<int>(i));
         return new wxEnumProperty(label, name, choices, row.number);
     }
-    case PropertyRowKind::Color:
-        return new HTMLColorProperty(label, row.colour);
+    case PropertyRowKind::Color: {
+        wxPGProperty* property = new HTMLColorProperty(label, row.colour);
+        property->SetEditor(propertyFieldAndButtonEditor());
+        return property;
+    }
     case PropertyRowKind::LongText:
         return new LongTextProperty(label, name, toWxString(row.text));
     case PropertyRowKind::FileName:
@@ -442,15 +466,19 @@ bool PropertyWindow::Refuses(wxPGProperty* row, const wxString& typed) const
     const int index = IndexOfProperty(row);
     if (index < 0 || static_cast<std::size_t>(index) + 1 >= shownRows.size())
         return false;
+    const SPropertyRow& shown = shownRows[static_cast<std::size_t>(index) + 1];
     switch (rowKinds[static_cast<std::size_t>(index)]) {
     case PropertyRowKind::Int:
     case PropertyRowKind::Float: {
-        // The grid reads an empty text as no value, which no number row takes.
+        // The grid reads an empty text as no value, which no number row takes;
+        // a number it reads may still lie beyond what the row takes.
         wxVariant value;
-        return !row->StringToValue(value, typed, wxPG_EDITABLE_VALUE) || value.IsNull();
+        return !row->StringToValue(value, typed, wxPG_EDITABLE_VALUE) || value.IsNull() ||
+               !PropertyGridModel::takesTypedText(shown, toKelString(typed));
     }
     case PropertyRowKind::Text:
-        return !PropertyGridModel::takesTypedText(shownRows[static_cast<std::size_t>(index) + 1], toKelString(typed));
+    case PropertyRowKind::Color:
+        return !PropertyGridModel::takesTypedText(shown, toKelString(typed));
     default:
         return false;
     }

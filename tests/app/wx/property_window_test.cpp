@@ -120,6 +120,9 @@ TEST_F(PropertyWindowTest, AnEditIsOneStepAndTheRebuildWaitsForTheTimer)
     EXPECT_EQ(text("Position"), wxString::Format("%d, 5", shape->getPosition().x));
 }
 
+// The row's own reading of a value given to it. A text typed into its field
+// reaches it only in the form the row shows; any other is refused and told
+// (KeyRoutingInputTest.AColourOrANumberItsRowDoesNotTakeIsToldAndKept).
 TEST_F(PropertyWindowTest, TypedColoursReadAsHexNumbersAndShowUpperCase)
 {
     struct Case {

@@ -450,7 +450,9 @@ protected:
     // message, the program's, naming the row and the text, while its box has
     // the keyboard; the field keeps the text and gets the keyboard back, and
     // nothing is written. The text stays typed afterwards.
-    void expectToldOnceAndKept(const char* row, const char* typed, const std::function<void()>& act)
+    // told, when given, gets the message.
+    void expectToldOnceAndKept(const char* row, const char* typed, const std::function<void()>& act,
+                               std::wstring* told = nullptr)
     {
         auto* field = dynamic_cast<wxTextCtrl*>(grid()->GetEditorControl());
         ASSERT_NE(field, nullptr);
@@ -464,10 +466,12 @@ protected:
         // The grid's own tries after the box are not told again.
         pump(200);
         ASSERT_EQ(prompt.askedKinds(), std::vector<ScriptedPrompt::Kind>{ScriptedPrompt::Kind::Message});
-        const std::wstring told = prompt.asked()[0].message;
-        EXPECT_NE(told.find(L"'" + wxString(typed).ToStdWstring() + L"'"), std::wstring::npos) << told;
-        EXPECT_NE(told.find(toWxString(PropertyGridModel::propertyLabel(row)).ToStdWstring()), std::wstring::npos)
-            << told;
+        const std::wstring message = prompt.asked()[0].message;
+        if (told)
+            *told = message;
+        EXPECT_NE(message.find(L"'" + wxString(typed).ToStdWstring() + L"'"), std::wstring::npos) << message;
+        EXPECT_NE(message.find(toWxString(PropertyGridModel::propertyLabel(row)).ToStdWstring()), std::wstring::npos)
+            << message;
         ASSERT_EQ(grid()->GetEditorControl(), field) << "the field went";
         EXPECT_EQ(field->GetValue(), typed);
         EXPECT_TRUE(grid()->IsEditorsValueModified()) << "the text was dropped";
@@ -1227,6 +1231,99 @@ TEST_F(KeyRoutingInputTest, ASizeSmallerThanTheShapeTakesIsToldAndTheShapeKept)
         settle();
         EXPECT_EQ(shape->getSize(), size);
     }
+}
+
+// What a row does not take, met by Return and by a click on the page: a
+// colour row's text that is no colour in the form it shows ("zzz", which its
+// reading would make black, "12345G", which it would make 012345), and a
+// number beyond the range of BorderWidth ("300", "16777216", which its
+// reading would cut to 200). Told once, naming the row and the text, with
+// the form of a colour or the smallest and largest number; the field keeps
+// the text with the keyboard, the shape and the file stay as they were, the
+// document unmodified, and no undo step is made. A colour in the form the
+// row shows, in either case, is entered by either as one step, and the
+// row's "..." button still opens the colour popup.
+TEST_F(KeyRoutingInputTest, AColourOrANumberItsRowDoesNotTakeIsToldAndKept)
+{
+    const std::string path = saveToFile();
+    frame->OpenPage(page, true);
+    settle();
+    WebDocumentEditor* canvas = view()->GetEditor();
+    const std::function<void()> pressReturn = [this] { input.key(WXK_RETURN); };
+    const std::function<void()> clickThePage = [&] { input.clickAt(canvas, canvastest::pixelOf(*canvas, 200, 300)); };
+    const std::wstring colourForm = L"six hexadecimal digits";
+    const std::wstring range = L" The smallest BorderWidth it takes is 0, the largest 200.";
+    const struct {
+        const char* row;
+        const char* typed;
+        const char* how;
+        const std::function<void()>& act;
+        const std::wstring& ending;
+    } cases[] = {
+        {"BackgroundColor", "zzz", "Return", pressReturn, colourForm},
+        {"BackgroundColor", "zzz", "a click on the page", clickThePage, colourForm},
+        {"BackgroundColor", "12345G", "Return", pressReturn, colourForm},
+        {"BackgroundColor", "12345G", "a click on the page", clickThePage, colourForm},
+        {"BorderWidth", "300", "Return", pressReturn, range},
+        {"BorderWidth", "16777216", "a click on the page", clickThePage, range},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + " '" + c.typed + "', " + c.how);
+        frame->SetSelectedElement(shape, true, true);
+        settle();
+        const std::string before = documentfiles::bytesOf(path);
+        const kel::video::SColor colour = shape->getBackgroundColor();
+        const int width = shape->getBorderWidth();
+        typeInto(c.row, c.typed);
+        std::wstring told;
+        expectToldOnceAndKept(c.row, c.typed, c.act, &told);
+        EXPECT_NE(told.find(c.ending), std::wstring::npos) << told;
+        EXPECT_EQ(frame->GetSelectedElement(), shape) << "the click changed what Properties shows";
+        EXPECT_EQ(shape->getBackgroundColor(), colour);
+        EXPECT_EQ(shape->getBorderWidth(), width);
+        EXPECT_FALSE(frame->GetDocumentSession().IsModified()) << "the document counts a change";
+        EXPECT_EQ(documentfiles::bytesOf(path), before) << "the file was written";
+        input.key(WXK_ESCAPE);
+        settle();
+        EXPECT_FALSE(grid()->IsEditorsValueModified()) << "Escape kept the text";
+    }
+
+    const struct {
+        const char* typed;
+        const char* how;
+        const std::function<void()>& act;
+        kel::u32 colour;
+    } taken[] = {
+        {"ff8000", "Return", pressReturn, 0xFFFF8000u},
+        {"00FF7f", "a click on the page", clickThePage, 0xFF00FF7Fu},
+    };
+    for (const auto& c : taken) {
+        SCOPED_TRACE(std::string(c.typed) + ", " + c.how);
+        frame->SetSelectedElement(shape, true, true);
+        settle();
+        EXPECT_TRUE(keepsUndoContract(
+            UndoManager::getInstance(true), [this] { return shape->getBackgroundColor().color; },
+            [&](UndoManager*) {
+                typeInto("BackgroundColor", c.typed);
+                c.act();
+                ASSERT_TRUE(dialog_test::pumpUntil([&] { return shape->getBackgroundColor().color == c.colour; }))
+                    << "the colour was not entered";
+                settle();
+            }));
+        EXPECT_TRUE(prompt.asked().empty());
+    }
+
+    // The row's "..." button still opens the colour popup.
+    frame->SetSelectedElement(shape, true, true);
+    settle();
+    clickValueOf("BackgroundColor");
+    wxWindow* button = grid()->GetEditorControlSecondary();
+    ASSERT_NE(button, nullptr) << "the colour row has no button";
+    input.clickAt(button, wxPoint(button->GetSize().x / 2, button->GetSize().y / 2));
+    EXPECT_TRUE(dialog_test::pumpUntil([this] { return properties()->GetColorPopup() != nullptr; }))
+        << "the button opened no popup";
+    input.key(WXK_ESCAPE);
+    settle();
 }
 
 // A value typed into Properties and not entered is entered on its element
