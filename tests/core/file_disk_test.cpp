@@ -290,6 +290,48 @@ TEST(FileAtomic, CommitReplacesTheTargetAndLeavesNoTemporaryFile)
     }
 }
 
+// A writer that asked for it reads the very file it put in place, whatever
+// comes to the name after; a commit whose rename fails hands nothing over and
+// leaves no descriptor open.
+TEST(FileAtomic, TheWriterReadsTheVeryFileItPutInPlace)
+{
+    TempFolder folder;
+    const std::string target = folder.file("doc.skmd");
+    writeAll(target, "old content");
+    CAtomicWriteFile* file = createAtomicWriteFile(target.c_str());
+    ASSERT_NE(file, nullptr);
+    file->keepForReading();
+    file->write("new", 3);
+    ASSERT_TRUE(file->commit());
+    const int descriptor = file->takeReadDescriptor();
+    EXPECT_EQ(file->takeReadDescriptor(), -1) << "handed over twice";
+    file->drop();
+    ASSERT_GE(descriptor, 0);
+    writeAll(folder.file("other"), "another program's");
+    ASSERT_EQ(::rename(folder.file("other").c_str(), target.c_str()), 0);
+    CReadFile* read = new CReadFile(descriptor, wide(target).c_str());
+    ASSERT_TRUE(read->isOpen());
+    EXPECT_EQ(read->getSize(), 3);
+    char bytes[4] = {};
+    EXPECT_EQ(read->read(bytes, 3), 3);
+    EXPECT_STREQ(bytes, "new");
+    read->drop();
+
+    // The name becomes a folder before the rename: the commit fails.
+    const size_t open = entriesIn("/proc/self/fd");
+    const std::string gone = folder.file("new.skmd");
+    CAtomicWriteFile* failing = createAtomicWriteFile(gone.c_str());
+    ASSERT_NE(failing, nullptr);
+    failing->keepForReading();
+    failing->write("new", 3);
+    ASSERT_EQ(::mkdir(gone.c_str(), 0700), 0);
+    writeAll(gone + "/inside", "x");
+    EXPECT_FALSE(failing->commit());
+    EXPECT_EQ(failing->takeReadDescriptor(), -1);
+    failing->drop();
+    EXPECT_EQ(entriesIn("/proc/self/fd"), open) << "a descriptor was left open";
+}
+
 TEST(FileAtomic, AbandonedOrFailedWritesKeepTheOldFile)
 {
     TempFolder folder;
