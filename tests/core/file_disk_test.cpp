@@ -15,6 +15,7 @@
 #include "core/CReadFile.h"
 #include "core/CWriteFile.h"
 #include "core/atomicFileReplace.h"
+#include "core/fileIdentity.h"
 #include "core/kelStringUtils.h"
 #include "core/openRegularFile.h"
 #include "tests/support/TempFolder.h"
@@ -257,6 +258,38 @@ TEST(FileDisk, WriteFailuresAreReported)
     EXPECT_EQ(error, ENOENT);
     EXPECT_EQ(createWriteFile(folder.path().c_str(), false, &error), nullptr);
     EXPECT_EQ(error, EISDIR);
+}
+
+// A file rewritten in place whose size and time were put back (touch -r) is
+// the same file by its size and time, but not untouched: its change time moved.
+TEST(FileIdentity, ARewriteWithItsTimePutBackIsToldByItsChangeTime)
+{
+    TempFolder folder;
+    const std::string path = folder.file("doc.skmd");
+    writeAll(path, "content of the file");
+    const SFileIdentity before = readFileIdentity(wide(path).c_str());
+    ASSERT_TRUE(before.exists);
+    EXPECT_TRUE(isUntouched(before, readFileIdentity(wide(path).c_str())));
+    // The change time comes from the system's clock: its next tick is awaited,
+    // so that the rewrite cannot share the time of the write.
+    timespec now{};
+    do
+        clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    while (now.tv_sec < before.changedSeconds ||
+           (now.tv_sec == before.changedSeconds && now.tv_nsec <= before.changedNanoseconds));
+    struct stat info;
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    const int descriptor = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(descriptor, 0);
+    ASSERT_EQ(::pwrite(descriptor, "XYZ", 3, 4), 3);
+    const timespec times[2] = {info.st_atim, info.st_mtim};
+    ASSERT_EQ(::futimens(descriptor, times), 0);
+    const SFileIdentity open = readOpenFileIdentity(descriptor);
+    ::close(descriptor);
+    const SFileIdentity after = readFileIdentity(wide(path).c_str());
+    EXPECT_TRUE(isSameFile(before, after)) << "size and time were put back";
+    EXPECT_FALSE(isUntouched(before, after));
+    EXPECT_FALSE(isUntouched(before, open)) << "asked through a descriptor";
 }
 
 TEST(FileAtomic, CommitReplacesTheTargetAndLeavesNoTemporaryFile)

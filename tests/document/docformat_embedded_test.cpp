@@ -14,6 +14,8 @@
 #include <wx/mstream.h>
 
 #include "core/CMemoryWriteFile.h"
+#include "core/CReadFile.h"
+#include "core/ContentSignature.h"
 #include "core/IReadFile.h"
 #include "core/RefPtr.h"
 #include "core/kelStringUtils.h"
@@ -967,6 +969,48 @@ TEST_F(DocformatEmbedded, TheFileASaveWroteIsWhereItsPicturesAreSavedFrom)
         }
         d->drop();
         renderer.clearImageCache();
+    }
+}
+
+// A document file the clock cannot tell changed (rewritten within the tick
+// of its change time) still gives other bytes than were signed: the copy
+// from it is dropped for the put-out copy, else the picture is refused.
+TEST_F(DocformatEmbedded, ACopyFromTheDocumentFileGivesWhatWasSigned)
+{
+    const std::string picture = "the picture as it was read";
+    const std::string rewritten = "the picture rewritten!!!!!";
+    ASSERT_EQ(picture.size(), rewritten.size());
+    const std::string path = folder.file("doc.skmd");
+    writeWholeFile(path, "head" + rewritten + "tail");
+    const std::string copy = folder.file("copy.png");
+    writeWholeFile(copy, picture);
+    ContentSignature read;
+    read.add(picture.data(), picture.size());
+    const RefPtr<io::CReadFile> file = RefPtr<io::CReadFile>::adopt(new io::CReadFile(wide(path).c_str()));
+    for (const bool withCopy : {true, false}) {
+        SCOPED_TRACE(withCopy ? "put-out copy whole" : "no put-out copy");
+        PictureSource source;
+        source.documentFile = HeldDocumentFile::hold(file.get());
+        ASSERT_NE(source.documentFile, nullptr);
+        source.offset = 4;
+        source.size = static_cast<long>(picture.size());
+        source.sign(read.value());
+        if (withCopy)
+            source.putOutPath = wide(copy);
+        const RefPtr<CMemoryWriteFile> out = RefPtr<CMemoryWriteFile>::adopt(new CMemoryWriteFile());
+        bool written = false;
+        {
+            const RefPtr<WebSerializer> serializer = RefPtr<WebSerializer>::adopt(new WebSerializer(out.get()));
+            written = source.writeTo(serializer.get());
+        }
+        EXPECT_EQ(written, withCopy);
+        const std::vector<unsigned char> bytes = bytesOf(out.get());
+        if (withCopy) {
+            ASSERT_EQ(bytes.size(), 4 + picture.size());
+            EXPECT_EQ(std::string(bytes.begin() + 4, bytes.end()), picture);
+        } else {
+            EXPECT_TRUE(bytes.empty()) << "a refused copy left bytes behind";
+        }
     }
 }
 
