@@ -1,6 +1,7 @@
 #include "core/CReadFile.h"
 
 #include <errno.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +18,20 @@ CReadFile::CReadFile(const wchar_t* path) : wideName(path)
 {
     narrowName = core::string<char>(wideName);
     openFile();
+}
+
+CReadFile::CReadFile(int openDescriptor, const wchar_t* name) : wideName(name)
+{
+    narrowName = core::string<char>(wideName);
+    struct stat info;
+    if (openDescriptor < 0)
+        return;
+    if (::fstat(openDescriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(openDescriptor);
+        return;
+    }
+    descriptor = openDescriptor;
+    fileSize = info.st_size > static_cast<off_t>(LONG_MAX) ? LONG_MAX : static_cast<long>(info.st_size);
 }
 
 CReadFile::~CReadFile()

@@ -17,6 +17,10 @@ namespace io {
 class CReadFile : public IReadFile {
 public:
     explicit CReadFile(const wchar_t* path);
+    // Reads through a descriptor opened elsewhere, which it then owns (closed
+    // at once unless it reads a regular file); name is what it answers for
+    // its file name.
+    CReadFile(int openDescriptor, const wchar_t* name);
     ~CReadFile() override;
 
     s32 read(void* buffer, u32 count) override;

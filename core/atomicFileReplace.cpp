@@ -208,6 +208,8 @@ CAtomicWriteFile::CAtomicWriteFile(FILE* stream, const wchar_t* targetName, cons
 
 CAtomicWriteFile::~CAtomicWriteFile()
 {
+    if (readDescriptor >= 0)
+        ::close(readDescriptor);
     if (!done) {
         close();
         // An unnamed file has no name yet and goes with its descriptor.
@@ -219,6 +221,13 @@ CAtomicWriteFile::~CAtomicWriteFile()
 bool CAtomicWriteFile::commit()
 {
     return finish(Placement::Replace);
+}
+
+int CAtomicWriteFile::takeReadDescriptor()
+{
+    const int descriptor = readDescriptor;
+    readDescriptor = -1;
+    return descriptor;
 }
 
 bool CAtomicWriteFile::commitWhereNoFileIs()
@@ -244,9 +253,16 @@ bool CAtomicWriteFile::finish(Placement placement)
         failed();
     if (!close())
         ok = false;
+    // Opened by the name only this writer made: the file the rename puts in place.
+    if (ok && readBackWanted && placement == Placement::Replace)
+        readDescriptor = ::open(temporaryPath.c_str(), O_RDONLY | O_CLOEXEC);
     // A link fails where a name is taken; a rename would take its place.
     if (ok && placement == Placement::Replace && rename(temporaryPath.c_str(), targetPath.c_str()) != 0)
         failed();
+    if (!ok && readDescriptor >= 0) {
+        ::close(readDescriptor);
+        readDescriptor = -1;
+    }
     if (ok && placement == Placement::OnlyWhereNone && ::link(temporaryPath.c_str(), targetPath.c_str()) != 0)
         failed();
     if (!temporaryPath.empty() && (!ok || placement == Placement::OnlyWhereNone))

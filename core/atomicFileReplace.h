@@ -30,6 +30,13 @@ public:
     // file that came to the target's name meanwhile stays as it was, and the
     // answer is false with EEXIST.
     bool commitWhereNoFileIs();
+    // Asked before commit: the new file is opened for reading as it is put in
+    // place, so that the writer can go on reading the very file it wrote
+    // whatever comes to the name later. takeReadDescriptor hands that
+    // descriptor over after a commit (the caller closes it); -1 when it was
+    // not asked for, could not be opened, or the commit failed.
+    void keepForReading() { readBackWanted = true; }
+    int takeReadDescriptor();
 
 private:
     friend CAtomicWriteFile* createAtomicWriteFile(const wchar_t* targetPath, int* error, LinkTarget links);
@@ -42,6 +49,8 @@ private:
     core::string<char> targetPath;
     core::string<char> temporaryPath;
     bool done = false;
+    bool readBackWanted = false;
+    int readDescriptor = -1;
 };
 
 // A write file whose name is the target's; null when no temporary file can be

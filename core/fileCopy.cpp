@@ -3,13 +3,14 @@
 #include <sys/stat.h>
 #include <cerrno>
 
+#include "core/ContentSignature.h"
 #include "core/atomicFileReplace.h"
 #include "core/filePathText.h"
 
 namespace kel {
 namespace io {
 
-bool copyReadFileToWriteFile(IReadFile* source, IWriteFile* target)
+bool copyReadFileToWriteFile(IReadFile* source, IWriteFile* target, ContentSignature* signature)
 {
     if (!source || !target)
         return false;
@@ -28,6 +29,8 @@ bool copyReadFileToWriteFile(IReadFile* source, IWriteFile* target)
             ok = false;
             break;
         }
+        if (signature)
+            signature->add(buffer, static_cast<size_t>(got));
         total += got;
     }
     delete[] buffer;
@@ -47,7 +50,7 @@ bool copyReadFileToPath(IReadFile* source, const wchar_t* path)
     return ok;
 }
 
-bool copyReadFileToNewPath(IReadFile* source, const wchar_t* path, int* error)
+bool copyReadFileToNewPath(IReadFile* source, const wchar_t* path, int* error, ContentSignature* signature)
 {
     if (error)
         *error = EINVAL;
@@ -64,7 +67,7 @@ bool copyReadFileToNewPath(IReadFile* source, const wchar_t* path, int* error)
     CAtomicWriteFile* target = createAtomicWriteFile(path, error);
     if (!target)
         return false;
-    bool ok = copyReadFileToWriteFile(source, target);
+    bool ok = copyReadFileToWriteFile(source, target, signature);
     if (!ok && error)
         *error = target->getErrorNumber() != 0 ? target->getErrorNumber() : EIO;
     ok = ok && target->commitWhereNoFileIs();

@@ -30,6 +30,8 @@ SFileIdentity readFileIdentity(const wchar_t* path)
     identity.fileSize = static_cast<s64>(file.st_size);
     identity.modifiedSeconds = static_cast<s64>(file.st_mtim.tv_sec);
     identity.modifiedNanoseconds = static_cast<s64>(file.st_mtim.tv_nsec);
+    identity.changedSeconds = static_cast<s64>(file.st_ctim.tv_sec);
+    identity.changedNanoseconds = static_cast<s64>(file.st_ctim.tv_nsec);
     return identity;
 }
 
@@ -45,6 +47,8 @@ SFileIdentity readOpenFileIdentity(int descriptor)
     identity.fileSize = static_cast<s64>(file.st_size);
     identity.modifiedSeconds = static_cast<s64>(file.st_mtim.tv_sec);
     identity.modifiedNanoseconds = static_cast<s64>(file.st_mtim.tv_nsec);
+    identity.changedSeconds = static_cast<s64>(file.st_ctim.tv_sec);
+    identity.changedNanoseconds = static_cast<s64>(file.st_ctim.tv_nsec);
     return identity;
 }
 
@@ -54,6 +58,11 @@ bool isSameFile(const SFileIdentity& a, const SFileIdentity& b)
            a.entryInode == b.entryInode && a.fileDevice == b.fileDevice && a.fileInode == b.fileInode &&
            a.fileSize == b.fileSize && a.modifiedSeconds == b.modifiedSeconds &&
            a.modifiedNanoseconds == b.modifiedNanoseconds;
+}
+
+bool isUntouched(const SFileIdentity& a, const SFileIdentity& b)
+{
+    return isSameFile(a, b) && a.changedSeconds == b.changedSeconds && a.changedNanoseconds == b.changedNanoseconds;
 }
 
 } // namespace io

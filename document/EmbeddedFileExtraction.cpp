@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "core/ContentSignature.h"
 #include "core/IReadFile.h"
 #include "core/RefPtr.h"
 #include "core/fileCopy.h"
@@ -180,42 +182,47 @@ bool makeExtractionPath(const stringw& folder, const stringw& storedName, string
     return true;
 }
 
-int placeExtractedFile(const stringw& folder, const stringw& storedName, io::IReadFile* content, stringw& placed)
+int placeExtractedFile(const stringw& folder, const stringw& storedName, io::IReadFile* content, stringw& placed,
+                       ContentSignature* signature)
 {
     if (!content)
         return EINVAL;
+    // Each pass over the content signs it afresh; the one that placed it is kept.
+    const auto placedAt = [&](const stringw& path, const ContentSignature& signedContent) {
+        placed = path;
+        if (signature)
+            *signature = signedContent;
+        return 0;
+    };
     for (u32 variant = 0; variant < kExtractionVariants; ++variant) {
         stringw path;
         if (!makeExtractionPath(folder, storedName, path, variant))
             return ENAMETOOLONG;
         // An earlier open may have put out the same bytes already.
-        if (fileHoldsContent(path, content)) {
-            placed = path;
-            return 0;
-        }
+        ContentSignature found;
+        if (fileHoldsContent(path, content, &found))
+            return placedAt(path, found);
         if (fileExists(path))
             continue;
         if (const int error = createExtractionFolder(folder))
             return error;
         int error = 0;
-        const bool copied = copyReadFileToNewPath(content, path.c_str(), &error);
+        ContentSignature copied;
+        const bool whole = copyReadFileToNewPath(content, path.c_str(), &error, &copied);
         content->seek(0, false);
-        if (copied) {
-            placed = path;
-            return 0;
-        }
+        if (whole)
+            return placedAt(path, copied);
         // Another program may have put the same bytes there meanwhile.
         if (error != EEXIST)
             return error != 0 ? error : EIO;
-        if (fileHoldsContent(path, content)) {
-            placed = path;
-            return 0;
-        }
+        ContentSignature foundLater;
+        if (fileHoldsContent(path, content, &foundLater))
+            return placedAt(path, foundLater);
     }
     return EEXIST;
 }
 
-bool fileHoldsContent(const stringw& path, io::IReadFile* source)
+bool fileHoldsContent(const stringw& path, io::IReadFile* source, ContentSignature* signature)
 {
     if (!source)
         return false;
@@ -225,12 +232,17 @@ bool fileHoldsContent(const stringw& path, io::IReadFile* source)
     const long start = source->getPos();
     const long size = source->getSize() - start;
     bool same = existing->getSize() == size;
-    std::vector<char> a(65536), b(65536);
+    // No larger than the content: a small picture costs only its bytes.
+    const std::size_t pieceSize = static_cast<std::size_t>(std::max<long>(0, std::min<long>(size, 65536)));
+    std::unique_ptr<char[]> a(same ? new char[pieceSize] : nullptr);
+    std::unique_ptr<char[]> b(same ? new char[pieceSize] : nullptr);
     long compared = 0;
     while (same && compared < size) {
-        const u32 piece = static_cast<u32>(std::min<long>(size - compared, static_cast<long>(a.size())));
-        same = source->read(a.data(), piece) == static_cast<s32>(piece)
-            && existing->read(b.data(), piece) == static_cast<s32>(piece) && std::memcmp(a.data(), b.data(), piece) == 0;
+        const u32 piece = static_cast<u32>(std::min<long>(size - compared, static_cast<long>(pieceSize)));
+        same = source->read(a.get(), piece) == static_cast<s32>(piece)
+            && existing->read(b.get(), piece) == static_cast<s32>(piece) && std::memcmp(a.get(), b.get(), piece) == 0;
+        if (same && signature)
+            signature->add(a.get(), piece);
         compared += piece;
     }
     source->seek(start, false);

@@ -14,6 +14,7 @@
 #include "core/kelTypes.h"
 
 namespace kel {
+class ContentSignature;
 namespace io {
 class IReadFile;
 }
@@ -60,12 +61,15 @@ bool makeExtractionPath(const stringw& folder, const stringw& storedName, string
 // folder when missing: at the first name for it that holds these bytes
 // already, else at the first that is free. 0 with placed set, else the
 // system's reason (ENAMETOOLONG for a name refused). content is left at its
-// start.
-int placeExtractedFile(const stringw& folder, const stringw& storedName, kel::io::IReadFile* content, stringw& placed);
+// start. signature, when given, is set to the signature of the content, taken
+// as it is copied or compared: the file placed is never read again for it.
+int placeExtractedFile(const stringw& folder, const stringw& storedName, kel::io::IReadFile* content, stringw& placed,
+                       kel::ContentSignature* signature = nullptr);
 
 // True when the file at path holds exactly the bytes of source from its
 // current position on; source is left where it was. Opening a document again
-// then does not write its images again.
-bool fileHoldsContent(const stringw& path, kel::io::IReadFile* source);
+// then does not write its images again. The bytes compared are added to
+// signature when given (all of them when the answer is true).
+bool fileHoldsContent(const stringw& path, kel::io::IReadFile* source, kel::ContentSignature* signature = nullptr);
 
 } // namespace embedded_files

@@ -1,5 +1,6 @@
 #include "document/PictureSource.h"
 
+#include <memory>
 #include <vector>
 
 #include "core/CReadFile.h"
@@ -25,7 +26,7 @@ PictureSources::stringw pictureSourceKey(const PictureSources::stringw& name)
 
 bool HeldDocumentFile::isAsRead() const
 {
-    return file && io::isSameFile(identity, file->identity());
+    return file && io::isUntouched(identity, file->identity());
 }
 
 std::shared_ptr<const HeldDocumentFile> HeldDocumentFile::hold(io::IReadFile* file)
@@ -45,60 +46,75 @@ std::shared_ptr<const HeldDocumentFile> HeldDocumentFile::hold(io::IReadFile* fi
 bool PictureSource::recordPutOutFile(const stringw& path)
 {
     const RefPtr<io::CReadFile> file = RefPtr<io::CReadFile>::adopt(new io::CReadFile(path.c_str()));
-    if (!file->isOpen() || file->getSize() != size)
+    if (!file->isOpen() || file->getSize() != size || size < 0)
         return false;
-    ContentSignature signature;
-    std::vector<u8> piece(kSignPieceSize);
-    long read = 0;
-    while (read < size) {
-        const s32 got = file->read(piece.data(), static_cast<u32>(piece.size()));
+    ContentSignature read;
+    const long pieceSize = size < static_cast<long>(kSignPieceSize) ? size : static_cast<long>(kSignPieceSize);
+    std::unique_ptr<u8[]> piece(new u8[static_cast<std::size_t>(pieceSize > 0 ? pieceSize : 1)]);
+    long done = 0;
+    while (done < size) {
+        const s32 got = file->read(piece.get(), static_cast<u32>(pieceSize));
         if (got <= 0)
             break;
-        signature.add(piece.data(), static_cast<std::size_t>(got));
-        read += got;
+        read.add(piece.get(), static_cast<std::size_t>(got));
+        done += got;
     }
-    if (read != size)
+    if (done != size)
         return false;
     putOutPath = path;
-    putOutSignature = signature.value();
+    sign(read.value());
     return true;
 }
 
-bool PictureSource::writeTo(WebSerializer* serializer) const
+bool PictureSource::writeTo(WebSerializer* serializer, u64* written) const
 {
     if (bytes && !bytes->empty() && static_cast<s64>(bytes->size()) <= DOCUMENT_MAX_STREAM_SIZE) {
         serializer->writeInt(static_cast<s32>(bytes->size()));
         serializer->writeBytes(bytes->data(), static_cast<u32>(bytes->size()));
+        if (written) {
+            ContentSignature signedBytes;
+            signedBytes.add(bytes->data(), bytes->size());
+            *written = signedBytes.value();
+        }
         return true;
     }
-    return writeFromDocumentFile(serializer) || writeFromPutOutFile(serializer);
+    return writeFromDocumentFile(serializer, written) || writeFromPutOutFile(serializer, written);
 }
 
-bool PictureSource::writeFromDocumentFile(WebSerializer* serializer) const
+bool PictureSource::writeFromDocumentFile(WebSerializer* serializer, u64* written) const
 {
     if (!documentFile || !documentFile->isAsRead() || !documentFile->file->seek(offset, false))
         return false;
     const s64 start = serializer->getPos();
-    // Asked again after the copy: a file changed while it was copied gave
-    // bytes that are not the picture's.
-    if (WebDocument::copyContentToStream(documentFile->file.get(), size, serializer) && documentFile->isAsRead())
+    // The bytes copied are signed on the way: a file rewritten in place with
+    // its size and time put back gives another signature. The file is asked
+    // again after the copy: one changed while it was copied gave bytes that
+    // are not the picture's.
+    ContentSignature copied;
+    if (WebDocument::copyContentToStream(documentFile->file.get(), size, serializer, &copied)
+        && (!isSigned || copied.value() == signature) && documentFile->isAsRead()) {
+        if (written)
+            *written = copied.value();
         return true;
+    }
     serializer->rewindTo(start);
     return false;
 }
 
-bool PictureSource::writeFromPutOutFile(WebSerializer* serializer) const
+bool PictureSource::writeFromPutOutFile(WebSerializer* serializer, u64* written) const
 {
-    if (putOutPath.empty())
+    if (putOutPath.empty() || !isSigned)
         return false;
     const RefPtr<io::CReadFile> file = RefPtr<io::CReadFile>::adopt(new io::CReadFile(putOutPath.c_str()));
     if (!file->isOpen() || file->getSize() != size)
         return false;
     const s64 start = serializer->getPos();
-    ContentSignature signature;
-    if (WebDocument::copyContentToStream(file.get(), size, serializer, &signature)
-        && signature.value() == putOutSignature)
+    ContentSignature copied;
+    if (WebDocument::copyContentToStream(file.get(), size, serializer, &copied) && copied.value() == signature) {
+        if (written)
+            *written = copied.value();
         return true;
+    }
     serializer->rewindTo(start);
     return false;
 }
@@ -125,6 +141,31 @@ void PictureSources::takePutOutFileAsItIs(const stringw& path)
     }
 }
 
+void PictureSources::takeWrittenFile(const std::shared_ptr<const HeldDocumentFile>& file,
+                                     const std::vector<SPictureWritten>& written)
+{
+    if (!file)
+        return;
+    std::unordered_map<const PictureSource*, const SPictureWritten*> writtenFrom;
+    for (const SPictureWritten& picture : written)
+        writtenFrom.emplace(picture.source, &picture);
+    for (auto& entry : sources) {
+        const PictureSource& before = *entry.second;
+        const auto found = writtenFrom.find(&before);
+        if (found != writtenFrom.end()) {
+            PictureSource moved = before;
+            moved.documentFile = file;
+            moved.offset = found->second->offset;
+            moved.size = found->second->size;
+            moved.sign(found->second->signature);
+            entry.second = std::make_shared<const PictureSource>(std::move(moved));
+        } else if (before.documentFile && (!before.putOutPath.empty() || before.bytes)) {
+            PictureSource kept = before;
+            kept.documentFile = nullptr;
+            entry.second = std::make_shared<const PictureSource>(std::move(kept));
+        }
+    }
+}
 std::shared_ptr<const PictureSource> PictureSources::find(const stringw& name) const
 {
     if (sources.empty() || name.empty())

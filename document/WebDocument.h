@@ -113,7 +113,8 @@ public:
     // Where every picture this document read from a file is saved from, by
     // stored name: the document file read (held open), the picture put out,
     // or for a stream read from memory the bytes. Kept while the document
-    // lives, whatever the renderer's cache lets go; a later read replaces it.
+    // lives, whatever the renderer's cache lets go; a later read replaces it,
+    // and a save to the document's file makes that file the pictures' place.
     const PictureSources& getPictureSources() const { return pictureSources; }
     // The picture put out at path was reloaded from the disk: it is saved as the
     // file holds it now (PictureSources::takePutOutFileAsItIs).
@@ -233,8 +234,10 @@ private:
     // are kept only when the picture has no file and could not be shown.
     void showFromMemory(const stringw& storedName, kel::io::IReadFile* window, PictureSource source);
     // Puts the record's content (window) out to the pictures' folder: its path,
-    // or empty (the failure noted) when it could not go there.
-    stringw putOutPicture(const stringw& storedName, kel::io::IReadFile* file, kel::io::IReadFile* window);
+    // or empty (the failure noted) when it could not go there. signature is
+    // set to the content's, taken as it was put out.
+    stringw putOutPicture(const stringw& storedName, kel::io::IReadFile* file, kel::io::IReadFile* window,
+                          kel::ContentSignature* signature);
     // The whole content of a record's window, read from its start.
     static std::vector<kel::u8> readWhole(kel::io::IReadFile* window);
     // What the folder of the pictures being read is named after: the path read

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/CReadFile.h"
+#include "core/ContentSignature.h"
 #include "core/IReadFile.h"
 #include "core/RefPtr.h"
 #include "core/fileCopy.h"
@@ -228,11 +229,13 @@ void WebDocument::readEmbeddedFileRecord(WebDeserializer* reader)
         return;
     }
 
-    stringw path = putOutPicture(storedName, file, window.get());
-    // A file put out that cannot be read back whole is neither shown nor saved from.
-    if (!path.empty() && !source.recordPutOutFile(path)) {
-        noteExtractionFailure(path, EIO);
-        path = stringw();
+    // Signed as it is put out (copied, or compared with the copy an earlier
+    // open left): the file is never read back for it.
+    ContentSignature signature;
+    const stringw path = putOutPicture(storedName, file, window.get(), &signature);
+    if (!path.empty()) {
+        source.putOutPath = path;
+        source.sign(signature.value());
     }
     if (!tooLargeToShow && !path.empty()) {
         if (WebImage* image = renderer->getImage(path, true, false)) {
@@ -254,6 +257,12 @@ void WebDocument::readEmbeddedFileRecord(WebDeserializer* reader)
 void WebDocument::showFromMemory(const stringw& storedName, io::IReadFile* window, PictureSource source)
 {
     std::vector<u8> bytes = readWhole(window);
+    // Signed as it is read: a save checks the document file's bytes against it.
+    if (static_cast<long>(bytes.size()) == source.size) {
+        ContentSignature signature;
+        signature.add(bytes.data(), bytes.size());
+        source.sign(signature.value());
+    }
     const bool shown = getCurrentRenderer()->loadImageFromMemory(static_cast<s32>(bytes.size()), bytes.data(),
                                                                  storedName, true);
     if (!source.documentFile && !shown && !bytes.empty())
@@ -264,13 +273,13 @@ void WebDocument::showFromMemory(const stringw& storedName, io::IReadFile* windo
 }
 
 WebDocument::stringw WebDocument::putOutPicture(const stringw& storedName, io::IReadFile* file,
-                                                io::IReadFile* window)
+                                                io::IReadFile* window, ContentSignature* signature)
 {
     stringw folder;
     stringw path;
     int reason = ENOENT;
     if (embedded_files::makeExtractionFolderPath(extractionName(file), folder))
-        reason = embedded_files::placeExtractedFile(folder, storedName, window, path);
+        reason = embedded_files::placeExtractedFile(folder, storedName, window, path, signature);
     if (reason == 0)
         return path;
     noteExtractionFailure(folder, reason);

@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "core/CReadFile.h"
 #include "core/IReadFile.h"
 #include "core/IWriteFile.h"
 #include "core/RefPtr.h"
@@ -40,6 +41,10 @@ bool failWith(int* error, int reason)
     return false;
 }
 
+template <typename List>
+bool writeStream(io::IWriteFile* file, u32 flags, const List& elements, bool skip, WebDocument::stringw* refused,
+                 std::vector<SPictureWritten>* written = nullptr);
+
 } // namespace
 
 bool WebDocument::save(io::IWriteFile* file, u32 flags, int* error)
@@ -75,12 +80,27 @@ bool WebDocument::saveAtomically(const wchar_t* path, u32 flags, int* error)
     // A picture refused fails the stream before the rename: the file at path
     // stays as it was.
     pictureNotSaved = stringw();
-    if (!saveElement(file.get(), flags, this, false, &pictureNotSaved) || file->hasError())
+    ElementList elements;
+    elements.push_back(this);
+    std::vector<SPictureWritten> written;
+    if (!writeStream(file.get(), flags, elements, false, &pictureNotSaved, &written) || file->hasError())
         return failWith(error, pictureNotSaved.empty() ? streamFailure(*file) : EIO);
+    // The document's file from now on holds its pictures: it is read from
+    // there, as the very file put in place. A copy saved elsewhere is not the
+    // document and changes nothing.
+    const bool becomesTheFile = (flags & DOCUMENT_WRITE_REMEMBER_PATH) || filePath == path;
+    if (becomesTheFile && (flags & DOCUMENT_WRITE_EMBEDDED_FILES))
+        file->keepForReading();
+    // A failed rename leaves the file, and so every picture's place, as it was.
     if (!file->commit())
         return failWith(error, file->getErrorNumber());
     if (flags & DOCUMENT_WRITE_REMEMBER_PATH)
         filePath = file->getFileNameW() ? file->getFileNameW() : path;
+    const int readBack = file->takeReadDescriptor();
+    if (readBack >= 0) {
+        const RefPtr<io::CReadFile> held = RefPtr<io::CReadFile>::adopt(new io::CReadFile(readBack, path));
+        pictureSources.takeWrittenFile(HeldDocumentFile::hold(held.get()), written);
+    }
     return true;
 }
 
@@ -122,7 +142,8 @@ const WebDocument* documentOfElements(const List& elements)
 }
 
 template <typename List>
-bool writeStream(io::IWriteFile* file, u32 flags, const List& elements, bool skip, WebDocument::stringw* refused)
+bool writeStream(io::IWriteFile* file, u32 flags, const List& elements, bool skip, WebDocument::stringw* refused,
+                 std::vector<SPictureWritten>* written)
 {
     if (!file)
         return false;
@@ -146,10 +167,12 @@ bool writeStream(io::IWriteFile* file, u32 flags, const List& elements, bool ski
     serializer->writeInt(0);
     serializer->endChunk(DOCUMENT_CHUNK_END);
 
-    const bool written = serializer->finish() && !file->hasError();
+    const bool whole = serializer->finish() && !file->hasError();
     if (refused)
         *refused = serializer->getRefusedPicture();
-    return written;
+    if (written)
+        *written = serializer->getPicturesWritten();
+    return whole;
 }
 
 } // namespace
@@ -179,9 +202,18 @@ void WebDocument::writeEmbeddedFile(WebSerializer* serializer, const wchar_t* so
     if (source) {
         // Read from a file: written from a place that still holds what was
         // read, or not at all. A stream that failed of its own (a full disk)
-        // keeps its own reason.
-        if (!source->writeTo(serializer) && !serializer->hasFailed())
+        // keeps its own reason. Where the content went is noted: once the
+        // stream is the document's file, the picture is read from there.
+        SPictureWritten picture;
+        picture.offset = static_cast<long>(serializer->getPos()) + 4;
+        if (source->writeTo(serializer, &picture.signature)) {
+            picture.storedName = storedName;
+            picture.source = source;
+            picture.size = static_cast<long>(serializer->getPos()) - picture.offset;
+            serializer->notePictureWritten(picture);
+        } else if (!serializer->hasFailed()) {
             serializer->refusePicture(storedName);
+        }
     } else {
         switch (copyFileContentToStream(sourcePath, serializer)) {
         case FileCopy::Whole:

@@ -18,6 +18,7 @@
 #include "core/vector3d.h"
 #include "core/wideStringHash.h"
 #include "document/DocumentWriteFlags.h"
+#include "document/PictureSource.h"
 
 namespace kel {
 namespace io {
@@ -26,8 +27,6 @@ class IWriteFile;
 } // namespace io
 } // namespace kel
 
-class PictureSource;
-class PictureSources;
 class WebHierarchicalElement;
 class WebImage;
 
@@ -126,6 +125,10 @@ public:
     // written from anything whole; the first such name is kept.
     void refusePicture(const stringw& storedName);
     const stringw& getRefusedPicture() const { return refusedPicture; }
+    // A picture written from its source, in the order written: what the
+    // document's sources become once the stream is the document's file.
+    void notePictureWritten(const SPictureWritten& picture) { picturesWritten.push_back(picture); }
+    const std::vector<SPictureWritten>& getPicturesWritten() const { return picturesWritten; }
     // True once a write fell short, a seek failed or the stream would have
     // reached DOCUMENT_MAX_STREAM_SIZE.
     bool hasFailed() const { return failed; }
@@ -160,6 +163,7 @@ private:
     bool lastRegistrationAppended = false;
     const PictureSources* pictureSources = nullptr;
     stringw refusedPicture;
+    std::vector<SPictureWritten> picturesWritten;
     kel::s64 streamLimit = DOCUMENT_MAX_STREAM_SIZE;
     bool failed = false;
 };

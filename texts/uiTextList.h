@@ -238,7 +238,7 @@ SKEMIO_TEXT(sFileErrorNoPermission, L"You have no permission to write there.")
 // A save refused because a picture no longer lies whole anywhere it was read from (the
 // document file, the picture put out): the picture's name stands between the two parts.
 SKEMIO_TEXT(sPictureNotWholePart1, L"The picture '")
-SKEMIO_TEXT(sPictureNotWholePart2, L"' was changed or cut short on the disk since the document was opened, wherever it was kept, so it could not be saved. The file was left as it was.")
+SKEMIO_TEXT(sPictureNotWholePart2, L"' was changed or cut short on the disk since it was last read or saved, wherever it was kept, so it could not be saved. The file was left as it was. To save the picture as its file holds it now, right-click it and choose Reload Image from Disk, then save again; or delete it from the page.")
 SKEMIO_TEXT(sFileErrorNoSpace, L"There is no space left on the disk.")
 SKEMIO_TEXT(sFileErrorIsFolder, L"A folder of that name is in the way.")
 SKEMIO_TEXT(sFileErrorNoFolder, L"The folder it should go into does not exist.")

@@ -799,10 +799,12 @@ TEST_F(DocumentSessionTest, SaveIsRefusedWhenAPictureIsWholeNowhere)
     const struct {
         const char* what;
         bool copyCutShort;
+        bool reloadedFirst;
         bool saved;
     } cases[] = {
-        {"document file rewritten", false, true},
-        {"document file rewritten and the copy cut short", true, false},
+        {"document file rewritten", false, false, true},
+        {"document file rewritten and the copy cut short", true, false, false},
+        {"reloaded from the copy, then the copy cut short", true, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -832,6 +834,9 @@ TEST_F(DocumentSessionTest, SaveIsRefusedWhenAPictureIsWholeNowhere)
             size_t copies = 0;
             for (const auto& entry : std::filesystem::recursive_directory_iterator(folders.homeFolder()))
                 if (entry.is_regular_file() && bytesOf(entry.path().string()) == pixels) {
+                    // Reload Image from Disk took the copy as it was; it changed after.
+                    if (c.reloadedFirst)
+                        session->GetDocument()->takePictureFileAsItIs(widePath(entry.path().string()));
                     std::filesystem::resize_file(entry.path(), 1000);
                     ++copies;
                 }
@@ -853,8 +858,10 @@ TEST_F(DocumentSessionTest, SaveIsRefusedWhenAPictureIsWholeNowhere)
             EXPECT_EQ(prompt.asked().back().message,
                       L"Could not write the file '" + std::wstring(widePath(plan).c_str()) +
                           L"'. The picture '" + std::wstring(widePath(picture).c_str()) +
-                          L"' was changed or cut short on the disk since the document was opened, wherever it was "
-                          L"kept, so it could not be saved. The file was left as it was.");
+                          L"' was changed or cut short on the disk since it was last read or saved, wherever it was "
+                          L"kept, so it could not be saved. The file was left as it was. To save the picture as "
+                          L"its file holds it now, right-click it and choose Reload Image from Disk, then save "
+                          L"again; or delete it from the page.");
             EXPECT_TRUE(bytesOf(plan) == before) << "a refused save changed the file";
             EXPECT_EQ(title(), L"Skemio - plan.skmd*");
         }

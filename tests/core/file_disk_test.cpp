@@ -15,6 +15,7 @@
 #include "core/CReadFile.h"
 #include "core/CWriteFile.h"
 #include "core/atomicFileReplace.h"
+#include "core/fileIdentity.h"
 #include "core/kelStringUtils.h"
 #include "core/openRegularFile.h"
 #include "tests/support/TempFolder.h"
@@ -259,6 +260,38 @@ TEST(FileDisk, WriteFailuresAreReported)
     EXPECT_EQ(error, EISDIR);
 }
 
+// A file rewritten in place whose size and time were put back (touch -r) is
+// the same file by its size and time, but not untouched: its change time moved.
+TEST(FileIdentity, ARewriteWithItsTimePutBackIsToldByItsChangeTime)
+{
+    TempFolder folder;
+    const std::string path = folder.file("doc.skmd");
+    writeAll(path, "content of the file");
+    const SFileIdentity before = readFileIdentity(wide(path).c_str());
+    ASSERT_TRUE(before.exists);
+    EXPECT_TRUE(isUntouched(before, readFileIdentity(wide(path).c_str())));
+    // The change time comes from the system's clock: its next tick is awaited,
+    // so that the rewrite cannot share the time of the write.
+    timespec now{};
+    do
+        clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    while (now.tv_sec < before.changedSeconds ||
+           (now.tv_sec == before.changedSeconds && now.tv_nsec <= before.changedNanoseconds));
+    struct stat info;
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    const int descriptor = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(descriptor, 0);
+    ASSERT_EQ(::pwrite(descriptor, "XYZ", 3, 4), 3);
+    const timespec times[2] = {info.st_atim, info.st_mtim};
+    ASSERT_EQ(::futimens(descriptor, times), 0);
+    const SFileIdentity open = readOpenFileIdentity(descriptor);
+    ::close(descriptor);
+    const SFileIdentity after = readFileIdentity(wide(path).c_str());
+    EXPECT_TRUE(isSameFile(before, after)) << "size and time were put back";
+    EXPECT_FALSE(isUntouched(before, after));
+    EXPECT_FALSE(isUntouched(before, open)) << "asked through a descriptor";
+}
+
 TEST(FileAtomic, CommitReplacesTheTargetAndLeavesNoTemporaryFile)
 {
     TempFolder folder;
@@ -288,6 +321,48 @@ TEST(FileAtomic, CommitReplacesTheTargetAndLeavesNoTemporaryFile)
         EXPECT_EQ(info.st_uid, 65534u);
         EXPECT_EQ(info.st_gid, 65534u);
     }
+}
+
+// A writer that asked for it reads the very file it put in place, whatever
+// comes to the name after; a commit whose rename fails hands nothing over and
+// leaves no descriptor open.
+TEST(FileAtomic, TheWriterReadsTheVeryFileItPutInPlace)
+{
+    TempFolder folder;
+    const std::string target = folder.file("doc.skmd");
+    writeAll(target, "old content");
+    CAtomicWriteFile* file = createAtomicWriteFile(target.c_str());
+    ASSERT_NE(file, nullptr);
+    file->keepForReading();
+    file->write("new", 3);
+    ASSERT_TRUE(file->commit());
+    const int descriptor = file->takeReadDescriptor();
+    EXPECT_EQ(file->takeReadDescriptor(), -1) << "handed over twice";
+    file->drop();
+    ASSERT_GE(descriptor, 0);
+    writeAll(folder.file("other"), "another program's");
+    ASSERT_EQ(::rename(folder.file("other").c_str(), target.c_str()), 0);
+    CReadFile* read = new CReadFile(descriptor, wide(target).c_str());
+    ASSERT_TRUE(read->isOpen());
+    EXPECT_EQ(read->getSize(), 3);
+    char bytes[4] = {};
+    EXPECT_EQ(read->read(bytes, 3), 3);
+    EXPECT_STREQ(bytes, "new");
+    read->drop();
+
+    // The name becomes a folder before the rename: the commit fails.
+    const size_t open = entriesIn("/proc/self/fd");
+    const std::string gone = folder.file("new.skmd");
+    CAtomicWriteFile* failing = createAtomicWriteFile(gone.c_str());
+    ASSERT_NE(failing, nullptr);
+    failing->keepForReading();
+    failing->write("new", 3);
+    ASSERT_EQ(::mkdir(gone.c_str(), 0700), 0);
+    writeAll(gone + "/inside", "x");
+    EXPECT_FALSE(failing->commit());
+    EXPECT_EQ(failing->takeReadDescriptor(), -1);
+    failing->drop();
+    EXPECT_EQ(entriesIn("/proc/self/fd"), open) << "a descriptor was left open";
 }
 
 TEST(FileAtomic, AbandonedOrFailedWritesKeepTheOldFile)

@@ -14,6 +14,8 @@
 #include <wx/mstream.h>
 
 #include "core/CMemoryWriteFile.h"
+#include "core/CReadFile.h"
+#include "core/ContentSignature.h"
 #include "core/IReadFile.h"
 #include "core/RefPtr.h"
 #include "core/kelStringUtils.h"
@@ -747,7 +749,7 @@ struct LargePictures : ThreePictures {
 };
 
 // What another program does to the document file between the open and a save.
-enum class DocumentFileChange { None, RewrittenInPlace, CutShort, ReplacedByRename };
+enum class DocumentFileChange { None, RewrittenInPlace, RewrittenTimePutBack, CutShort, ReplacedByRename };
 // What it does to the green picture's put-out copy.
 enum class PutOutChange { None, CutShort, OtherBytes };
 
@@ -763,6 +765,39 @@ void rewriteInPlace(const std::string& path, off_t at, size_t count)
     ::close(descriptor);
 }
 
+// 20 bytes written in place, then the file's size and modification time as
+// they were (touch -r): only its content and change time tell it.
+void rewriteKeepingTime(const std::string& path, off_t at)
+{
+    struct stat before;
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    const int descriptor = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(descriptor, 0);
+    const std::string written(20, 'W');
+    ASSERT_EQ(::pwrite(descriptor, written.data(), written.size(), at), static_cast<ssize_t>(written.size()));
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::futimens(descriptor, times), 0);
+    ::close(descriptor);
+    struct stat after;
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    ASSERT_EQ(after.st_size, before.st_size);
+    ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+}
+
+// The file the picture of that content was put out to (one is expected).
+std::string putOutCopyOf(const std::string& root, const std::string& content)
+{
+    std::string found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+        if (entry.is_regular_file() && readWholeFile(entry.path().string()) == content) {
+            EXPECT_TRUE(found.empty()) << "the picture was put out twice";
+            found = entry.path().string();
+        }
+    EXPECT_FALSE(found.empty()) << "the picture was not put out";
+    return found;
+}
+
 // Whatever happens to a picture's places after the open, a save writes each
 // picture whole from a place still holding what was read, or it is refused,
 // names the picture and leaves the file on the disk as it was.
@@ -776,6 +811,12 @@ TEST_F(DocformatEmbedded, ASaveWritesAPictureOnlyFromAPlaceStillWhole)
         bool refused;
     } cases[] = {
         {"document file rewritten in place", false, DocumentFileChange::RewrittenInPlace, PutOutChange::None, false},
+        {"20 bytes rewritten, time put back", false, DocumentFileChange::RewrittenTimePutBack, PutOutChange::None,
+         false},
+        {"shown, 20 bytes rewritten, time put back", true, DocumentFileChange::RewrittenTimePutBack,
+         PutOutChange::None, false},
+        {"20 bytes rewritten, time put back, copy rewritten", false, DocumentFileChange::RewrittenTimePutBack,
+         PutOutChange::OtherBytes, true},
         {"document file cut short", false, DocumentFileChange::CutShort, PutOutChange::None, false},
         {"document file replaced by rename", false, DocumentFileChange::ReplacedByRename, PutOutChange::None, false},
         {"put-out copy cut short", false, DocumentFileChange::None, PutOutChange::CutShort, false},
@@ -805,6 +846,9 @@ TEST_F(DocformatEmbedded, ASaveWritesAPictureOnlyFromAPlaceStillWhole)
             break;
         case DocumentFileChange::RewrittenInPlace:
             rewriteInPlace(path, static_cast<off_t>(greenAt), pictures.contents[1].size());
+            break;
+        case DocumentFileChange::RewrittenTimePutBack:
+            rewriteKeepingTime(path, static_cast<off_t>(greenAt + 1000));
             break;
         case DocumentFileChange::CutShort:
             ASSERT_EQ(::truncate(path.c_str(), 1000), 0);
@@ -850,6 +894,123 @@ TEST_F(DocformatEmbedded, ASaveWritesAPictureOnlyFromAPlaceStillWhole)
         }
         d->drop();
         renderer.clearImageCache();
+    }
+}
+
+// True when a descriptor of this program reads the file of that device and inode.
+bool fileIsHeldOpen(const struct stat& file)
+{
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        struct stat held;
+        if (::stat(entry.path().c_str(), &held) == 0 && held.st_dev == file.st_dev && held.st_ino == file.st_ino)
+            return true;
+    }
+    return false;
+}
+
+// Once a save wrote the file, the pictures are saved from that file and their
+// put-out copies: the file as it was opened is let go (its space freed), and
+// whatever becomes of it, and of the copies, the next save and a Save As
+// elsewhere write every picture whole from the file the document now is.
+TEST_F(DocformatEmbedded, TheFileASaveWroteIsWhereItsPicturesAreSavedFrom)
+{
+    const struct {
+        const char* what;
+        bool saveAs;
+        bool shown;
+    } cases[] = {
+        {"Save As, then the old file and the copies damaged", true, false},
+        {"shown, Save As, then the old file and the copies damaged", true, true},
+        {"save, then the file as opened and the copies damaged", false, false},
+    };
+    const LargePictures pictures;
+    const std::vector<unsigned char> stream = streamWith(pictures.names, pictures.records());
+    const std::string path = folder.file("doc.skmd");
+    // The file as it was opened, still reachable after a save put a new one at its name.
+    const std::string opened = folder.file("opened.skmd");
+    const std::string other = folder.file("other.skmd");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(extractionRoot());
+        std::filesystem::remove(opened);
+        std::filesystem::remove(other);
+        writeWholeFile(path, std::string(stream.begin(), stream.end()));
+        ASSERT_EQ(::link(path.c_str(), opened.c_str()), 0);
+        struct stat openedFile;
+        ASSERT_EQ(::stat(opened.c_str(), &openedFile), 0);
+        WebDocument* d = new WebDocument();
+        d->setLargestPictureReadIntoMemory(c.shown ? (2 << 20) : 1000);
+        ASSERT_EQ(d->loadFromFile(path.c_str()), DOCUMENT_LOAD_OK);
+        std::vector<std::string> copies;
+        for (const std::string& content : pictures.contents)
+            copies.push_back(putOutCopyOf(extractionRoot(), content));
+        ASSERT_TRUE(fileIsHeldOpen(openedFile)) << "the pictures' file is not held while the document reads from it";
+
+        const std::string saved = c.saveAs ? other : path;
+        ASSERT_TRUE(d->saveToFile(saved.c_str(), DOCUMENT_WRITE_EMBEDDED_FILES | DOCUMENT_WRITE_REMEMBER_PATH));
+        EXPECT_FALSE(fileIsHeldOpen(openedFile)) << "the file as opened is still held";
+
+        // Another program cuts the file as opened and every put-out copy short.
+        ASSERT_EQ(::truncate(opened.c_str(), 1000), 0);
+        for (const std::string& copy : copies)
+            ASSERT_EQ(::truncate(copy.c_str(), 1000), 0);
+        renderer.clearImageCache();
+        for (const std::string& target : {saved, folder.file("third.skmd")}) {
+            SCOPED_TRACE(target);
+            const bool saved = d->saveToFile(target.c_str(), DOCUMENT_WRITE_EMBEDDED_FILES | DOCUMENT_WRITE_REMEMBER_PATH);
+            EXPECT_TRUE(saved) << "refused: " << core::wideToUTF8(d->getPictureNotSaved()).c_str();
+            if (!saved)
+                continue;
+            std::map<std::wstring, std::string> written;
+            const std::string after = readWholeFile(target);
+            for (const Record& r : recordsOf(std::vector<unsigned char>(after.begin(), after.end())))
+                written[r.name] = r.content;
+            EXPECT_TRUE(written == expectedPictures(pictures)) << "a picture saved with other bytes";
+        }
+        d->drop();
+        renderer.clearImageCache();
+    }
+}
+
+// A document file the clock cannot tell changed (rewritten within the tick
+// of its change time) still gives other bytes than were signed: the copy
+// from it is dropped for the put-out copy, else the picture is refused.
+TEST_F(DocformatEmbedded, ACopyFromTheDocumentFileGivesWhatWasSigned)
+{
+    const std::string picture = "the picture as it was read";
+    const std::string rewritten = "the picture rewritten!!!!!";
+    ASSERT_EQ(picture.size(), rewritten.size());
+    const std::string path = folder.file("doc.skmd");
+    writeWholeFile(path, "head" + rewritten + "tail");
+    const std::string copy = folder.file("copy.png");
+    writeWholeFile(copy, picture);
+    ContentSignature read;
+    read.add(picture.data(), picture.size());
+    const RefPtr<io::CReadFile> file = RefPtr<io::CReadFile>::adopt(new io::CReadFile(wide(path).c_str()));
+    for (const bool withCopy : {true, false}) {
+        SCOPED_TRACE(withCopy ? "put-out copy whole" : "no put-out copy");
+        PictureSource source;
+        source.documentFile = HeldDocumentFile::hold(file.get());
+        ASSERT_NE(source.documentFile, nullptr);
+        source.offset = 4;
+        source.size = static_cast<long>(picture.size());
+        source.sign(read.value());
+        if (withCopy)
+            source.putOutPath = wide(copy);
+        const RefPtr<CMemoryWriteFile> out = RefPtr<CMemoryWriteFile>::adopt(new CMemoryWriteFile());
+        bool written = false;
+        {
+            const RefPtr<WebSerializer> serializer = RefPtr<WebSerializer>::adopt(new WebSerializer(out.get()));
+            written = source.writeTo(serializer.get());
+        }
+        EXPECT_EQ(written, withCopy);
+        const std::vector<unsigned char> bytes = bytesOf(out.get());
+        if (withCopy) {
+            ASSERT_EQ(bytes.size(), 4 + picture.size());
+            EXPECT_EQ(std::string(bytes.begin() + 4, bytes.end()), picture);
+        } else {
+            EXPECT_TRUE(bytes.empty()) << "a refused copy left bytes behind";
+        }
     }
 }
 
