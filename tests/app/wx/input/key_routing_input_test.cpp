@@ -1565,6 +1565,74 @@ TEST_F(KeyRoutingInputTest, ANameTypedInTheDiagramsTreeIsEnteredBeforeAClickOnTh
     EXPECT_EQ(frame->GetSelectedElement(), shape) << "the click acted";
 }
 
+// A name a page beside it has, typed in the Diagrams tree and met by Return,
+// by a click on the page or by Ctrl+S, is told once while its box has the
+// keyboard, and stays in its edit with the keyboard to be mended: no rename,
+// no step, the click not made, nothing saved. Mended to a free name there,
+// Return renames the page in one step, which Undo takes back and Redo makes
+// again.
+TEST_F(KeyRoutingInputTest, ATakenNameTypedInTheDiagramsTreeStaysInItsEditToBeMended)
+{
+    const std::string path = saveToFile();
+    frame->OpenPage(page, true);
+    settle();
+    WebDocumentEditor* canvas = view()->GetEditor();
+    const wxPoint onPage = canvastest::pixelOf(*canvas, 200, 300);
+    const struct {
+        const char* how;
+        std::function<void()> enter;
+    } cases[] = {
+        {"Return", [this] { input.key(WXK_RETURN); }},
+        {"a click on the page", [&] { input.clickAt(canvas, onPage); }},
+        {"Ctrl+S", [this] { input.key('S', wxMOD_CONTROL); }},
+    };
+    int mended = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        frame->SetSelectedElement(shape, true, true);
+        settle();
+        const std::wstring name = page->getName();
+        const std::string saved = documentfiles::bytesOf(path);
+        typePageNameInDiagrams("Second");
+        const kel::u32 steps = undoSteps();
+        prompt.acknowledgeMessage().whileAsked([this] { takeTheKeyboardAsABoxDoes(); });
+        c.enter();
+        ASSERT_TRUE(dialog_test::pumpUntil([this] { return prompt.pending() == 0; })) << "nothing was told";
+        settle();
+        // The edit's own focus loss to the box is not told again.
+        pump(200);
+        ASSERT_EQ(prompt.askedKinds(), std::vector<ScriptedPrompt::Kind>{ScriptedPrompt::Kind::Message});
+        EXPECT_NE(prompt.asked()[0].message.find(L"'Second'"), std::wstring::npos) << prompt.asked()[0].message;
+        prompt.forget();
+        wxTextCtrl* edit = diagrams()->GetEditControl();
+        ASSERT_NE(edit, nullptr) << "the name was dropped";
+        EXPECT_EQ(edit->GetValue(), "Second");
+        EXPECT_TRUE(dialog_test::pumpUntil([edit] { return wxWindow::FindFocus() == edit; }))
+            << "the edit did not get the keyboard back";
+        EXPECT_EQ(std::wstring(page->getName()), name);
+        EXPECT_EQ(undoSteps(), steps);
+        EXPECT_EQ(frame->GetSelectedElement(), shape) << "the click acted";
+        EXPECT_EQ(documentfiles::bytesOf(path), saved) << "the file was written";
+
+        const std::string free = "Mended " + std::to_string(++mended);
+        input.selectAll();
+        input.type(free.c_str());
+        input.key(WXK_RETURN);
+        ASSERT_TRUE(dialog_test::pumpUntil([this] { return diagrams()->GetEditControl() == nullptr; }))
+            << "the mended name is still being edited";
+        settle();
+        EXPECT_TRUE(prompt.asked().empty());
+        EXPECT_EQ(wxString(page->getName()), wxString(free));
+        EXPECT_EQ(undoSteps(), steps + 1);
+        ASSERT_TRUE(sendCommand(ID_EDIT_UNDO));
+        settle();
+        EXPECT_EQ(std::wstring(page->getName()), name) << "Undo";
+        ASSERT_TRUE(sendCommand(ID_EDIT_REDO));
+        settle();
+        EXPECT_EQ(wxString(page->getName()), wxString(free)) << "Redo";
+    }
+}
+
 // Every command that saves, exports, prints, closes or replaces the document
 // enters the typed value first, as its one undo step, before it asks or
 // writes anything: what each first question sees is the entered value.
