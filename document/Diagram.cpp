@@ -60,9 +60,14 @@ bool Diagram::isNameUnique(const wchar_t* name, bool excludeSelf) const
     return true;
 }
 
+bool Diagram::isNameTakenBeside(const wchar_t* name) const
+{
+    return !isNameUnique(name, true);
+}
+
 bool Diagram::rename(const wchar_t* name, UndoManager* undo, bool requireUnique)
 {
-    if (requireUnique && !isNameUnique(name, true))
+    if (requireUnique && isNameTakenBeside(name))
         return false;
     const core::string<wchar_t> newName(name ? name : L"");
     if (undo)

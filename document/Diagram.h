@@ -11,6 +11,7 @@ public:
     const wchar_t* getName() const override;
     void setName(const wchar_t* name) override;
     bool rename(const wchar_t* name, UndoManager* undo, bool requireUnique) override;
+    bool isNameTakenBeside(const wchar_t* name) const override;
     ElementTypeId getType() const override;
     bool isType(ElementTypeId type) const override;
     void serializeAttributes(kel::io::IAttributes* out, const AttributeOptions* options) override;

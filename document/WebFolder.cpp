@@ -44,12 +44,19 @@ bool WebFolder::isNameUnique(const wchar_t* name, bool excludeSelf) const
     return true;
 }
 
+bool WebFolder::isNameTakenBeside(const wchar_t* name) const
+{
+    core::string<wchar_t> safe(name ? name : L"");
+    core::makeSafeFileName(safe);
+    return !isNameUnique(safe.c_str(), true);
+}
+
 bool WebFolder::rename(const wchar_t* name, UndoManager* undo, bool requireUnique)
 {
     core::string<wchar_t> newName(name ? name : L"");
     if (requireUnique) {
         core::makeSafeFileName(newName);
-        if (!isNameUnique(newName.c_str(), true))
+        if (isNameTakenBeside(newName.c_str()))
             return false;
     }
     if (undo)

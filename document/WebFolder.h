@@ -13,6 +13,8 @@ public:
     const wchar_t* getName() const override;
     void setName(const wchar_t* name) override;
     bool rename(const wchar_t* name, UndoManager* undo, bool requireUnique) override;
+    // The name made safe for a file first, as rename takes it.
+    bool isNameTakenBeside(const wchar_t* name) const override;
     ElementTypeId getType() const override;
     bool isType(ElementTypeId type) const override;
     void serializeAttributes(kel::io::IAttributes* out, const AttributeOptions* options) override;

@@ -76,6 +76,11 @@ bool WebHierarchicalElement::rename(const wchar_t*, UndoManager*, bool)
     return false;
 }
 
+bool WebHierarchicalElement::isNameTakenBeside(const wchar_t*) const
+{
+    return false;
+}
+
 void WebHierarchicalElement::setId(kel::s32 id)
 {
     changeId(id);

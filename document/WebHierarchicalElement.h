@@ -67,6 +67,10 @@ public:
     static void noteNameChange();
     static kel::u64 nameChangeCount();
     virtual bool rename(const wchar_t* name, UndoManager* undo, bool requireUnique);
+    // Whether an element beside this one has name already, so that rename
+    // asked for a unique name refuses it: the question can be put before the
+    // typed name is given up. Never for unnamed classes.
+    virtual bool isNameTakenBeside(const wchar_t* name) const;
 
     kel::s32 getId() const { return elementId; }
     void setId(kel::s32 id);

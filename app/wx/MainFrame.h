@@ -214,8 +214,8 @@ public:
     // as its row of the command table says.
     void OnUpdateUI(wxUpdateUIEvent& event);
     // Undo and Redo of the Edit menu and the toolbar: one step of the history;
-    // the undo manager's callbacks show the step's page.
-    // Both first write what the in-place text control holds into its node.
+    // the undo manager's callbacks show the step's page (OnCommandFirst has
+    // written what the in-place text control holds into its node).
     void OnUndo(wxCommandEvent& event);
     void OnRedo(wxCommandEvent& event);
     void WriteTypedTextOfTheCanvas();
@@ -278,8 +278,9 @@ public:
     void OnAlignCommand(wxCommandEvent& event);
     void OnTableEditCommand(wxCommandEvent& event);
     void OnExportResolution(wxCommandEvent& event);
-    // Every command of the menus and the toolbars passes here before its
-    // handler: one that saves, exports, prints, closes or replaces the
+    // Every command of the menus and the toolbars, from a click or a key,
+    // passes here before its handler. Each first has what the canvas's
+    // in-place text control holds written into its node. One that saves, exports, prints, closes or replaces the
     // document (commandEntersTypedValuesFirst) has what is typed into the
     // panes entered first, and stops when a text is refused.
     // A button of the main toolbar or an item of a menu does the same, as

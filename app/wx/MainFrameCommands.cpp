@@ -273,6 +273,7 @@ void MainFrame::OnExportResolution(wxCommandEvent& event)
 
 void MainFrame::OnCommandFirst(wxCommandEvent& event)
 {
+    WriteTypedTextOfTheCanvas();
     // A button of the main toolbar is a click elsewhere as well, and so is a
     // menu's item, but for the items a focused field takes as its own (they
     // edit its text). The command's handler comes next unless a refused

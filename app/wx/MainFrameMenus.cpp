@@ -220,21 +220,20 @@ void MainFrame::OnUpdateUI(wxUpdateUIEvent& event)
 
 void MainFrame::OnUndo(wxCommandEvent&)
 {
-    WriteTypedTextOfTheCanvas();
     ApplyOutcome(historyCommands::undo());
 }
 
 void MainFrame::OnRedo(wxCommandEvent&)
 {
-    WriteTypedTextOfTheCanvas();
     ApplyOutcome(historyCommands::redo());
 }
 
 void MainFrame::WriteTypedTextOfTheCanvas()
 {
     // A key typed into the in-place text control just before reaches the
-    // node only once the event being handled is over; Undo and Redo run
-    // within the next key's event, and would step past it.
+    // node only once the event being handled is over; a command run within
+    // the next key's event (a shortcut sent in the same burst) would act
+    // without it: Undo would step past it, Save write the text before it.
     if (WebDocumentEditor* canvas = GetCurrentCanvas())
         canvas->WriteTypedText();
 }

@@ -60,6 +60,12 @@ TEST_F(FolderTest, RenameMakesTheNameSafeOnlyWhenUniquenessIsRequired)
     EXPECT_TRUE(f->rename(L"a:b", nullptr, false));
     EXPECT_STREQ(f->getName(), L"a:b");
     folder(L"taken");
+    folder(L"c_d");
+    // Asked before renaming, the same answer, the name made safe first.
+    EXPECT_TRUE(f->isNameTakenBeside(L"taken"));
+    EXPECT_TRUE(f->isNameTakenBeside(L"c:d"));
+    EXPECT_FALSE(f->isNameTakenBeside(L"Taken"));
+    EXPECT_FALSE(f->rename(L"c:d", nullptr, true));
     EXPECT_FALSE(f->rename(L"taken", nullptr, true));
     EXPECT_STREQ(f->getName(), L"a:b");
     EXPECT_TRUE(f->rename(L"taken", nullptr, false));

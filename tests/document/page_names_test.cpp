@@ -62,6 +62,10 @@ TEST_F(PageNamesTest, RenameRefusesClashesOnlyWhenAsked)
 {
     page(L"Plan");
     Diagram* p = page(L"Draft");
+    // Asked before renaming, the same answer.
+    EXPECT_TRUE(p->isNameTakenBeside(L"PLAN"));
+    EXPECT_FALSE(p->isNameTakenBeside(L"Draft"));
+    EXPECT_FALSE(p->isNameTakenBeside(L"a:b/c"));
     EXPECT_FALSE(p->rename(L"PLAN", nullptr, true));
     EXPECT_STREQ(p->getName(), L"Draft");
     EXPECT_TRUE(p->rename(L"a:b/c", nullptr, true));

@@ -363,6 +363,21 @@ void serveMenuShortcuts(wxWindow& frame, wxWindow& floating, GtkAccelGroup* layo
         g_signal_emit_by_name(window, "keys-changed");
 }
 
+// The property grid holding the keyboard itself with no row selected (it was
+// rebuilt for another element while it had the keyboard: a value entered,
+// then a popup that changed the selection) spends the next key on selecting
+// its first row, and the key goes no further, not even to the menus. A menu's
+// shortcut would be lost so: the first row is selected before the grid sees
+// the key, which then goes on as from a grid with a row selected.
+void selectARowBeforeAShortcut(wxWindow& frame, wxWindow* focus, const keyRoutes::SKeyPress& key)
+{
+    auto* grid = dynamic_cast<wxPropertyGrid*>(focus);
+    if (!grid || grid->GetSelection() || !keyRoutes::commandOfShortcut(key, menuShortcuts(frame)))
+        return;
+    if (wxPGProperty* first = grid->wxPropertyGridInterface::GetFirst())
+        grid->SelectProperty(first);
+}
+
 // Before any control: the document's Undo and Redo, or a field's own. Every
 // other key goes on, to the focused control and then to the menus' shortcuts.
 void onCharHook(wxWindow& frame, const LayoutShortcuts& shortcuts, wxKeyEvent& event)
@@ -376,8 +391,10 @@ void onCharHook(wxWindow& frame, const LayoutShortcuts& shortcuts, wxKeyEvent& e
     // Before the toolkit looks for the key's shortcut, after the control.
     if (isFloatingPane(frame, typedIn))
         serveMenuShortcuts(frame, *wxGetTopLevelParent(typedIn), shortcuts.accelGroup());
-    switch (keyRoutes::routeOf(shortcutKeyOf(event), place)) {
+    const keyRoutes::SKeyPress key = shortcutKeyOf(event);
+    switch (keyRoutes::routeOf(key, place)) {
     case KeyRoute::PASS_ON:
+        selectARowBeforeAShortcut(frame, focus, key);
         event.Skip();
         return;
     case KeyRoute::DOCUMENT_UNDO:

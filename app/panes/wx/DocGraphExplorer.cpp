@@ -471,22 +471,71 @@ void DocGraphExplorer::OnEndLabelEdit(wxTreeEvent& event)
     host().RefreshViews(RefreshFlags::PagesRemoved | RefreshFlags::Structure);
 }
 
-bool DocGraphExplorer::EnterTypedName()
+wxTextCtrl* DocGraphExplorer::EditLabel(const wxTreeItemId& item, wxClassInfo* textCtrlClass)
+{
+    wxTextCtrl* field = wxTreeCtrl::EditLabel(item, textCtrlClass);
+    if (!field)
+        return field;
+    editedItem = item;
+    // Bound, so asked before the edit's own table, which ends the edit on
+    // Return (as its key is first offered to the edit, before it is pressed)
+    // and on a focus loss, even when the name is refused.
+    field->Bind(wxEVT_CHAR_HOOK, &DocGraphExplorer::OnNameKey, this);
+    field->Bind(wxEVT_KILL_FOCUS, &DocGraphExplorer::OnNameFocusLost, this);
+    return field;
+}
+
+bool DocGraphExplorer::KeepTakenName()
 {
     wxTextCtrl* field = editable ? GetEditControl() : nullptr;
-    if (!field)
-        return true;
+    WebHierarchicalElement* element = field ? GetElementOfItem(editedItem) : nullptr;
+    if (!element)
+        return false;
     const wxString typed = field->GetValue();
-    WebHierarchicalElement* element = GetSelectedElement();
-    // Ends the edit as Return does: the tree reports the name (OnEndLabelEdit).
-    EndEditLabel(GetSelection(), false);
-    if (!element || !IsElementInDocument(element) || typed == toWxString(element->getName()))
-        return true;
+    if (typed == toWxString(element->getName()) || !element->isNameTakenBeside(toKelString(typed).c_str()))
+        return false;
     kel::core::stringw message = sExplorerNameTakenPart1;
     message += toKelString(typed);
     message += sExplorerNameTakenPart2;
-    getUserPrompt().tell(message, sAppTitleShort, PromptMessageKind::Error);
-    return false;
+    {
+        tellingTakenName = true;
+        getUserPrompt().tell(message, sAppTitleShort, PromptMessageKind::Error);
+        tellingTakenName = false;
+    }
+    // The edit may have gone with the box (the document closed meanwhile).
+    if (wxTextCtrl* kept = GetEditControl()) {
+        kept->SetFocus();
+        kept->SetInsertionPointEnd();
+    }
+    return true;
+}
+
+void DocGraphExplorer::OnNameKey(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_RETURN && KeepTakenName())
+        return;
+    event.Skip();
+}
+
+void DocGraphExplorer::OnNameFocusLost(wxFocusEvent& event)
+{
+    // Held back, the edit's own handler does not end the edit. A click that
+    // asks EnterTypedName first has told the name already, while its box
+    // took the keyboard.
+    if (tellingTakenName || KeepTakenName())
+        return;
+    event.Skip();
+}
+
+bool DocGraphExplorer::EnterTypedName()
+{
+    if (!editable || !GetEditControl())
+        return true;
+    if (KeepTakenName())
+        return false;
+    // Ends the edit as Return does: the tree reports the name (OnEndLabelEdit).
+    EndEditLabel(editedItem, false);
+    return true;
 }
 
 bool DocGraphExplorer::DeleteSelectedElement()

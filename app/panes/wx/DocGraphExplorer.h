@@ -59,9 +59,14 @@ public:
     void HighlightElement(WebHierarchicalElement* element);
     // A name being edited in place and not yet entered is entered, as Return
     // enters it: one undo step. A name a page or folder beside it already
-    // has is told through the prompt: false then, true otherwise (nothing
-    // being edited too).
+    // has is told through the prompt and stays in its edit, which gets the
+    // keyboard back to be mended: false then, true otherwise (nothing being
+    // edited too).
     bool EnterTypedName();
+    // The toolkit's in-place edit of a label, which meets the typed name
+    // here before its own handlers: Return and the edit's focus loss keep a
+    // taken name in it, told once, as EnterTypedName does.
+    wxTextCtrl* EditLabel(const wxTreeItemId& item, wxClassInfo* textCtrlClass = wxCLASSINFO(wxTextCtrl)) override;
     // The tree's selection is passed on to the main window.
     void SetSyncSelection(bool sync) { syncSelection = sync; }
     bool GetSyncSelection() const { return syncSelection; }
@@ -126,6 +131,12 @@ private:
     };
 
     void CreateImageList();
+    // The name in the edit taken by a page or folder beside the element
+    // edited: told, the edit kept with the keyboard, true. The toolkit's own
+    // end of the edit would drop it, whatever the tree answers.
+    bool KeepTakenName();
+    void OnNameKey(wxKeyEvent& event);
+    void OnNameFocusLost(wxFocusEvent& event);
     void Rebuild();
     SShownRows ShownRows() const;
     // After a rebuild: the rows where they were, the highlight in view.
@@ -167,6 +178,11 @@ private:
     ExplorerTreeModel model;
     std::vector<wxTreeItemId> items; // the tree item of each model item
     wxTreeItemId dragItem;
+    // The item whose label is edited in place, while it is.
+    wxTreeItemId editedItem;
+    // A taken name is being told: the edit losing the keyboard to the box
+    // stays open.
+    bool tellingTakenName = false;
     wxMenu* contextMenu = nullptr;
     bool refreshing = false;
     // The next rebuild scrolls its highlighted item into view.

@@ -51,6 +51,7 @@
 #include "app/panes/wx/PropertyWindow.h"
 #include "app/wx/MainView.h"
 #include "core/kelWxString.h"
+#include "dialogs/OptionsDialog.h"
 #include "document/Diagram.h"
 #include "document/UndoManager.h"
 #include "document/UndoScope.h"
@@ -1099,6 +1100,100 @@ TEST_F(KeyRoutingInputTest, ATypedPropertiesValueIsSavedByCtrlSDockedAndFloating
     settle();
 }
 
+// A value entered in Properties, with Return or by the click that opens the
+// popup, then a popup opened and closed with Escape: the Options dialog from
+// the main toolbar, the page's context menu. Properties, shown anew for the
+// page, keeps the keyboard with no row selected. The first Ctrl+S after it
+// saves, as it does with no value typed: the file holds the value, the title
+// no "*".
+TEST_F(KeyRoutingInputTest, TheFirstCtrlSAfterAPopupClosedWithEscapeSaves)
+{
+    const std::string path = saveToFile();
+    WebDocumentEditor* canvas = view()->GetEditor();
+    wxUIActionSimulator sim;
+    const auto escapeOptions = [this, &sim] {
+        prompt.answerModal([&sim](wxDialog& dialog) {
+            EXPECT_NE(dynamic_cast<OptionsDialog*>(&dialog), nullptr);
+            return dialog_test::showModalWith(dialog, [&dialog, &sim] {
+                // The bare test display makes a window active only when told.
+                EXPECT_TRUE(dialog_test::pumpUntil([&dialog] { return dialog.IsShownOnScreen(); }));
+                if (!dialog.IsActive())
+                    dialog.Raise();
+                EXPECT_TRUE(dialog_test::pumpUntil([&dialog] { return dialog.IsActive(); }))
+                    << "the dialog did not get the keyboard";
+                sim.Char(WXK_ESCAPE);
+                EXPECT_TRUE(dialog_test::pumpUntil([&dialog] { return !dialog.IsModal(); }))
+                    << "Escape did not close the dialog";
+            });
+        });
+        wxAuiToolBar* bar = frame->GetMainToolbar();
+        input.clickAt(bar, bar->GetToolRect(ID_OPTIONS).GetPosition() + wxPoint(6, 6));
+        ASSERT_TRUE(dialog_test::pumpUntil([this] { return prompt.pending() == 0; })) << "no dialog came";
+        // The main window active again, as a window manager makes it.
+        if (!frame->IsActive())
+            frame->Raise();
+        ASSERT_TRUE(dialog_test::pumpUntil([this] { return frame->IsActive(); }));
+    };
+    const auto escapeContextMenu = [this, canvas, &sim] {
+        const wxPoint onPage = canvas->ClientToScreen(canvastest::pixelOf(*canvas, 200, 300));
+        ASSERT_TRUE(menukeys::chooseFromPopup(
+            canvas, [canvas](wxMenu* menu) { return menu == canvas->GetContextMenu(); },
+            [&] {
+                sim.MouseMove(onPage);
+                pump(30);
+                sim.MouseDown(wxMOUSE_BTN_RIGHT);
+                pump(30);
+                sim.MouseUp(wxMOUSE_BTN_RIGHT);
+            },
+            [](wxMenu&, wxUIActionSimulator& keys) { keys.Char(WXK_ESCAPE); }))
+            << "no menu came";
+    };
+    const struct {
+        const char* how;
+        bool withReturn;
+        std::function<void()> popup;
+    } cases[] = {
+        {"Return, the Options dialog", true, escapeOptions},
+        {"the click on Options", false, escapeOptions},
+        {"Return, the page's context menu", true, escapeContextMenu},
+        {"the right click on the page", false, escapeContextMenu},
+    };
+    int width = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        frame->OpenPage(page, true);
+        frame->SetSelectedElement(shape, true, true);
+        settle();
+        ++width;
+        typeWithoutEnter(std::to_string(width).c_str());
+        if (c.withReturn) {
+            input.key(WXK_RETURN);
+            settle();
+            ASSERT_EQ(shape->getBorderWidth(), width);
+        }
+        c.popup();
+        settle();
+        ASSERT_EQ(shape->getBorderWidth(), width) << "the value was not entered";
+        ASSERT_NE(title().find(L"*"), std::wstring::npos);
+        ASSERT_TRUE(isInside(wxWindow::FindFocus(), properties())) << "Properties lost the keyboard";
+
+        input.key('S', wxMOD_CONTROL);
+        EXPECT_TRUE(dialog_test::pumpUntil([&] { return !frame->GetDocumentSession().IsModified(); }))
+            << "the first Ctrl+S did not save";
+        EXPECT_EQ(savedBorderWidth(path), width);
+        EXPECT_EQ(title(), L"Skemio - plan.skmd");
+        EXPECT_TRUE(prompt.pending() == 0);
+        for (ScriptedPrompt::Kind asked : prompt.askedKinds())
+            EXPECT_EQ(asked, ScriptedPrompt::Kind::Modal) << "something was told";
+        prompt.forget();
+        // Saved when Ctrl+S was lost: each row starts from a saved document.
+        if (frame->GetDocumentSession().IsModified()) {
+            frame->SaveDocument();
+            settle();
+        }
+    }
+}
+
 // A text a row cannot take (BorderWidth emptied or "4-4"; letters in Size,
 // whose attribute itself would read them as 0, 0), met by Ctrl+S twice and by
 // Ctrl+Q, docked and floating: each time one message, the program's, naming
@@ -1565,6 +1660,74 @@ TEST_F(KeyRoutingInputTest, ANameTypedInTheDiagramsTreeIsEnteredBeforeAClickOnTh
     EXPECT_EQ(std::wstring(page->getName()), L"Renamed");
     EXPECT_EQ(undoSteps(), steps);
     EXPECT_EQ(frame->GetSelectedElement(), shape) << "the click acted";
+}
+
+// A name a page beside it has, typed in the Diagrams tree and met by Return,
+// by a click on the page or by Ctrl+S, is told once while its box has the
+// keyboard, and stays in its edit with the keyboard to be mended: no rename,
+// no step, the click not made, nothing saved. Mended to a free name there,
+// Return renames the page in one step, which Undo takes back and Redo makes
+// again.
+TEST_F(KeyRoutingInputTest, ATakenNameTypedInTheDiagramsTreeStaysInItsEditToBeMended)
+{
+    const std::string path = saveToFile();
+    frame->OpenPage(page, true);
+    settle();
+    WebDocumentEditor* canvas = view()->GetEditor();
+    const wxPoint onPage = canvastest::pixelOf(*canvas, 200, 300);
+    const struct {
+        const char* how;
+        std::function<void()> enter;
+    } cases[] = {
+        {"Return", [this] { input.key(WXK_RETURN); }},
+        {"a click on the page", [&] { input.clickAt(canvas, onPage); }},
+        {"Ctrl+S", [this] { input.key('S', wxMOD_CONTROL); }},
+    };
+    int mended = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        frame->SetSelectedElement(shape, true, true);
+        settle();
+        const std::wstring name = page->getName();
+        const std::string saved = documentfiles::bytesOf(path);
+        typePageNameInDiagrams("Second");
+        const kel::u32 steps = undoSteps();
+        prompt.acknowledgeMessage().whileAsked([this] { takeTheKeyboardAsABoxDoes(); });
+        c.enter();
+        ASSERT_TRUE(dialog_test::pumpUntil([this] { return prompt.pending() == 0; })) << "nothing was told";
+        settle();
+        // The edit's own focus loss to the box is not told again.
+        pump(200);
+        ASSERT_EQ(prompt.askedKinds(), std::vector<ScriptedPrompt::Kind>{ScriptedPrompt::Kind::Message});
+        EXPECT_NE(prompt.asked()[0].message.find(L"'Second'"), std::wstring::npos) << prompt.asked()[0].message;
+        prompt.forget();
+        wxTextCtrl* edit = diagrams()->GetEditControl();
+        ASSERT_NE(edit, nullptr) << "the name was dropped";
+        EXPECT_EQ(edit->GetValue(), "Second");
+        EXPECT_TRUE(dialog_test::pumpUntil([edit] { return wxWindow::FindFocus() == edit; }))
+            << "the edit did not get the keyboard back";
+        EXPECT_EQ(std::wstring(page->getName()), name);
+        EXPECT_EQ(undoSteps(), steps);
+        EXPECT_EQ(frame->GetSelectedElement(), shape) << "the click acted";
+        EXPECT_EQ(documentfiles::bytesOf(path), saved) << "the file was written";
+
+        const std::string free = "Mended " + std::to_string(++mended);
+        input.selectAll();
+        input.type(free.c_str());
+        input.key(WXK_RETURN);
+        ASSERT_TRUE(dialog_test::pumpUntil([this] { return diagrams()->GetEditControl() == nullptr; }))
+            << "the mended name is still being edited";
+        settle();
+        EXPECT_TRUE(prompt.asked().empty());
+        EXPECT_EQ(wxString(page->getName()), wxString(free));
+        EXPECT_EQ(undoSteps(), steps + 1);
+        ASSERT_TRUE(sendCommand(ID_EDIT_UNDO));
+        settle();
+        EXPECT_EQ(std::wstring(page->getName()), name) << "Undo";
+        ASSERT_TRUE(sendCommand(ID_EDIT_REDO));
+        settle();
+        EXPECT_EQ(wxString(page->getName()), wxString(free)) << "Redo";
+    }
 }
 
 // Every command that saves, exports, prints, closes or replaces the document

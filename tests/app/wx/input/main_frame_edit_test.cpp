@@ -520,7 +520,8 @@ TEST_F(MainFrameEditTest, KeysTypedRightAfterASaveMarkTheTitleAndUndoComesBackTo
 // after the undo, a letter after Ctrl+Y after the redo, and Ctrl+S after
 // Ctrl+Z saves the undone text. With the in-place text control, a letter
 // typed into it just before Ctrl+Z is in the node before the undo, which
-// takes it back with the step it joined. The clock stands still, so typing
+// takes it back with the step it joined, and one typed just before Ctrl+S is
+// saved with it. The clock stands still, so typing
 // always joins the last step.
 TEST_F(MainFrameEditTest, UndoAndRedoActInTheirPlaceAmongKeysSentAtOnce)
 {
@@ -559,6 +560,12 @@ TEST_F(MainFrameEditTest, UndoAndRedoActInTheirPlaceAmongKeysSentAtOnce)
              sim.Char('Z', wxMOD_CONTROL);
          },
          L"HELLO", nullptr},
+        {"b, Ctrl+S in the in-place control", true, false,
+         [](wxUIActionSimulator& sim) {
+             sim.Char('b');
+             sim.Char('S', wxMOD_CONTROL);
+         },
+         L"HELLOzzb", L"HELLOzzb"},
     };
     const std::string path = folders.document("burst.skmd");
     prompt.chooseFileToSave(widePath(path).c_str());
@@ -588,7 +595,7 @@ TEST_F(MainFrameEditTest, UndoAndRedoActInTheirPlaceAmongKeysSentAtOnce)
             [&] { return std::wstring(text->getText().c_str()) == c.after && (!c.saved || !frame->IsModified()); });
         EXPECT_EQ(std::wstring(text->getText().c_str()), c.after);
         if (c.saved) {
-            EXPECT_FALSE(frame->IsModified()) << "Ctrl+S saved after the undo";
+            EXPECT_FALSE(frame->IsModified()) << "Ctrl+S saved before the keys ahead of it";
             EXPECT_EQ(savedTextOfTheLastText(path), c.saved);
         }
         canvas->SetEditedTextNode(nullptr);

@@ -160,7 +160,9 @@ TEST_F(PanesInputTest, RenamingInTheExplorerTakesTheTypedNameOnce)
     };
     const Case cases[] = {
         {"Plan", L"Plan", UndoStep::One},
-        {"Drafts", L"Plan", UndoStep::None}, // the folder beside it has that name
+        // The folder beside it has that name: told, and kept in the edit
+        // until Escape drops it.
+        {"Drafts", L"Plan", UndoStep::None},
     };
     auto state = [this] { return std::wstring(page->getName()); };
     for (const Case& c : cases) {
@@ -172,8 +174,18 @@ TEST_F(PanesInputTest, RenamingInTheExplorerTakesTheTypedNameOnce)
             ASSERT_TRUE(dialog_test::pumpUntil([this] { return explorer()->GetEditControl() != nullptr; }));
             input.selectAll();
             input.type(c.typed);
+            if (c.step == UndoStep::None)
+                prompt.acknowledgeMessage();
             input.key(WXK_RETURN);
             pump(50);
+            if (c.step == UndoStep::None) {
+                EXPECT_EQ(prompt.askedKinds(), std::vector<ScriptedPrompt::Kind>{ScriptedPrompt::Kind::Message});
+                ASSERT_NE(explorer()->GetEditControl(), nullptr) << "the taken name was dropped";
+                EXPECT_EQ(explorer()->GetEditControl()->GetValue(), c.typed);
+                input.key(WXK_ESCAPE);
+                EXPECT_TRUE(dialog_test::pumpUntil([this] { return explorer()->GetEditControl() == nullptr; }));
+                prompt.forget();
+            }
         }, c.step)) << c.typed;
         EXPECT_EQ(std::wstring(page->getName()), c.name) << c.typed;
         EXPECT_EQ(explorer()->GetItemText(explorer()->GetItemOfElement(page)), wxString(c.name)) << c.typed;
