@@ -63,7 +63,7 @@ bool DocumentSession::IsModified() const
 {
     UndoManager* undo = UndoManager::getInstance(false);
     const kel::u64 newest = undo ? undo->getLastClosedStepSerial() : 0;
-    return newest != savedStepSerial;
+    return newest != savedStepSerial || (document && document->isChangedBeyondHistory());
 }
 
 stringw DocumentSession::GetTitle() const
@@ -509,6 +509,8 @@ void DocumentSession::MarkSaved()
 {
     UndoManager* undo = UndoManager::getInstance(false);
     savedStepSerial = undo ? undo->getLastClosedStepSerial() : 0;
+    if (document)
+        document->clearChangedBeyondHistory();
     // Typing on after the save is a change of its own, which undo takes
     // back to what was written.
     if (undo)

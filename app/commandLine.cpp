@@ -121,7 +121,11 @@ std::string usage()
            "      --gdk-debug=FLAGS, --gdk-no-debug=FLAGS, --gtk-debug=FLAGS, --gtk-no-debug=FLAGS\n"
            "                            GTK's debug flags, where GTK was built with them\n"
            "\n"
-           "Any other argument beginning with '-' is refused, with exit status 2.\n";
+           "Any other argument beginning with '-' is refused, with exit status 2.\n"
+           "\n"
+           "Exit status: 0 when the documents were opened, or handed to the running program, which\n"
+           "tells of any it cannot read; 1 when a start handed its documents over but left out a\n"
+           "name no program could open (each is told on standard error); 2 for an option refused.\n";
 }
 
 std::string versionLine()

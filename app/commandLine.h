@@ -54,4 +54,9 @@ std::string versionLine();
 // The exit status of a start refused for its command line.
 constexpr int kRefusedStatus = 2;
 
+// The exit status of a start that handed its documents to the program already
+// running but left some of its names out (each told on standard error): what
+// was asked was not all done, which a script must be able to see.
+constexpr int kLeftOutStatus = 1;
+
 } // namespace commandLine

@@ -212,11 +212,11 @@ stringw makeWriteFailureMessage(const stringw& path, int errorNumber)
 stringw makePictureNotSavedMessage(const stringw& path, const stringw& picture)
 {
     stringw message(sFileNotWrittenPart1);
-    message += path;
+    message += kel::io::shownInMessage(path);
     message += sFileNotWrittenPart2;
     message += L" ";
     message += sPictureNotWholePart1;
-    message += picture;
+    message += kel::io::shownInMessage(picture);
     message += sPictureNotWholePart2;
     return message;
 }

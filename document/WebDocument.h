@@ -123,6 +123,12 @@ public:
     // of it was whole any more (the save then failed with EIO and left the
     // file as it was); empty when none was.
     const stringw& getPictureNotSaved() const { return pictureNotSaved; }
+    // A change the undo history holds no step for (a picture reloaded from the
+    // disk): the next save writes something else than the last one did, which
+    // the modified mark shows until a save clears it.
+    void markChangedBeyondHistory() { changedBeyondHistory = true; }
+    bool isChangedBeyondHistory() const { return changedBeyondHistory; }
+    void clearChangedBeyondHistory() { changedBeyondHistory = false; }
 
     // New elements under parent (the document when null), named uniquely from
     // the user-interface texts ("New Diagram 2"; a folder is plainly "Folder"
@@ -262,6 +268,7 @@ private:
     // no read runs or for a stream in memory.
     std::shared_ptr<const HeldDocumentFile> fileBeingRead;
     stringw pictureNotSaved;
+    bool changedBeyondHistory = false;
     kel::s32 largestPictureInMemory = DOCUMENT_MAX_EMBEDDED_IMAGE_SIZE;
     // loadFromFile's namedAs while it reads.
     stringw readNamedAs;

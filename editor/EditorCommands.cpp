@@ -271,9 +271,15 @@ SEditOutcome EditorCommands::reloadImageFromDisk()
         return SEditOutcome();
     renderer->reloadImage(image);
     // A picture the document put out is saved as reloaded, not as it was read.
-    if (WebDocument* document = dynamic_cast<WebDocument*>(node->getRoot()))
+    // No undo step takes a reload back, so the document is marked changed on
+    // its own: the title shows it, and closing asks to save it.
+    if (WebDocument* document = dynamic_cast<WebDocument*>(node->getRoot())) {
         document->takePictureFileAsItIs(image->getName());
-    return relaidOut();
+        document->markChangedBeyondHistory();
+    }
+    SEditOutcome outcome = relaidOut();
+    outcome.refresh = outcome.refresh | RefreshFlags::Title;
+    return outcome;
 }
 
 // ---- Tables

@@ -144,7 +144,9 @@ public:
     WebImage* getPlaceholderImage(kel::s32 index) override;
     void reloadImage(WebImage* image) override;
     // A file whose pixels would take the images past the decoded-pixel budget (or whose
-    // bitmap cannot be made) loads as missing.
+    // bitmap cannot be made) loads as missing. So does a name that is no absolute path: it
+    // would be read against whatever folder the program was started in, which says nothing
+    // of the document (a document's own picture under such a name is what it carries).
     WebImage* loadImage(const stringw& fileName, bool askToReduce) override;
     // Decoded pixels all images may hold together (kMaxDecodedImagePixels unless set).
     void setDecodedPixelBudget(kel::u64 pixels) { decodedPixelBudget = pixels; }

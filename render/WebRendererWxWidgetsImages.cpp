@@ -134,6 +134,10 @@ kel::video::SvgDrawing* WebRendererWxWidgets::parseSvgFile(const stringw& fileNa
 
 WebImage* WebRendererWxWidgets::loadImage(const stringw& fileName, bool /*askToReduce*/)
 {
+    // Every picture read from a file by its name is read here, so this is where a name
+    // that is not absolute stays off the disk.
+    if (fileName.empty() || fileName[0] != L'/')
+        return nullptr;
     if (isSvgFileName(fileName)) {
         kel::video::SvgDrawing* svg = parseSvgFile(fileName);
         if (!svg)

@@ -48,13 +48,14 @@ std::string startupId()
     return std::string();
 }
 
-// True when the session's running program took this start's request; else
-// this program runs, serving the channel when it got it. A start whose
+// True when the session's running program took this start's request, with
+// leftOutAny set when names were left out of it; else this program runs,
+// serving the channel when it got it. A start whose
 // documents cannot be handed over (a name that is not UTF-8) still serves
 // the session when it is the first. A name no program could open (empty, or
 // longer than any file's) is told here and the rest handed over. The program on the display the toolkit
 // is told to use (--display) is the one to hand over to.
-bool handedOver(const commandLine::SCommandLine& line, std::unique_ptr<InstanceChannel>& channel)
+bool handedOver(const commandLine::SCommandLine& line, std::unique_ptr<InstanceChannel>& channel, bool& leftOutAny)
 {
     std::optional<handoverMessage::SHandover> request(handoverMessage::SHandover{});
     std::vector<handoverMessage::SLeftOut> leftOut;
@@ -72,6 +73,7 @@ bool handedOver(const commandLine::SCommandLine& line, std::unique_ptr<InstanceC
     if (start == InstanceStart::HANDED_OVER)
         for (const handoverMessage::SLeftOut& name : leftOut)
             std::fprintf(stderr, "%s\n", handoverMessage::leftOutLine(name).c_str());
+    leftOutAny = start == InstanceStart::HANDED_OVER && !leftOut.empty();
     return start == InstanceStart::HANDED_OVER;
 }
 
@@ -101,8 +103,9 @@ int main(int argc, char** argv)
     const std::string programName = argc >= 1 && argv[0] ? argv[0] : std::string();
     KelEditApp::KeepCommandLine(programName, line.documents);
     std::unique_ptr<InstanceChannel> channel;
-    if (handedOver(line, channel))
-        return 0;
+    bool leftOutAny = false;
+    if (handedOver(line, channel, leftOutAny))
+        return leftOutAny ? commandLine::kLeftOutStatus : 0;
     KelEditApp::KeepInstanceChannel(std::move(channel));
 
     // The program's name, then the toolkit's options: GTK takes them.

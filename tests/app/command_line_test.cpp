@@ -101,6 +101,9 @@ TEST(CommandLineTest, TheAnswersNameTheProgramItsVersionAndItsOptions)
     EXPECT_EQ(usage.back(), '\n');
     for (const char* option : {"--help", "--version", "--display", "--class", "--name", "--gtk-module", "--"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
+    // A script learns from the status whether all it asked was done.
+    EXPECT_NE(usage.find("Exit status: 0 "), std::string::npos);
+    EXPECT_NE(usage.find("; 1 when a start handed its documents over but left out a\nname"), std::string::npos);
 }
 
 } // namespace

@@ -253,6 +253,10 @@ TEST(DocumentRules, EveryMessageNamingAFileCutsALongNameToFitTheScreen)
         {"only an extension", makeOnlyAnExtensionMessage},
         {"no program", makeNoProgramMessage},
         {"picture saved", [](const stringw& p) { return imageExportMessage(p, SImageExportSize()); }},
+        {"picture not saved, the document named",
+         [](const stringw& p) { return makePictureNotSavedMessage(p, L"/d/red.png"); }},
+        {"picture not saved, the picture named",
+         [](const stringw& p) { return makePictureNotSavedMessage(L"/d/a.skmd", p); }},
     };
     // A 250-byte name that is not UTF-8, shown as far as it is text, and a
     // name of 4 KB that the system would not even open.

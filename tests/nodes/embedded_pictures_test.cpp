@@ -5,6 +5,8 @@
 // and never stores a path of the machine that opened it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -288,6 +290,57 @@ TEST_F(EmbeddedPictures, PicturesDecodedInTheBackgroundAreSavedUnchangedBeforeAn
     const std::vector<char> afterwards = saveToMemory(opened);
     EXPECT_TRUE(std::string(afterwards.begin(), afterwards.end()) == original) << "a picture was dropped or changed";
     opened->drop();
+}
+
+// A picture stored under a name that is no absolute path ("red.png") is the
+// document's own: a file of that name in the folder the program was started in,
+// or beside the document, is another picture, neither shown nor saved in its place.
+TEST_F(EmbeddedPictures, APictureStoredUnderARelativeNameIsTheDocumentsOwnWhereverTheProgramStarts)
+{
+    const struct {
+        const char* storedName;
+        bool startedBesideTheDocument;
+    } rows[] = {{"red.png", false}, {"red.png", true}, {"pics/red.png", false}, {"./red.png", false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.storedName) + (row.startedBesideTheDocument ? ", beside" : ", elsewhere"));
+        TempFolder sentFolder;
+        TempFolder started;
+        // The document's own picture is 12 pixels wide; the other file of that name, 20.
+        writePng(pictures.file("own.png"), 12);
+        WebDocument* document = new WebDocument();
+        Diagram* page = document->createPage(nullptr);
+        WebImage* own = renderer.getImage(wide(pictures.file("own.png")), true, false);
+        ASSERT_NE(own, nullptr);
+        renderer.addAlternativeImageName(own, wide(row.storedName));
+        WebDocumentImageNode* node = new WebDocumentImageNode(page, nullptr);
+        node->setImageName(wide(row.storedName), nullptr);
+        ASSERT_EQ(node->getImage(), own);
+        node->drop();
+        const std::string sent = sentFolder.file("sent.skmd");
+        ASSERT_TRUE(document->saveToFile(wide(sent), DOCUMENT_WRITE_EMBEDDED_FILES));
+        document->drop();
+        renderer.clearImageCache();
+        std::remove(pictures.file("own.png").c_str());
+        const std::string original = readBytes(sent);
+
+        const std::string workingFolder = row.startedBesideTheDocument ? sentFolder.path() : started.path();
+        ASSERT_EQ(::mkdir((workingFolder + "/pics").c_str(), 0700), 0);
+        writePng(workingFolder + "/" + row.storedName, 20);
+        ScopedWorkingFolder from(workingFolder);
+        WebDocument* opened = new WebDocument();
+        ASSERT_EQ(opened->loadFromFile(wide(sent)), DOCUMENT_LOAD_OK);
+        EXPECT_TRUE(opened->getUnshownImages().empty());
+        WebDocumentImageNode* shown = static_cast<WebDocumentImageNode*>(opened->findFirstOfType(ETI_IMAGE, false));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->getImageName(), wide(row.storedName));
+        ASSERT_NE(shown->getImage(), nullptr);
+        EXPECT_EQ(shown->getImage()->getWidth(), 12) << "the canvas shows the working folder's file";
+        const std::vector<char> again = saveToMemory(opened);
+        EXPECT_TRUE(std::string(again.begin(), again.end()) == original)
+            << "the save wrote the working folder's file in place of the document's picture";
+        opened->drop();
+        renderer.clearImageCache();
+    }
 }
 
 TEST_F(EmbeddedPictures, AMissingBackgroundPictureKeepsItsName)

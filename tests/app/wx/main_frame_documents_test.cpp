@@ -18,6 +18,7 @@
 
 #include "app/wx/KelEditApp.h"
 #include "app/wx/MainView.h"
+#include "core/kelStringUtils.h"
 #include "core/kelWxString.h"
 #include "document/Diagram.h"
 #include "document/UndoManager.h"
@@ -529,6 +530,50 @@ TEST_F(DocumentCommandsTest, ADocumentOpenedByTheBytesOfItsNameKeepsOneFolderOfP
     open(folders.document(other));
     EXPECT_EQ(shownPictureSize(), wxSize(3, 9));
     EXPECT_EQ(pictureFolders().size(), 2u);
+}
+
+// Reload Image from Disk takes what the picture's file holds now, which the
+// next save writes: the title shows the document changed though no undo step
+// records it, closing asks to save it, and the save clears the mark.
+TEST_F(DocumentCommandsTest, AReloadedPictureMarksTheDocumentChangedUntilItIsSaved)
+{
+    writePictureDocument("reloaded.skmd", 7, 5, 0);
+    auto* renderer = dynamic_cast<WebRendererWxWidgets*>(getCurrentRenderer());
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_TRUE(frame->LoadDocument(widePath(folders.document("reloaded.skmd")), false, false));
+    EXPECT_TRUE(dialog_test::pumpUntil([&] { return renderer->getPendingDecodeCount() == 0; }));
+    ASSERT_EQ(shownPictureSize(), wxSize(7, 5));
+    EXPECT_EQ(title(), L"Skemio - reloaded.skmd");
+
+    // Another program draws the put-out picture anew.
+    WebHierarchicalElement* node = frame->GetDocument()->findFirstOfType(ETI_IMAGE, false);
+    ASSERT_NE(node, nullptr);
+    const kel::core::stringw shownFile = static_cast<WebDocumentImageNode*>(node)->getImage()->getName();
+    const std::string putOut = kel::core::wideToUTF8(shownFile).c_str();
+    wxImage redrawn(11, 4);
+    ASSERT_TRUE(redrawn.SaveFile(wxString::FromUTF8(putOut.c_str()), wxBITMAP_TYPE_PNG));
+
+    frame->SetSelectedElement(node, true, true);
+    const kel::u32 steps = UndoManager::getInstance()->getUndoStepCount();
+    WebDocumentEditor* canvas = frame->GetMainView()->GetCurrentPageView()->GetEditor();
+    ASSERT_TRUE(sendCommand(ID_IMAGE_RELOAD, canvas));
+    EXPECT_EQ(shownPictureSize(), wxSize(11, 4));
+    EXPECT_EQ(UndoManager::getInstance()->getUndoStepCount(), steps) << "a reload records no undo step";
+    EXPECT_EQ(title(), L"Skemio - reloaded.skmd*");
+    EXPECT_TRUE(frame->IsModified());
+
+    // Closing asks to save; cancelled, the document stays as it is.
+    prompt.forget();
+    prompt.answerSaveQuestion(SaveChangesAnswer::Cancel);
+    EXPECT_FALSE(frame->GetDocumentSession().ConfirmClose());
+    EXPECT_EQ(prompt.askedKinds(), std::vector<ScriptedPrompt::Kind>{ScriptedPrompt::Kind::SaveQuestion});
+
+    prompt.forget();
+    EXPECT_TRUE(sendCommand(ID_FILE_SAVE));
+    EXPECT_EQ(title(), L"Skemio - reloaded.skmd");
+    EXPECT_FALSE(frame->IsModified());
+    EXPECT_NE(bytesOf(folders.document("reloaded.skmd")).find(bytesOf(putOut)), std::string::npos)
+        << "the save wrote the picture as it was read, not as reloaded";
 }
 
 TEST_F(DocumentCommandsTest, DesktopOpenRequestsBeforeTheWindowExistAreIgnored)

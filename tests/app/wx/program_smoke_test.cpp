@@ -179,6 +179,12 @@ int exitStatusWithin(pid_t pid, int timeoutMs)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+std::string contentOf(const std::string& path)
+{
+    std::ifstream stream(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+}
+
 void saveEmptyDocument(const std::string& path)
 {
     WebDocument* document = new WebDocument;
@@ -392,18 +398,21 @@ TEST(ProgramSmoke, ALaterStartHandsItsDocumentsToTheRunningProgramAndEnds)
     EXPECT_FALSE(waitFor([&] { return shows("Loading Failed"); }, 2000)) << "a message for each file";
     EXPECT_TRUE(shows("Skemio - b.skmd")) << "the open document stays";
 
+    // A name no program could open is left out and told, the rest handed over;
+    // the start ends with a failure status, since not all it was asked was done.
+    saveEmptyDocument(folders.document("c.skmd"));
+    const std::string errors = folders.document("left-out.txt");
+    EXPECT_EQ(exitStatusWithin(startProgram(folders.documentsFolder(), {"", "c.skmd"}, errors), kEventMs), 1);
+    EXPECT_TRUE(waitFor([&] { return shows("Skemio - c.skmd"); }, kEventMs)) << "the rest was not handed over";
+    EXPECT_NE(contentOf(errors).find("an empty document name (\"\") names no file"), std::string::npos)
+        << contentOf(errors);
+
     XCloseDisplay(display);
     kill(first, SIGTERM);
     waitpid(first, &status, 0);
 }
 
 namespace {
-
-std::string contentOf(const std::string& path)
-{
-    std::ifstream stream(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-}
 
 // What the window manager is told of window's program: "name.class"
 // (WM_CLASS), empty when it is told nothing.
