@@ -366,6 +366,8 @@ SKEMIO_TEXT(sPropertyValueRefusedPart3, L" can take, so it was not entered and n
 SKEMIO_TEXT(sPropertySmallestSizePart1, L" The smallest ")
 SKEMIO_TEXT(sPropertySmallestSizePart2, L" it takes is ")
 SKEMIO_TEXT(sPropertyLargestPart, L", the largest ")
+// In place of the first part where a row is bounded above alone.
+SKEMIO_TEXT(sPropertyLargestOnlyPart, L" The largest ")
 // Added to it where a colour row was typed what is no colour.
 SKEMIO_TEXT(sPropertyColourForm, L" A colour is typed as six hexadecimal digits, for red, green and blue, "
                                  L"such as FF8000.")

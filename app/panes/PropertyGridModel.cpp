@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <cstring>
 
 #include "core/AttributeOptions.h"
@@ -673,6 +674,17 @@ stringw PropertyGridModel::refusedValueMessage(const SPropertyRow& row, const st
     const bool belowMinimum = belowMinimumSize(row, numbers);
     if (!belowMinimum && !beyond)
         return message;
+    // A row bounded above alone (a width whose negative numbers mean "none of
+    // its own") names its largest only: its smallest would be what an int holds.
+    if (!row.nodeSize && row.lowest == std::numeric_limits<kel::s32>::min() &&
+        row.highest != std::numeric_limits<kel::s32>::max()) {
+        message += sPropertyLargestOnlyPart;
+        message += row.label;
+        message += sPropertySmallestSizePart2;
+        message += eachNumber(row, row.highest);
+        message += L".";
+        return message;
+    }
     message += sPropertySmallestSizePart1;
     message += row.label;
     message += sPropertySmallestSizePart2;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <set>
@@ -641,11 +642,12 @@ TEST_F(PropertyGridModelTest, ANumberRowTakesOnlyTheRangeItsNodeKeeps)
     selection.SetSelectedElement(rectangle, true);
     const stringw minimum = stringw(rectangle->getMinimumSize().width) + L", " +
                             stringw(rectangle->getMinimumSize().height);
-    const struct {
+    struct Told {
         const char* name;
         const wchar_t* typed;
         std::wstring ending;
-    } told[] = {
+    };
+    std::vector<Told> told = {
         {"BorderWidth", L"300", L" The smallest BorderWidth it takes is 0, the largest 200."},
         {"BorderWidth", L"-1", L" The smallest BorderWidth it takes is 0, the largest 200."},
         {"Position", L"10000001, 0",
@@ -654,12 +656,17 @@ TEST_F(PropertyGridModelTest, ANumberRowTakesOnlyTheRangeItsNodeKeeps)
          L" The smallest Size it takes is " + wide(minimum) + L", the largest 10000000, 10000000."},
         {"Size", L"1, 1", L" The smallest Size it takes is " + wide(minimum) + L"."},
     };
+    // A width bounded above alone is told its largest only.
+    told.push_back({"DefaultLineWidth", L"201", L" The largest DefaultLineWidth it takes is 200."});
     for (const auto& t : told) {
+        if (std::strcmp(t.name, "DefaultLineWidth") == 0)
+            selection.SetSelectedElement(root, true);
         const SPropertyRow row = rowOf(t.name);
         const std::wstring message = wide(PropertyGridModel::refusedValueMessage(row, t.typed));
         const std::wstring plain = wide(PropertyGridModel::refusedValueMessage(row.label, t.typed));
         EXPECT_EQ(message, plain + t.ending);
     }
+    selection.SetSelectedElement(rectangle, true);
     // A text that is no number is told without a range.
     EXPECT_EQ(wide(PropertyGridModel::refusedValueMessage(rowOf("BorderWidth"), L"abc")),
               wide(PropertyGridModel::refusedValueMessage(rowOf("BorderWidth").label, L"abc")));
