@@ -364,6 +364,13 @@ SKEMIO_TEXT(sPropertyValueRefusedPart3, L" can take, so it was not entered and n
 // after them.
 SKEMIO_TEXT(sPropertySmallestSizePart1, L" The smallest ")
 SKEMIO_TEXT(sPropertySmallestSizePart2, L" it takes is ")
+// A value typed into Properties that could not be entered because the
+// element it was typed for left the document before it could be: the typed
+// text stands between the first two parts, the row's label between the last two.
+SKEMIO_TEXT(sPropertyValueDroppedPart1, L"The value '")
+SKEMIO_TEXT(sPropertyValueDroppedPart2, L"' typed into ")
+SKEMIO_TEXT(sPropertyValueDroppedPart3, L" could not be entered: the element it was typed for is no longer in the "
+                                        L"document.")
 // A name typed for a page or folder in the Diagrams tree that one beside it
 // already has, found as a command or a click elsewhere was to act, which then
 // does not: the name stands between the parts.

@@ -153,6 +153,10 @@ public:
     // What the user is told of text typed into the row labelled label that
     // the row cannot take; a long text is shown by its beginning.
     static kel::core::stringw refusedValueMessage(const kel::core::stringw& label, const kel::core::stringw& typed);
+    // What the user is told of text typed into the row labelled label that
+    // could not be entered because the element it was typed for has gone
+    // from the document.
+    static kel::core::stringw droppedValueMessage(const kel::core::stringw& label, const kel::core::stringw& typed);
     // The same for row, and where a node's Size is typed smaller than the
     // node takes, the smallest it takes as "width, height".
     static kel::core::stringw refusedValueMessage(const SPropertyRow& row, const kel::core::stringw& typed);
