@@ -1518,7 +1518,8 @@ TEST_F(KeyRoutingInputTest, AValueTypedInPropertiesIsEnteredWhateverTakesItAway)
         prompt.forget();
     };
     int width = 10;
-    for (const auto& w : ways) {
+    // One way; a fatal failure ends it alone.
+    auto walk = [&](const auto& w) {
         SCOPED_TRACE(w.way);
         showShape();
         ASSERT_FALSE(w.done());
@@ -1585,6 +1586,17 @@ TEST_F(KeyRoutingInputTest, AValueTypedInPropertiesIsEnteredWhateverTakesItAway)
         EXPECT_TRUE(dialog_test::pumpUntil([this] { return !properties()->IsRebuildPending(); }));
         EXPECT_TRUE(prompt.asked().empty()) << "told again after Escape";
         EXPECT_EQ(shape->getBorderWidth(), width);
+    };
+    for (const auto& w : ways) {
+        walk(w);
+        // What a failed way left behind goes.
+        if (grid()->IsEditorsValueModified())
+            input.key(WXK_ESCAPE);
+        if (view() && view()->GetFontSizeList()->IsPopupShown())
+            view()->GetFontSizeList()->Dismiss();
+        settle();
+        prompt.forget();
+        width = std::max(width, shape->getBorderWidth());
     }
 }
 
@@ -1686,11 +1698,13 @@ TEST_F(KeyRoutingInputTest, ANameTypedInTheDiagramsTreeIsEnteredBeforeAClickOnTh
             ASSERT_TRUE(dialog_test::pumpUntil([this] { return diagrams()->GetEditControl() == nullptr; }))
                 << "the name is still being edited";
             settle();
+            // Seen before the check's undo and redo, which give the rename's
+            // step back with the selection it was made under.
+            EXPECT_EQ(frame->GetSelectedElement(), page) << "the click did not act";
         },
         UndoStep::One, StepScope::Own))
         << "the typed name";
     EXPECT_EQ(std::wstring(page->getName()), L"Renamed");
-    EXPECT_EQ(frame->GetSelectedElement(), page) << "the click did not act";
     EXPECT_TRUE(prompt.asked().empty());
 
     frame->SetSelectedElement(shape, true, true);
