@@ -634,6 +634,46 @@ TEST_F(KeyRoutingInputTest, CtrlZAndCtrlYWorkWhereTheStepLeftTheFocus)
     }
 }
 
+// Ctrl+Y in the field of a Properties row whose redo takes the element away
+// (the shape deleted again): Redo runs inside the key's own event, and the
+// rows made again for the page take the grid's editor, the very window the
+// key came to, away. The grid ends that editor only after the key's handling
+// is done: the program goes on, Properties shows the page, and Ctrl+Z then
+// brings the shape back.
+TEST_F(KeyRoutingInputTest, ARedoThatTakesTheFieldAwayInItsOwnKeyLeavesTheWindowWhole)
+{
+    frame->OpenPage(page, true);
+    frame->SetSelectedElement(shape, true, true);
+    settle();
+    ASSERT_TRUE(sendCommand(ID_EDIT_DELETE));
+    settle();
+    ASSERT_EQ(shape->getParent(), nullptr);
+    UndoManager::getInstance(true)->undo();
+    frame->RefreshViews(RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Content);
+    settle();
+    ASSERT_EQ(shape->getParent(), page);
+    frame->SetSelectedElement(shape, true, true);
+    settle();
+    clickValueOf("BorderWidth");
+    wxWindow* field = grid()->GetEditorControl();
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(dialog_test::pumpUntil([field] { return wxWindow::FindFocus() == field; }));
+    ASSERT_FALSE(grid()->IsEditorsValueModified());
+    const std::size_t shapeRows = properties()->GetPropertyList().size();
+
+    input.key('Y', wxMOD_CONTROL);
+    EXPECT_TRUE(dialog_test::pumpUntil([this] { return shape->getParent() == nullptr; })) << "Ctrl+Y redid nothing";
+    settle();
+    EXPECT_EQ(frame->GetSelectedElement(), page);
+    EXPECT_NE(properties()->GetPropertyList().size(), shapeRows) << "Properties still shows the shape's rows";
+    EXPECT_EQ(grid()->GetEditorControl(), nullptr) << "the field stayed";
+    frame->Raise();
+    view()->GetEditor()->SetFocus();
+    settle();
+    input.key('Z', wxMOD_CONTROL);
+    EXPECT_TRUE(dialog_test::pumpUntil([this] { return shape->getParent() == page; })) << "Ctrl+Z undid nothing";
+}
+
 TEST_F(KeyRoutingInputTest, AFieldBeingTypedIntoKeepsItsKeys)
 {
     commitBorderWidth();
