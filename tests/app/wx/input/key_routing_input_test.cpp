@@ -1640,6 +1640,60 @@ TEST_F(KeyRoutingInputTest, AValueTypedInPropertiesIsEnteredWhateverTakesItAway)
     }
 }
 
+// A refused text held for a shape the program has meanwhile moved Properties
+// away from stays with the shape's rows; once mended and entered with Return
+// it goes to that shape. Should the shape have left the document by then,
+// that is told, naming the row and the value, and nothing else is written.
+TEST_F(KeyRoutingInputTest, AValueHeldForAShapeGoesToItOrIsToldOnceItIsGone)
+{
+    WebDocumentShapeNode* other = canvastest::addBox(page, 300, 200);
+    frame->OpenPage(page, true);
+    frame->RefreshViews(RefreshFlags::Structure | RefreshFlags::Content);
+    for (bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "the shape gone" : "the shape still there");
+        frame->SetSelectedElement(shape, true, true);
+        settle();
+        typeInto("BorderWidth", "4-4");
+        expectToldOnceAndKept("BorderWidth", "4-4", [&] { frame->SetSelectedElement(other, true, true); });
+        ASSERT_EQ(frame->GetSelectedElement(), other);
+        if (gone) {
+            UndoScope scope;
+            ASSERT_TRUE(shape->removeFromParent(scope.getUndoManager()));
+        }
+        const kel::u32 steps = undoSteps();
+        prompt.forget();
+        if (gone)
+            prompt.acknowledgeMessage();
+        auto* field = dynamic_cast<wxTextCtrl*>(grid()->GetEditorControl());
+        ASSERT_NE(field, nullptr);
+        field->SelectAll();
+        const std::string typed = gone ? "8" : "7";
+        input.type(typed.c_str());
+        input.key(WXK_RETURN);
+        settle();
+        EXPECT_TRUE(dialog_test::pumpUntil([this] { return !grid()->IsEditorsValueModified(); }));
+        settle();
+        EXPECT_EQ(other->getBorderWidth(), 1) << "entered on the node selected since";
+        if (gone) {
+            ASSERT_TRUE(dialog_test::pumpUntil([this] { return prompt.pending() == 0; })) << "nothing was told";
+            ASSERT_EQ(prompt.askedKinds(), std::vector<ScriptedPrompt::Kind>{ScriptedPrompt::Kind::Message});
+            const std::wstring told = prompt.asked()[0].message;
+            EXPECT_NE(told.find(L"'8'"), std::wstring::npos) << told;
+            EXPECT_NE(told.find(L"BorderWidth"), std::wstring::npos) << told;
+            EXPECT_EQ(undoSteps(), steps);
+        } else {
+            EXPECT_EQ(shape->getBorderWidth(), 7);
+            EXPECT_EQ(undoSteps(), steps + 1);
+            EXPECT_TRUE(prompt.asked().empty());
+        }
+        EXPECT_TRUE(dialog_test::pumpUntil([this, other] {
+            return properties()->GetPropertyList().size() > 0 && frame->GetSelectedElement() == other &&
+                   !properties()->IsRebuildPending();
+        }));
+        prompt.forget();
+    }
+}
+
 // Closing the Properties pane holding a text its row cannot take, by the
 // caption's close button, by View > Show Properties and by the floating
 // pane's window close: the text is told once and the pane stays open with the
