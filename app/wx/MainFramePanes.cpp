@@ -209,8 +209,8 @@ public:
         // click elsewhere here (a menu's item is the main window's to judge).
         if (type == wxEVT_TOOL && !dynamic_cast<wxToolBarBase*>(source) && !dynamic_cast<wxAuiToolBar*>(source))
             return Event_Skip;
-        for (wxWindow* pane : {static_cast<wxWindow*>(frame.GetPropertyWindow()),
-                               static_cast<wxWindow*>(frame.GetDocumentExplorer())}) {
+        for (wxWindow* pane :
+             {static_cast<wxWindow*>(frame.GetPropertyWindow()), static_cast<wxWindow*>(frame.GetDocumentExplorer())}) {
             if (pane && (pane == source || pane->IsDescendant(source)))
                 return Event_Skip;
         }

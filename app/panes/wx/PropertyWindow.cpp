@@ -454,9 +454,9 @@ SEditOutcome PropertyWindow::ApplyToShownElements(int index, wxPGProperty* prope
     // goes to the elements it was typed for, those the document still holds.
     WebDocument* document = editorHost().GetDocument();
     if (!document || !document->containsElement(shownPrimary)) {
-        const wxString typed = property->GetValueAsString();
-        getUserPrompt().tell(PropertyGridModel::droppedValueMessage(toKelString(property->GetLabel()), toKelString(typed)),
-                             sAppTitleShort, PromptMessageKind::Error);
+        const kel::core::stringw message = PropertyGridModel::droppedValueMessage(
+            toKelString(property->GetLabel()), toKelString(property->GetValueAsString()));
+        getUserPrompt().tell(message, sAppTitleShort, PromptMessageKind::Error);
         return SEditOutcome();
     }
     SelectionModel shown;
@@ -511,7 +511,6 @@ void PropertyWindow::TellRefused(wxPGProperty* row, const wxString& typed)
     refusalToTell = false;
     const int index = IndexOfProperty(row);
     const bool shown = index >= 0 && static_cast<std::size_t>(index) + 1 < shownRows.size();
-    // The shown row knows what its attribute takes, a node's smallest size among it.
     // A list that took the keyboard from the field (the grid's own try) closes:
     // nothing is chosen from it while the text stands.
     for (wxWindow* window = wxWindow::FindFocus(); window; window = window->GetParent()) {
@@ -521,6 +520,7 @@ void PropertyWindow::TellRefused(wxPGProperty* row, const wxString& typed)
             break;
         }
     }
+    // The shown row knows what its attribute takes, a node's smallest size among it.
     const kel::core::stringw message =
         shown ? PropertyGridModel::refusedValueMessage(shownRows[static_cast<std::size_t>(index) + 1], toKelString(typed))
               : PropertyGridModel::refusedValueMessage(toKelString(row->GetLabel()), toKelString(typed));
@@ -624,8 +624,7 @@ void PropertyWindow::OnIdleRebuildWaiting(wxIdleEvent& event)
 {
     event.Skip();
     // Escape dropped the waiting text, or the grid entered it itself.
-    if (rebuildWaits && !waitingEntryAsked && !applying && !tellingRefusal && !HoldsTypedText() &&
-        !IsRebuildPending())
+    if (rebuildWaits && !waitingEntryAsked && !applying && !tellingRefusal && !HoldsTypedText() && !IsRebuildPending())
         Rebuild(false);
 }
 
@@ -638,10 +637,17 @@ bool PropertyWindow::EnterTypedValue()
     const wxString typed = TypedText();
     if (!Refuses(row, typed))
         grid->CommitChangesFromEditor();
-    // Whatever kept the text from its row, the command does not go on in
-    // silence.
     if (!grid->IsEditorsValueModified())
         return true;
+    // The row's own value typed again: the grid tries nothing with it, and
+    // there is nothing to enter.
+    wxVariant value;
+    if (!Refuses(row, typed) && row->StringToValue(value, typed, wxPG_EDITABLE_VALUE) && value == row->GetValue()) {
+        grid->EditorsValueWasNotModified();
+        return true;
+    }
+    // Whatever else kept the text from its row, the command does not go on
+    // in silence.
     TellRefused(row, typed);
     return false;
 }
