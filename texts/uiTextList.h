@@ -371,6 +371,13 @@ SKEMIO_TEXT(sPropertyLargestOnlyPart, L" The largest ")
 // Added to it where a colour row was typed what is no colour.
 SKEMIO_TEXT(sPropertyColourForm, L" A colour is typed as six hexadecimal digits, for red, green and blue, "
                                  L"such as FF8000.")
+// A value typed into Properties that could not be entered because the
+// element it was typed for left the document before it could be: the typed
+// text stands between the first two parts, the row's label between the last two.
+SKEMIO_TEXT(sPropertyValueDroppedPart1, L"The value '")
+SKEMIO_TEXT(sPropertyValueDroppedPart2, L"' typed into ")
+SKEMIO_TEXT(sPropertyValueDroppedPart3, L" could not be entered: the element it was typed for is no longer in the "
+                                        L"document.")
 // A name typed for a page or folder in the Diagrams tree that one beside it
 // already has, found as a command or a click elsewhere was to act, which then
 // does not: the name stands between the parts.

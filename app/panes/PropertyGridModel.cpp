@@ -640,11 +640,30 @@ bool PropertyGridModel::takesTypedText(const SPropertyRow& row, const stringw& t
     return readTypedNumbers(row, text, numbers) && storedAsTyped(row, numbers) && !belowMinimumSize(row, numbers);
 }
 
+namespace {
+
+// A pasted text may be long: its beginning tells which it was.
+stringw shownTypedText(const stringw& typed)
+{
+    constexpr kel::u32 kShownCharacters = 40;
+    return typed.size() > kShownCharacters ? typed.subString(0, kShownCharacters) + L"..." : typed;
+}
+
+} // namespace
+
+stringw PropertyGridModel::droppedValueMessage(const stringw& label, const stringw& typed)
+{
+    stringw message = sPropertyValueDroppedPart1;
+    message += shownTypedText(typed);
+    message += sPropertyValueDroppedPart2;
+    message += label;
+    message += sPropertyValueDroppedPart3;
+    return message;
+}
+
 stringw PropertyGridModel::refusedValueMessage(const stringw& label, const stringw& typed)
 {
-    // A pasted text may be long: its beginning tells which it was.
-    constexpr kel::u32 kShownCharacters = 40;
-    stringw shown = typed.size() > kShownCharacters ? typed.subString(0, kShownCharacters) + L"..." : typed;
+    const stringw shown = shownTypedText(typed);
     stringw message = sPropertyValueRefusedPart1;
     message += shown;
     message += sPropertyValueRefusedPart2;

@@ -163,7 +163,11 @@ public:
     // What the user is told of text typed into the row labelled label that
     // the row cannot take; a long text is shown by its beginning.
     static kel::core::stringw refusedValueMessage(const kel::core::stringw& label, const kel::core::stringw& typed);
-    // The same for row, followed by what the row takes where that can be
+    // What the user is told of text typed into the row labelled label that
+    // could not be entered because the element it was typed for has gone
+    // from the document.
+    static kel::core::stringw droppedValueMessage(const kel::core::stringw& label, const kel::core::stringw& typed);
+    // The refusal for row, followed by what the row takes where that can be
     // said: for a node's Size typed smaller than the node takes, the
     // smallest it takes as "width, height"; for a number beyond the row's
     // range, its smallest and largest; for a colour row, the form of a

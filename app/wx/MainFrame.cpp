@@ -163,6 +163,7 @@ MainFrame::~MainFrame()
     // From here on nothing refreshes: the windows are going.
     destroying = true;
     floatingPaneCloseFilter.reset();
+    actionsFilter.reset();
     pictureWatch.Stop();
     // A freeze the window still holds goes with it.
     if (toolkitFrozen || paintingHeld)

@@ -396,6 +396,8 @@ private:
     // Sees a floating pane's window close before the pane's controls do
     // (see MainFramePanes.cpp); gone with the window.
     std::unique_ptr<wxEventFilter> floatingPaneCloseFilter;
+    // Controls' actions enter what is typed into the panes first.
+    std::unique_ptr<wxEventFilter> actionsFilter;
     wxTimer pictureWatch;
     wxStopWatch pictureWatchClock;
     kel::u32 pictureGaugeTotal = 0;

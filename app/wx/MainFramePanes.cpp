@@ -4,8 +4,12 @@
 #include "app/wx/MainFrame.h"
 
 #include <wx/aui/auibar.h>
+#include <wx/aui/auibook.h>
 #include <wx/aui/floatpane.h>
 #include <wx/display.h>
+#include <wx/tglbtn.h>
+#include <wx/toolbar.h>
+#include <wx/weakref.h>
 
 #include "app/panes/floatingPanePlacement.h"
 #include "app/panes/wx/DocGraphExplorer.h"
@@ -175,6 +179,64 @@ private:
     MainFrame& frame;
 };
 
+// What a control of the main window or of one of its floating panes is about
+// to do (a tool or button of any toolbar, a choice from a list, a tab's close
+// by its button or a middle click), seen before anything handles it: what is
+// typed into the panes is entered first, as a click elsewhere enters it. A
+// text a row refuses is told, and the action is not done: a notification
+// (the tab's close) is vetoed, anything else is not passed on, and the tab
+// toolbars, which show a tool pressed or a list's choice already, show the
+// selection's format again. The panes' own controls and the windows a prompt
+// opens are left alone. This holds back what can still be held back; the
+// property window keeps what it is typed into whatever comes through.
+class ActionsEnterTypedValuesFirst : public wxEventFilter {
+public:
+    explicit ActionsEnterTypedValuesFirst(MainFrame& frame) : frame(frame) { wxEvtHandler::AddFilter(this); }
+    ~ActionsEnterTypedValuesFirst() override { wxEvtHandler::RemoveFilter(this); }
+    ActionsEnterTypedValuesFirst(const ActionsEnterTypedValuesFirst&) = delete;
+    ActionsEnterTypedValuesFirst& operator=(const ActionsEnterTypedValuesFirst&) = delete;
+
+    int FilterEvent(wxEvent& event) override
+    {
+        const wxEventType type = event.GetEventType();
+        if (type != wxEVT_TOOL && type != wxEVT_BUTTON && type != wxEVT_TOGGLEBUTTON && type != wxEVT_COMBOBOX &&
+            type != wxEVT_CHOICE && type != wxEVT_AUINOTEBOOK_PAGE_CLOSE)
+            return Event_Skip;
+        auto* source = dynamic_cast<wxWindow*>(event.GetEventObject());
+        if (!source || frame.IsBeingDeleted() || !IsOfMainWindow(source))
+            return Event_Skip;
+        // A tool's event is a menu command's too: only a toolbar's is a
+        // click elsewhere here (a menu's item is the main window's to judge).
+        if (type == wxEVT_TOOL && !dynamic_cast<wxToolBarBase*>(source) && !dynamic_cast<wxAuiToolBar*>(source))
+            return Event_Skip;
+        for (wxWindow* pane :
+             {static_cast<wxWindow*>(frame.GetPropertyWindow()), static_cast<wxWindow*>(frame.GetDocumentExplorer())}) {
+            if (pane && (pane == source || pane->IsDescendant(source)))
+                return Event_Skip;
+        }
+        if (frame.EnterTypedValues())
+            return Event_Skip;
+        if (auto* notification = dynamic_cast<wxNotifyEvent*>(&event))
+            notification->Veto();
+        wxWeakRef<MainFrame> shown(&frame);
+        frame.CallAfter([shown] {
+            if (shown && shown->GetMainView())
+                shown->GetMainView()->UpdateAllPages(true, false);
+        });
+        return Event_Processed;
+    }
+
+private:
+    // The main window itself or a pane floating beside it; not a dialog.
+    bool IsOfMainWindow(wxWindow* window) const
+    {
+        wxWindow* top = wxGetTopLevelParent(window);
+        return top == &frame || (dynamic_cast<wxAuiFloatingFrame*>(top) && top->GetParent() == &frame);
+    }
+
+    MainFrame& frame;
+};
+
 std::function<void(SUpdateCheckSetup&)>& updatePanelAdjuster()
 {
     static std::function<void(SUpdateCheckSetup&)> adjust;
@@ -237,6 +299,7 @@ void MainFrame::CreatePanes()
     dockingManager.GetPane(elementBrowser).Float().Hide().Dockable(false);
     followElementBrowser(this, elementBrowser);
     floatingPaneCloseFilter = std::make_unique<FloatingPaneCloseFilter>(*this);
+    actionsFilter = std::make_unique<ActionsEnterTypedValuesFirst>(*this);
     // A pane holding a typed text closes only once the text is entered: a
     // refused one is told, and the pane stays with the text in its field.
     // Hidden, it would keep the text where nobody sees it. (The event's

@@ -10,7 +10,9 @@
 // so nobody keeps a tab pointer across events: ask GetCurrentPageView).
 //
 // A click on a tab first has what is typed into the panes entered (the
-// editor host's EnterTypedValues); a refused text keeps the tab in front.
+// editor host's EnterTypedValues); a refused text keeps the tab in front. A
+// tab's close (its button, a middle click) is held back the same way by the
+// main window's filter of control actions.
 #include <wx/aui/auibook.h>
 #include <wx/dnd.h>
 #include "dialogs/RememberedLook.h"

@@ -301,6 +301,10 @@ void ToolSetPalette::OnLeaveWindow(wxMouseEvent& event)
 
 void ToolSetPalette::OnLeftDown(wxMouseEvent& event)
 {
+    // A click elsewhere: a value typed into a pane is entered first, and a
+    // refused one keeps the tool as it was.
+    if (!editorHost().EnterTypedValues())
+        return;
     HandleClick(event.GetX(), event.GetY());
 }
 

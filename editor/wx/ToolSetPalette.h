@@ -2,7 +2,8 @@
 // The panel from which the user picks the current tool: a grid of icon cells
 // with labels, first the component catalogue's 20 tools (Select first), then
 // the shapes of the shape sets in the resource folder "shapes", each group
-// under its heading. A click makes the cell's tool the host's current tool;
+// under its heading. A click makes the cell's tool the host's current tool,
+// once what is typed into the panes is entered (a refused text keeps the tool);
 // the cell of the current tool is drawn highlighted (for a shape, the one
 // clicked last, as every shape shares one tool). The palette paints itself
 // and is scrolled by its host window (ToolSetPaletteManagerWindow), which

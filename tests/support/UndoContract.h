@@ -17,6 +17,12 @@
 // manager to pass to every setter. The clock moves a minute on first, so the step
 // never folds into one the test made before.
 //
+// Real input (clicks and keys the test sends and waits for) runs the program's
+// own handlers, which open their own steps: pass StepScope::Own, and the call
+// opens none around the command, so every step they make is counted (inside
+// an opened scope two would join into one). The command then gets the
+// process-wide manager.
+//
 // With UndoStep::One the call ends with the command applied (undone, then redone)
 // and its step on top of the history, so the test may go on checking the result.
 // The answer names the first broken rule and prints both states; add the case's
@@ -29,10 +35,14 @@
 
 // What a command under test is expected to do to the undo history.
 enum class UndoStep { One, None };
+// Who opens the command's step: the call (Opened), or the command's own
+// handlers (Own).
+enum class StepScope { Opened, Own };
 
 template <class Snapshot, class Command>
 ::testing::AssertionResult keepsUndoContract(UndoManager* undo, Snapshot&& snapshot, Command&& command,
-                                              UndoStep expected = UndoStep::One)
+                                              UndoStep expected = UndoStep::One,
+                                              StepScope scope = StepScope::Opened)
 {
     if (!undo)
         return ::testing::AssertionFailure() << "no undo manager";
@@ -40,9 +50,11 @@ template <class Snapshot, class Command>
     FakeClock::advance(60000);
     const auto before = snapshot();
     const kel::u32 steps = undo->getUndoStepCount();
-    {
-        UndoScope scope;
-        command(scope.getUndoManager());
+    if (scope == StepScope::Own) {
+        command(undo);
+    } else {
+        UndoScope opened;
+        command(opened.getUndoManager());
     }
     const auto after = snapshot();
     const kel::u32 made = undo->getUndoStepCount() - steps;

@@ -32,7 +32,7 @@ std::vector<std::wstring> splitAt(const std::wstring& text, wchar_t separator)
 
 TEST_F(UiTextTable, KeysAreUniqueWellFormedAndBindDistinctVariables)
 {
-    ASSERT_EQ(kUiTextCount, 311u);
+    ASSERT_EQ(kUiTextCount, 314u);
     const STextRow* rows = getUiTextTable();
     std::set<std::string> keys;
     std::set<const wchar_t**> variables;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <wx/combo.h>
 #include <wx/display.h>
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/editors.h>
@@ -20,9 +21,12 @@
 #include "dialogs/FloatColorSelectionTransientWindow.h"
 #include "dialogs/HeldPrompts.h"
 #include "dialogs/UserPrompt.h"
+#include "document/WebDocument.h"
+#include "document/WebDocumentNode.h"
 #include "editor/CommandIds.h"
 #include "editor/ComponentCatalogue.h"
 #include "editor/EditorHost.h"
+#include "editor/SelectionModel.h"
 #include "editor/menuLabels.h"
 #include "texts/uiTexts.h"
 
@@ -190,6 +194,7 @@ PropertyWindow::PropertyWindow(wxWindow* parent, IPaneHost& paneHost, const wxSi
             UpdateToolTip();
         });
     }
+    Bind(wxEVT_IDLE, &PropertyWindow::OnIdleRebuildWaiting, this);
     Bind(wxEVT_PG_SELECTED, [this](wxPropertyGridEvent& event) {
         event.Skip();
         UpdateToolTip();
@@ -246,7 +251,24 @@ void PropertyWindow::OnRefreshTimer(wxTimerEvent&)
 
 void PropertyWindow::Rebuild(bool keepScrollPosition)
 {
-    std::vector<SPropertyRow> rows = PropertyGridModel(editorHost().GetSelection()).buildRows();
+    // Showing rows again would drop a typed text: they wait for it.
+    if (HoldsTypedText()) {
+        rebuildWaits = true;
+        waitingKeepsView = waitingKeepsView || keepScrollPosition;
+        if (!waitingTextTold)
+            EnterWaitingTextLater();
+        return;
+    }
+    keepScrollPosition = keepScrollPosition || (rebuildWaits && waitingKeepsView);
+    rebuildWaits = false;
+    waitingKeepsView = false;
+    waitingTextTold = false;
+    SelectionModel& selection = editorHost().GetSelection();
+    shownPrimary = selection.GetSelectedElement();
+    shownNodes.clear();
+    for (kel::u32 i = 0; i < selection.GetSelectedNodes().size(); ++i)
+        shownNodes.push_back(selection.GetSelectedNodes()[i]);
+    std::vector<SPropertyRow> rows = PropertyGridModel(selection).buildRows();
     wxPropertyGrid* grid = GetGrid();
     if (!rows.empty() && PropertyGridModel::sameRowLayout(rows, shownRows) && !grid->IsEditorsValueModified()) {
         UpdateValues(rows);
@@ -436,11 +458,38 @@ void PropertyWindow::OnPropertyChanged(wxPropertyGridEvent& event)
 {
     applying = true;
     const int index = IndexOfProperty(event.GetProperty());
-    if (index >= 0) {
-        PropertyGridModel model(editorHost().GetSelection());
-        AfterChange(ApplyRow(model, index, event.GetProperty()));
-    }
+    if (index >= 0)
+        AfterChange(ApplyToShownElements(index, event.GetProperty()));
     applying = false;
+}
+
+SEditOutcome PropertyWindow::ApplyToShownElements(int index, wxPGProperty* property)
+{
+    SelectionModel& current = editorHost().GetSelection();
+    const SelectionModel::NodeList& nodes = current.GetSelectedNodes();
+    bool sameNodes = nodes.size() == shownNodes.size();
+    for (kel::u32 i = 0; sameNodes && i < nodes.size(); ++i)
+        sameNodes = nodes[i] == shownNodes[i];
+    if (current.GetSelectedElement() == shownPrimary && sameNodes) {
+        PropertyGridModel model(current);
+        return ApplyRow(model, index, property);
+    }
+    // The selection changed under a typed text (the rows waited for it): it
+    // goes to the elements it was typed for, those the document still holds.
+    WebDocument* document = editorHost().GetDocument();
+    if (!document || !document->containsElement(shownPrimary)) {
+        const kel::core::stringw message = PropertyGridModel::droppedValueMessage(
+            toKelString(property->GetLabel()), toKelString(property->GetValueAsString()));
+        getUserPrompt().tell(message, sAppTitleShort, PromptMessageKind::Error);
+        return SEditOutcome();
+    }
+    SelectionModel shown;
+    shown.SetSelectedElement(shownPrimary, true);
+    for (WebDocumentNode* node : shownNodes)
+        if (document->containsElement(node))
+            shown.AddSelectedNode(node);
+    PropertyGridModel model(shown);
+    return ApplyRow(model, index, property);
 }
 
 void PropertyWindow::AfterChange(const SEditOutcome& outcome)
@@ -490,6 +539,15 @@ void PropertyWindow::TellRefused(wxPGProperty* row, const wxString& typed)
     refusalToTell = false;
     const int index = IndexOfProperty(row);
     const bool shown = index >= 0 && static_cast<std::size_t>(index) + 1 < shownRows.size();
+    // A list that took the keyboard from the field (the grid's own try) closes:
+    // nothing is chosen from it while the text stands.
+    for (wxWindow* window = wxWindow::FindFocus(); window; window = window->GetParent()) {
+        if (auto* list = dynamic_cast<wxComboCtrl*>(window)) {
+            if (list->IsPopupShown())
+                list->Dismiss();
+            break;
+        }
+    }
     // The shown row knows what its attribute takes, a node's smallest size among it.
     const kel::core::stringw message =
         shown ? PropertyGridModel::refusedValueMessage(shownRows[static_cast<std::size_t>(index) + 1], toKelString(typed))
@@ -547,6 +605,57 @@ bool PropertyWindow::RefusesReturn()
     return true;
 }
 
+bool PropertyWindow::HoldsTypedText() const
+{
+    const wxPropertyGrid* grid = GetGrid();
+    return grid->GetSelection() && dynamic_cast<wxTextCtrl*>(grid->GetEditorControl()) &&
+           grid->IsEditorsValueModified();
+}
+
+void PropertyWindow::EnterWaitingTextLater()
+{
+    if (waitingEntryAsked)
+        return;
+    waitingEntryAsked = true;
+    // Not inside the rebuild's asker (a command's step, a tab's close, a
+    // refresh of every view) nor under a box: the entry is a step of its
+    // own, and its refresh and its message are no rebuild's.
+    wxWeakRef<PropertyWindow> self(this);
+    CallAfter([self] {
+        getHeldPrompts().whenFree([self] {
+            if (self)
+                self->EnterWaitingText();
+        });
+    });
+}
+
+void PropertyWindow::EnterWaitingText()
+{
+    waitingEntryAsked = false;
+    if (applying || tellingRefusal) {
+        EnterWaitingTextLater();
+        return;
+    }
+    if (!rebuildWaits)
+        return;
+    if (HoldsTypedText() && !EnterTypedValue()) {
+        // Told; the text keeps its field and the keyboard, and the rows wait.
+        waitingTextTold = true;
+        return;
+    }
+    // Entered (its refresh asked for the rows, after the change) or dropped.
+    if (!HoldsTypedText() && !IsRebuildPending())
+        Rebuild(false);
+}
+
+void PropertyWindow::OnIdleRebuildWaiting(wxIdleEvent& event)
+{
+    event.Skip();
+    // Escape dropped the waiting text, or the grid entered it itself.
+    if (rebuildWaits && !waitingEntryAsked && !applying && !tellingRefusal && !HoldsTypedText() && !IsRebuildPending())
+        Rebuild(false);
+}
+
 bool PropertyWindow::EnterTypedValue()
 {
     wxPropertyGrid* grid = GetGrid();
@@ -556,10 +665,17 @@ bool PropertyWindow::EnterTypedValue()
     const wxString typed = TypedText();
     if (!Refuses(row, typed))
         grid->CommitChangesFromEditor();
-    // Whatever kept the text from its row, the command does not go on in
-    // silence.
     if (!grid->IsEditorsValueModified())
         return true;
+    // The row's own value typed again: the grid tries nothing with it, and
+    // there is nothing to enter.
+    wxVariant value;
+    if (!Refuses(row, typed) && row->StringToValue(value, typed, wxPG_EDITABLE_VALUE) && value == row->GetValue()) {
+        grid->EditorsValueWasNotModified();
+        return true;
+    }
+    // Whatever else kept the text from its row, the command does not go on
+    // in silence.
     TellRefused(row, typed);
     return false;
 }

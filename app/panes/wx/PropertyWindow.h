@@ -10,11 +10,20 @@
 // attributes). Otherwise each row whose value differs takes the new value in
 // place: the grid keeps its scroll position, its selected row and its folded
 // categories, as when switching between pages or between nodes of one kind.
-// A value the user has typed but not yet entered is not overwritten that way:
-// the grid is then rebuilt. The main window has it entered before a
-// command that saves, exports, prints or closes acts, before a click
-// elsewhere (the page, a tab, a tree's row, a toolbar button) acts, and
-// before this pane closes.
+// A value the user has typed but not yet entered is never dropped by showing
+// rows again, whoever asks for it (a tab closed, a toolbar of any window, a
+// selection changed by the keyboard, a command): the rows wait, and once the
+// asking is done the text is entered, as Return enters it, on the element it
+// was typed for even where the window is now to show another one (one undo
+// step); then the rows are shown again. A text its row refuses is told once
+// and stays in its field with the keyboard, the rows waiting until it is
+// entered or Escape drops it. Where the element it was typed for has gone
+// from the document meanwhile, that is told and the text goes with it.
+// So that the actions which can still be held back are, the main window asks
+// EnterTypedValue before a command that saves, exports, prints or closes
+// acts, before a click elsewhere (the page, a tab, a tree's row, a toolbar
+// button or list of any window, a tab's close) acts, and before this pane
+// closes.
 //
 // A typed text the row cannot take (not a number in a number's row, not its
 // numbers in a row of several) is never written. The grid says nothing of it
@@ -47,6 +56,9 @@
 
 class FloatColorSelectionTransientWindow;
 class IPaneHost;
+class WebDocumentNode;
+class WebHierarchicalElement;
+class wxIdleEvent;
 class wxPGProperty;
 class wxPropertyGridEvent;
 
@@ -134,6 +146,16 @@ private:
     // value; empty when nothing is typed.
     wxString TypedText() const;
     void OnRefreshTimer(wxTimerEvent& event);
+    // Whether the selected row's field holds a text not yet entered.
+    bool HoldsTypedText() const;
+    // The text the rows waited for entered (or told) once the asking of the
+    // rebuild is done and no prompt is up.
+    void EnterWaitingTextLater();
+    void EnterWaitingText();
+    // The waiting rebuild made once the text is entered or dropped.
+    void OnIdleRebuildWaiting(wxIdleEvent& event);
+    // The row's value written on the elements the rows were made for.
+    SEditOutcome ApplyToShownElements(int index, wxPGProperty* property);
     // The grid's tooltip made right for where the pointer is now.
     void UpdateToolTip();
     void Rebuild(bool keepScrollPosition);
@@ -153,6 +175,17 @@ private:
     wxPGProperty* typeRow = nullptr;
     std::vector<wxPGProperty*> propertyList;
     std::vector<PropertyRowKind> rowKinds; // beside propertyList
+    // The elements the rows were made for, as identities: they are followed
+    // only while the document still holds them.
+    WebHierarchicalElement* shownPrimary = nullptr;
+    std::vector<WebDocumentNode*> shownNodes;
+    // A rebuild waits for the typed text (and keeps the view if asked to).
+    bool rebuildWaits = false;
+    bool waitingKeepsView = false;
+    // The waiting text's entry is on its way, or it was refused and told:
+    // it is not told again for the rows waiting.
+    bool waitingEntryAsked = false;
+    bool waitingTextTold = false;
     bool keepView = false;
     bool applying = false;
     // A refusal is being told: the grid's own tries meanwhile (its field

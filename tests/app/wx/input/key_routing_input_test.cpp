@@ -30,6 +30,8 @@
 #include <wx/propgrid/propgrid.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
+#include <wx/vlbox.h>
+#include <wx/toolbar.h>
 #include <wx/utils.h>
 
 // Before any header that brings Xlib, whose None would rewrite its steps.
@@ -39,6 +41,7 @@
 // GTK before Xlib, whose macros (None, Status) would rewrite its declarations.
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -51,6 +54,7 @@
 #include "app/panes/wx/PropertyWindow.h"
 #include "app/wx/MainView.h"
 #include "core/kelWxString.h"
+#include "dialogs/IconComboBox.h"
 #include "dialogs/OptionsDialog.h"
 #include "document/Diagram.h"
 #include "document/UndoManager.h"
@@ -63,6 +67,7 @@
 #include "editor/wx/WebDocumentView.h"
 #include "nodes/WebDocumentLineNode.h"
 #include "nodes/WebDocumentShapeNode.h"
+#include "nodes/WebTextSpan.h"
 #include "tests/app/wx/main_frame_fixture.h"
 #include "tests/support/CanvasPage.h"
 #include "tests/support/DocumentFiles.h"
@@ -232,6 +237,21 @@ private:
     wxWindow* window;
     std::vector<int> ids;
 };
+
+// The GTK toolbar a toolbar's widget is or holds.
+GtkWidget* gtkToolbarIn(GtkWidget* widget)
+{
+    if (!widget || GTK_IS_TOOLBAR(widget))
+        return widget;
+    if (!GTK_IS_CONTAINER(widget))
+        return nullptr;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    GtkWidget* found = nullptr;
+    for (GList* child = children; child && !found; child = child->next)
+        found = gtkToolbarIn(GTK_WIDGET(child->data));
+    g_list_free(children);
+    return found;
+}
 
 class KeyRoutingInputTest : public MainFrameFixture {
 protected:
@@ -617,6 +637,46 @@ TEST_F(KeyRoutingInputTest, CtrlZAndCtrlYWorkWhereTheStepLeftTheFocus)
         settle();
         ASSERT_EQ(c.state(), before);
     }
+}
+
+// Ctrl+Y in the field of a Properties row whose redo takes the element away
+// (the shape deleted again): Redo runs inside the key's own event, and the
+// rows made again for the page take the grid's editor, the very window the
+// key came to, away. The grid ends that editor only after the key's handling
+// is done: the program goes on, Properties shows the page, and Ctrl+Z then
+// brings the shape back.
+TEST_F(KeyRoutingInputTest, ARedoThatTakesTheFieldAwayInItsOwnKeyLeavesTheWindowWhole)
+{
+    frame->OpenPage(page, true);
+    frame->SetSelectedElement(shape, true, true);
+    settle();
+    ASSERT_TRUE(sendCommand(ID_EDIT_DELETE));
+    settle();
+    ASSERT_EQ(shape->getParent(), nullptr);
+    UndoManager::getInstance(true)->undo();
+    frame->RefreshViews(RefreshFlags::PagesRemoved | RefreshFlags::Structure | RefreshFlags::Content);
+    settle();
+    ASSERT_EQ(shape->getParent(), page);
+    frame->SetSelectedElement(shape, true, true);
+    settle();
+    clickValueOf("BorderWidth");
+    wxWindow* field = grid()->GetEditorControl();
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(dialog_test::pumpUntil([field] { return wxWindow::FindFocus() == field; }));
+    ASSERT_FALSE(grid()->IsEditorsValueModified());
+    const std::size_t shapeRows = properties()->GetPropertyList().size();
+
+    input.key('Y', wxMOD_CONTROL);
+    EXPECT_TRUE(dialog_test::pumpUntil([this] { return shape->getParent() == nullptr; })) << "Ctrl+Y redid nothing";
+    settle();
+    EXPECT_EQ(frame->GetSelectedElement(), page);
+    EXPECT_NE(properties()->GetPropertyList().size(), shapeRows) << "Properties still shows the shape's rows";
+    EXPECT_EQ(grid()->GetEditorControl(), nullptr) << "the field stayed";
+    frame->Raise();
+    view()->GetEditor()->SetFocus();
+    settle();
+    input.key('Z', wxMOD_CONTROL);
+    EXPECT_TRUE(dialog_test::pumpUntil([this] { return shape->getParent() == page; })) << "Ctrl+Z undid nothing";
 }
 
 TEST_F(KeyRoutingInputTest, AFieldBeingTypedIntoKeepsItsKeys)
@@ -1404,7 +1464,8 @@ TEST_F(KeyRoutingInputTest, AColourOrANumberItsRowDoesNotTakeIsToldAndKept)
                 ASSERT_TRUE(dialog_test::pumpUntil([&] { return shape->getBackgroundColor().color == c.colour; }))
                     << "the colour was not entered";
                 settle();
-            }));
+            },
+            UndoStep::One, StepScope::Own));
         EXPECT_TRUE(prompt.asked().empty());
     }
 
@@ -1487,7 +1548,8 @@ TEST_F(KeyRoutingInputTest, AValueTypedInPropertiesIsEnteredBeforeAClickOnThePag
                     ASSERT_TRUE(dialog_test::pumpUntil([&] { return frame->GetSelectedElement() == c.selects; }))
                         << "the click selected nothing new";
                     settle();
-                }))
+                },
+                UndoStep::One, StepScope::Own))
                 << "the typed value";
             EXPECT_EQ(shape->getBorderWidth(), width);
             EXPECT_TRUE(prompt.asked().empty());
@@ -1538,8 +1600,291 @@ TEST_F(KeyRoutingInputTest, AValueTypedInPropertiesIsEnteredBeforeAMenuItem)
     ASSERT_TRUE(dialog_test::pumpUntil([this] { return shape->getBorderWidth() == 12; }))
         << "the typed value was not entered";
     settle();
-    EXPECT_GE(undoSteps(), steps + 1);
+    EXPECT_EQ(undoSteps(), steps + 1);
     EXPECT_TRUE(prompt.asked().empty());
+}
+
+// Every other way to change what Properties shows, or to take the field's
+// text away, with a value typed and not entered: the page's tab closed by its
+// button or by a middle click, Bold and a size from the font-size list of the
+// format row under the tab, a tool of the Toolset palette, the main toolbar's
+// Options; and the program's own ways, which no click holds back: every view
+// refreshed, another node selected. A value the row takes is entered on the
+// shape it was typed for first, as its own undo step (a way that makes a step
+// of its own makes it after), and nothing is told. A text the row refuses is
+// told once, naming the row and the text; it stays in its field with the
+// keyboard, and the way is not taken (the font-size list closes as it tells);
+// where the program took it already, Properties keeps the shape's rows.
+TEST_F(KeyRoutingInputTest, AValueTypedInPropertiesIsEnteredWhateverTakesItAway)
+{
+    shape->insertText(kel::core::stringw(L"Hello"), 0, nullptr);
+    WebDocumentShapeNode* other = canvastest::addBox(page, 300, 200);
+    frame->OpenPage(second, false);
+    frame->OpenPage(page, true);
+    frame->RefreshViews(RefreshFlags::Structure | RefreshFlags::Content);
+    settle();
+    auto tabOfPage = [this](wxAuiTabCtrl*& tabs) -> wxRect {
+        int index = -1;
+        tabs = nullptr;
+        WebDocumentView* shown = frame->GetMainView()->FindOrOpenPage(page, false, false);
+        if (!shown || !frame->GetMainView()->FindTab(shown, &tabs, &index))
+            return wxRect();
+        return tabs->GetPage(static_cast<size_t>(index)).rect;
+    };
+    auto pageTabOpen = [this] { return frame->GetMainView()->FindOrOpenPage(page, false, false) != nullptr; };
+    auto boldText = [this] {
+        for (WebHierarchicalElement* child : shape->getChildren())
+            if (child->isType(ETI_TEXT_SPAN) && !static_cast<WebTextSpan*>(child)->getFont(false).isBold())
+                return false;
+        return true;
+    };
+    auto fontSize = [this] {
+        for (WebHierarchicalElement* child : shape->getChildren())
+            if (child->isType(ETI_TEXT_SPAN))
+                return static_cast<int>(static_cast<WebTextSpan*>(child)->getFont(false).size);
+        return 0;
+    };
+    const int chosenSize = fontSize() == 24 ? 26 : 24;
+    auto openSizeList = [this] {
+        IconComboBox* list = view()->GetFontSizeList();
+        input.clickAt(list, wxPoint(list->GetClientSize().x - 8, list->GetClientSize().y / 2));
+    };
+    ToolSetPalette* palette = frame->GetToolSetPalette();
+    palette->UpdateLayout();
+    const ElementTypeId toolBefore = frame->GetCurrentToolType();
+    bool refreshed = false;
+    const struct {
+        const char* way;
+        std::function<void()> act;
+        std::function<bool()> done; // what the way does, once done
+        bool makesAStep = false;    // the way's own undo step
+        bool opensADialog = false;  // answered Cancel
+        // With a refused text: what the user does (null: act), and whether
+        // the way can be held back.
+        std::function<void()> actRefused = nullptr;
+        bool heldBack = true;
+    } ways[] = {
+        {"the tab's close button",
+         [&] {
+             wxAuiTabCtrl* tabs = nullptr;
+             const wxRect tab = tabOfPage(tabs);
+             ASSERT_NE(tabs, nullptr);
+             input.clickAt(tabs, wxPoint(tab.GetRight() - 9, tab.y + tab.height / 2));
+         },
+         [&] { return !pageTabOpen(); }},
+        {"a middle click on the tab",
+         [&] {
+             wxAuiTabCtrl* tabs = nullptr;
+             const wxRect tab = tabOfPage(tabs);
+             ASSERT_NE(tabs, nullptr);
+             input.moveTo(tabs, wxPoint(tab.x + 12, tab.y + tab.height / 2));
+             wxUIActionSimulator sim;
+             sim.MouseClick(wxMOUSE_BTN_MIDDLE);
+         },
+         [&] { return !pageTabOpen(); }},
+        {"Bold on the format row",
+         [&] {
+             // Where GTK put the tool (the toolkit cannot say on GTK).
+             wxToolBar* bar = view()->GetTextToolbar();
+             GtkWidget* widget = gtkToolbarIn(bar->GetHandle());
+             ASSERT_NE(widget, nullptr);
+             GtkToolItem* item = gtk_toolbar_get_nth_item(GTK_TOOLBAR(widget), bar->GetToolPos(ID_TAB_BOLD));
+             ASSERT_NE(item, nullptr);
+             int x = 0;
+             int y = 0;
+             ASSERT_TRUE(gtk_widget_translate_coordinates(GTK_WIDGET(item), widget, 0, 0, &x, &y));
+             input.clickAt(bar, wxPoint(x + gtk_widget_get_allocated_width(GTK_WIDGET(item)) / 2,
+                                        y + gtk_widget_get_allocated_height(GTK_WIDGET(item)) / 2));
+         },
+         [&] { return boldText(); }, true},
+        {"a size from the font-size list",
+         [&] {
+             openSizeList();
+             IconComboBox* list = view()->GetFontSizeList();
+             ASSERT_TRUE(dialog_test::pumpUntil([list] { return list->IsPopupShown(); })) << "the list did not open";
+             auto* rows = dynamic_cast<wxVListBox*>(list->GetPopupControl()->GetControl());
+             ASSERT_NE(rows, nullptr);
+             const int row = list->FindString(wxString::Format("%d", chosenSize));
+             ASSERT_GE(row, 0);
+             rows->ScrollToRow(static_cast<size_t>(row));
+             pump(50);
+             const wxRect item = rows->GetItemRect(static_cast<size_t>(row));
+             input.clickAt(rows, wxPoint(item.x + item.width / 2, item.y + item.height / 2));
+         },
+         [&] { return fontSize() == chosenSize || view()->GetFontSizeList()->IsPopupShown(); }, true, false,
+         // The list takes the keyboard as it opens: told then, and closed.
+         [&] { openSizeList(); }},
+        {"a tool of the Toolset palette",
+         [&] {
+             const SPaletteRect& cell = palette->GetLayout().getCell(2);
+             input.clickAt(palette, wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
+         },
+         [&] { return frame->GetCurrentToolType() != toolBefore; }},
+        {"Options on the main toolbar",
+         [&] {
+             wxAuiToolBar* bar = frame->GetMainToolbar();
+             input.clickAt(bar, bar->GetToolRect(ID_OPTIONS).GetPosition() + wxPoint(6, 6));
+         },
+         [&] {
+             const std::vector<ScriptedPrompt::Kind> kinds = prompt.askedKinds();
+             return std::find(kinds.begin(), kinds.end(), ScriptedPrompt::Kind::Modal) != kinds.end();
+         },
+         false, true},
+        {"every view refreshed by the program",
+         [&] {
+             frame->RefreshViews(RefreshFlags::Structure | RefreshFlags::Content);
+             refreshed = true;
+         },
+         [&] { return refreshed; }, false, false, nullptr, false},
+        {"another node selected by the program", [&] { frame->SetSelectedElement(other, true, true); },
+         [&] { return frame->GetSelectedElement() == other; }, false, false, nullptr, false},
+    };
+    UndoManager* undo = UndoManager::getInstance(true);
+    auto showShape = [&] {
+        if (!pageTabOpen())
+            frame->OpenPage(page, true);
+        frame->OpenPage(page, true);
+        frame->SetSelectedElement(shape, true, true);
+        palette->HandleClick(palette->GetLayout().getCell(0).x + 2, palette->GetLayout().getCell(0).y + 2);
+        refreshed = false;
+        settle();
+        prompt.forget();
+    };
+    int width = 10;
+    // One way; a fatal failure ends it alone.
+    auto walk = [&](const auto& w) {
+        SCOPED_TRACE(w.way);
+        showShape();
+        ASSERT_FALSE(w.done());
+        const std::string typed = std::to_string(++width);
+        const int widthBefore = shape->getBorderWidth();
+        if (!w.makesAStep) {
+            EXPECT_TRUE(keepsUndoContract(
+                undo, [this] { return shape->getBorderWidth(); },
+                [&](UndoManager*) {
+                    typeWithoutEnter(typed.c_str());
+                    if (w.opensADialog)
+                        prompt.answerModal([](wxDialog&) { return wxID_CANCEL; });
+                    w.act();
+                    ASSERT_TRUE(dialog_test::pumpUntil([&] { return w.done(); })) << "the way did nothing";
+                    ASSERT_TRUE(dialog_test::pumpUntil([this] { return !grid()->IsEditorsValueModified(); }))
+                        << "the text is still typed";
+                    settle();
+                },
+                UndoStep::One, StepScope::Own))
+                << "the typed value";
+        } else {
+            const kel::u32 steps = undoSteps();
+            typeWithoutEnter(typed.c_str());
+            w.act();
+            ASSERT_TRUE(dialog_test::pumpUntil([&] { return w.done(); })) << "the way did nothing";
+            ASSERT_TRUE(dialog_test::pumpUntil([&] { return shape->getBorderWidth() == width; }))
+                << "the typed value was not entered";
+            settle();
+            // The value's step, then the way's own.
+            EXPECT_EQ(undoSteps(), steps + 2);
+            undo->undo();
+            EXPECT_FALSE(w.done()) << "the newest step is not the way's";
+            EXPECT_EQ(shape->getBorderWidth(), width);
+            undo->undo();
+            EXPECT_EQ(shape->getBorderWidth(), widthBefore) << "the value was not a step of its own";
+            undo->redo();
+            undo->redo();
+            EXPECT_TRUE(w.done());
+            frame->RefreshViews(RefreshFlags::Content);
+            settle();
+        }
+        EXPECT_EQ(shape->getBorderWidth(), width) << "not entered on the shape";
+        EXPECT_EQ(other->getBorderWidth(), 1) << "entered on the node shown next";
+        const std::vector<ScriptedPrompt::Kind> kinds = prompt.askedKinds();
+        EXPECT_EQ(std::count(kinds.begin(), kinds.end(), ScriptedPrompt::Kind::Message), 0) << "something was told";
+        if (w.makesAStep)
+            undo->undo();
+        prompt.forget();
+
+        // Refused: told once, kept with the keyboard, the way not taken.
+        showShape();
+        ASSERT_FALSE(w.done());
+        typeInto("BorderWidth", "4-4");
+        expectToldOnceAndKept("BorderWidth", "4-4", w.actRefused ? w.actRefused : w.act);
+        EXPECT_TRUE(properties()->FindRow(toWxString(PropertyGridModel::propertyLabel("BorderWidth"))))
+            << "Properties shows other rows";
+        if (w.heldBack) {
+            EXPECT_FALSE(w.done()) << "the way was taken";
+            EXPECT_EQ(frame->GetSelectedElement(), shape) << "Properties shows another element";
+            EXPECT_EQ(frame->GetCurrentPage(), page) << "another page is in front";
+        }
+        input.key(WXK_ESCAPE);
+        settle();
+        EXPECT_TRUE(dialog_test::pumpUntil([this] { return !properties()->IsRebuildPending(); }));
+        EXPECT_TRUE(prompt.asked().empty()) << "told again after Escape";
+        EXPECT_EQ(shape->getBorderWidth(), width);
+    };
+    for (const auto& w : ways) {
+        walk(w);
+        // What a failed way left behind goes.
+        if (grid()->IsEditorsValueModified())
+            input.key(WXK_ESCAPE);
+        if (view() && view()->GetFontSizeList()->IsPopupShown())
+            view()->GetFontSizeList()->Dismiss();
+        settle();
+        prompt.forget();
+        width = std::max(width, shape->getBorderWidth());
+    }
+}
+
+// A refused text held for a shape the program has meanwhile moved Properties
+// away from stays with the shape's rows; once mended and entered with Return
+// it goes to that shape. Should the shape have left the document by then,
+// that is told, naming the row and the value, and nothing else is written.
+TEST_F(KeyRoutingInputTest, AValueHeldForAShapeGoesToItOrIsToldOnceItIsGone)
+{
+    WebDocumentShapeNode* other = canvastest::addBox(page, 300, 200);
+    frame->OpenPage(page, true);
+    frame->RefreshViews(RefreshFlags::Structure | RefreshFlags::Content);
+    for (bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "the shape gone" : "the shape still there");
+        frame->SetSelectedElement(shape, true, true);
+        settle();
+        typeInto("BorderWidth", "4-4");
+        expectToldOnceAndKept("BorderWidth", "4-4", [&] { frame->SetSelectedElement(other, true, true); });
+        ASSERT_EQ(frame->GetSelectedElement(), other);
+        if (gone) {
+            UndoScope scope;
+            ASSERT_TRUE(shape->removeFromParent(scope.getUndoManager()));
+        }
+        const kel::u32 steps = undoSteps();
+        prompt.forget();
+        if (gone)
+            prompt.acknowledgeMessage();
+        auto* field = dynamic_cast<wxTextCtrl*>(grid()->GetEditorControl());
+        ASSERT_NE(field, nullptr);
+        field->SelectAll();
+        const std::string typed = gone ? "8" : "7";
+        input.type(typed.c_str());
+        input.key(WXK_RETURN);
+        settle();
+        EXPECT_TRUE(dialog_test::pumpUntil([this] { return !grid()->IsEditorsValueModified(); }));
+        settle();
+        EXPECT_EQ(other->getBorderWidth(), 1) << "entered on the node selected since";
+        if (gone) {
+            ASSERT_TRUE(dialog_test::pumpUntil([this] { return prompt.pending() == 0; })) << "nothing was told";
+            ASSERT_EQ(prompt.askedKinds(), std::vector<ScriptedPrompt::Kind>{ScriptedPrompt::Kind::Message});
+            const std::wstring told = prompt.asked()[0].message;
+            EXPECT_NE(told.find(L"'8'"), std::wstring::npos) << told;
+            EXPECT_NE(told.find(L"BorderWidth"), std::wstring::npos) << told;
+            EXPECT_EQ(undoSteps(), steps);
+        } else {
+            EXPECT_EQ(shape->getBorderWidth(), 7);
+            EXPECT_EQ(undoSteps(), steps + 1);
+            EXPECT_TRUE(prompt.asked().empty());
+        }
+        EXPECT_TRUE(dialog_test::pumpUntil([this, other] {
+            return properties()->GetPropertyList().size() > 0 && frame->GetSelectedElement() == other &&
+                   !properties()->IsRebuildPending();
+        }));
+        prompt.forget();
+    }
 }
 
 // Closing the Properties pane holding a text its row cannot take, by the
@@ -1640,10 +1985,13 @@ TEST_F(KeyRoutingInputTest, ANameTypedInTheDiagramsTreeIsEnteredBeforeAClickOnTh
             ASSERT_TRUE(dialog_test::pumpUntil([this] { return diagrams()->GetEditControl() == nullptr; }))
                 << "the name is still being edited";
             settle();
-        }))
+            // Seen before the check's undo and redo, which give the rename's
+            // step back with the selection it was made under.
+            EXPECT_EQ(frame->GetSelectedElement(), page) << "the click did not act";
+        },
+        UndoStep::One, StepScope::Own))
         << "the typed name";
     EXPECT_EQ(std::wstring(page->getName()), L"Renamed");
-    EXPECT_EQ(frame->GetSelectedElement(), page) << "the click did not act";
     EXPECT_TRUE(prompt.asked().empty());
 
     frame->SetSelectedElement(shape, true, true);
