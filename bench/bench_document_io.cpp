@@ -23,6 +23,7 @@
 #include "document/WebHyperlinkData.h"
 #include "document/WebSerializer.h"
 #include "nodes/WebDocumentNodeNamedAnchor.h"
+#include "tests/support/CountingWriteFile.h"
 #include "tests/support/RecordingRenderer.h"
 #include "tests/support/TestElement.h"
 
@@ -173,27 +174,6 @@ void BM_SaveDocument(benchmark::State& state)
 }
 BENCHMARK(BM_SaveDocument)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// Keeps only the position: the writer's own cost, without storing bytes.
-class CountingWriteFile : public io::IWriteFile {
-public:
-    s32 write(const void*, u32 count) override
-    {
-        position += count;
-        if (position > size)
-            size = position;
-        return static_cast<s32>(count);
-    }
-    bool seek(long offset, bool relative) override
-    {
-        position = relative ? position + offset : offset;
-        return position >= 0;
-    }
-    long getPos() const override { return position; }
-    const char* getFileName() const override { return ""; }
-    const wchar_t* getFileNameW() const override { return L""; }
-    long position = 0;
-    long size = 0;
-};
 
 void BM_SaveDocumentWriterOnly(benchmark::State& state)
 {

@@ -19,6 +19,7 @@
 #include "document/WebDocument.h"
 #include "document/WebElementFactory.h"
 #include "document/WebSerializer.h"
+#include "tests/support/CountingWriteFile.h"
 #include "tests/support/RecordingRenderer.h"
 #include "tests/support/TestElement.h"
 
@@ -66,27 +67,6 @@ WebHierarchicalElement* createPictureNode(ElementTypeId, WebHierarchicalElement*
     return new PictureNode(parent, undo);
 }
 
-// Counts what is written and keeps nothing: the cost of reading the pictures.
-class CountingWriteFile : public io::IWriteFile {
-public:
-    s32 write(const void*, u32 count) override
-    {
-        position += count;
-        if (position > size)
-            size = position;
-        return static_cast<s32>(count);
-    }
-    bool seek(long offset, bool relative) override
-    {
-        position = relative ? position + offset : offset;
-        return position >= 0;
-    }
-    long getPos() const override { return position; }
-    const char* getFileName() const override { return ""; }
-    const wchar_t* getFileNameW() const override { return L""; }
-    long position = 0;
-    long size = 0;
-};
 
 // A document file of count pictures of size bytes each, whose stored names no
 // longer resolve, in a folder of its own with its own data folder.
