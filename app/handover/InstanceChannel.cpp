@@ -160,9 +160,12 @@ Delivery deliver(const std::string& path, const std::string& message, const SIns
         return Delivery::NO_LISTENER;
     }
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(times.answerMs);
-    char answer = 0;
-    if (sendAll(descriptor, message, deadline) && shutdown(descriptor, SHUT_WR) == 0)
-        answer = receiveAnswer(descriptor, deadline, times.givingUp);
+    // The answer is read whatever became of the send: a receiver may refuse
+    // before it has read the whole message and close, which fails the rest
+    // of the send while its answer waits to be read.
+    if (sendAll(descriptor, message, deadline))
+        shutdown(descriptor, SHUT_WR);
+    const char answer = receiveAnswer(descriptor, deadline, times.givingUp);
     close(descriptor);
     if (answer == handoverMessage::kAccepted)
         return Delivery::TAKEN;

@@ -311,6 +311,27 @@ TEST_F(InstanceChannelTest, ASilentRefusingOrUnlistenedProgramLetsTheStartRunAlo
         running.join();
         EXPECT_NE(reason.find("refused"), std::string::npos) << reason;
     }
+    {
+        // Answers no before it has read a message longer than the socket
+        // holds, and closes: the rest of the send fails, the answer stands.
+        std::unique_ptr<InstanceChannel> refusing;
+        ASSERT_EQ(InstanceChannel::claimOrHandOver(place, SHandover(), refusing, reason), InstanceStart::SERVING);
+        std::thread running([&] {
+            if (!readable(refusing->listeningDescriptor(), kEventMs))
+                return;
+            const int caller = refusing->acceptCaller();
+            const char no = handoverMessage::kRefused;
+            EXPECT_EQ(send(caller, &no, 1, MSG_NOSIGNAL), 1);
+            close(caller);
+        });
+        SHandover many{"", {}};
+        for (int i = 0; i < 200; ++i)
+            many.paths.push_back("/docs/" + std::string(3000, static_cast<char>('a' + i % 26)) + ".skmd");
+        std::unique_ptr<InstanceChannel> start;
+        EXPECT_EQ(InstanceChannel::claimOrHandOver(place, many, start, reason, kPatientTimes), InstanceStart::ALONE);
+        running.join();
+        EXPECT_NE(reason.find("refused"), std::string::npos) << reason;
+    }
 
     // The lock is held by a program that does not listen (yet): the start
     // tries for the claim's time, then runs alone...
