@@ -293,8 +293,14 @@ TEST_F(InstanceChannelTest, ASilentRefusingOrUnlistenedProgramLetsTheStartRunAlo
         EXPECT_NE(reason.find("did not answer"), std::string::npos) << reason;
         EXPECT_FALSE(taken) << "served a start that opens its document itself";
     }
-    {
-        // Answers no, however long it takes to.
+    // Answers no, however long it takes to; also before it has read a message
+    // longer than the socket holds, closing at once: the rest of the send
+    // fails, and the answer stands.
+    SHandover many{"", {}};
+    for (int i = 0; i < 200; ++i)
+        many.paths.push_back("/docs/" + std::string(3000, static_cast<char>('a' + i % 26)) + ".skmd");
+    for (const SHandover& sent : {SHandover(), many}) {
+        SCOPED_TRACE(sent.paths.size());
         std::unique_ptr<InstanceChannel> refusing;
         ASSERT_EQ(InstanceChannel::claimOrHandOver(place, SHandover(), refusing, reason), InstanceStart::SERVING);
         std::thread running([&] {
@@ -306,29 +312,7 @@ TEST_F(InstanceChannelTest, ASilentRefusingOrUnlistenedProgramLetsTheStartRunAlo
             close(caller);
         });
         std::unique_ptr<InstanceChannel> start;
-        EXPECT_EQ(InstanceChannel::claimOrHandOver(place, SHandover(), start, reason, kPatientTimes),
-                  InstanceStart::ALONE);
-        running.join();
-        EXPECT_NE(reason.find("refused"), std::string::npos) << reason;
-    }
-    {
-        // Answers no before it has read a message longer than the socket
-        // holds, and closes: the rest of the send fails, the answer stands.
-        std::unique_ptr<InstanceChannel> refusing;
-        ASSERT_EQ(InstanceChannel::claimOrHandOver(place, SHandover(), refusing, reason), InstanceStart::SERVING);
-        std::thread running([&] {
-            if (!readable(refusing->listeningDescriptor(), kEventMs))
-                return;
-            const int caller = refusing->acceptCaller();
-            const char no = handoverMessage::kRefused;
-            EXPECT_EQ(send(caller, &no, 1, MSG_NOSIGNAL), 1);
-            close(caller);
-        });
-        SHandover many{"", {}};
-        for (int i = 0; i < 200; ++i)
-            many.paths.push_back("/docs/" + std::string(3000, static_cast<char>('a' + i % 26)) + ".skmd");
-        std::unique_ptr<InstanceChannel> start;
-        EXPECT_EQ(InstanceChannel::claimOrHandOver(place, many, start, reason, kPatientTimes), InstanceStart::ALONE);
+        EXPECT_EQ(InstanceChannel::claimOrHandOver(place, sent, start, reason, kPatientTimes), InstanceStart::ALONE);
         running.join();
         EXPECT_NE(reason.find("refused"), std::string::npos) << reason;
     }
